@@ -1,0 +1,12 @@
+#include "AppState.h"
+
+AppState &AppState::get()
+{
+    static AppState s;
+    return s;
+}
+
+void AppState::reset()
+{
+    get() = AppState();
+}

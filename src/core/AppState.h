@@ -1,0 +1,72 @@
+#pragma once
+#include <QString>
+
+// The program's shared module variables, in one place, under the names the
+// rest of the program uses. Flags that only ever hold true/false are bool;
+// values that callers compare with numbers keep their numbers (1/0, -1/0).
+struct AppState {
+    // Shared results of pickers and small dialogs.
+    QString ChosenPath;
+    QString ChosenFile;
+    QString ChosenColor;        // six hex digits RRGGBB, or NoColorChosen
+    int DialogAnswer = 0;       // a dialog's choice, also the last message box's answer
+    QString OpeningFileName;    // file-name part of the document being opened
+
+    QString WorkDir;            // the working folder, with its trailing "/"
+    QString OwnerName;          // the user's name
+
+    // Tokenizer end flags.
+    bool MoreParts = true;
+    bool MorePathParts = true;
+
+    // Start-up and window activation.
+    bool SetupReady = false;
+    bool ActivateEnabled = false;
+    bool ClosingAllNoSave = false;
+    bool FontCombosReady = false;
+
+    // General preferences, set only by LoadSetup.
+    int AutoCopyOn = 1;
+    int ColorTaggsOn = -1;
+    int ColorTaggValue = 32768;
+    int ColorRemValue = 255;
+    int ColorImgValue = 8388736;
+    int ColorLinkValue = 8388608;
+    int AutoBrOn = 0;
+    int KonvSweCharOn = 0;
+    int SyntaxHelpOn = 1;
+    int AssistanceHelpOn = 1;
+
+    // Find and replace.
+    QString SearchText;
+    int SearchMatchCase = 0;
+    int SearchDirection = 1;    // 1 towards the end, 0 towards the beginning
+    int LastFoundPos = 0;
+    bool NewSearch = true;
+
+    // Typing assistance, shared by all document windows.
+    QString TypedBuf;
+    QString HintBuf;
+    QString LastTypedTag;
+    bool HelpPaneShown = false;
+    bool CreatingNewPage = false;
+    bool InTag = false;
+
+    // Requests between dialogs.
+    int LinkRequestMode = 0;
+    int TableRequest = 0;
+    int NewPageColorMode = 0;
+    int PictureButtonMode = 0;
+    QString LinkExtras;
+    QString MapAreaCoords;
+    bool LinkIsLocalFile = false;
+
+    static AppState &get();
+    // Back to the values at program start (tests).
+    static void reset();
+};
+
+// The colour picker's "nothing chosen": four digits, so no colour text equals it.
+inline const QString NoColorChosen = QStringLiteral("0000");
+
+inline AppState &state() { return AppState::get(); }

@@ -1,0 +1,106 @@
+#include "FileDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+QString convertFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Keep the description as the user reads it; Qt takes the patterns from the parentheses.
+        if (desc.contains(QLatin1Char('(')))
+            out << desc.left(desc.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        else
+            out << desc + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    if (out.isEmpty() && !filter.isEmpty())
+        out << filter;
+    return out.join(QStringLiteral(";;"));
+}
+
+static void prepare(QFileDialog &dlg, const FileDialogRequest &r)
+{
+    dlg.setWindowTitle(r.title);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, false);
+    if (!r.startDir.isEmpty())
+        dlg.setDirectory(r.startDir);
+    const QStringList filters = convertFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int idx = qBound(1, r.filterIndex, int(filters.size())) - 1;
+        dlg.selectNameFilter(filters.at(idx));
+    }
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
+    dlg.setLabelText(QFileDialog::Accept, dlg.acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("Spara")
+                                                                                       : QStringLiteral("Öppna"));
+    dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+    dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Leta i:"));
+    dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Filnamn:"));
+    dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Filtyp:"));
+}
+
+std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest &r)
+{
+    QFileDialog dlg(QApplication::activeWindow());
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    prepare(dlg, r);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().first();
+}
+
+std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest &r)
+{
+    QFileDialog dlg(QApplication::activeWindow());
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    // Replacing is asked by the program itself (ConfirmOverwrite), with its own text.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    prepare(dlg, r);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().first();
+}
+
+std::optional<QString> QtFileDialogs::folder(const QString &title, const QString &startDir)
+{
+    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startDir);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return dir;
+}
+
+std::optional<QColor> QtFileDialogs::color(const QColor &initial, const QString &title)
+{
+    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtFileDialogs::font(const QFont &initial, const QString &title)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), title);
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+bool QtFileDialogs::print(QPrinter &printer, const QString &title)
+{
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setWindowTitle(title);
+    return dlg.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QPrinter;
+
+// Open, save, colour, font, folder and print dialogs. Filters are given in
+// the "description|pattern|description|pattern" form used by the program's
+// callers; Cancel gives no value.
+struct FileDialogRequest {
+    QString title;
+    QString startDir;
+    QString fileName;     // proposed name (save) or selected file (open)
+    QString filter;       // "Webbsidor (*.htm)|*.htm;*.html|Alla filer (*.*)|*.*"
+    int filterIndex = 1;  // 1-based, as callers store it
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    virtual std::optional<QString> openFile(const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> folder(const QString &title, const QString &startDir) = 0;
+    virtual std::optional<QColor> color(const QColor &initial, const QString &title) = 0;
+    virtual std::optional<QFont> font(const QFont &initial, const QString &title) = 0;
+    // Shows the print dialog for the printer; false on Cancel.
+    virtual bool print(QPrinter &printer, const QString &title) = 0;
+};
+
+// "desc|pattern|desc|pattern" to Qt's "desc (pattern);;desc (pattern)".
+QString convertFilter(const QString &filter);
+
+class QtFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> openFile(const FileDialogRequest &request) override;
+    std::optional<QString> saveFile(const FileDialogRequest &request) override;
+    std::optional<QString> folder(const QString &title, const QString &startDir) override;
+    std::optional<QColor> color(const QColor &initial, const QString &title) override;
+    std::optional<QFont> font(const QFont &initial, const QString &title) override;
+    bool print(QPrinter &printer, const QString &title) override;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Message boxes and input boxes. Answers use the classic numbering that the
+// program's callers compare against (DialogAnswer keeps the last one).
+namespace Answer {
+enum : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+}
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
+
+struct MessageRequest {
+    QString title;
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::OK;
+    int defaultButton = 0;      // an Answer value; 0 means the first button
+    bool systemModal = false;   // application-modal here
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual int messageBox(const MessageRequest &request) = 0;
+    // Returns the typed text, or the empty text when the user cancelled.
+    virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+};
+
+// Short forms used all over the program.
+int msgBox(const QString &title, const QString &text, MsgIcon icon = MsgIcon::None,
+           MsgButtons buttons = MsgButtons::OK, int defaultButton = 0, bool systemModal = false);
+QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString());
+
+class QtPrompts : public Prompts {
+public:
+    int messageBox(const MessageRequest &request) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+};

@@ -1,0 +1,83 @@
+#include "Services.h"
+
+#include <QStandardPaths>
+
+namespace {
+struct Holder {
+    std::unique_ptr<Prompts> prompts;
+    std::unique_ptr<FileDialogs> fileDialogs;
+    std::unique_ptr<Launcher> launcher;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Trash> trash;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Sound> sound;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<SettingsStore> ftpSettings;
+};
+Holder &holder()
+{
+    static Holder h;
+    return h;
+}
+template<typename T, typename Real>
+T &getOrMake(std::unique_ptr<T> &p)
+{
+    if (!p)
+        p = std::make_unique<Real>();
+    return *p;
+}
+} // namespace
+
+QString Services::settingsFilePath(const QString &application)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Orbelune/") +
+           application + QStringLiteral(".ini");
+}
+
+Prompts &Services::prompts() { return getOrMake<Prompts, QtPrompts>(holder().prompts); }
+FileDialogs &Services::fileDialogs() { return getOrMake<FileDialogs, QtFileDialogs>(holder().fileDialogs); }
+Launcher &Services::launcher() { return getOrMake<Launcher, QtLauncher>(holder().launcher); }
+Registry &Services::registry() { return getOrMake<Registry, NoRegistry>(holder().registry); }
+Trash &Services::trash() { return getOrMake<Trash, QtTrash>(holder().trash); }
+Clock &Services::clock() { return getOrMake<Clock, SystemClock>(holder().clock); }
+Sound &Services::sound() { return getOrMake<Sound, QtSound>(holder().sound); }
+
+SettingsStore &Services::settings()
+{
+    auto &p = holder().settings;
+    if (!p)
+        p = std::make_unique<SettingsStore>(settingsFilePath(QStringLiteral("Orbelune")));
+    return *p;
+}
+
+SettingsStore &Services::ftpSettings()
+{
+    auto &p = holder().ftpSettings;
+    if (!p)
+        p = std::make_unique<SettingsStore>(settingsFilePath(QStringLiteral("orb_ftp")));
+    return *p;
+}
+
+void Services::setPrompts(std::unique_ptr<Prompts> p) { holder().prompts = std::move(p); }
+void Services::setFileDialogs(std::unique_ptr<FileDialogs> p) { holder().fileDialogs = std::move(p); }
+void Services::setLauncher(std::unique_ptr<Launcher> p) { holder().launcher = std::move(p); }
+void Services::setRegistry(std::unique_ptr<Registry> p) { holder().registry = std::move(p); }
+void Services::setTrash(std::unique_ptr<Trash> p) { holder().trash = std::move(p); }
+void Services::setClock(std::unique_ptr<Clock> p) { holder().clock = std::move(p); }
+void Services::setSound(std::unique_ptr<Sound> p) { holder().sound = std::move(p); }
+void Services::setSettings(std::unique_ptr<SettingsStore> p) { holder().settings = std::move(p); }
+void Services::setFtpSettings(std::unique_ptr<SettingsStore> p) { holder().ftpSettings = std::move(p); }
+
+void Services::reset()
+{
+    Holder &h = holder();
+    h.prompts.reset();
+    h.fileDialogs.reset();
+    h.launcher.reset();
+    h.registry.reset();
+    h.trash.reset();
+    h.clock.reset();
+    h.sound.reset();
+    h.settings.reset();
+    h.ftpSettings.reset();
+}

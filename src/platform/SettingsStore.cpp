@@ -1,0 +1,266 @@
+#include "SettingsStore.h"
+#include "Prompts.h"
+#include "SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString escape(const QString &s, bool isKey)
+{
+    QString out;
+    out.reserve(s.size());
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (isKey && c == QLatin1Char('='))
+            out += QStringLiteral("\\e");
+        else if (isKey && i == 0 && (c == QLatin1Char('[') || c == QLatin1Char(';')))
+            out += (c == QLatin1Char('[')) ? QStringLiteral("\\b") : QStringLiteral("\\s");
+        else if (i == 0 && c == QLatin1Char(' '))
+            out += QStringLiteral("\\_");   // leading blanks survive the trim on reading
+        else if (i == s.size() - 1 && c == QLatin1Char(' '))
+            out += QStringLiteral("\\_");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescape(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c != QLatin1Char('\\') || i + 1 >= s.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = s.at(++i);
+        switch (n.unicode()) {
+        case '\\': out += QLatin1Char('\\'); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case 'e': out += QLatin1Char('='); break;
+        case 'b': out += QLatin1Char('['); break;
+        case 's': out += QLatin1Char(';'); break;
+        case '_': out += QLatin1Char(' '); break;
+        default: out += QLatin1Char('\\'); out += n; break;
+        }
+    }
+    return out;
+}
+
+// Finds the first "=" that is not escaped.
+int separator(const QString &line)
+{
+    for (int i = 0; i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (line.at(i) == QLatin1Char('='))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString &filePath) : m_path(filePath)
+{
+    reload();
+}
+
+void SettingsStore::reload()
+{
+    m_sections.clear();
+    m_problem = LoadProblem::None;
+    if (m_path.isEmpty())
+        return;
+    QFile f(m_path);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_problem = LoadProblem::Unreadable;
+        return;
+    }
+    parse(f.readAll());
+}
+
+void SettingsStore::parse(const QByteArray &data)
+{
+    QStringDecoder dec(QStringDecoder::Utf8);
+    QString text = dec.decode(data);
+    if (dec.hasError() || data.contains('\0'))
+        m_problem = LoadProblem::Damaged;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    int current = -1;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString name = unescape(line.mid(1, line.size() - 2));
+            current = findSection(name);
+            if (current < 0) {
+                m_sections.append({name, {}});
+                current = m_sections.size() - 1;
+            }
+            continue;
+        }
+        const int eq = separator(line);
+        if (eq < 0 || current < 0) {
+            m_problem = LoadProblem::Damaged;
+            continue;
+        }
+        const QString key = unescape(line.left(eq).trimmed());
+        const QString val = unescape(line.mid(eq + 1).trimmed());
+        Section &s = m_sections[current];
+        const int k = findKey(s, key);
+        if (k < 0)
+            s.entries.append({key, val});
+        else
+            s.entries[k].second = val;   // the last line of a repeated key wins, as it was the last written
+    }
+}
+
+int SettingsStore::findSection(const QString &name) const
+{
+    for (int i = 0; i < m_sections.size(); ++i)
+        if (m_sections.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int SettingsStore::findKey(const Section &s, const QString &key)
+{
+    for (int i = 0; i < s.entries.size(); ++i)
+        if (s.entries.at(i).first.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString SettingsStore::get(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const std::optional<QString> v = value(section, key);
+    return v ? *v : defaultValue;
+}
+
+std::optional<QString> SettingsStore::value(const QString &section, const QString &key) const
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return std::nullopt;
+    const int k = findKey(m_sections.at(s), key);
+    if (k < 0)
+        return std::nullopt;
+    return m_sections.at(s).entries.at(k).second;
+}
+
+void SettingsStore::set(const QString &section, const QString &key, const QString &value)
+{
+    int s = findSection(section);
+    if (s < 0) {
+        m_sections.append({section, {}});
+        s = m_sections.size() - 1;
+    }
+    Section &sec = m_sections[s];
+    const int k = findKey(sec, key);
+    if (k < 0)
+        sec.entries.append({key, value});
+    else if (sec.entries.at(k).second == value)
+        return;
+    else
+        sec.entries[k].second = value;
+    save();
+}
+
+void SettingsStore::removeKey(const QString &section, const QString &key)
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return;
+    const int k = findKey(m_sections.at(s), key);
+    if (k < 0)
+        return;
+    m_sections[s].entries.removeAt(k);
+    save();
+}
+
+void SettingsStore::removeSection(const QString &section)
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return;
+    m_sections.removeAt(s);
+    save();
+}
+
+QList<QPair<QString, QString>> SettingsStore::list(const QString &section) const
+{
+    const int s = findSection(section);
+    return s < 0 ? QList<QPair<QString, QString>>() : m_sections.at(s).entries;
+}
+
+QStringList SettingsStore::sections() const
+{
+    QStringList out;
+    for (const Section &s : m_sections)
+        out << s.name;
+    return out;
+}
+
+QByteArray SettingsStore::serialize(const SettingsStore &store)
+{
+    QString out;
+    for (const Section &s : store.m_sections) {
+        out += QLatin1Char('[') + escape(s.name, true) + QStringLiteral("]\n");
+        for (const auto &e : s.entries)
+            out += escape(e.first, true) + QLatin1Char('=') + escape(e.second, false) + QLatin1Char('\n');
+        out += QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+void SettingsStore::save()
+{
+    if (m_path.isEmpty())
+        return;
+    // A file we could not read is never overwritten: what it holds would be lost.
+    if (m_problem == LoadProblem::Unreadable) {
+        m_writeFailed = true;
+        return;
+    }
+    if (m_problem == LoadProblem::Damaged && !m_backupDone) {
+        // Keep the damaged original beside the new file before the first write.
+        const QString backup = m_path + QStringLiteral(".skadad");
+        QFile::remove(backup);
+        QFile::copy(m_path, backup);
+        m_backupDone = true;
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QString error;
+    const bool ok = writeFileAtomically(m_path, serialize(*this), &error);
+    if (!ok) {
+        m_writeFailed = true;
+        if (!m_reportedWriteFailure) {
+            m_reportedWriteFailure = true;
+            msgBox(QStringLiteral("Inställningar kan inte sparas"),
+                   QStringLiteral("Inställningarna kunde inte skrivas till ") + m_path +
+                       QStringLiteral(" (") + error +
+                       QStringLiteral("). Ändringar gäller bara tills programmet avslutas."),
+                   MsgIcon::Exclamation);
+        }
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+// The per-user settings store: one INI file per application name, one
+// section per settings section, UTF-8. Sections and keys match without
+// regard to case and keep their first spelling; any text can be a key
+// (document paths are keys); listing gives keys in the order they were
+// first written; a missing key is told from an empty one; every change is
+// written at once and atomically.
+class SettingsStore {
+public:
+    enum class LoadProblem { None, Unreadable, Damaged };
+
+    // An empty file path keeps everything in memory (tests).
+    explicit SettingsStore(const QString &filePath = QString());
+
+    QString filePath() const { return m_path; }
+    LoadProblem loadProblem() const { return m_problem; }
+    // True after a write that could not reach the disk.
+    bool writeFailed() const { return m_writeFailed; }
+
+    QString get(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    bool contains(const QString &section, const QString &key) const { return value(section, key).has_value(); }
+    void set(const QString &section, const QString &key, const QString &value);
+    void removeKey(const QString &section, const QString &key);
+    void removeSection(const QString &section);
+    QList<QPair<QString, QString>> list(const QString &section) const;
+    QStringList sections() const;
+
+    // Reads the file again (after another program changed it).
+    void reload();
+
+    // The text form, used for the file and by tests.
+    static QByteArray serialize(const SettingsStore &store);
+
+private:
+    struct Section {
+        QString name;
+        QList<QPair<QString, QString>> entries;
+    };
+    int findSection(const QString &name) const;
+    static int findKey(const Section &s, const QString &key);
+    void parse(const QByteArray &data);
+    void save();
+
+    QString m_path;
+    QList<Section> m_sections;
+    LoadProblem m_problem = LoadProblem::None;
+    bool m_writeFailed = false;
+    bool m_reportedWriteFailure = false;
+    bool m_backupDone = false;
+};

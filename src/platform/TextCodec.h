@@ -1,0 +1,45 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Text encodings. The program's own data files are Windows-1252; a document
+// is UTF-8 when its bytes are valid UTF-8 with at least one multi-byte
+// sequence, otherwise Windows-1252 (every byte maps to one character and back).
+namespace TextCodec {
+
+enum class Encoding { Windows1252, Utf8 };
+enum class LineBreak { CrLf, Lf, Cr };
+
+QString decodeCp1252(const QByteArray &bytes);
+// Characters Windows-1252 cannot hold make *ok false (and become '?').
+QByteArray encodeCp1252(const QString &text, bool *ok = nullptr);
+bool fitsCp1252(const QString &text);
+
+struct Decoded {
+    QString text;          // line breaks as they were in the file
+    Encoding encoding = Encoding::Windows1252;
+    bool bom = false;      // a UTF-8 byte-order mark stood first
+};
+Decoded decodeDocument(const QByteArray &bytes);
+// Encodes for saving; false in *ok when the encoding cannot hold the text.
+QByteArray encodeDocument(const QString &text, Encoding encoding, bool bom, bool *ok = nullptr);
+
+// The first line break of the text decides; a text without one gives the fallback.
+LineBreak detectLineBreak(const QString &text, LineBreak fallback = LineBreak::Lf);
+QString lineBreakText(LineBreak lb);
+// Every CR LF, CR and LF to LF.
+QString normalizeLineBreaks(const QString &text);
+// LF to the given break (the text holds LF only).
+QString applyLineBreaks(const QString &lfText, LineBreak lb);
+// Splits at CR LF, LF or CR; a final break gives no empty last line.
+QStringList splitLines(const QString &text);
+
+// The program's own data files: read whole, any of the line breaks.
+std::optional<QString> readDataFile(const QString &path);
+std::optional<QStringList> readDataLines(const QString &path);
+// Written in Windows-1252 (UTF-8 when a character does not fit) with CR LF, atomically.
+bool writeDataLines(const QString &path, const QStringList &lines);
+
+} // namespace TextCodec

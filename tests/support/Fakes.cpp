@@ -1,0 +1,129 @@
+#include "Fakes.h"
+
+#include <QFile>
+#include <QTest>
+
+void FakePrompts::expect(const QString &textContains, int answer, const QString &titleContains)
+{
+    m_expect.append({textContains, titleContains, answer});
+}
+
+void FakePrompts::expectInput(const QString &promptContains, const QString &answer)
+{
+    m_inputs.append({promptContains, answer});
+}
+
+int FakePrompts::messageBox(const MessageRequest &r)
+{
+    shown.append(r);
+    for (int i = 0; i < m_expect.size(); ++i) {
+        const Expectation &e = m_expect.at(i);
+        if (r.text.contains(e.textContains) && r.title.contains(e.titleContains)) {
+            const int a = e.answer;
+            m_expect.removeAt(i);
+            return a;
+        }
+    }
+    if (m_fallback)
+        return m_fallback;
+    const QByteArray msg = "Unscripted message box: [" + r.title.toUtf8() + "] " + r.text.toUtf8();
+    QTest::qFail(msg.constData(), __FILE__, __LINE__);
+    return Answer::Cancel;
+}
+
+QString FakePrompts::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    inputPrompts << prompt;
+    for (int i = 0; i < m_inputs.size(); ++i) {
+        if (prompt.contains(m_inputs.at(i).first)) {
+            const QString a = m_inputs.at(i).second;
+            m_inputs.removeAt(i);
+            return a;
+        }
+    }
+    const QByteArray msg = "Unscripted input box: [" + title.toUtf8() + "] " + prompt.toUtf8();
+    QTest::qFail(msg.constData(), __FILE__, __LINE__);
+    return QString();
+}
+
+QStringList FakePrompts::pending() const
+{
+    QStringList out;
+    for (const Expectation &e : m_expect)
+        out << e.textContains;
+    for (const auto &i : m_inputs)
+        out << i.first;
+    return out;
+}
+
+template<typename T>
+static T takeOrFail(QList<T> &queue, const char *what, T fallback)
+{
+    if (queue.isEmpty()) {
+        QTest::qFail((QByteArray("Unscripted ") + what).constData(), __FILE__, __LINE__);
+        return fallback;
+    }
+    return queue.takeFirst();
+}
+
+std::optional<QString> FakeFileDialogs::openFile(const FileDialogRequest &r)
+{
+    requests << r;
+    titles << r.title;
+    return takeOrFail(openResults, "open dialog", std::optional<QString>());
+}
+
+std::optional<QString> FakeFileDialogs::saveFile(const FileDialogRequest &r)
+{
+    requests << r;
+    titles << r.title;
+    return takeOrFail(saveResults, "save dialog", std::optional<QString>());
+}
+
+std::optional<QString> FakeFileDialogs::folder(const QString &title, const QString &)
+{
+    titles << title;
+    return takeOrFail(folderResults, "folder dialog", std::optional<QString>());
+}
+
+std::optional<QColor> FakeFileDialogs::color(const QColor &, const QString &title)
+{
+    titles << title;
+    return takeOrFail(colorResults, "colour dialog", std::optional<QColor>());
+}
+
+std::optional<QFont> FakeFileDialogs::font(const QFont &, const QString &title)
+{
+    titles << title;
+    return takeOrFail(fontResults, "font dialog", std::optional<QFont>());
+}
+
+bool FakeFileDialogs::print(QPrinter &, const QString &title)
+{
+    titles << title;
+    return takeOrFail(printResults, "print dialog", false);
+}
+
+std::optional<int> FakeLauncher::runAndWait(const QString &program, const QStringList &arguments)
+{
+    calls.append({program, arguments, true});
+    return runResult;
+}
+
+bool FakeLauncher::startDetached(const QString &program, const QStringList &arguments, const QString &)
+{
+    calls.append({program, arguments, false});
+    return startResult;
+}
+
+bool FakeLauncher::openUrl(const QUrl &url)
+{
+    opened << url;
+    return openResult;
+}
+
+bool FakeTrash::moveToTrash(const QString &path)
+{
+    trashed << path;
+    return QFile::remove(path);
+}

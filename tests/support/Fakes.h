@@ -1,0 +1,92 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <functional>
+
+#include "platform/Services.h"
+
+// Scripted message and input boxes. Every box must have been scripted: an
+// unscripted one fails the running test and answers Cancel (or the empty
+// text), so no test ever waits on a modal window.
+class FakePrompts : public Prompts {
+public:
+    struct Expectation {
+        QString textContains;
+        QString titleContains;
+        int answer;
+    };
+    // The first scripted expectation whose texts match answers the box.
+    void expect(const QString &textContains, int answer, const QString &titleContains = QString());
+    void expectInput(const QString &promptContains, const QString &answer);
+    // Answers every box that nothing else matched; for tests that only look at the log.
+    void answerAllWith(int answer) { m_fallback = answer; }
+
+    int messageBox(const MessageRequest &request) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+
+    QList<MessageRequest> shown;          // every message box, in order
+    QStringList inputPrompts;             // every input box's prompt
+    bool allUsed() const { return m_expect.isEmpty() && m_inputs.isEmpty(); }
+    QStringList pending() const;
+
+private:
+    QList<Expectation> m_expect;
+    QList<QPair<QString, QString>> m_inputs;
+    int m_fallback = 0;
+};
+
+class FakeFileDialogs : public FileDialogs {
+public:
+    QList<std::optional<QString>> openResults, saveResults, folderResults;
+    QList<std::optional<QColor>> colorResults;
+    QList<std::optional<QFont>> fontResults;
+    QList<bool> printResults;
+    QList<FileDialogRequest> requests;    // open and save requests, in order
+    QStringList titles;                   // every dialog's title, in order
+
+    std::optional<QString> openFile(const FileDialogRequest &request) override;
+    std::optional<QString> saveFile(const FileDialogRequest &request) override;
+    std::optional<QString> folder(const QString &title, const QString &startDir) override;
+    std::optional<QColor> color(const QColor &initial, const QString &title) override;
+    std::optional<QFont> font(const QFont &initial, const QString &title) override;
+    bool print(QPrinter &printer, const QString &title) override;
+};
+
+class FakeLauncher : public Launcher {
+public:
+    struct Call {
+        QString program;
+        QStringList arguments;
+        bool waited;
+    };
+    QList<Call> calls;
+    QList<QUrl> opened;
+    std::optional<int> runResult = 0;     // no value: "could not be started"
+    bool startResult = true;
+    bool openResult = true;
+
+    std::optional<int> runAndWait(const QString &program, const QStringList &arguments) override;
+    bool startDetached(const QString &program, const QStringList &arguments, const QString &workingDir) override;
+    bool openUrl(const QUrl &url) override;
+};
+
+class FakeClock : public Clock {
+public:
+    QDateTime current = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+    QDateTime now() const override { return current; }
+};
+
+class FakeSound : public Sound {
+public:
+    bool device = true;
+    QStringList played;
+    bool hasOutputDevice() override { return device; }
+    void play(const QString &wavePath) override { played << wavePath; }
+};
+
+class FakeTrash : public Trash {
+public:
+    QStringList trashed;
+    bool moveToTrash(const QString &path) override;
+};

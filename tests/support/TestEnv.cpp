@@ -1,0 +1,125 @@
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "core/AppState.h"
+#include "platform/AppPaths.h"
+
+TestEnv::TestEnv(bool withInstall)
+{
+    m_oldHome = qgetenv("ORBELUNE_HOME");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("ORBELUNE_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/app")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
+    QDir().mkpath(m_dir.path() + QStringLiteral("/app"));
+    Services::reset();
+    AppState::reset();
+    auto p = std::make_unique<FakePrompts>();
+    prompts = p.get();
+    Services::setPrompts(std::move(p));
+    auto d = std::make_unique<FakeFileDialogs>();
+    dialogs = d.get();
+    Services::setFileDialogs(std::move(d));
+    auto l = std::make_unique<FakeLauncher>();
+    launcher = l.get();
+    Services::setLauncher(std::move(l));
+    auto c = std::make_unique<FakeClock>();
+    clock = c.get();
+    Services::setClock(std::move(c));
+    auto s = std::make_unique<FakeSound>();
+    sound = s.get();
+    Services::setSound(std::move(s));
+    auto t = std::make_unique<FakeTrash>();
+    trash = t.get();
+    Services::setTrash(std::move(t));
+    if (withInstall)
+        AppPaths::ensureInstalled();
+}
+
+TestEnv::~TestEnv()
+{
+    Services::reset();
+    AppState::reset();
+    if (m_oldHome.isNull())
+        qunsetenv("ORBELUNE_HOME");
+    else
+        qputenv("ORBELUNE_HOME", m_oldHome);
+    if (m_oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+QString TestEnv::appPath() const
+{
+    return AppPaths::appPath();
+}
+
+QString TestEnv::file(const QString &relative) const
+{
+    return m_dir.path() + QLatin1Char('/') + relative;
+}
+
+QString TestEnv::writeFile(const QString &relative, const QByteArray &bytes) const
+{
+    const QString p = file(relative);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("TestEnv::writeFile: cannot write %s", qPrintable(p));
+    f.write(bytes);
+    return p;
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && c.isPrint()) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        int key = Qt::Key_unknown;
+        if (c == QLatin1Char('\n'))
+            key = Qt::Key_Return;
+        else if (c == QLatin1Char('\t'))
+            key = Qt::Key_Tab;
+        const QString t = (key == Qt::Key_Return) ? QStringLiteral("\r") : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void commitText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent ev;
+    ev.setCommitString(text);
+    QApplication::sendEvent(widget, &ev);
+}
+
+#include <csignal>
+#include <sys/resource.h>
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    m_oldCur = old.rlim_cur;
+    m_oldMax = old.rlim_max;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{rlim_t(bytes), old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit lim{rlim_t(m_oldCur), rlim_t(m_oldMax)};
+    setrlimit(RLIMIT_FSIZE, &lim);
+}

@@ -18,5 +18,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build --parallel "$(nproc)"
+BUILD_DIR="${BUILD_DIR:-build}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+# With Ninja, CMake 3.25 does not rerun moc's scan when a header with Q_OBJECT
+# joins a globbed target; dropping the stamps makes the scan run (it is cheap).
+find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+cmake --build "$BUILD_DIR" --parallel "${BUILD_JOBS:-$(nproc)}"

@@ -1,0 +1,3 @@
+#include "Stamps.h"
+
+void UpdateCreatedStamp() {}

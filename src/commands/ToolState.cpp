@@ -1,0 +1,5 @@
+#include "ToolState.h"
+
+void EnableBaseTools(bool) {}
+void EnableDocTools() {}
+void DisableDocTools() {}

@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Small shared procedures used by every part of the program.
+// Paths use "/" as the separator; a folder part ends with "/".
+
+// Tokenizers: the text before the first delimiter; the text keeps what
+// follows. No delimiter left: the whole text, the text becomes empty and the
+// end flag (state().MoreParts / MorePathParts) turns false. They never set it true.
+QString GetNextPart(QString &text, const QString &delimiter);
+QString GetNextPart2(QString &text, const QString &delimiter);
+QString GetNextPathPart(QString &text, const QString &delimiter);
+
+// Mode 2: the folder part with its trailing "/", mode 3: the file-name part,
+// any other mode: the empty text. Empties the caller's variable.
+QString GetPathPart(QString &path, int mode);
+// The folder part with its trailing "/", also stored as the working folder
+// (state().WorkDir). Empties the caller's variable.
+QString GetFolderPart(QString &path);
+
+// Colour text "RRGGBB" <-> colour number (red in the low byte).
+int HexColorToLong(const QString &colorText);
+QString LongToHexColor(int color);
+
+// A value of an INI file, at most 299 characters; the default when missing.
+QString ReadIniString(const QString &section, const QString &key, const QString &defaultText, const QString &iniFile);
+QString GetIniValue(const QString &section, const QString &key, const QString &iniFile);
+
+// 2 to the power of the screen's colour depth.
+float GetScreenColors();
+// The system's own configuration folder with its trailing "/" (stands in for the Windows folder).
+QString GetWindowsDir();
+struct WinVersion {
+    int major = 0;
+    int minor = 0;
+    int platformId = 0;
+};
+// The operating system's version (kernel version here).
+WinVersion GetWinVersion();
+
+// Stand-ins for the registry: reads find nothing, writes are dropped.
+void SetRegString(const QString &subKey, const QString &keyPath, const QString &value);
+bool GetRegString(quint32 root, const QString &keyPath, const QString &valueName, QString &result);
+
+// Starts the program with its arguments and waits for its end. False when it
+// could not be started (the caller decides what to tell the user).
+bool RunAndWait(const QString &program, const QStringList &arguments = {});
+
+// True when path may be written: nothing of that name and kind exists, or the
+// user agreed to replace it. attributeMask "0": files; "16": folders too.
+bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title);
+
+// Copies sourceFolder + fileName into the working folder when automatic
+// copying is on. Never removes the only copy (same file) and never builds a
+// double separator.
+void CopyToWorkDir(const QString &sourceFolder, const QString &fileName);
+
+// Plays a wave file without waiting; silent without an output device.
+void PlaySoundFile(const QString &wavePath);

@@ -1,0 +1,62 @@
+#pragma once
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+
+class CommandBar;
+class CommandBand;
+class CommandTool;
+class QMdiArea;
+class QDockWidget;
+class QToolButton;
+
+// The main window: the frame that holds the document windows, the command
+// bar and the side panel. One instance for the program's life.
+class MDIForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The default instance, made on first use.
+    static MDIForm1 *instance();
+    // The instance if it exists, else nullptr (it never makes one).
+    static MDIForm1 *existing();
+    // Forgets the instance (tests; the window itself is deleted).
+    static void destroyInstance();
+
+    QMdiArea *mdiArea = nullptr;
+    CommandBar *barMain = nullptr;
+    QDockWidget *sidePanelDock = nullptr;
+    QWidget *DragPlatta = nullptr;      // holder of the side panel
+    QList<QWidget *> Dropbox;           // the side panel's seven pages
+    QToolButton *Command24 = nullptr;   // lock button of the link-structure page
+    QIcon EditedYes, EditedNo;          // edited indicator pictures
+    QIcon picUnlocked, picLocked;
+
+    // Start-up and shut-down.
+    void MDIForm_Load();
+    void SaveSettingsOnExit();
+    // Command-bar set-up and band events.
+    void InitializeBar();
+    void barMain_BandOpen(CommandBand *band);
+    void barMain_BandClose(CommandBand *band);
+    void barMain_BandMove(CommandBand *band);
+    void barMain_BandResize(CommandBand *band);
+    void barMain_PreCustomizeMenu();
+    // The command dispatcher.
+    void barMain_Click(CommandTool *tool);
+    void barMain_ComboSelChange(CommandTool *tool);
+    // Side panel.
+    void TreeInit();
+    void CheckWhatToLoad();
+    void LoadTreeDocument(const QString &path);
+
+    // The side panel is shown.
+    void showSidePanel(bool show);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    MDIForm1();
+    ~MDIForm1() override;
+    void buildFrame();
+};

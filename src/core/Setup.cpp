@@ -1,0 +1,5 @@
+#include "Setup.h"
+
+void LoadSetup() {}
+void ResetToDefaultSetup() {}
+bool DefaultSetupWasReset() { return false; }

@@ -1,0 +1,44 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class Form1;
+
+// One document slot's state. Slot 0 never holds a document.
+struct DocumentState {
+    bool Deleted = false;
+    bool Dirty = false;
+    int Reserved = 0;
+};
+
+// Parallel arrays indexed by slot number, grown by one and never shrunk.
+QList<Form1 *> &DocWindows();
+QList<DocumentState> &DocStates();
+// Back to the single element 0 (the main window's load; tests).
+void ResetDocumentSlots();
+
+// The active document window of the main window, or nullptr.
+Form1 *ActiveDocument();
+
+bool AnyDocumentsLeft();
+int GetFreeDocIndex();
+// Creates an empty document window in a free slot and returns it.
+Form1 *NewDocument();
+QString SetEditorBackColor();
+void AddDocTab(const QString &caption, int slot, const QString &toolTip);
+void SelectDocTab(const QString &name);
+void SetDocNotEdited();
+void SetDocEdited();
+void ShowRowCount();
+bool ChkDocAlreadyOpen(const QString &path);
+// False when the user cancelled a close; the caller stops then.
+bool CloseAllDocuments();
+
+void OpenDocument(const QString &path);
+QString GetSaveAsName(QString &defaultName);
+// askOverwrite -1 asks before replacing an existing file. True when written.
+bool SaveDocument(const QString &path, int askOverwrite);
+void SaveAllDocuments();
+QString WritePreviewFile();
+QString GetDocTitle(const QString &text);
+void OpenPublication();

@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+// The side panel's services used by the frame and the documents.
+void ArrangeSidePanels();
+void FillFileTypeTree();

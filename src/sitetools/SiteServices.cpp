@@ -1,0 +1,10 @@
+#include "SiteServices.h"
+
+void ShowDayNote() {}
+void OpenHomePage() {}
+void ConnectNetscape() {}
+void ConnectIExplorer() {}
+void CheckBrokenLinks(const QString &, const QString &) {}
+void ShowDocNoteAtOpen(const QString &) {}
+void GranskaHtmlCodes() {}
+void PrintTextPages(const QString &, const QString &) {}

@@ -7,4 +7,3 @@ void ConnectIExplorer() {}
 void CheckBrokenLinks(const QString &, const QString &) {}
 void ShowDocNoteAtOpen(const QString &) {}
 void GranskaHtmlCodes() {}
-void PrintTextPages(const QString &, const QString &) {}

@@ -1,0 +1,3 @@
+#include "SiteServices.h"
+
+void PrintTextPages(const QString &, const QString &) {}

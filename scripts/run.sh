@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" ./build/orbelune "$@"
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" "./${BUILD_DIR:-build}/orbelune" "$@"
 fi
-exec ./build/orbelune "$@"
+exec "./${BUILD_DIR:-build}/orbelune" "$@"

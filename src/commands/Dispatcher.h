@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class CommandTool;
@@ -13,7 +14,18 @@ namespace Dispatcher {
 void registerCommand(const QString &name, CommandHandler handler);
 bool hasCommand(const QString &name);
 // Runs the command of the tool's name; false when no command has that name.
+// A command that fails is reported to the user and the program goes on.
 bool dispatch(CommandTool *tool);
+// The handler registered under the name (empty when none); tests put it back
+// after replacing it.
+CommandHandler handler(const QString &name);
+void unregisterCommand(const QString &name);
+QStringList commandNames();
+
+// Picks in the combo tools of the bar (font templates, sizes and faces),
+// found by the combo tool's name in the same exact way.
+void registerComboHandler(const QString &name, CommandHandler handler);
+bool dispatchCombo(CommandTool *tool);
 }
 
 // Registers a handler when the library loads:
@@ -21,3 +33,16 @@ bool dispatch(CommandTool *tool);
 struct CommandRegistration {
     CommandRegistration(const QString &name, CommandHandler handler) { Dispatcher::registerCommand(name, std::move(handler)); }
 };
+struct ComboRegistration {
+    ComboRegistration(const QString &name, CommandHandler handler) { Dispatcher::registerComboHandler(name, std::move(handler)); }
+};
+
+// The what-is-this help mode: while it is on, the next click on a tool (or on
+// another part of the main window that takes part) only shows the help for
+// what was clicked. The mouse pointer is the what's-this arrow meanwhile.
+namespace WhatsThis {
+bool isOn();
+void start();
+// Back to normal; the pointer too.
+void end();
+}

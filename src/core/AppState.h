@@ -24,6 +24,8 @@ struct AppState {
     bool ActivateEnabled = false;
     bool ClosingAllNoSave = false;
     bool FontCombosReady = false;
+    // The settings were reset this session: the exit writes no old layout or placement back.
+    bool SetupWasReset = false;
 
     // General preferences, set only by LoadSetup.
     int AutoCopyOn = 1;
@@ -57,6 +59,7 @@ struct AppState {
     int TableRequest = 0;
     int NewPageColorMode = 0;
     int PictureButtonMode = 0;
+    int WorkdirBoxMode = 0;     // set to 0 by every caller of the folder-and-file chooser
     QString LinkExtras;
     QString MapAreaCoords;
     bool LinkIsLocalFile = false;

@@ -1,13 +1,39 @@
 #include "GlobSetup.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "AppState.h"
+#include "FolderBrowser.h"
+#include "Help.h"
+#include "MDIForm1.h"
+#include "Pickers.h"
 #include "Setup.h"
+#include "documents/Documents.h"
+#include "platform/AppPaths.h"
+#include "platform/Services.h"
+
+// ---------------------------------------------------------------------------
+// ColorSwatch
 
 ColorSwatch::ColorSwatch(QWidget *parent) : QFrame(parent)
 {
@@ -32,9 +58,154 @@ void ColorSwatch::mousePressEvent(QMouseEvent *event)
     QFrame::mousePressEvent(event);
 }
 
+// ---------------------------------------------------------------------------
+// WrapCheckBox
+
+namespace {
+constexpr int WrapCheckWidth = 420;   // the width a caption wraps at when nothing else is asked
+}
+
+WrapCheckBox::WrapCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent)
+{
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+}
+
+int WrapCheckBox::indicatorWidth() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    return style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, this) +
+           style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, this) + 2;
+}
+
+int WrapCheckBox::heightForWidth(int width) const
+{
+    const int textWidth = qMax(40, width - indicatorWidth());
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, text());
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &opt, this);
+    return qMax(indicator, r.height()) + 4;
+}
+
+QSize WrapCheckBox::sizeHint() const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int width = qMin(textWidth + indicatorWidth() + 4, WrapCheckWidth);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize WrapCheckBox::minimumSizeHint() const
+{
+    const int width = qMin(sizeHint().width(), 220);
+    return QSize(width, heightForWidth(width));
+}
+
+bool WrapCheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void WrapCheckBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    // The box stands beside the first line of the caption.
+    const int lineHeight = fontMetrics().height() + 4;
+    opt.rect = QRect(0, 0, width(), lineHeight);
+    const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+    QStyleOptionButton box = opt;
+    box.rect = indicator;
+    p.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
+    const QRect textRect(indicatorWidth(), 2, width() - indicatorWidth(), height() - 2);
+    p.drawItemText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, palette(), isEnabled(), text(),
+                   QPalette::WindowText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = fontMetrics().boundingRect(textRect, Qt::TextWordWrap, text()).adjusted(-1, 0, 1, 1);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The dialog's default instance
+
 namespace {
 QPointer<GlobSetup> g_setup;
+
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+// The tree as LoadTree adds it: a group node (key and picture) followed by its pages.
+struct TreeRow {
+    const char *caption;
+    const char *key;   // nullptr for a page node
+    int picture;
+};
+const TreeRow TreeRows[] = {
+    {"AUTO-FUNKTIONER", "auto", 1},
+    {"Autogranska", nullptr, 0},
+    {"Autokonvertera till svenska samt övriga tecken", nullptr, 0},
+    {"Autokopiera filer", nullptr, 0},
+    {"Automatisk radbrytning", nullptr, 0},
+    {"FÄRGER", "farger", 5},
+    {"Färg på HTML-koder", nullptr, 0},
+    {"KATALOGER", "kataloger", 6},
+    {"Egna favoritkataloger", nullptr, 0},
+    {"Standard arbetskatalog", nullptr, 0},
+    {"KNAPPAR & MENYER", "dragdrop", 7},
+    {"Ändra utseende", nullptr, 0},
+    {"META OCH LOGOTYPE", "logotyp", 3},
+    {"Egen logotype", nullptr, 0},
+    {"Standardval för meta", nullptr, 0},
+    {"WEBLÄSARE", "netscape", 4},
+    {"Sökväg till Netscape", nullptr, 0},
+    {"ÖVRIGT", "ovrigt", 2},
+    {"Aktivera tipsboxen", nullptr, 0},
+    {"Egen bild-editor", nullptr, 0},
+    {"Egen epost-adress", nullptr, 0},
+    {"Systeminställningar", nullptr, 0},
+    {"Övriga inställningar", nullptr, 0},
+};
+
+// A small picture of four colours for the colour group.
+QIcon colorsIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.fillRect(1, 1, 7, 7, QColor(0x00, 0x80, 0x00));
+    p.fillRect(8, 1, 7, 7, QColor(0xFF, 0x00, 0x00));
+    p.fillRect(1, 8, 7, 7, QColor(0x80, 0x00, 0x80));
+    p.fillRect(8, 8, 7, 7, QColor(0x00, 0x00, 0x80));
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(0, 0, 15, 15);
+    return QIcon(pm);
 }
+
+// A small picture of a menu bar over a row of buttons for the group of buttons and menus.
+QIcon buttonsIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.fillRect(0, 1, 16, 4, QColor(0x30, 0x50, 0x90));
+    p.fillRect(0, 6, 16, 9, QColor(0xD8, 0xD8, 0xD8));
+    p.setPen(QColor(0x60, 0x60, 0x60));
+    p.drawRect(0, 6, 15, 9);
+    const QColor faces[3] = {QColor(0xE0, 0x40, 0x30), QColor(0x30, 0xA0, 0x40), QColor(0xF0, 0xC0, 0x20)};
+    for (int i = 0; i < 3; ++i)
+        p.fillRect(2 + i * 5, 8, 3, 5, faces[i]);
+    return QIcon(pm);
+}
+} // namespace
 
 GlobSetup *GlobSetup::instance()
 {
@@ -52,8 +223,14 @@ bool GlobSetup::isLoaded()
 
 void GlobSetup::unload()
 {
-    delete g_setup.data();
+    // Forgotten at once; the window itself goes at the next turn of the event
+    // loop, so a handler of its own that unloads it can still finish.
+    GlobSetup *w = g_setup.data();
     g_setup = nullptr;
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
 }
 
 GlobSetup::GlobSetup()
@@ -64,52 +241,330 @@ GlobSetup::GlobSetup()
 
 GlobSetup::~GlobSetup() = default;
 
+void GlobSetup::closeEvent(QCloseEvent *event)
+{
+    // The close box writes nothing; the next opening loads the stored values.
+    event->accept();
+    if (g_setup == this)
+        unload();
+}
+
 void GlobSetup::createControls()
 {
-    auto radio = [this](QRadioButton *&b, const char *text) { b = new QRadioButton(QString::fromUtf8(text), this); };
-    auto check = [this](QCheckBox *&b, const char *text) { b = new QCheckBox(QString::fromUtf8(text), this); };
-    auto edit = [this](QLineEdit *&e) { e = new QLineEdit(this); };
-    radio(ChkCodeYes, "Ja");
-    radio(ChkCodeNo, "Nej");
-    radio(AutoCopyYes, "Ja");
-    radio(AutoCopyNo, "Nej");
-    radio(AddLogoYes, "Ja");
-    radio(AddLogoNo, "Nej");
-    radio(Sidfot, "Som sidfot");
-    radio(Sidhuvud, "Som sidhuvud");
-    edit(PhotoEdit);
-    check(UseColorTaggs, "Färgkoda taggar");
-    ColorTagg = new ColorSwatch(this);
-    ColorRem = new ColorSwatch(this);
-    ColorImg = new ColorSwatch(this);
-    ColorLink = new ColorSwatch(this);
-    radio(BrYes, "Ja");
-    radio(BrNo, "Nej");
-    check(Autokod, "Automatiska sluttaggar");
-    radio(KonvSweCharYes, "Ja");
-    radio(KonvSweCharNo, "Nej");
-    edit(StandKat);
-    edit(EpostAdress);
-    check(ChkBrokelinks, "Kontrollera länkar");
-    check(SyntaxHelp, "Syntaxhjälp");
-    check(AssHelp, "Assistent");
-    check(ChkCreateNew, "Skapa sidmall");
-    check(ShowRemind, "Påminnelser");
-    edit(DefOpenValuesAuthor);
-    edit(DefOpenValuesDescription);
-    edit(DefOpenValuesKeywords);
-    edit(PathNS);
-    radio(TipsYes, "Ja");
-    radio(TipsNo, "Nej");
+    ImageList1 = {
+        style()->standardIcon(QStyle::SP_BrowserReload),             // 1 auto functions
+        style()->standardIcon(QStyle::SP_FileDialogDetailedView),    // 2 other
+        style()->standardIcon(QStyle::SP_FileIcon),                  // 3 META and logo
+        style()->standardIcon(QStyle::SP_DriveNetIcon),              // 4 browsers
+        colorsIcon(),                                                // 5 colours
+        style()->standardIcon(QStyle::SP_DirIcon),                   // 6 folders
+        buttonsIcon(),                                               // 7 buttons and menus
+    };
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setIconSize(QSize(16, 16));
+    TreeView1->setTextElideMode(Qt::ElideNone);
+    {
+        // Wide enough for every caption, so none is cut off.
+        QFont bold = TreeView1->font();
+        bold.setBold(true);
+        const QFontMetrics groupMetrics(bold);
+        const QFontMetrics pageMetrics(TreeView1->font());
+        const int indent = TreeView1->indentation();
+        int widest = 0;
+        for (const TreeRow &row : TreeRows) {
+            const QString caption = QString::fromUtf8(row.caption);
+            const int w = row.key ? indent + 16 + 8 + groupMetrics.horizontalAdvance(caption)
+                                  : 2 * indent + 8 + pageMetrics.horizontalAdvance(caption);
+            widest = qMax(widest, w);
+        }
+        TreeView1->setMinimumWidth(widest + 2 * TreeView1->frameWidth() +
+                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+    }
+    Check1 = new QCheckBox(QStringLiteral("Visa alla undermenyer"), this);
+    Command2 = new QPushButton(QStringLiteral("&OK"), this);
+    Command2->setAutoDefault(false);
+    Command2->setMinimumWidth(100);
+
+    m_pages = new QStackedWidget(this);
+    createPages();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(TreeView1, 1);
+    left->addWidget(Check1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_pages, 1);
+    auto *okRow = new QHBoxLayout;
+    okRow->addStretch(1);
+    okRow->addWidget(Command2);
+    right->addLayout(okRow);
+    auto *lay = new QHBoxLayout(this);
+    lay->addLayout(left);
+    lay->addLayout(right, 1);
+
+    connectHandlers();
+    resize(qMax(sizeHint().width(), 1040), qMax(sizeHint().height(), 600));
+}
+
+const QList<GlobSetup::PageNode> &GlobSetup::pageNodes()
+{
+    static const QList<PageNode> nodes = {
+        {QStringLiteral("Sökväg till Netscape"), 0},
+        {QStringLiteral("Egen epost-adress"), 1},
+        {QStringLiteral("Aktivera tipsboxen"), 2},
+        {QStringLiteral("Autogranska"), 3},
+        {QStringLiteral("Autokopiera filer"), 4},
+        {QStringLiteral("Systeminställningar"), 5},
+        {QStringLiteral("Egen logotype"), 6},
+        {QStringLiteral("Övriga inställningar"), 7},
+        {QStringLiteral("Egen bild-editor"), 8},
+        {QStringLiteral("Automatisk radbrytning"), 9},
+        {QStringLiteral("Autokonvertera till svenska samt övriga tecken"), 10},
+        {QStringLiteral("Standard arbetskatalog"), 11},
+        {QStringLiteral("Ändra utseende"), 12},
+        {QStringLiteral("Egna favoritkataloger"), 13},
+        {QStringLiteral("Färg på HTML-koder"), 14},
+        {QStringLiteral("Standardval för meta"), 15},
+    };
+    return nodes;
+}
+
+void GlobSetup::showBox(int index)
+{
+    if (index >= 0 && index < Box.size())
+        m_pages->setCurrentWidget(Box.at(index));
+}
+
+int GlobSetup::frontBox() const
+{
+    return Box.indexOf(qobject_cast<QGroupBox *>(m_pages->currentWidget()));
+}
+
+std::optional<int> GlobSetup::positiveWholeNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok || v <= 0)
+        return std::nullopt;
+    return v;
+}
+
+QString GlobSetup::maxKbInForce(const QString &stored)
+{
+    const std::optional<int> v = positiveWholeNumber(stored);
+    return v ? QString::number(*v) : QStringLiteral("50000");
 }
 
 void GlobSetup::Form_Load()
 {
+    SettingsStore &s = Services::settings();
+    const QString def = QStringLiteral("Default");
+
+    // The combo shows the limit that colour coding goes by.
+    MaxKb->clear();
+    MaxKb->addItems({QStringLiteral("30000"), QStringLiteral("50000"), QStringLiteral("80000"), QStringLiteral("100000")});
+    const QString limit = maxKbInForce(s.get(def, QStringLiteral("MaxKbColorText"), QString()));
+    const int listed = MaxKb->findText(limit);
+    if (listed >= 0)
+        MaxKb->setCurrentIndex(listed);
+    else
+        MaxKb->setEditText(limit);
+
+    bool ok = false;
+    const int textColor = s.get(def, QStringLiteral("ColorText"), QString()).trimmed().toInt(&ok);
+    if (ok)
+        ColorText->setBackColor(textColor);
+
+    showBox(7);
+    LoadTree();
+
+    SidfotText->setText(s.get(def, QStringLiteral("SidFotText"), QString()));
+    SidfotLogo->setText(s.get(def, QStringLiteral("SidfotLogo"), QString()));
+    SidFotUrl->setText(s.get(def, QStringLiteral("SidfotUrl"), QString()));
+    MailText->setText(s.get(def, QStringLiteral("MyMailLink"), QString()));
+    // The browser page writes both paths, so both show what is stored.
+    PathIE->setText(s.get(def, QStringLiteral("PathIE"), QString()));
+
+    const int back = SetEditorBackColor().trimmed().toInt(&ok);
+    EditBackCol->setBackColor(ok ? back : 16777215);
+
+    {
+        QSignalBlocker block(FavNum);
+        FavNum->setValue(1);
+    }
+    UpDown2_Change();
+
     if (state().SetupReady)
         ReloadSetup();
 }
 
+void GlobSetup::LoadTree()
+{
+    QSignalBlocker block(TreeView1);
+    TreeView1->clear();
+    QTreeWidgetItem *group = nullptr;
+    for (const TreeRow &row : TreeRows) {
+        const QString caption = QString::fromUtf8(row.caption);
+        if (row.key) {
+            group = new QTreeWidgetItem(TreeView1, {caption});
+            group->setData(0, Qt::UserRole, QString::fromUtf8(row.key));
+            group->setIcon(0, ImageList1.value(row.picture - 1));
+            QFont f = group->font(0);
+            f.setBold(true);
+            group->setFont(0, f);
+        } else {
+            new QTreeWidgetItem(group, {caption});
+        }
+    }
+    TreeView1->setCurrentItem(nullptr);
+    TreeView1->clearSelection();
+}
+
 void GlobSetup::ReloadSetup()
 {
+    BusyPointer busy;
     LoadSetup();
+    // LoadSetup may have made a fresh dialog if this one was unloaded meanwhile.
+    if (g_setup != this)
+        return;
+    if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowTip"), QStringLiteral("1")) ==
+        QLatin1String("1"))
+        TipsYes->setChecked(true);
+    else
+        TipsNo->setChecked(true);
+}
+
+void GlobSetup::TreeView1_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const QString caption = node->text(0);
+    for (const PageNode &page : pageNodes()) {
+        if (page.caption != caption)
+            continue;
+        showBox(page.box);
+        if (page.box == 13) {
+            UpDown2_Change();
+        } else if (page.box == 11) {
+            const QString folder = StandKat->text();
+            if (!folder.isEmpty() && QFileInfo(folder).isDir())
+                Dir1->setFolder(folder);
+        } else if (page.box == 12) {
+            SetupMenuBox();
+        }
+        return;
+    }
+}
+
+void GlobSetup::Check1_Click()
+{
+    if (Check1->isChecked())
+        TreeView1->expandAll();
+    else
+        TreeView1->collapseAll();
+}
+
+void GlobSetup::Command2_Click()
+{
+    if (StandKat->text().isEmpty()) {
+        msgBox(QStringLiteral("Arbetskatalog saknas"),
+               QStringLiteral("Standard arbetskatalog saknas! Ange ny arbetskatalog under fliken \"Standard "
+                              "arbetskatalog\"..."),
+               MsgIcon::Exclamation);
+        return;
+    }
+    ReloadSetup();
+    setResult(QDialog::Accepted);
+    if (g_setup == this)
+        unload();
+    else
+        hide();
+    QCoreApplication::processEvents();
+}
+
+void GlobSetup::SyntaxHelp_Click()
+{
+    if (SyntaxHelp->isChecked()) {
+        Autokod->setEnabled(true);
+    } else {
+        // End tags lean on the syntax help; with it off they are stored off at once.
+        Autokod->setEnabled(false);
+        Services::settings().set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("0"));
+    }
+}
+
+void GlobSetup::HlpLinks_Click()
+{
+    ShowHelpKey(QStringLiteral("Automatisk kontroll av brutna länkar"));
+}
+
+void GlobSetup::HlpSyntax_Click()
+{
+    ShowHelpKey(QStringLiteral("Syntaxhjälp - automatiskt hjälp med kodattribut"));
+}
+
+void GlobSetup::GetFile(const QString &title, const QString &fileName, const QString &filter, QLineEdit *target,
+                        const QString &initialFolder)
+{
+    if (!target)
+        return;
+    FileDialogRequest request;
+    request.title = title;
+    request.startDir = initialFolder;
+    request.fileName = fileName;
+    request.filter = filter;
+    const std::optional<QString> chosen = Services::fileDialogs().openFile(request);
+    if (chosen && !chosen->isEmpty())
+        target->setText(*chosen);
+}
+
+void GlobSetup::OpenLogo_Click()
+{
+    GetFile(QStringLiteral("Välj bild för logotype:"), QString(), QStringLiteral("Gif Jpg|*.gif;*.jpg"), SidfotLogo,
+            QString());
+}
+
+void GlobSetup::SetupMenuBox()
+{
+    const QString folder = AppPaths::path(QStringLiteral("sys/meny"));
+    if (QFileInfo(folder).isDir() && File1->setFolder(folder))
+        File1->setEnabled(true);
+    else
+        File1->setEnabled(false);
+}
+
+void GlobSetup::File1_Click()
+{
+    const QString name = File1->selectedFile();
+    if (name.isEmpty())
+        return;
+    const QString path = File1->folder() + QLatin1Char('/') + name;
+    QPixmap picture(path);
+    if (picture.isNull()) {
+        Picture4->setPixmap(QPixmap());
+        Picture4->setText(QStringLiteral("Bilden kan inte visas"));
+        Command38->setEnabled(false);
+        return;
+    }
+    Picture4->setText(QString());
+    Picture4->setPixmap(picture.scaled(Picture4->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Command38->setEnabled(true);
+}
+
+void GlobSetup::Dir1_Change()
+{
+    StandKat->setText(Dir1->folder());
+}
+
+CommandBar *GlobSetup::bar() const
+{
+    return MDIForm1::instance()->barMain;
 }

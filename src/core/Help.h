@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <optional>
 
 // The program's help: our own help files (HTML topics with an index of
 // keywords and context numbers) under the installation's "hjälp" folder.
@@ -8,3 +10,27 @@ void ShowHelpKey2(const QString &keyword);
 void ShowTipsHelp();
 void ShowHelpPopup(int contextNumber);
 void ShowButtonHelp(const QString &key);
+
+// The help files, built from the installation folder on every call.
+QString HelpFilePath();         // "hjälp/orbelune.hlp"
+QString AssistHelpFilePath();   // "hjälp/assist.hlp", the assistant's own help
+// A help file opened at a keyword, or at its contents.
+void ShowHelpFileKey(const QString &helpFile, const QString &keyword);
+void ShowHelpContents(const QString &helpFile = HelpFilePath());
+// How the help window itself is used.
+void ShowHelpOnHelp();
+
+// Where a key of the button help leads: a pop-up topic by context number, or
+// the help file at a keyword.
+struct HelpTarget {
+    int context = 0;
+    QString keyword;
+    bool isContext() const { return keyword.isEmpty(); }
+};
+struct ButtonHelpEntry {
+    QString key;
+    HelpTarget target;
+};
+// The button-help table: tool captions and other key texts, compared exactly.
+const QList<ButtonHelpEntry> &ButtonHelpTable();
+std::optional<HelpTarget> FindButtonHelp(const QString &key);

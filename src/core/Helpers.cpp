@@ -1,1 +1,269 @@
 #include "Helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QSysInfo>
+#include <QTemporaryFile>
+#include <cmath>
+#include <cstdio>
+
+#include "AppState.h"
+#include "StatusWindows.h"
+#include "platform/IniFile.h"
+#include "platform/Services.h"
+
+namespace {
+
+// One tokenizer for all three: the part before the first delimiter, exactly
+// one delimiter character consumed. The flag is only ever turned off here.
+QString takeNextPart(QString &text, const QString &delimiter, bool &moreFlag)
+{
+    const int p = (text.isEmpty() || delimiter.isEmpty()) ? -1 : text.indexOf(delimiter, 0, Qt::CaseSensitive);
+    if (p < 0) {
+        const QString whole = text;
+        text.clear();
+        moreFlag = false;
+        return whole;
+    }
+    const QString part = text.left(p);
+    text.remove(0, p + 1);
+    return part;
+}
+
+// The folder part of a path ("/home/anna/" of "/home/anna/a.htm"), found by
+// peeling parts off a copy the way every caller of the path helpers expects.
+QString folderOf(const QString &copy, QString &lastPart)
+{
+    QString rest = copy;
+    state().MorePathParts = true;
+    lastPart.clear();
+    while (state().MorePathParts)
+        lastPart = GetNextPathPart(rest, QStringLiteral("/"));
+    return copy.left(copy.size() - lastPart.size());
+}
+
+// Joins a folder and a name with exactly one "/" between them.
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    QString n = name;
+    while (n.startsWith(QLatin1Char('/')))
+        n.remove(0, 1);
+    if (f == QLatin1String("/"))
+        return f + n;
+    return f + QLatin1Char('/') + n;
+}
+
+} // namespace
+
+QString GetNextPart(QString &text, const QString &delimiter)
+{
+    return takeNextPart(text, delimiter, state().MoreParts);
+}
+
+QString GetNextPart2(QString &text, const QString &delimiter)
+{
+    return takeNextPart(text, delimiter, state().MoreParts);
+}
+
+QString GetNextPathPart(QString &text, const QString &delimiter)
+{
+    return takeNextPart(text, delimiter, state().MorePathParts);
+}
+
+QString GetPathPart(QString &path, int mode)
+{
+    const QString copy = path;
+    path.clear();
+    QString last;
+    const QString folder = folderOf(copy, last);
+    if (mode == 2)
+        return folder;
+    if (mode == 3)
+        return last;
+    return QString();
+}
+
+QString GetFolderPart(QString &path)
+{
+    const QString copy = path;
+    path.clear();
+    QString last;
+    state().WorkDir = folderOf(copy, last);
+    return state().WorkDir;
+}
+
+int HexColorToLong(const QString &colorText)
+{
+    // Read like a hex number literal: blanks, tabs and line feeds are skipped,
+    // digits up to the first character that is not one.
+    quint32 v = 0;
+    for (const QChar c : colorText) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            continue;
+        const char ch = c.toLatin1();
+        int d = -1;
+        if (ch >= '0' && ch <= '9')
+            d = ch - '0';
+        else if (ch >= 'a' && ch <= 'f')
+            d = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F')
+            d = ch - 'A' + 10;
+        if (d < 0)
+            break;
+        v = v * 16u + quint32(d);
+    }
+    const quint32 red = (v >> 16) & 0xFFu;
+    const quint32 green = (v >> 8) & 0xFFu;
+    const quint32 blue = v & 0xFFu;
+    return int(red + green * 256u + blue * 65536u);
+}
+
+QString LongToHexColor(int color)
+{
+    const quint32 c = quint32(color);
+    const quint32 red = c & 0xFFu;
+    const quint32 green = (c >> 8) & 0xFFu;
+    const quint32 blue = (c >> 16) & 0xFFu;
+    const quint32 x = 16777216u + red * 65536u + green * 256u + blue;
+    return QString::number(x, 16).toUpper().mid(1);
+}
+
+QString ReadIniString(const QString &section, const QString &key, const QString &defaultText, const QString &iniFile)
+{
+    // A bare file name is looked for in the system's configuration folder.
+    QString file = iniFile;
+    if (!file.isEmpty() && !file.contains(QLatin1Char('/')))
+        file = GetWindowsDir() + file;
+    const std::optional<QString> v = IniFile::read(file, section, key);
+    return (v ? *v : defaultText).left(299);
+}
+
+QString GetIniValue(const QString &section, const QString &key, const QString &iniFile)
+{
+    return ReadIniString(section, key, QString(), iniFile);
+}
+
+float GetScreenColors()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int bits = screen ? screen->depth() : 24;
+    return std::pow(2.0f, float(bits));
+}
+
+QString GetWindowsDir()
+{
+    return QStringLiteral("/etc/");
+}
+
+WinVersion GetWinVersion()
+{
+    WinVersion v;
+    // "6.1.0-18-amd64": the first two numbers.
+    const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    auto leadingNumber = [](const QString &s) {
+        int n = 0;
+        for (const QChar c : s) {
+            if (!c.isDigit())
+                break;
+            n = n * 10 + c.digitValue();
+        }
+        return n;
+    };
+    if (!parts.isEmpty())
+        v.major = leadingNumber(parts.at(0));
+    if (parts.size() > 1)
+        v.minor = leadingNumber(parts.at(1));
+    v.platformId = 0;
+    return v;
+}
+
+void SetRegString(const QString &subKey, const QString &keyPath, const QString &value)
+{
+    Services::registry().writeString(RegRoot::ClassesRoot, keyPath + QLatin1Char('\\') + subKey, QString(), value);
+}
+
+bool GetRegString(quint32 root, const QString &keyPath, const QString &valueName, QString &result)
+{
+    const std::optional<QString> v = Services::registry().readString(RegRoot(root), keyPath, valueName);
+    if (!v) {
+        result.clear();
+        return false;
+    }
+    result = *v;
+    return true;
+}
+
+bool RunAndWait(const QString &program, const QStringList &arguments)
+{
+    return Services::launcher().runAndWait(program, arguments).has_value();
+}
+
+bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title)
+{
+    // Hidden and system entries are a matter of naming here, so every file
+    // counts; bit 16 lets folders count too.
+    const int mask = attributeMask.trimmed().toInt();
+    const QFileInfo info(path);
+    const bool exists = info.exists() && (info.isFile() || (info.isDir() && (mask & 16)));
+    if (!exists)
+        return true;
+    const QString when = QLocale(QLocale::Swedish, QLocale::Sweden).toString(info.lastModified(), QLocale::ShortFormat);
+    const QString text = QStringLiteral("En fil eller katalog med namn [") + path.toUpper() +
+                         QStringLiteral("] finns redan sparad ") + when + QStringLiteral("!\n\nVill du ersätta den?");
+    return msgBox(title, text, MsgIcon::Question, MsgButtons::YesNo, Answer::Yes) == Answer::Yes;
+}
+
+void CopyToWorkDir(const QString &sourceFolder, const QString &fileName)
+{
+    AppState &s = state();
+    if (s.WorkDir.isEmpty() || s.AutoCopyOn != 1)
+        return;
+    const QString source = joinPath(sourceFolder, fileName);
+    const QString target = joinPath(s.WorkDir, fileName);
+    const QFileInfo src(source);
+    if (src.exists() && src.size() > 10000)
+        ShowStatus(QStringLiteral("Kopierar fil till arbetskatalog..."));
+    const QFileInfo dst(target);
+    const bool sameFile = dst.exists() && src.exists() && src.canonicalFilePath() == dst.canonicalFilePath();
+    if (src.isFile() && !sameFile) {
+        // Copy beside the target first and then put it in place in one step,
+        // so a failed copy never leaves a half file or removes the old one.
+        QTemporaryFile tmp(joinPath(dst.absolutePath(), QStringLiteral(".orbcopy-XXXXXX")));
+        tmp.setAutoRemove(true);
+        if (tmp.open()) {
+            QFile in(source);
+            bool ok = in.open(QIODevice::ReadOnly);
+            while (ok && !in.atEnd()) {
+                const QByteArray chunk = in.read(1 << 20);
+                ok = !chunk.isEmpty() || in.atEnd();
+                ok = ok && tmp.write(chunk) == chunk.size();
+            }
+            ok = ok && tmp.flush();
+            if (ok) {
+                tmp.setPermissions(QFile::permissions(source) | QFile::WriteOwner | QFile::ReadOwner);
+                const QByteArray from = QFile::encodeName(tmp.fileName());
+                const QByteArray to = QFile::encodeName(target);
+                tmp.close();
+                if (std::rename(from.constData(), to.constData()) == 0)
+                    tmp.setAutoRemove(false);
+            }
+        }
+    }
+    HideStatus();
+}
+
+void PlaySoundFile(const QString &wavePath)
+{
+    Sound &sound = Services::sound();
+    if (sound.hasOutputDevice())
+        sound.play(wavePath);
+}

@@ -1,13 +1,24 @@
 #include "MDIForm1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <cmath>
+#include <optional>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AppState.h"
+#include "Setup.h"
+#include "StatusWindows.h"
+#include "documents/Documents.h"
+#include "frmSplash.h"
+#include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
+#include "platform/Services.h"
 
 namespace {
 QPointer<MDIForm1> g_instance;
@@ -79,11 +90,131 @@ void MDIForm1::showSidePanel(bool show)
     sidePanelDock->setVisible(show);
 }
 
-void MDIForm1::MDIForm_Load() {}
+namespace {
 
-void MDIForm1::SaveSettingsOnExit() {}
+// The load and the exit go on after a step that fails: a half-set frame is
+// better than no program.
+template<typename F>
+void ignoreErrors(F step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// A placement value in twips; no value when it is not a number.
+std::optional<int> twipsToPixels(const QString &text)
+{
+    bool ok = false;
+    const double twips = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(twips) || std::abs(twips) > 1e8)
+        return std::nullopt;
+    return int(std::lround(twips / MDIForm1::TwipsPerPixel));
+}
+
+} // namespace
+
+void MDIForm1::MDIForm_Load()
+{
+    SettingsStore &store = Services::settings();
+    const QString section = QStringLiteral("Default");
+
+    // 0 normal, 1 minimised, 2 maximised.
+    bool ok = false;
+    const int ws = store.get(section, QStringLiteral("FormWindowState"), QStringLiteral("2")).trimmed().toInt(&ok);
+    if (ok && ws >= 0 && ws <= 2) {
+        Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (ws == 1)
+            states |= Qt::WindowMinimized;
+        else if (ws == 2)
+            states |= Qt::WindowMaximized;
+        setWindowState(states);
+    }
+    // Only a window in the normal state is placed; a value that is no number leaves that property.
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const auto current = [](int pixels) { return QString::number(pixels * TwipsPerPixel); };
+        const std::optional<int> top = twipsToPixels(store.get(section, QStringLiteral("FormTop"), current(y())));
+        const std::optional<int> left = twipsToPixels(store.get(section, QStringLiteral("FormLeft"), current(x())));
+        const std::optional<int> w = twipsToPixels(store.get(section, QStringLiteral("FormWidth"), current(width())));
+        const std::optional<int> h = twipsToPixels(store.get(section, QStringLiteral("FormHeight"), current(height())));
+        move(left.value_or(x()), top.value_or(y()));
+        resize(w && *w > 0 ? *w : width(), h && *h > 0 ? *h : height());
+    }
+    QCoreApplication::processEvents();
+
+    ignoreErrors([this] { InitializeBar(); });
+    if (Command24)
+        Command24->setIcon(picUnlocked);
+    ignoreErrors([this] { TreeInit(); });
+    QDir::setCurrent(AppPaths::appPath());
+    ignoreErrors([] { ResetDocumentSlots(); });
+    state().SearchDirection = 1;
+    SplashProgress(2);
+    SplashStatus(QStringLiteral("Laddar egen meny"));
+    state().ActivateEnabled = true;
+}
+
+void MDIForm1::MDIForm_Resize() {}
+
+void MDIForm1::SaveSettingsOnExit()
+{
+    ShowStatus(QStringLiteral("Sparar inställningar och avslutar..."));
+    if (barMain) {
+        // The stored layout never holds the recent files, the documents or a document's status.
+        barMain->removeBand(QStringLiteral("RecentFiles"));
+        if (CommandBand *status = barMain->band(QStringLiteral("Statusrad"))) {
+            if (CommandTool *t = status->tool(QStringLiteral("DocRed"))) {
+                t->setPicture(EditedNo);
+                t->setCaption(QStringLiteral("Ej redigerat"));
+                t->setToolTip(QStringLiteral("Aktuellt dokument är ej redigerat..."));
+            }
+            if (CommandTool *t = status->tool(QStringLiteral("RowCount")))
+                t->setCaption(QStringLiteral("Rad: 0 / 0"));
+        }
+        if (CommandBand *docs = barMain->band(QStringLiteral("docList")))
+            docs->removeAllTools();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // After a reset the defaults must survive this exit: nothing old is written back.
+    const bool keepDefaults = DefaultSetupWasReset();
+    if (barMain && !keepDefaults)
+        barMain->saveLayout(AppPaths::path(QStringLiteral("sys/orbmeny.tb")));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    if (!keepDefaults) {
+        SettingsStore &store = Services::settings();
+        const QString section = QStringLiteral("Default");
+        int ws = 0;
+        if (windowState() & Qt::WindowMinimized)
+            ws = 1;
+        else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            ws = 2;
+        store.set(section, QStringLiteral("FormWindowState"), QString::number(ws));
+        store.set(section, QStringLiteral("FormLeft"), QString::number(x() * TwipsPerPixel));
+        store.set(section, QStringLiteral("FormTop"), QString::number(y() * TwipsPerPixel));
+        store.set(section, QStringLiteral("FormWidth"), QString::number(width() * TwipsPerPixel));
+        store.set(section, QStringLiteral("FormHeight"), QString::number(height() * TwipsPerPixel));
+    }
+    HideStatus();
+}
+
+void MDIForm1::MDIForm_Unload()
+{
+    ignoreErrors([this] { SaveSettingsOnExit(); });
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    QCoreApplication::quit();
+}
 
 void MDIForm1::closeEvent(QCloseEvent *event)
 {
+    // Each document asks about its own changes; a Cancel keeps everything open.
+    if (!CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
     event->accept();
+    MDIForm_Unload();
 }

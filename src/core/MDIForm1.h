@@ -6,6 +6,7 @@
 class CommandBar;
 class CommandBand;
 class CommandTool;
+class CommandBarView;
 class QMdiArea;
 class QDockWidget;
 class QToolButton;
@@ -34,6 +35,11 @@ public:
     // Start-up and shut-down.
     void MDIForm_Load();
     void SaveSettingsOnExit();
+    void MDIForm_Resize();
+    // Saves the settings and ends the program (the close has been accepted).
+    void MDIForm_Unload();
+    // Window placement is stored in twips.
+    static constexpr int TwipsPerPixel = 15;
     // Command-bar set-up and band events.
     void InitializeBar();
     void barMain_BandOpen(CommandBand *band);
@@ -44,6 +50,11 @@ public:
     // The command dispatcher.
     void barMain_Click(CommandTool *tool);
     void barMain_ComboSelChange(CommandTool *tool);
+    // The what-is-this help: help for the selected word, or the mode in which
+    // the next click on a tool shows that tool's help.
+    void StartBallongHelp();
+    // Draws barMain in this window (made by InitializeBar).
+    CommandBarView *barView = nullptr;
     // Side panel.
     void TreeInit();
     void CheckWhatToLoad();

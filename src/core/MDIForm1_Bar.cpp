@@ -1,12 +1,174 @@
+// The main window's command bar: its set-up at start, its band events, the
+// texts of its customise dialog and the two events through which every
+// command reaches the program.
+
 #include "MDIForm1.h"
 
-#include "platform/CommandBar.h"
+#include <QApplication>
+#include <QFileInfo>
 
-void MDIForm1::InitializeBar() {}
-void MDIForm1::barMain_BandOpen(CommandBand *) {}
-void MDIForm1::barMain_BandClose(CommandBand *) {}
-void MDIForm1::barMain_BandMove(CommandBand *) {}
-void MDIForm1::barMain_BandResize(CommandBand *) {}
-void MDIForm1::barMain_PreCustomizeMenu() {}
-void MDIForm1::barMain_Click(CommandTool *) {}
-void MDIForm1::barMain_ComboSelChange(CommandTool *) {}
+#include "commands/Dispatcher.h"
+#include "commands/ToolState.h"
+#include "core/AppState.h"
+#include "core/Help.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "documents/RecentFiles.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/CommandBarView.h"
+#include "platform/Prompts.h"
+#include "platform/RichEdit.h"
+#include "sidepanel/SidePanel.h"
+
+namespace {
+
+// The bands the program reaches by name; a stored layout without them is not used.
+const char *const kNeededBands[] = {"Statusrad", "docList", "Standard", "Flik-meny"};
+
+bool hasNeededBands(const CommandBar *bar)
+{
+    for (const char *name : kNeededBands)
+        if (!bar->band(QString::fromUtf8(name)))
+            return false;
+    return true;
+}
+
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+} // namespace
+
+void MDIForm1::InitializeBar()
+{
+    if (!barMain)
+        return;
+    const BusyPointer busy;
+
+    // The bar as the window was designed, unless the user's own layout is stored.
+    const QString designPath = AppPaths::path(QStringLiteral("sys/standardmeny.json"));
+    QString why;
+    if (!barMain->loadDesign(designPath, &why))
+        msgBox(QStringLiteral("Fil saknas"),
+               QStringLiteral("Menyfilen ") + designPath + QStringLiteral(" saknas eller är skadad, installera om detta program!"),
+               MsgIcon::Exclamation);
+    const QString stored = AppPaths::path(QStringLiteral("sys/orbmeny.tb"));
+    if (QFileInfo::exists(stored)) {
+        // A layout that cannot be read leaves the designed one, and the set-up goes on.
+        if (!barMain->loadLayout(stored) || !hasNeededBands(barMain)) {
+            if (!barMain->designData().isEmpty())
+                barMain->setDesignData(barMain->designData());
+            msgBox(QStringLiteral("Menyer"),
+                   QStringLiteral("De sparade menyerna i ") + stored +
+                       QStringLiteral(" kunde inte läsas. Programmets standardmenyer används i stället."),
+                   MsgIcon::Information);
+        }
+    }
+
+    barMain->removeBand(QStringLiteral("RecentFiles"));
+    CommandBand *recent = barMain->addBand(QStringLiteral("RecentFiles"), CommandBand::Kind::Popup);
+    recent->setCaption(QStringLiteral("Senast öppnade"));
+
+    for (const char *name : {"Standard", "Flik-meny", "docList", "Drag och Släpp meny"})
+        if (CommandBand *b = barMain->band(QString::fromUtf8(name)))
+            b->setWrapTools(false);
+
+    const QList<CommandTool *> all = barMain->tools();
+    for (CommandTool *t : all)
+        t->setEnabled(false);
+    EnableBaseTools(true);
+
+    showSidePanel(false);
+
+    // The edited indicator's pictures, and its picture when a stored layout lost it.
+    if (EditedNo.isNull())
+        EditedNo = CommandBar::resolvePicture(QStringLiteral("ikoner/knappar/ej_redigerat.png"));
+    if (EditedYes.isNull())
+        EditedYes = CommandBar::resolvePicture(QStringLiteral("ikoner/knappar/redigerat.png"));
+    if (CommandBand *status = barMain->band(QStringLiteral("Statusrad")))
+        if (CommandTool *docRed = status->tool(QStringLiteral("DocRed")))
+            if (docRed->picture().isNull())
+                docRed->setPicture(EditedNo, QStringLiteral("ikoner/knappar/ej_redigerat.png"));
+
+    LoadRecentFiles(barMain);
+
+    barMain->setProtectedBands({QStringLiteral("Menyrad"), QStringLiteral("Statusrad"), QStringLiteral("docList"),
+                                QStringLiteral("RecentFiles"), QStringLiteral("Standard"), QStringLiteral("Flik-meny"),
+                                QStringLiteral("Drag och Släpp meny"), QStringLiteral("Egen knapp")});
+    if (!barView)
+        barView = new CommandBarView(barMain, this);
+    barMain->refresh();
+}
+
+void MDIForm1::barMain_BandOpen(CommandBand *)
+{
+    ArrangeSidePanels();
+}
+
+void MDIForm1::barMain_BandClose(CommandBand *)
+{
+    ArrangeSidePanels();
+}
+
+void MDIForm1::barMain_BandMove(CommandBand *)
+{
+    ArrangeSidePanels();
+}
+
+void MDIForm1::barMain_BandResize(CommandBand *)
+{
+    ArrangeSidePanels();
+}
+
+void MDIForm1::barMain_PreCustomizeMenu()
+{
+    if (barMain)
+        barMain->setCustomizeTexts(QStringLiteral(
+            "Egna inställningar av menyer;Menyer;Knappar;Tillgängliga menyer;Ny meny;Döp om meny;Radera meny;"
+            "Återställ meny;Bibliotek;Dra och släpp valfri knapp till program-meny;Beskrivining;Stäng;Ny meny;"
+            "Ange namn på ny meny:;OK;Avbryt;Döp om meny;Är du säker?;Radera meny;Meny finns redan..."));
+}
+
+void MDIForm1::barMain_Click(CommandTool *tool)
+{
+    if (!tool)
+        return;
+    if (WhatsThis::isOn()) {
+        // One help request per start of the mode; no command runs.
+        const QString caption = tool->caption();
+        WhatsThis::end();
+        ShowButtonHelp(caption);
+        return;
+    }
+    Dispatcher::dispatch(tool);
+}
+
+void MDIForm1::barMain_ComboSelChange(CommandTool *tool)
+{
+    // The program's own filling of the combos is no pick.
+    if (!tool || !state().FontCombosReady)
+        return;
+    Dispatcher::dispatchCombo(tool);
+    if (Form1 *doc = ActiveDocument())
+        if (doc->Text1)
+            doc->Text1->setFocus();
+}
+
+void MDIForm1::StartBallongHelp()
+{
+    Form1 *doc = ActiveDocument();
+    const QString selected = (doc && doc->Text1) ? doc->Text1->selText() : QString();
+    if (!selected.isEmpty()) {
+        ShowHelpKey(selected);
+        return;
+    }
+    msgBox(QStringLiteral("Utökad information"),
+           QStringLiteral("Klicka på det område eller den knapp du vill ha mer information om..."),
+           MsgIcon::Information, MsgButtons::OK, 0, true);
+    WhatsThis::start();
+}

@@ -1,5 +1,271 @@
 #include "Setup.h"
 
-void LoadSetup() {}
-void ResetToDefaultSetup() {}
-bool DefaultSetupWasReset() { return false; }
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "AppState.h"
+#include "GlobSetup.h"
+#include "MDIForm1.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/Services.h"
+#include "sitetools/SiteServices.h"
+
+namespace {
+
+const QString Default = QStringLiteral("Default");
+
+// Keeps the hourglass up for the whole load, whichever way it ends.
+struct WaitCursor {
+    WaitCursor()
+    {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            active = true;
+        }
+    }
+    ~WaitCursor()
+    {
+        if (active)
+            QApplication::restoreOverrideCursor();
+    }
+    bool active = false;
+};
+
+QString read(const QString &key, const QString &defaultValue)
+{
+    return Services::settings().get(Default, key, defaultValue);
+}
+
+// Only exactly "1" is yes; any other text, the empty one included, is no.
+bool readYes(const QString &key, const QString &defaultValue)
+{
+    return read(key, defaultValue) == QLatin1String("1");
+}
+
+void setIndicator(const QString &toolName, bool yes)
+{
+    MDIForm1 *main = MDIForm1::existing();
+    if (!main || !main->barMain)
+        return;
+    CommandBand *band = main->barMain->band(QStringLiteral("Statusrad"));
+    if (!band)
+        return;
+    if (CommandTool *tool = band->tool(toolName))
+        tool->setCaption(toolName + (yes ? QStringLiteral(": Ja") : QStringLiteral(": Nej")));
+}
+
+void refreshBar()
+{
+    if (MDIForm1 *main = MDIForm1::existing())
+        if (main->barMain)
+            main->barMain->refresh();
+}
+
+void select(QRadioButton *yes, QRadioButton *no, bool on)
+{
+    if (on)
+        yes->setChecked(true);
+    else
+        no->setChecked(true);
+}
+
+// A stored colour number, or the default when the text is empty or no colour
+// number (a damaged value must not stop the rest of the preferences).
+int readColor(const QString &key, int defaultColor)
+{
+    const QString text = read(key, QString()).trimmed();
+    if (text.isEmpty())
+        return defaultColor;
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok || n < 0 || n > 0xFFFFFF)
+        return defaultColor;
+    return int(n);
+}
+
+} // namespace
+
+QString AccountOwnerName()
+{
+    if (const passwd *pw = getpwuid(getuid())) {
+        // The comment field holds "Full Name,room,phone,...".
+        const QString gecos = QString::fromLocal8Bit(pw->pw_gecos ? pw->pw_gecos : "");
+        const QString full = gecos.section(QLatin1Char(','), 0, 0).trimmed();
+        if (!full.isEmpty())
+            return full;
+        const QString login = QString::fromLocal8Bit(pw->pw_name ? pw->pw_name : "");
+        if (!login.isEmpty())
+            return login;
+    }
+    return qEnvironmentVariable("USER");
+}
+
+QStringList StatusIndicatorNames()
+{
+    return {QStringLiteral("Autogranska"), QStringLiteral("Autokop"), QStringLiteral("Autokod"),
+            QStringLiteral("Autokonv"), QStringLiteral("Br Länk"), QStringLiteral("Syntax"),
+            QStringLiteral("Assist"), QStringLiteral("Anteck")};
+}
+
+void LoadSetup()
+{
+    WaitCursor wait;
+    AppState &s = state();
+    SettingsStore &store = Services::settings();
+    const QString app = AppPaths::appPath();
+    if (s.OwnerName.isEmpty())
+        s.OwnerName = AccountOwnerName();
+
+    store.set(Default, QStringLiteral("AppPath"), app);
+
+    ConnectNetscape();
+    ConnectIExplorer();
+
+    GlobSetup *dlg = GlobSetup::instance();
+
+    const bool chkCode = readYes(QStringLiteral("ChkCodeYes"), QStringLiteral("0"));
+    select(dlg->ChkCodeYes, dlg->ChkCodeNo, chkCode);
+    setIndicator(QStringLiteral("Autogranska"), chkCode);
+    refreshBar();
+
+    const bool autoCopy = readYes(QStringLiteral("AutoCopyYes"), QStringLiteral("1"));
+    select(dlg->AutoCopyYes, dlg->AutoCopyNo, autoCopy);
+    s.AutoCopyOn = autoCopy ? 1 : 0;
+    setIndicator(QStringLiteral("Autokop"), autoCopy);
+    refreshBar();
+
+    // Two options that change only on exactly "1" or "0".
+    const QString addLogo = read(QStringLiteral("AddLogoYes"), QStringLiteral("1"));
+    if (addLogo == QLatin1String("1"))
+        dlg->AddLogoYes->setChecked(true);
+    else if (addLogo == QLatin1String("0"))
+        dlg->AddLogoNo->setChecked(true);
+    const QString footer = read(QStringLiteral("SidFotLocation"), QStringLiteral("1"));
+    if (footer == QLatin1String("1"))
+        dlg->Sidfot->setChecked(true);
+    else if (footer == QLatin1String("0"))
+        dlg->Sidhuvud->setChecked(true);
+
+    dlg->PhotoEdit->setText(read(QStringLiteral("PhotoEdit"), QString()));
+
+    if (readYes(QStringLiteral("UseColorTaggs"), QStringLiteral("1"))) {
+        dlg->UseColorTaggs->setChecked(true);
+        s.ColorTaggsOn = -1;
+        s.ColorTaggValue = readColor(QStringLiteral("ColorTagg"), 32768);
+        dlg->ColorTagg->setBackColor(s.ColorTaggValue);
+        s.ColorRemValue = readColor(QStringLiteral("ColorRem"), 255);
+        dlg->ColorRem->setBackColor(s.ColorRemValue);
+        s.ColorImgValue = readColor(QStringLiteral("ColorImg"), 8388736);
+        dlg->ColorImg->setBackColor(s.ColorImgValue);
+        s.ColorLinkValue = readColor(QStringLiteral("ColorLink"), 8388608);
+        dlg->ColorLink->setBackColor(s.ColorLinkValue);
+    } else {
+        // The colours keep what they held: they are not read while colouring is off.
+        dlg->UseColorTaggs->setChecked(false);
+        s.ColorTaggsOn = 0;
+    }
+
+    const bool br = readYes(QStringLiteral("BrYes"), QStringLiteral("0"));
+    select(dlg->BrYes, dlg->BrNo, br);
+    s.AutoBrOn = br ? 1 : 0;
+
+    const bool stopTags = readYes(QStringLiteral("AddStopTaggs"), QStringLiteral("0"));
+    dlg->Autokod->setChecked(stopTags);
+    setIndicator(QStringLiteral("Autokod"), stopTags);
+
+    const bool konv = readYes(QStringLiteral("KonvSweCharYes"), QStringLiteral("0"));
+    select(dlg->KonvSweCharYes, dlg->KonvSweCharNo, konv);
+    setIndicator(QStringLiteral("Autokonv"), konv);
+    s.KonvSweCharOn = konv ? 1 : 0;
+
+    // The standard folder of new documents; a folder that cannot be made is no failure.
+    const QString standKat = read(QStringLiteral("StandKat"), QString());
+    if (standKat.isEmpty()) {
+        const QString folder = app + QStringLiteral("/nyafiler");
+        if (!QFileInfo(folder).isDir())
+            QDir().mkdir(folder);
+        dlg->StandKat->setText(folder);
+        store.set(Default, QStringLiteral("StandKat"), folder);
+    } else {
+        if (!QFileInfo(standKat).isDir())
+            QDir().mkdir(standKat);
+        dlg->StandKat->setText(standKat);
+    }
+
+    dlg->EpostAdress->setText(read(QStringLiteral("RegMailLink"), QString()));
+
+    // "DragDir" belongs to the side panel's file page, which follows it itself
+    // once it is there; nothing here to set yet.
+
+    const bool links = readYes(QStringLiteral("ChkBrokenLinks"), QStringLiteral("0"));
+    dlg->ChkBrokelinks->setChecked(links);
+    setIndicator(QStringLiteral("Br Länk"), links);
+
+    const bool syntax = readYes(QStringLiteral("SyntaxHelp"), QStringLiteral("1"));
+    dlg->SyntaxHelp->setChecked(syntax);
+    s.SyntaxHelpOn = syntax ? 1 : 0;
+    setIndicator(QStringLiteral("Syntax"), syntax);
+
+    const bool assist = readYes(QStringLiteral("AssistanceHelp"), QStringLiteral("1"));
+    dlg->AssHelp->setChecked(assist);
+    s.AssistanceHelpOn = assist ? 1 : 0;
+    setIndicator(QStringLiteral("Assist"), assist);
+
+    dlg->ChkCreateNew->setChecked(readYes(QStringLiteral("ChkCreateNew"), QStringLiteral("1")));
+
+    if (read(QStringLiteral("NotePath"), QString()).isEmpty())
+        store.set(Default, QStringLiteral("NotePath"), app + QStringLiteral("/anteckningar/nodrava"));
+
+    const bool remind = readYes(QStringLiteral("ShowReminder"), QStringLiteral("1"));
+    dlg->ShowRemind->setChecked(remind);
+    setIndicator(QStringLiteral("Anteck"), remind);
+
+    const QString owner = s.OwnerName;
+    dlg->DefOpenValuesAuthor->setText(read(QStringLiteral("DefOpenValuesAuthor"), owner));
+    dlg->DefOpenValuesDescription->setText(read(QStringLiteral("DefOpenValuesDescription"),
+                                                QStringLiteral("Välkommen till ") + owner + QStringLiteral("´s hemsida!")));
+    dlg->DefOpenValuesKeywords->setText(read(QStringLiteral("DefOpenValuesKeywords"),
+                                             owner + QStringLiteral(",hemsida,sverige")));
+
+    refreshBar();
+}
+
+void ResetToDefaultSetup()
+{
+    const int answer = msgBox(QStringLiteral("Återgå till standardinställningar"),
+                              QStringLiteral("Vill du radera alla personliga inställningar och återgå till "
+                                             "programmets standardinställningar?"),
+                              MsgIcon::Question, MsgButtons::YesNo, Answer::No, true);
+    state().DialogAnswer = answer;
+    if (answer != Answer::Yes)
+        return;
+    Services::settings().removeSection(Default);
+    const QDir sys(AppPaths::path(QStringLiteral("sys")));
+    const QStringList files = sys.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : files)
+        if (name.endsWith(QStringLiteral(".tb"), Qt::CaseInsensitive))
+            QFile::remove(sys.filePath(name));
+    state().SetupWasReset = true;
+    try {
+        LoadSetup();
+    } catch (...) {
+        // The restart below loads the defaults anyway.
+    }
+    msgBox(QStringLiteral("Konfigurationen ändrad"),
+           QStringLiteral("Du måste starta om detta program för att den nya konfigurationen skall börja gälla..."),
+           MsgIcon::Information);
+}
+
+bool DefaultSetupWasReset()
+{
+    return state().SetupWasReset;
+}

@@ -1,13 +1,277 @@
 #include "Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <new>
+
+#include "AppState.h"
+#include "GlobSetup.h"
+#include "Helpers.h"
+#include "MDIForm1.h"
+#include "Setup.h"
+#include "SingleInstance.h"
+#include "StatusWindows.h"
+#include "TipsBox.h"
+#include "Version.h"
+#include "documents/Documents.h"
+#include "frmSplash.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/Services.h"
+#include "sitetools/SiteServices.h"
+
+namespace {
+
+std::function<void()> g_tipsShower;
+std::function<bool()> g_onlineProbe;
+
+void showTipsBox()
+{
+    if (g_tipsShower) {
+        g_tipsShower();
+        return;
+    }
+    TipsBox *box = TipsBox::instance();
+    box->chkLoadTipsAtStartup->setChecked(true);
+    box->exec();
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// What the user must know before the start-up goes on: parts of the
+// installation that could not be made, and a settings file that could not be
+// read whole. The program starts all the same.
+void reportInstallAndSettings()
+{
+    const AppPaths::InstallResult install = AppPaths::ensureInstalled();
+    if (!install.ok) {
+        QStringList shown = install.failed.mid(0, 10);
+        if (install.failed.size() > shown.size())
+            shown << QStringLiteral("... och %1 till").arg(install.failed.size() - shown.size());
+        msgBox(QStringLiteral("Installationen är ofullständig"),
+               QStringLiteral("Följande filer och kataloger kunde inte skapas i installationskatalogen ") +
+                   AppPaths::appPath() + QStringLiteral(":\n\n") + shown.join(QLatin1Char('\n')) +
+                   QStringLiteral("\n\nKontrollera att katalogen finns och är skrivbar. Programmet startar ändå, "
+                                  "men det som behöver filerna fungerar inte."),
+               MsgIcon::Exclamation);
+    }
+    const SettingsStore &store = Services::settings();
+    switch (store.loadProblem()) {
+    case SettingsStore::LoadProblem::None:
+        break;
+    case SettingsStore::LoadProblem::Unreadable:
+        msgBox(QStringLiteral("Inställningarna kan inte läsas"),
+               QStringLiteral("Inställningsfilen ") + store.filePath() +
+                   QStringLiteral(" kan inte läsas. Programmet startar med standardinställningarna och lämnar "
+                                  "filen orörd; ändringar du gör gäller bara tills programmet avslutas."),
+               MsgIcon::Exclamation);
+        break;
+    case SettingsStore::LoadProblem::Damaged:
+        msgBox(QStringLiteral("Inställningsfilen är skadad"),
+               QStringLiteral("Inställningsfilen ") + store.filePath() +
+                   QStringLiteral(" är skadad. Det som gick att läsa används och resten får standardvärden. "
+                                  "Originalet sparas som ") +
+                   store.filePath() + QStringLiteral(".skadad innan filen skrivs om."),
+               MsgIcon::Exclamation);
+        break;
+    }
+}
+
+// The start-up's one error handling: tell the number, offer a reset, end.
+void startupFailed(int number)
+{
+    frmSplash::unload();
+    HideStatus();
+    HideWaitAnim();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (number == StartupErrorNumber::OutOfMemory) {
+        msgBox(QStringLiteral("Varning: För litet ledigt minne upptäckt"),
+               QStringLiteral("Det är för litet ledigt minne kvar i Windows för att starta ") +
+                   Version::FileDescription +
+                   QStringLiteral("! Programstarten avbryts, avsluta andra program och försök starta detta "
+                                  "program igen..."),
+               MsgIcon::Critical);
+    } else {
+        const QString nr = QString::number(number);
+        const int answer = msgBox(
+            QStringLiteral("Fel upptäckt vid programinitiering"),
+            QStringLiteral("Fel nummer ") + nr +
+                QStringLiteral(" har uppstått! Du kan eventuellt åtgärda detta fel genom att radera alla personliga "
+                               "inställningar och återgå till programmets standardinställningar, då det kan bero på "
+                               "att kataloger eller filer programmet hänvisar till under Inställningar, har raderats "
+                               "från hårddisken vilket kan skapa fel i detta program. Vill du radera dina personliga "
+                               "inställningar?"),
+            MsgIcon::Question, MsgButtons::YesNo, Answer::Yes, true);
+        if (answer == Answer::Yes) {
+            try {
+                ResetToDefaultSetup();
+            } catch (...) {
+            }
+            // Only a reset that was made is reported as made.
+            if (DefaultSetupWasReset())
+                msgBox(QStringLiteral("Programmets inställningar är återställda"),
+                       QStringLiteral("Starta om detta program för att se om felet är åtgärdat..."),
+                       MsgIcon::Information, MsgButtons::OK, 0, true);
+        } else {
+            msgBox(QStringLiteral("Fel upptäckt vid programinitiering"),
+                   QStringLiteral("Fel nummer ") + nr +
+                       QStringLiteral(" kvarstår, v.v. och rapportera detta till i första hand programdistributören "
+                                      "eller till upphovsmannen! Programmet avslutas..."),
+                   MsgIcon::Critical, MsgButtons::OK, 0, true);
+        }
+    }
+    SingleInstance::program().release();
+}
+
+void runStartup(const QString &commandLine)
+{
+    AppState &s = state();
+    reportInstallAndSettings();
+
+    // The help unit finds its files in the installation folder itself.
+
+    frmSplash *splash = frmSplash::instance();
+    SplashProgress(0);
+    splash->show();
+    splash->raise();
+    QCoreApplication::processEvents();
+
+    SplashProgress(1);
+    SplashStatus(QStringLiteral("Laddar huvudfönster"));
+
+    MDIForm1 *main = MDIForm1::instance();
+    main->MDIForm_Load();
+    main->show();
+    // Above the main window, but not above every window: a question asked
+    // during the start-up must never hide behind the splash.
+    if (frmSplash *s = frmSplash::existing())
+        s->raise();
+
+    SplashProgress(3);
+    SplashStatus(QStringLiteral("Laddar övriga värden"));
+
+    if (CommandBand *status = main->barMain->band(QStringLiteral("Statusrad")))
+        if (CommandTool *title = status->tool(QStringLiteral("AppTitle")))
+            title->setCaption(Version::text());
+    main->barMain->refresh();
+
+    s.SetupReady = false;
+    SplashProgress(4);
+    SplashStatus(QStringLiteral("Laddar inställningar"));
+    LoadSetup();
+    s.SetupReady = true;
+    GlobSetup::unload();
+
+    SplashProgress(5);
+    frmSplash::unload();
+
+    // Only a whole number 1 shows the tip; anything else, a damaged value included, means no tip.
+    bool isNumber = false;
+    const int showTip =
+        Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowTip"), QStringLiteral("1")).trimmed().toInt(&isNumber);
+    if (isNumber && showTip == 1) {
+        GlobSetup::instance()->TipsYes->setChecked(true);
+        showTipsBox();
+    } else {
+        GlobSetup::instance()->TipsNo->setChecked(true);
+    }
+
+    if (GlobSetup::instance()->ShowRemind->isChecked())
+        ShowDayNote();
+
+    if (!commandLine.isEmpty() && commandLine.contains(QLatin1Char('.'))) {
+        WaitCursor wait;
+        s.ChosenPath = commandLine;
+        QString copy = commandLine;
+        const QString folder = GetFolderPart(copy);
+        s.OpeningFileName = commandLine.mid(folder.size());
+        OpenDocument(s.ChosenPath);
+    }
+    s.ChosenPath.clear();
+
+    CheckForUpdate();
+}
+
+} // namespace
+
+void SetTipsBoxShower(std::function<void()> show)
+{
+    g_tipsShower = std::move(show);
+}
+
+void SetOnlineProbe(std::function<bool()> probe)
+{
+    g_onlineProbe = std::move(probe);
+}
+
+bool IsOnline()
+{
+    return g_onlineProbe ? g_onlineProbe() : false;
+}
+
+void CheckForUpdate()
+{
+    if (!IsOnline())
+        return;
+    const int answer = msgBox(
+        QStringLiteral("Uppkoppling mot internet upptäckt"),
+        QStringLiteral("Den aktuella versionen av detta program ") + Version::AppTitle + QStringLiteral(", är ") +
+            QString::number(Version::Major) + QLatin1Char('.') + QString::number(Version::Revision) +
+            QStringLiteral(". Vill du veta om det finns någon ny uppdatering för detta program, via Orbelunes hemsida?"),
+        MsgIcon::Question, MsgButtons::YesNo, Answer::Yes, true);
+    state().DialogAnswer = answer;
+    if (answer == Answer::Yes)
+        OpenHomePage();
+}
+
+bool Main(const QString &commandLine)
+{
+    if (!SingleInstance::program().tryAcquire()) {
+        msgBox(QStringLiteral("Programstart avbryts"), Version::ProductName + QStringLiteral(" är redan startat!"),
+               MsgIcon::Exclamation);
+        return false;
+    }
+    try {
+        runStartup(commandLine);
+        return true;
+    } catch (const std::bad_alloc &) {
+        startupFailed(StartupErrorNumber::OutOfMemory);
+    } catch (const StartupError &e) {
+        startupFailed(e.number);
+    } catch (...) {
+        startupFailed(StartupErrorNumber::Internal);
+    }
+    return false;
+}
 
 int runOrbelune(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Orbelune"));
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Orbelune"));
+    // The main window ends the program itself, after saving the settings.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The whole command line is one document path (a path with blanks may arrive split at its blanks).
+    QStringList parts;
+    for (int i = 1; i < argc; ++i)
+        parts << QString::fromLocal8Bit(argv[i]);
+    QString commandLine = parts.join(QLatin1Char(' '));
+    // The start-up makes the installation folder the current one, so a file
+    // named relative to where the program was started is made whole first.
+    if (!commandLine.isEmpty() && QFileInfo(commandLine).isRelative() && QFileInfo::exists(commandLine))
+        commandLine = QFileInfo(commandLine).absoluteFilePath();
+
+    int rc = 1;
+    if (Main(commandLine))
+        rc = app.exec();
+    SingleInstance::program().release();
+    GlobSetup::unload();
+    MDIForm1::destroyInstance();
+    return rc;
 }

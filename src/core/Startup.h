@@ -1,4 +1,34 @@
 #pragma once
+#include <QString>
+#include <functional>
 
-// The program's entry: builds the application object and runs Main.
+// The program's entry: builds the application object, runs Main and then
+// the event loop until the main window closes.
 int runOrbelune(int argc, char **argv);
+
+// The start-up: refuses a second instance, shows the splash and the main
+// window, loads the preferences, shows the tip of the day and today's note,
+// opens the document named on the command line (the whole command line is
+// one path) and offers an update check. False when the program must end at
+// once (another instance runs, or the start-up failed and was reported).
+bool Main(const QString &commandLine);
+
+// The update offer, shown when a dial-up connection is up.
+void CheckForUpdate();
+// True when a dial-up connection is up; there is no dial-up here, so never.
+bool IsOnline();
+
+// A start-up step that cannot go on throws this; the start-up's error
+// handling reports the number and offers to reset the settings.
+struct StartupError {
+    int number;
+};
+namespace StartupErrorNumber {
+inline constexpr int OutOfMemory = 7;
+inline constexpr int Internal = 51;
+}
+
+// Steps that tests replace: the tip of the day (shown modally) and the
+// dial-up test. An empty function restores the program's own.
+void SetTipsBoxShower(std::function<void()> show);
+void SetOnlineProbe(std::function<bool()> probe);

@@ -1,5 +1,12 @@
 #pragma once
+#include <QDialog>
 #include <QString>
+
+class QFrame;
+class QLabel;
+class QMovie;
+class QPlainTextEdit;
+class QPushButton;
 
 // Busy and message windows.
 void ShowStatus(const QString &message);     // plain status window, not blocking
@@ -12,3 +19,64 @@ void PrepareGlobalMessage(const QString &caption);
 void AddGlobalMessage(const QString &line);
 // Shows the message window modally (the callers' last step).
 void ShowGlobalMessages();
+
+// The plain status window: no caption, centred, a fixed icon and one line of text.
+class StatBox : public QDialog {
+    Q_OBJECT
+public:
+    static StatBox *instance();   // loads it when needed
+    static StatBox *existing();   // nullptr when not loaded
+    static void unload();
+
+    QFrame *Frame1 = nullptr;
+    QLabel *Image2 = nullptr;
+    QLabel *StatText = nullptr;
+
+private:
+    StatBox();
+    void Form_Load();
+};
+
+// The animated wait window, kept above the other windows.
+class StatboxAnim : public QDialog {
+    Q_OBJECT
+public:
+    static StatboxAnim *instance();
+    static StatboxAnim *existing();
+    static void unload();
+    // The animation shown in it (sys/findfile.gif of the installation).
+    static QString animationFile();
+
+    QFrame *Frame1 = nullptr;
+    QLabel *Animation1 = nullptr;
+    QLabel *StatText = nullptr;
+    // False when the animation could not be opened.
+    bool openClip(const QString &path);
+    bool isAnimating() const;
+
+private:
+    StatboxAnim();
+    QMovie *m_movie = nullptr;
+};
+
+// The message window that lists findings line by line; the callers show it modally.
+class GlobalMessages : public QDialog {
+    Q_OBJECT
+public:
+    static GlobalMessages *instance();
+    static GlobalMessages *existing();
+    static void unload();
+    // Tests show it without blocking; the program always shows it modally.
+    static void setShowModal(bool modal);
+    static bool showsModal();
+
+    QPlainTextEdit *Text1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    void Command1_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    GlobalMessages();
+};

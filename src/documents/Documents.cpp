@@ -1,33 +1,96 @@
 #include "Documents.h"
 
-// Placeholders; the documents unit replaces each of these.
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/MDIForm1.h"
+#include "documents/DocumentsInternal.h"
+#include "documents/Form1.h"
+#include "platform/Services.h"
+
+// The slot arrays: entry 0 never holds a document; both grow together by
+// one entry and never shrink while the program runs.
 QList<Form1 *> &DocWindows()
 {
-    static QList<Form1 *> w{nullptr};
-    return w;
+    static QList<Form1 *> windows{nullptr};
+    return windows;
 }
+
 QList<DocumentState> &DocStates()
 {
-    static QList<DocumentState> s{DocumentState{}};
-    return s;
+    static QList<DocumentState> states{DocumentState{}};
+    return states;
 }
-void ResetDocumentSlots() {}
-Form1 *ActiveDocument() { return nullptr; }
-bool AnyDocumentsLeft() { return false; }
-int GetFreeDocIndex() { return 1; }
-Form1 *NewDocument() { return nullptr; }
-QString SetEditorBackColor() { return QStringLiteral("16777215"); }
-void AddDocTab(const QString &, int, const QString &) {}
-void SelectDocTab(const QString &) {}
-void SetDocNotEdited() {}
-void SetDocEdited() {}
-void ShowRowCount() {}
-bool ChkDocAlreadyOpen(const QString &) { return false; }
-bool CloseAllDocuments() { return true; }
-void OpenDocument(const QString &) {}
-QString GetSaveAsName(QString &) { return QString(); }
-bool SaveDocument(const QString &, int) { return false; }
-void SaveAllDocuments() {}
-QString WritePreviewFile() { return QString(); }
-QString GetDocTitle(const QString &) { return QString(); }
-void OpenPublication() {}
+
+void ResetDocumentSlots()
+{
+    DocWindows() = QList<Form1 *>{nullptr};
+    DocStates() = QList<DocumentState>{DocumentState{}};
+}
+
+Form1 *ActiveDocument()
+{
+    MDIForm1 *m = MDIForm1::existing();
+    if (!m || !m->mdiArea)
+        return nullptr;
+    QMdiSubWindow *s = m->mdiArea->currentSubWindow();
+    if (!s)
+        s = m->mdiArea->activeSubWindow();
+    if (!s)
+        return nullptr;
+    return qobject_cast<Form1 *>(s->widget());
+}
+
+bool AnyDocumentsLeft()
+{
+    const QList<DocumentState> &states = DocStates();
+    for (int slot = 1; slot < states.size(); ++slot)
+        if (!states[slot].Deleted)
+            return true;
+    return false;
+}
+
+int GetFreeDocIndex()
+{
+    QList<DocumentState> &states = DocStates();
+    QList<Form1 *> &windows = DocWindows();
+    for (int slot = 1; slot < states.size(); ++slot) {
+        if (states[slot].Deleted) {
+            states[slot].Deleted = false;
+            return slot;
+        }
+    }
+    states.append(DocumentState{});
+    windows.append(nullptr);
+    return int(states.size()) - 1;
+}
+
+QString SetEditorBackColor()
+{
+    return Services::settings().get(QStringLiteral("Default"), QStringLiteral("EditorBackColor"), QStringLiteral("16777215"));
+}
+
+bool IsNeverSavedCaption(const QString &caption)
+{
+    return caption.left(9).toLower() == QLatin1String("dokument:");
+}
+
+QString FolderPart(const QString &path)
+{
+    const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+    return i < 0 ? QString() : path.left(i + 1);
+}
+
+QString FileNamePart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString StartTimeText()
+{
+    const QDateTime now = Services::clock().now();
+    const QLocale loc = QLocale::system();
+    return loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ")
+           + loc.toString(now.time(), QLocale::ShortFormat);
+}

@@ -34,7 +34,8 @@ bool ChkDocAlreadyOpen(const QString &path);
 // False when the user cancelled a close; the caller stops then.
 bool CloseAllDocuments();
 
-void OpenDocument(const QString &path);
+// False when nothing was opened (already open, unreadable; the user was told).
+bool OpenDocument(const QString &path);
 QString GetSaveAsName(QString &defaultName);
 // askOverwrite -1 asks before replacing an existing file. True when written.
 bool SaveDocument(const QString &path, int askOverwrite);

@@ -1,7 +1,11 @@
 #include "CommandBar.h"
+#include "AppPaths.h"
 #include "SafeWrite.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -98,6 +102,14 @@ void CommandTool::setVisible(bool visible)
     notify();
 }
 
+void CommandTool::setSplitDropDown(bool split)
+{
+    if (split == m_split)
+        return;
+    m_split = split;
+    notify();
+}
+
 void CommandTool::clearItems()
 {
     m_items.clear();
@@ -108,6 +120,13 @@ void CommandTool::clearItems()
 void CommandTool::addItem(const QString &text)
 {
     m_items.append(text);
+    notify();
+}
+
+void CommandTool::setItems(const QStringList &items)
+{
+    m_items = items;
+    m_listIndex = -1;
     notify();
 }
 
@@ -318,8 +337,10 @@ void CommandBar::removeBand(const QString &name)
         if (b->name() != name)
             continue;
         m_bands.removeAt(i);
-        for (CommandBand *c : b->childBands())
+        for (CommandBand *c : b->childBands()) {
             c->removeAllTools();
+            c->deleteLater();
+        }
         b->removeAllTools();
         b->deleteLater();
         Q_EMIT structureChanged();
@@ -356,6 +377,23 @@ CommandTool *CommandBar::tool(const QString &name) const
 {
     for (CommandTool *t : tools())
         if (t->name() == name)
+            return t;
+    return nullptr;
+}
+
+QList<CommandTool *> CommandBar::toolsNamed(const QString &name) const
+{
+    QList<CommandTool *> out;
+    for (CommandTool *t : tools())
+        if (t->name() == name)
+            out.append(t);
+    return out;
+}
+
+CommandTool *CommandBar::toolById(int id) const
+{
+    for (CommandTool *t : tools())
+        if (t->id() == id)
             return t;
     return nullptr;
 }
@@ -410,6 +448,73 @@ void CommandBar::setCustomizeTexts(const QString &semicolonSeparated)
     m_customizeTexts = semicolonSeparated.split(QLatin1Char(';'));
 }
 
+void CommandBar::customize()
+{
+    Q_EMIT preCustomizeMenu();
+    Q_EMIT customizeRequested();
+}
+
+namespace {
+std::function<QIcon(const QString &)> &pictureResolver()
+{
+    static std::function<QIcon(const QString &)> r;
+    return r;
+}
+
+// An icon of the installed icon theme. Its bitmap sizes are taken directly, so
+// no icon-engine plugin is needed and the look does not depend on the desktop.
+QIcon themeIcon(const QString &iconName)
+{
+    QIcon icon;
+    static const char *const sizes[] = {"16x16", "22x22", "24x24", "32x32", "48x48"};
+    for (const char *size : sizes) {
+        for (const char *group : {"legacy", "actions", "apps", "places", "mimetypes", "devices", "status"}) {
+            const QString rel = QStringLiteral("icons/Adwaita/%1/%2/%3.png")
+                                    .arg(QLatin1String(size), QLatin1String(group), iconName);
+            const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, rel);
+            if (!found.isEmpty()) {
+                icon.addFile(found);
+                break;
+            }
+        }
+    }
+    if (icon.isNull())
+        icon = QIcon::fromTheme(iconName);
+    return icon;
+}
+} // namespace
+
+QIcon CommandBar::resolvePicture(const QString &name)
+{
+    if (name.isEmpty())
+        return QIcon();
+    if (pictureResolver())
+        return pictureResolver()(name);
+    if (name.startsWith(QLatin1String("theme:")))
+        return themeIcon(name.mid(6));
+    const QString path = QDir::isAbsolutePath(name) ? name : AppPaths::path(name);
+    if (!QFileInfo(path).isFile())
+        return QIcon();
+    QIcon icon(path);
+    // A larger drawing beside it ("x@2x.png") serves screens with more pixels.
+    const QFileInfo fi(path);
+    const QString big = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("@2x.") + fi.suffix();
+    if (QFileInfo(big).isFile())
+        icon.addFile(big);
+    return icon;
+}
+
+void CommandBar::setPictureResolver(std::function<QIcon(const QString &)> resolver)
+{
+    pictureResolver() = std::move(resolver);
+}
+
+void CommandBar::setPictureByName(CommandTool *tool, const QString &name)
+{
+    if (tool)
+        tool->setPicture(resolvePicture(name), name);
+}
+
 void CommandBar::refresh()
 {
     Q_EMIT refreshed();
@@ -439,8 +544,11 @@ void CommandBar::clear()
 {
     const QList<CommandBand *> old = m_bands;
     m_bands.clear();
-    for (CommandBand *b : old)
+    for (CommandBand *b : old) {
+        for (CommandBand *c : b->childBands())
+            c->deleteLater();
         b->deleteLater();
+    }
     for (CommandTool *t : m_owned)
         t->deleteLater();
     m_owned.clear();
@@ -468,6 +576,7 @@ QJsonObject toolJson(const CommandTool *t)
     o[QStringLiteral("subBand")] = t->subBand();
     o[QStringLiteral("visible")] = t->isVisible();
     o[QStringLiteral("comboStyle")] = t->comboStyle();
+    o[QStringLiteral("split")] = t->splitDropDown();
     return o;
 }
 
@@ -517,6 +626,8 @@ QByteArray CommandBar::layoutData() const
 
 bool CommandBar::saveLayout(const QString &path) const
 {
+    // Where the user has dragged the bands is known to the view only.
+    Q_EMIT const_cast<CommandBar *>(this)->aboutToSaveLayout();
     return writeFileAtomically(path, layoutData());
 }
 
@@ -575,6 +686,8 @@ bool CommandBar::setLayoutData(const QByteArray &data)
         t->m_subBand = o.value(QStringLiteral("subBand")).toString();
         t->m_visible = o.value(QStringLiteral("visible")).toBool(true);
         t->m_comboStyle = o.value(QStringLiteral("comboStyle")).toInt();
+        t->m_split = o.value(QStringLiteral("split")).toBool(false);
+        t->m_picture = resolvePicture(t->m_pictureName);
         made.append(t);
     }
     std::function<void(CommandBand *, const QJsonObject &)> fill = [&](CommandBand *b, const QJsonObject &o) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class CommandBand;
 class CommandBar;
@@ -52,10 +53,16 @@ public:
     void setSubBand(const QString &band);
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
+    // A tool with a drop-down band: true when a click on the tool runs its own
+    // command and only its arrow opens the band; false when a click opens the band.
+    bool splitDropDown() const { return m_split; }
+    void setSplitDropDown(bool split);
 
     // Combo tools.
     void clearItems();
     void addItem(const QString &text);
+    // The whole entry list at once (one change for hundreds of fonts).
+    void setItems(const QStringList &items);
     QStringList items() const { return m_items; }
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -79,7 +86,7 @@ private:
     Kind m_kind;
     QString m_caption, m_toolTip, m_subBand, m_pictureName, m_text;
     int m_id = 0;
-    bool m_enabled = true, m_pressed = false, m_visible = true;
+    bool m_enabled = true, m_pressed = false, m_visible = true, m_split = false;
     QIcon m_picture;
     int m_style = 3, m_captionPos = 2;
     QKeySequence m_shortcut;
@@ -175,6 +182,9 @@ public:
     int toolCount() const { return tools().size(); }
     CommandTool *toolAt(int index) const;
     CommandTool *tool(const QString &name) const;     // the first of that name
+    // Every tool of that name (copies of one command on several bands).
+    QList<CommandTool *> toolsNamed(const QString &name) const;
+    CommandTool *toolById(int id) const;              // the first with that ID
     // A designed tool, made once and placed into bands with insertTool.
     CommandTool *createTool(const QString &name, CommandTool::Kind kind = CommandTool::Kind::Button);
 
@@ -189,6 +199,26 @@ public:
     // The twenty texts of the customise dialog.
     QStringList customizeTexts() const { return m_customizeTexts; }
     void setCustomizeTexts(const QString &semicolonSeparated);
+    // Raises the before-customise event, then asks the view to show the customise dialog.
+    void customize();
+    // Bands the program addresses by name: the customise dialog does not delete them.
+    QStringList protectedBands() const { return m_protected; }
+    void setProtectedBands(const QStringList &names) { m_protected = names; }
+
+    // The designed layout (see CommandBarDesign.cpp for its format): replaces
+    // the whole bar; false, and the bar unchanged, when the data cannot be read.
+    // The data is kept, so a band can be reset to its designed state later.
+    bool setDesignData(const QByteArray &data, QString *error = nullptr);
+    bool loadDesign(const QString &path, QString *error = nullptr);
+    QByteArray designData() const { return m_design; }
+
+    // Pictures are kept in the layout by name: "theme:<icon name>" for an icon
+    // of the installed icon theme, else a file path, relative to the
+    // installation folder unless absolute.
+    static QIcon resolvePicture(const QString &name);
+    static void setPictureResolver(std::function<QIcon(const QString &)> resolver);
+    // Sets a tool's picture from a name, as the layout file does.
+    static void setPictureByName(CommandTool *tool, const QString &name);
 
     // Asks the view to lay itself out again.
     void refresh();
@@ -215,6 +245,9 @@ Q_SIGNALS:
     void bandMoved(CommandBand *band);
     void bandResized(CommandBand *band);
     void preCustomizeMenu();
+    void customizeRequested();
+    // Just before the layout is written: the view puts the bands' places into the model.
+    void aboutToSaveLayout();
     // A tool's look or state changed.
     void toolChanged(CommandTool *tool);
     // Bands or the tools of a band were added, removed or moved.
@@ -229,4 +262,6 @@ private:
     QList<CommandTool *> m_owned;   // every tool object, for lifetime
     QStringList m_customizeTexts;
     QString m_background;
+    QStringList m_protected;
+    QByteArray m_design;
 };

@@ -1,3 +1,139 @@
-#include "SiteServices.h"
+#include "Printing.h"
 
-void PrintTextPages(const QString &, const QString &) {}
+#include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+
+#include "SiteServices.h"
+#include "core/StatusWindows.h"
+#include "platform/Services.h"
+
+namespace {
+
+QFont printFont(bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(9.75);
+    f.setBold(bold);
+    return f;
+}
+
+// Header block: a rule, an empty line, the four label lines, a rule and an empty line.
+constexpr int HeaderLines = 7;
+
+} // namespace
+
+QList<QStringList> PaginateText(const QString &text)
+{
+    QStringList pieces;
+    if (!text.isEmpty())
+        pieces = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        pieces.removeLast();
+    QList<QStringList> pages;
+    QStringList page;
+    auto addLine = [&](const QString &line) {
+        page << line;
+        if (page.size() == PrintLinesPerPage) {
+            pages << page;
+            page.clear();
+        }
+    };
+    for (QString piece : pieces) {
+        if (piece.endsWith(QLatin1Char('\r')))
+            piece.chop(1);
+        if (piece.isEmpty()) {
+            addLine(QString());
+            continue;
+        }
+        while (!piece.isEmpty()) {
+            addLine(piece.left(PrintMaxLineLength));
+            piece.remove(0, qMin<qsizetype>(PrintMaxLineLength, piece.size()));
+        }
+    }
+    if (!page.isEmpty() || pages.isEmpty())
+        pages << page;
+    return pages;
+}
+
+QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, const QDateTime &now)
+{
+    const QLocale loc = QLocale::system();
+    return {
+        {QStringLiteral("Dokument:"), name},
+        {QStringLiteral("Datum:"), loc.toString(now.date(), QLocale::ShortFormat)},
+        {QStringLiteral("Tid:"), loc.toString(now.time(), QLocale::ShortFormat)},
+        {QStringLiteral("Sida:"), QString::number(page)},
+    };
+}
+
+bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &caption)
+{
+    const QList<QStringList> pages = PaginateText(text);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
+        -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    const QFont headFont = printFont(true);
+    const QFont bodyFont = printFont(false);
+    painter.setFont(bodyFont);
+    const QFontMetricsF fm(painter.font(), &printer);
+    // Sixty lines and the header always fit: on a small page the lines move closer.
+    const qreal lineHeight = qMin(fm.lineSpacing(), area.height() / (PrintLinesPerPage + HeaderLines));
+    const QDateTime now = Services::clock().now();
+    const int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs;
+
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        qreal y = area.top();
+        painter.setFont(headFont);
+        const qreal valueX = QFontMetricsF(headFont, &printer).horizontalAdvance(QString(30, QLatin1Char(' ')));
+        QPen rule(Qt::black);
+        rule.setWidthF(qMax<qreal>(1.0, printer.resolution() / 72.0));
+        painter.setPen(rule);
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        y += lineHeight * 2;   // the rule's line and an empty line
+        for (const auto &field : PrintHeaderFields(caption, i + 1, now)) {
+            painter.drawText(QRectF(area.left(), y, valueX, lineHeight), textFlags, field.first);
+            painter.drawText(QRectF(area.left() + valueX, y, area.width() - valueX, lineHeight), textFlags,
+                             field.second);
+            y += lineHeight;
+        }
+        painter.drawLine(QPointF(area.left(), y + lineHeight / 2), QPointF(area.right(), y + lineHeight / 2));
+        y += lineHeight * 2;
+        painter.setFont(bodyFont);
+        for (const QString &line : pages.at(i)) {
+            painter.drawText(QRectF(area.left(), y, area.width(), lineHeight), textFlags, line);
+            y += lineHeight;
+        }
+    }
+    return painter.end();
+}
+
+void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer)
+{
+    if (!Services::fileDialogs().print(printer, QStringLiteral("Skriv ut")))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowStatus(QStringLiteral("Skriver ut dokument, vänta..."));
+    const bool ok = PrintTextPagesTo(printer, text, caption);
+    HideStatus();
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        msgBox(QStringLiteral("Utskrift"),
+               QStringLiteral("Dokumentet kunde inte skrivas ut. Kontrollera skrivaren, eller vid utskrift till fil att mappen finns och går att skriva i."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+void PrintTextPages(const QString &text, const QString &caption)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(caption);
+    PrintTextPages(text, caption, printer);
+}

@@ -1,0 +1,31 @@
+// Ending the program and printing from the command bar.
+
+#include <QApplication>
+
+#include "commands/Dispatcher.h"
+#include "core/AppState.h"
+#include "core/MDIForm1.h"
+#include "core/Pickers.h"
+#include "documents/RecentFiles.h"
+
+namespace {
+
+const CommandRegistration regEnd(QStringLiteral("end"), [](CommandTool *) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    state().ChosenPath.clear();
+    state().ActivateEnabled = false;
+    Colorpalett::unload();
+    // The normal shut-down: every document asks about its changes first.
+    MDIForm1 *main = MDIForm1::existing();
+    const bool closed = main ? main->close() : true;
+    QApplication::restoreOverrideCursor();
+    if (!closed) {
+        // A document the user chose to keep keeps the program running, and windows are
+        // activated as before.
+        state().ActivateEnabled = true;
+    }
+});
+
+const CommandRegistration regPrint(QStringLiteral("Print"), [](CommandTool *) { PrintDocument(); });
+
+} // namespace

@@ -1,0 +1,401 @@
+#include "FolderBrowser.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+
+// Kernel and container file systems hold nothing a user keeps pages in.
+bool isPseudoVolume(const QStorageInfo &v)
+{
+    static const QList<QByteArray> pseudoTypes = {
+        "proc", "sysfs", "tmpfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "pstore",
+        "bpf", "debugfs", "tracefs", "mqueue", "hugetlbfs", "fusectl", "configfs", "autofs",
+        "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "ramfs", "squashfs", "fuse.portal", "overlay"};
+    if (pseudoTypes.contains(v.fileSystemType()))
+        return true;
+    const QString root = v.rootPath();
+    static const QStringList hiddenRoots = {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
+                                            QStringLiteral("/run"), QStringLiteral("/snap"), QStringLiteral("/boot"),
+                                            QStringLiteral("/var/lib"), QStringLiteral("/etc")};
+    if (root.startsWith(QStringLiteral("/run/media/")))
+        return false;
+    for (const QString &h : hiddenRoots) {
+        if (root == h || root.startsWith(h + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool isUnder(const QString &path, const QString &folder)
+{
+    if (folder == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+QString locationCaption(const QString &location)
+{
+    if (location == QLatin1String("/"))
+        return QStringLiteral("/ (rotkatalogen)");
+    if (location == FolderBrowser::cleanFolder(QDir::homePath()))
+        return location + QStringLiteral(" (hemkatalogen)");
+    return location;
+}
+
+} // namespace
+
+FolderBrowser::FolderBrowser(Parts parts, QWidget *parent) : QWidget(parent), m_parts(parts)
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    locationLabel = new QLabel(this);
+    locationList = new QComboBox(this);
+    locationLabel->setBuddy(locationList);
+    folderLabel = new QLabel(this);
+    folderTree = new QTreeWidget(this);
+    folderTree->setHeaderHidden(true);
+    folderTree->setRootIsDecorated(false);
+    folderTree->setIndentation(14);
+    folderTree->setMinimumHeight(120);
+    folderLabel->setBuddy(folderTree);
+    fileLabel = new QLabel(this);
+    fileList = new QListWidget(this);
+    fileList->setMinimumHeight(80);
+    fileLabel->setBuddy(fileList);
+
+    // With files beside folders the lists stand in two columns, as in a
+    // classic open dialog; one part alone fills the widget.
+    const bool twoColumns = (parts & Files) && (parts & (Locations | Folders));
+    const int fileColumn = twoColumns ? 1 : 0;
+    int row = 0;
+    if (parts & Locations) {
+        grid->addWidget(locationLabel, row++, 0);
+        grid->addWidget(locationList, row++, 0);
+    } else {
+        locationLabel->hide();
+        locationList->hide();
+    }
+    if (parts & Folders) {
+        grid->addWidget(folderLabel, row++, 0);
+        grid->addWidget(folderTree, row++, 0);
+        grid->setRowStretch(row - 1, 1);
+    } else {
+        folderLabel->hide();
+        folderTree->hide();
+    }
+    if (parts & Files) {
+        const int fileRow = twoColumns ? 0 : row;
+        grid->addWidget(fileLabel, fileRow, fileColumn);
+        grid->addWidget(fileList, fileRow + 1, fileColumn, twoColumns ? qMax(1, row - 1) : 1, 1);
+        if (!twoColumns)
+            grid->setRowStretch(fileRow + 1, 1);
+    } else {
+        fileLabel->hide();
+        fileList->hide();
+    }
+    if (twoColumns) {
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+    }
+    for (QLabel *l : {locationLabel, folderLabel, fileLabel})
+        l->setVisible(false);
+
+    if (parts & Locations)
+        m_locations = systemLocations();
+    fillLocationList();
+
+    connect(locationList, &QComboBox::activated, this, &FolderBrowser::onLocationPicked);
+    // The tree is rebuilt after a click has been delivered, never inside it.
+    connect(folderTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        const QString path = item->data(0, PathRole).toString();
+        QMetaObject::invokeMethod(this, [this, path] { setFolder(path); }, Qt::QueuedConnection);
+    });
+    connect(folderTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        const QString path = item->data(0, PathRole).toString();
+        QMetaObject::invokeMethod(this, [this, path] { setFolder(path); }, Qt::QueuedConnection);
+    });
+    connect(fileList, &QListWidget::itemSelectionChanged, this, [this] {
+        const QString name = selectedFile();
+        if (!name.isEmpty())
+            Q_EMIT fileClicked(name);
+    });
+    connect(fileList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { Q_EMIT fileActivated(item->text()); });
+
+    setFolder(QDir::currentPath());
+}
+
+void FolderBrowser::setLabels(const QString &locationText, const QString &folderText, const QString &fileText)
+{
+    const QList<QPair<QLabel *, QString>> labels = {
+        {locationLabel, locationText}, {folderLabel, folderText}, {fileLabel, fileText}};
+    const Part owners[] = {Locations, Folders, Files};
+    for (int i = 0; i < 3; ++i) {
+        labels[i].first->setText(labels[i].second);
+        labels[i].first->setVisible((m_parts & owners[i]) && !labels[i].second.isEmpty());
+    }
+}
+
+QString FolderBrowser::cleanFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    QString p = QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    if (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+
+QString FolderBrowser::canonicalFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? cleanFolder(path) : real;
+}
+
+bool FolderBrowser::sameFolder(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return canonicalFolder(a) == canonicalFolder(b);
+}
+
+QStringList FolderBrowser::systemLocations()
+{
+    QStringList out{QStringLiteral("/")};
+    const QString home = cleanFolder(QDir::homePath());
+    if (!home.isEmpty() && home != QLatin1String("/") && QFileInfo(home).isDir())
+        out << home;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo &v : volumes) {
+        if (!v.isValid() || !v.isReady() || isPseudoVolume(v))
+            continue;
+        const QString root = cleanFolder(v.rootPath());
+        if (root.isEmpty() || out.contains(root) || !QFileInfo(root).isDir())
+            continue;
+        out << root;
+    }
+    return out;
+}
+
+QString FolderBrowser::locationOf(const QString &path, const QStringList &locations)
+{
+    const QString p = cleanFolder(path);
+    QString best;
+    for (const QString &loc : locations) {
+        if (isUnder(p, loc) && loc.size() > best.size())
+            best = loc;
+    }
+    return best.isEmpty() ? QStringLiteral("/") : best;
+}
+
+void FolderBrowser::setLocations(const QStringList &locations)
+{
+    m_locations.clear();
+    for (const QString &l : locations) {
+        const QString c = cleanFolder(l);
+        if (!c.isEmpty() && !m_locations.contains(c))
+            m_locations << c;
+    }
+    fillLocationList();
+}
+
+void FolderBrowser::fillLocationList()
+{
+    QSignalBlocker block(locationList);
+    locationList->clear();
+    for (const QString &loc : m_locations) {
+        QIcon icon = style()->standardIcon(loc == QLatin1String("/") ? QStyle::SP_DriveHDIcon
+                                           : loc == cleanFolder(QDir::homePath()) ? QStyle::SP_DirHomeIcon
+                                                                                  : QStyle::SP_DriveHDIcon);
+        locationList->addItem(icon, locationCaption(loc), loc);
+    }
+    syncLocationList();
+}
+
+QString FolderBrowser::location() const
+{
+    return locationOf(m_folder, m_locations);
+}
+
+void FolderBrowser::syncLocationList()
+{
+    QSignalBlocker block(locationList);
+    const QString loc = location();
+    int index = locationList->findData(loc);
+    if (index < 0 && !m_folder.isEmpty()) {
+        // A folder outside every listed location still shows where it lies.
+        locationList->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), locationCaption(loc), loc);
+        index = locationList->count() - 1;
+    }
+    locationList->setCurrentIndex(index);
+}
+
+bool FolderBrowser::setLocation(const QString &location)
+{
+    const QString loc = cleanFolder(location);
+    QString target = m_lastFolder.value(loc, loc);
+    if (!QFileInfo(target).isDir())
+        target = loc;
+    if (setFolder(target)) {
+        Q_EMIT locationChanged(loc);
+        return true;
+    }
+    syncLocationList();
+    return false;
+}
+
+void FolderBrowser::onLocationPicked(int index)
+{
+    const QString loc = locationList->itemData(index).toString();
+    if (loc == location())
+        return;
+    setLocation(loc);
+}
+
+bool FolderBrowser::setFolder(const QString &path)
+{
+    const QString p = cleanFolder(path);
+    if (p.isEmpty())
+        return false;
+    const QFileInfo fi(p);
+    if (!fi.isDir() || !fi.isReadable() || !QDir(p).isReadable())
+        return false;
+    const bool changed = p != m_folder;
+    m_folder = p;
+    m_lastFolder.insert(location(), p);
+    syncLocationList();
+    fillFolderTree();
+    fillFileList();
+    if (changed)
+        Q_EMIT folderChanged(m_folder);
+    return true;
+}
+
+void FolderBrowser::fillFolderTree()
+{
+    QSignalBlocker block(folderTree);
+    folderTree->clear();
+    if (m_folder.isEmpty())
+        return;
+    const QString loc = location();
+    // The chain from the location down to the current folder.
+    QStringList chain;
+    for (QString p = m_folder;; p = cleanFolder(QFileInfo(p).path())) {
+        chain.prepend(p);
+        if (p == loc || p == QLatin1String("/"))
+            break;
+    }
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QTreeWidgetItem *parent = nullptr;
+    for (const QString &p : chain) {
+        const QString caption = parent ? QFileInfo(p).fileName() : p;
+        auto *item = parent ? new QTreeWidgetItem(parent, {caption}) : new QTreeWidgetItem(folderTree, {caption});
+        item->setIcon(0, openIcon);
+        item->setData(0, PathRole, p);
+        item->setToolTip(0, p);
+        item->setExpanded(true);
+        parent = item;
+    }
+    QTreeWidgetItem *current = parent;
+    const QStringList subs = subfolders();
+    for (const QString &name : subs) {
+        auto *item = new QTreeWidgetItem(current, {name});
+        item->setIcon(0, closedIcon);
+        const QString childPath = m_folder == QLatin1String("/") ? QLatin1Char('/') + name : m_folder + QLatin1Char('/') + name;
+        item->setData(0, PathRole, childPath);
+        item->setToolTip(0, childPath);
+    }
+    current->setExpanded(true);
+    folderTree->setCurrentItem(current);
+    folderTree->scrollToItem(current);
+}
+
+QStringList FolderBrowser::subfolders() const
+{
+    if (m_folder.isEmpty())
+        return {};
+    return QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                    QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+}
+
+void FolderBrowser::setPattern(const QString &pattern)
+{
+    m_pattern = pattern.trimmed().isEmpty() ? QStringLiteral("*") : pattern;
+    fillFileList();
+}
+
+QStringList FolderBrowser::files() const
+{
+    if (m_folder.isEmpty())
+        return {};
+    QStringList filters;
+    for (const QString &f : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        filters << f.trimmed();
+    // Windows' "*.*" means every file, with or without a dot.
+    for (QString &f : filters) {
+        if (f == QLatin1String("*.*"))
+            f = QStringLiteral("*");
+    }
+    return QDir(m_folder).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+}
+
+void FolderBrowser::fillFileList()
+{
+    QSignalBlocker block(fileList);
+    fileList->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    for (const QString &name : files())
+        new QListWidgetItem(icon, name, fileList);
+}
+
+QString FolderBrowser::selectedFile() const
+{
+    const QList<QListWidgetItem *> sel = fileList->selectedItems();
+    return sel.isEmpty() ? QString() : sel.first()->text();
+}
+
+bool FolderBrowser::selectFile(const QString &name)
+{
+    const QList<QListWidgetItem *> found = fileList->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found.isEmpty())
+        return false;
+    fileList->setCurrentItem(found.first());
+    found.first()->setSelected(true);
+    return true;
+}
+
+void FolderBrowser::refresh()
+{
+    if (m_folder.isEmpty())
+        return;
+    if (!QFileInfo(m_folder).isDir()) {
+        // The folder went away: go up to the nearest one that is left.
+        QString p = m_folder;
+        while (p != QLatin1String("/") && !QFileInfo(p).isDir())
+            p = cleanFolder(QFileInfo(p).path());
+        setFolder(p);
+        return;
+    }
+    const QString selected = selectedFile();
+    fillFolderTree();
+    fillFileList();
+    if (!selected.isEmpty()) {
+        QSignalBlocker block(fileList);
+        selectFile(selected);
+    }
+}

@@ -1,0 +1,562 @@
+// The sixteen pages of the settings dialog: their controls and layout.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "FolderBrowser.h"
+#include "GlobSetup.h"
+
+namespace {
+
+QPushButton *button(QWidget *parent, const QString &text, const QString &tip = QString())
+{
+    auto *b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
+}
+
+QLabel *note(QWidget *parent, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLabel *question(QWidget *parent, const QString &text)
+{
+    auto *l = note(parent, text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// A Ja/Nej pair of its own group, so the pairs of one page don't mix.
+void yesNo(QWidget *parent, QRadioButton *&yes, QRadioButton *&no, QVBoxLayout *into,
+           const QString &yesText = QStringLiteral("Ja"), const QString &noText = QStringLiteral("Nej"))
+{
+    yes = new QRadioButton(yesText, parent);
+    no = new QRadioButton(noText, parent);
+    auto *group = new QButtonGroup(parent);
+    group->addButton(yes);
+    group->addButton(no);
+    auto *row = new QHBoxLayout;
+    row->addSpacing(12);
+    row->addWidget(yes);
+    row->addSpacing(24);
+    row->addWidget(no);
+    row->addStretch(1);
+    into->addLayout(row);
+}
+
+// The apply button at the foot of a page.
+QPushButton *applyRow(QWidget *parent, QVBoxLayout *into, QWidget *leftWidget = nullptr)
+{
+    auto *apply = button(parent, QStringLiteral("Verkställ"), QStringLiteral("Spara inställningarna på denna sida"));
+    apply->setMinimumWidth(100);
+    into->addStretch(1);
+    auto *row = new QHBoxLayout;
+    if (leftWidget)
+        row->addWidget(leftWidget);
+    row->addStretch(1);
+    row->addWidget(apply);
+    into->addLayout(row);
+    return apply;
+}
+
+QHBoxLayout *editWithBrowse(QLineEdit *edit, QPushButton *browse)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(browse);
+    return row;
+}
+
+QPushButton *helpButton(QWidget *parent, const QString &tip)
+{
+    auto *b = button(parent, QStringLiteral("?"), tip);
+    b->setFixedWidth(28);
+    return b;
+}
+
+} // namespace
+
+void GlobSetup::createPages()
+{
+    static const char *const captions[16] = {
+        "Sökväg till Webläsare för granskning av dokument som hemsidor",
+        "Epost-adress",
+        "Aktivera tipsboxen",
+        "Autogranska HTML-kod vid spara",
+        "Autokopiera infogade filer till standardkatalog",
+        "Ändra på systeminställningar",
+        "Infoga logotype automatiskt i alla hemsidor",
+        "Övriga inställningar",
+        "Redigera bilder med annat program",
+        "Infoga HTML-kod för radbrytning automatiskt",
+        "Konvertering av svenska tecken samt övriga tecken",
+        "Standard arbetskatalog för nya dokument",
+        "Ändra utseende på menyer",
+        "Egna favoritkataloger",
+        "Färgsättning på olika texter i editorn",
+        "Inställningar för standardvärden vid skapa nytt dokument",
+    };
+    QList<QVBoxLayout *> lay;
+    for (int i = 0; i < 16; ++i) {
+        auto *box = new QGroupBox(QString::fromUtf8(captions[i]), m_pages);
+        box->setObjectName(QStringLiteral("Box%1").arg(i));
+        lay << new QVBoxLayout(box);
+        lay.last()->setSpacing(8);
+        Box << box;
+        m_pages->addWidget(box);
+    }
+
+    // Box(0): browsers.
+    {
+        QWidget *b = Box[0];
+        PathNS = new QLineEdit(b);
+        PathIE = new QLineEdit(b);
+        Command4 = button(b, QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Netscape"));
+        Command33 = button(b, QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Internet Explorer"));
+        lay[0]->addWidget(note(b, QStringLiteral("Ange var webläsarna finns, så att du kan granska dina dokument "
+                                                 "som hemsidor direkt från programmet.")));
+        lay[0]->addWidget(new QLabel(QStringLiteral("Sökväg till Netscape:"), b));
+        lay[0]->addLayout(editWithBrowse(PathNS, Command4));
+        lay[0]->addWidget(new QLabel(QStringLiteral("Sökväg till Internet Explorer:"), b));
+        lay[0]->addLayout(editWithBrowse(PathIE, Command33));
+        Command12 = applyRow(b, lay[0]);
+    }
+
+    // Box(1): e-mail address.
+    {
+        QWidget *b = Box[1];
+        EpostAdress = new QLineEdit(b);
+        lay[1]->addWidget(note(b, QStringLiteral("Din egen epost-adress används när du infogar epost-länkar i "
+                                                 "dina dokument.")));
+        lay[1]->addWidget(new QLabel(QStringLiteral("Epost-adress:"), b));
+        lay[1]->addWidget(EpostAdress);
+        Command11 = applyRow(b, lay[1]);
+    }
+
+    // Box(2): tip of the day.
+    {
+        QWidget *b = Box[2];
+        lay[2]->addWidget(question(b, QStringLiteral("Skall tipsboxen visas?")));
+        yesNo(b, TipsYes, TipsNo, lay[2]);
+        lay[2]->addWidget(note(b, QStringLiteral("Tipsboxen visas när programmet startar och ger dig varje gång ett "
+                                                 "nytt tips om hur du kan använda Orbelune.")));
+        Command14 = applyRow(b, lay[2]);
+    }
+
+    // Box(3): check the code when saving.
+    {
+        QWidget *b = Box[3];
+        lay[3]->addWidget(question(b, QStringLiteral("Skall HTML-kod granskas?")));
+        yesNo(b, ChkCodeYes, ChkCodeNo, lay[3]);
+        lay[3]->addWidget(note(b, QStringLiteral("Om du väljer Ja granskas HTML-koden i dokumentet varje gång du "
+                                                 "sparar det. Koder som inte finns i programmets referenslista "
+                                                 "visas, så att du kan rätta dem innan sidan publiceras.")));
+        Command15 = applyRow(b, lay[3]);
+    }
+
+    // Box(4): copy inserted files.
+    {
+        QWidget *b = Box[4];
+        lay[4]->addWidget(question(b, QStringLiteral("Skall infogade filer kopieras till standardkatalogen?")));
+        yesNo(b, AutoCopyYes, AutoCopyNo, lay[4]);
+        lay[4]->addWidget(note(b, QStringLiteral("Om du väljer Ja kopieras bilder, ljud och andra filer som du "
+                                                 "infogar i ett dokument till dokumentets katalog, så att allt som "
+                                                 "sidan använder finns samlat på ett ställe.")));
+        Command16 = applyRow(b, lay[4]);
+    }
+
+    // Box(5): the desktop's own settings.
+    {
+        QWidget *b = Box[5];
+        lay[5]->addWidget(note(b, QStringLiteral("Här öppnar du skrivbordets egna inställningar. En knapp som inte "
+                                                 "kan användas på den här datorn är grå; håll muspekaren över den "
+                                                 "för att se varför.")));
+        Command42 = button(b, QStringLiteral("Anpassa tangenter, mus etc för handikappade personer"));
+        Command43 = button(b, QStringLiteral("Ställ in skärmupplösning, antal färger i skärmbild etc..."));
+        Command44 = button(b, QStringLiteral("Ändra på grundfärgerna i Windows menyer och fönster"));
+        Command45 = button(b, QStringLiteral("Ändra på inställningar för musknapparna"));
+        Command46 = button(b, QStringLiteral("Starta Kontrollpanelen för att ändra på valfria inställningar"));
+        for (QPushButton *p : {Command42, Command43, Command44, Command45, Command46}) {
+            p->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 10px;"));
+            lay[5]->addWidget(p);
+        }
+        lay[5]->addStretch(1);
+    }
+
+    // Box(6): logo and footer.
+    {
+        QWidget *b = Box[6];
+        lay[6]->addWidget(question(b, QStringLiteral("Skall logotype infogas?")));
+        yesNo(b, AddLogoYes, AddLogoNo, lay[6]);
+        lay[6]->addWidget(question(b, QStringLiteral("Hur skall logotypen infogas?")));
+        yesNo(b, Sidhuvud, Sidfot, lay[6], QStringLiteral("Som sidhuvud"), QStringLiteral("Som sidfot"));
+        SidfotLogo = new QLineEdit(b);
+        OpenLogo = button(b, QStringLiteral("Bläddra..."), QStringLiteral("Välj bild för logotype"));
+        SidfotText = new QLineEdit(b);
+        SidFotUrl = new QLineEdit(b);
+        MailText = new QLineEdit(b);
+        auto *form = new QFormLayout;
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->addRow(QStringLiteral("Gif- eller JPG fil för logotype:"), editWithBrowse(SidfotLogo, OpenLogo));
+        form->addRow(QStringLiteral("Ditt/företagets namn eller annan text:"), SidfotText);
+        form->addRow(QStringLiteral("Adress till hemsida:"), SidFotUrl);
+        form->addRow(QStringLiteral("Epost-adress:"), MailText);
+        lay[6]->addLayout(form);
+        Command50 = button(b, QStringLiteral("Egna val för meta"));
+        Command18 = applyRow(b, lay[6], Command50);
+    }
+
+    // Box(7): other settings, each with its help button.
+    {
+        QWidget *b = Box[7];
+        Autokod = new WrapCheckBox(QStringLiteral("Aktivera Autokod, som lägger till stopp-koder automatiskt efter "
+                                                  "det att du skriver in start-koder manuellt"),
+                                   b);
+        AssHelp = new WrapCheckBox(QStringLiteral("Aktivera Orbelunes Assistent, som \"dyker upp\" vid behov och "
+                                                  "tipsar dig om hur du kan använda programmets olika funktioner"),
+                                   b);
+        ShowRemind = new WrapCheckBox(QStringLiteral("Kontrollera om egna anteckningar finns vid programstart eller "
+                                                     "när dokument öppnas, och visa dem automatiskt"),
+                                      b);
+        ChkCreateNew = new WrapCheckBox(QStringLiteral("Skapa alltid de grundläggande HTML-koderna automatiskt när "
+                                                       "nytt dokument skapas"),
+                                        b);
+        SyntaxHelp = new WrapCheckBox(QStringLiteral("Visa Syntaxhjälp för HTML-koder automatiskt när de skrivs in i "
+                                                     "dokument"),
+                                      b);
+        ChkBrokelinks = new WrapCheckBox(QStringLiteral("Kontrollera alltid förekomst av brutna länkar vid öppna "
+                                                        "dokument och varna om länk är bruten. Det tar något längre "
+                                                        "tid att öppna dokument"),
+                                         b);
+        Command39 = helpButton(b, QStringLiteral("Hjälp om Autokod"));
+        Command6 = helpButton(b, QStringLiteral("Hjälp om Assistenten"));
+        Command28 = helpButton(b, QStringLiteral("Hjälp om egna anteckningar"));
+        Command19 = helpButton(b, QStringLiteral("Hjälp om nytt dokument"));
+        HlpSyntax = helpButton(b, QStringLiteral("Hjälp om syntaxhjälp"));
+        HlpLinks = helpButton(b, QStringLiteral("Hjälp om kontroll av brutna länkar"));
+        // Both start ticked and enabled; the preference load sets them.
+        SyntaxHelp->setChecked(true);
+        Autokod->setChecked(true);
+        auto *grid = new QGridLayout;
+        grid->setVerticalSpacing(10);
+        const QList<QPair<QCheckBox *, QPushButton *>> rows = {{Autokod, Command39},   {AssHelp, Command6},
+                                                               {ShowRemind, Command28}, {ChkCreateNew, Command19},
+                                                               {SyntaxHelp, HlpSyntax}, {ChkBrokelinks, HlpLinks}};
+        for (int i = 0; i < rows.size(); ++i) {
+            grid->addWidget(rows[i].first, i, 0);
+            grid->addWidget(rows[i].second, i, 1, Qt::AlignTop);
+        }
+        grid->setColumnStretch(0, 1);
+        lay[7]->addLayout(grid);
+        Command26 = applyRow(b, lay[7]);
+    }
+
+    // Box(8): picture editor.
+    {
+        QWidget *b = Box[8];
+        PhotoEdit = new QLineEdit(b);
+        Command5 = button(b, QStringLiteral("Bläddra..."), QStringLiteral("Välj bildredigerings-program"));
+        lay[8]->addWidget(note(b, QStringLiteral("Ange det program som du vill använda när du redigerar bilder "
+                                                 "från Orbelune.")));
+        lay[8]->addWidget(new QLabel(QStringLiteral("Valt program för bildredigering:"), b));
+        lay[8]->addLayout(editWithBrowse(PhotoEdit, Command5));
+        Command20 = applyRow(b, lay[8]);
+    }
+
+    // Box(9): automatic line breaks.
+    {
+        QWidget *b = Box[9];
+        lay[9]->addWidget(question(b, QStringLiteral("Skall HTML-kod för ny rad infogas automatiskt?")));
+        yesNo(b, BrYes, BrNo, lay[9]);
+        lay[9]->addWidget(note(b, QStringLiteral("Om du väljer Ja infogas koden <BR> för radbrytning varje gång du "
+                                                 "trycker på Enter i dokumentet.")));
+        Command25 = button(b, QStringLiteral("Fler tips"), QStringLiteral("Mer om automatisk radbrytning"));
+        Command22 = applyRow(b, lay[9], Command25);
+    }
+
+    // Box(10): Swedish letters and the character tables.
+    {
+        QWidget *b = Box[10];
+        lay[10]->addWidget(question(b, QStringLiteral("Skall svenska bokstäver konverteras automatiskt?")));
+        yesNo(b, KonvSweCharYes, KonvSweCharNo, lay[10]);
+        lay[10]->addWidget(note(b, QStringLiteral("Om du väljer Ja skrivs å, ä och ö om till HTML-koder medan du "
+                                                  "skriver, så att texten visas rätt i alla webläsare.")));
+        lay[10]->addWidget(note(b, QStringLiteral("Övriga tecken som konverteras via funktionen \"Konvertera\":")));
+        const QString tip = QStringLiteral("Öppna teckentabell för redigering...");
+        Command40 = button(b, QStringLiteral("Konfigurera standard teckentabell"), tip);
+        Command41 = button(b, QStringLiteral("Konfigurera numerisk teckentabell"), tip);
+        auto *row = new QHBoxLayout;
+        row->addWidget(Command40);
+        row->addWidget(Command41);
+        row->addStretch(1);
+        lay[10]->addLayout(row);
+        Command23 = applyRow(b, lay[10]);
+    }
+
+    // Box(11): working folder.
+    {
+        QWidget *b = Box[11];
+        lay[11]->addWidget(question(b, QStringLiteral("Spara alla nya dokument i följande arbetskatalog:")));
+        StandKat = new QLineEdit(b);
+        lay[11]->addWidget(StandKat);
+        Dir1 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders, b);
+        Dir1->setLabels(QStringLiteral("Enhet:"), QStringLiteral("Katalog:"), QString());
+        lay[11]->addWidget(Dir1, 1);
+        Command9 = button(b, QStringLiteral("Verkställ"), QStringLiteral("Spara inställningarna på denna sida"));
+        Command9->setMinimumWidth(100);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(Command9);
+        lay[11]->addLayout(row);
+    }
+
+    // Box(12): the command bar's look.
+    {
+        QWidget *b = Box[12];
+        lay[12]->addWidget(note(b, QStringLiteral("Här ändrar du hur knapparna i Flik-menyn visas. Ändringarna syns "
+                                                  "direkt i menyerna.")));
+        Frame1 = new QGroupBox(QStringLiteral("Utseende på knappar"), b);
+        Command34 = button(Frame1, QStringLiteral("Standard"));
+        Command24 = button(Frame1, QStringLiteral("Både ikoner och texter"));
+        Command13 = button(Frame1, QStringLiteral("Endast texter"));
+        Command7 = button(Frame1, QStringLiteral("Endast ikoner"));
+        auto *f1 = new QGridLayout(Frame1);
+        f1->addWidget(Command34, 0, 0);
+        f1->addWidget(Command24, 0, 1);
+        f1->addWidget(Command13, 1, 0);
+        f1->addWidget(Command7, 1, 1);
+
+        PosBox = new QGroupBox(QStringLiteral("Position på knapptexter"), b);
+        Command37 = button(PosBox, QStringLiteral("Under ikon"));
+        Command36 = button(PosBox, QStringLiteral("Över ikon"));
+        Command35 = button(PosBox, QStringLiteral("Vänster om ikon"));
+        Command3 = button(PosBox, QStringLiteral("Höger om ikon"));
+        auto *pos = new QGridLayout(PosBox);
+        pos->addWidget(Command37, 0, 0);
+        pos->addWidget(Command36, 0, 1);
+        pos->addWidget(Command35, 1, 0);
+        pos->addWidget(Command3, 1, 1);
+
+        Frame3 = new QGroupBox(QStringLiteral("Justera flikarna på Flik-menyn"), b);
+        Command48 = button(Frame3, QStringLiteral("Placera flikarna under knapparna"));
+        Command47 = button(Frame3, QStringLiteral("Placera flikarna ovanför knapparna"));
+        auto *f3 = new QHBoxLayout(Frame3);
+        f3->addWidget(Command48);
+        f3->addWidget(Command47);
+
+        Frame2 = new QGroupBox(QStringLiteral("Bakgrundsbild i menyer"), b);
+        File1 = new FolderBrowser(FolderBrowser::Files, Frame2);
+        File1->setPattern(QStringLiteral("*.bmp"));
+        File1->fileList->setMinimumHeight(90);
+        Picture4 = new QLabel(Frame2);
+        Picture4->setFixedSize(220, 90);
+        Picture4->setFrameShape(QFrame::StyledPanel);
+        Picture4->setAlignment(Qt::AlignCenter);
+        Command38 = button(Frame2, QStringLiteral("Använd bild"),
+                           QStringLiteral("Använd markerad bild som bakgrundsbild i menyerna..."));
+        Command38->setEnabled(false);
+        Command31 = button(Frame2, QStringLiteral("Ta bort"),
+                           QStringLiteral("Använd ingen bild alls som bakgrundsbild i menyerna..."));
+        auto *f2 = new QGridLayout(Frame2);
+        f2->addWidget(File1, 0, 0, 3, 1);
+        f2->addWidget(Picture4, 0, 1, 1, 2);
+        f2->addWidget(Command38, 1, 1);
+        f2->addWidget(Command31, 1, 2);
+        f2->setColumnStretch(0, 1);
+        f2->setRowStretch(2, 1);
+
+        auto *top = new QHBoxLayout;
+        top->addWidget(Frame1);
+        top->addWidget(PosBox);
+        lay[12]->addLayout(top);
+        lay[12]->addWidget(Frame3);
+        lay[12]->addWidget(Frame2, 1);
+    }
+
+    // Box(13): favourite folders.
+    {
+        QWidget *b = Box[13];
+        Dir2 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders, b);
+        Dir2->setLabels(QStringLiteral("Välj enhet:"), QStringLiteral("Välj en favorit-katalog:"), QString());
+        lay[13]->addWidget(Dir2, 1);
+        FavNum = new QSpinBox(b);
+        FavNum->setRange(1, 50);
+        FavNum->setValue(1);
+        auto *slotRow = new QHBoxLayout;
+        slotRow->addWidget(new QLabel(QStringLiteral("Välj platsnummer:"), b));
+        slotRow->addWidget(FavNum);
+        slotRow->addWidget(new QLabel(QStringLiteral("(1 - 50)"), b));
+        slotRow->addStretch(1);
+        lay[13]->addLayout(slotRow);
+        Statbar = new QLabel(b);
+        Statbar->setFrameShape(QFrame::StyledPanel);
+        Statbar->setFrameShadow(QFrame::Sunken);
+        Statbar->setTextFormat(Qt::PlainText);
+        Statbar->setMinimumHeight(Statbar->fontMetrics().height() + 8);
+        lay[13]->addWidget(Statbar);
+        FavButt = button(b, QStringLiteral("Spara som bokmärke"),
+                         QStringLiteral("Klicka här för att spara ovan katalog som bokmärke"));
+        Command27 = button(b, QStringLiteral("Radera bokmärke"), QStringLiteral("Töm vald plats"));
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(FavButt);
+        row->addWidget(Command27);
+        lay[13]->addLayout(row);
+    }
+
+    // Box(14): colours.
+    {
+        QWidget *b = Box[14];
+        UseColorTaggs = new QCheckBox(QStringLiteral("Använd färgsättning:"), b);
+        lay[14]->addWidget(UseColorTaggs);
+        ColorTagg = new ColorSwatch(b);
+        ColorRem = new ColorSwatch(b);
+        ColorImg = new ColorSwatch(b);
+        ColorLink = new ColorSwatch(b);
+        ColorText = new ColorSwatch(b);
+        EditBackCol = new ColorSwatch(b);
+        const QString tip = QStringLiteral("Öppna färghanterare");
+        CodeColor = button(b, QStringLiteral("Ändra"), tip);
+        CommentColor = button(b, QStringLiteral("Ändra"), tip);
+        Command29 = button(b, QStringLiteral("Ändra"), tip);
+        Command30 = button(b, QStringLiteral("Ändra"), tip);
+        Command32 = button(b, QStringLiteral("Ändra"), tip);
+        Command17 = button(b, QStringLiteral("Ändra"), tip);
+        struct Row {
+            const char *caption;
+            ColorSwatch *swatch;
+            const char *sample;
+            QPushButton *change;
+        };
+        const Row rows[] = {
+            {"Övriga koder:", ColorTagg, "<...>", CodeColor},
+            {"Bortkommenterad text:", ColorRem, "<!---...--->", CommentColor},
+            {"Bilder:", ColorImg, "<IMG SRC=\"...\">", Command29},
+            {"Länkar:", ColorLink, "<A HREF=\"...\">...</A>", Command30},
+            {"Vanlig text:", ColorText, "abc123...", Command32},
+            {"Bakgrundsfärg:", EditBackCol, "Färg på bakgrunden i editorn", Command17},
+        };
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(12);
+        int r = 0;
+        for (const Row &row : rows) {
+            row.swatch->setFixedSize(48, 20);
+            grid->addWidget(new QLabel(QString::fromUtf8(row.caption), b), r, 0);
+            grid->addWidget(row.swatch, r, 1);
+            auto *sample = new QLabel(QString::fromUtf8(row.sample), b);
+            sample->setTextFormat(Qt::PlainText);
+            grid->addWidget(sample, r, 2);
+            grid->addWidget(row.change, r, 3);
+            ++r;
+        }
+        grid->setColumnStretch(2, 1);
+        lay[14]->addLayout(grid);
+
+        MaxKb = new QComboBox(b);
+        MaxKb->setEditable(true);
+        MaxKb->setValidator(new QIntValidator(1, 1000000000, MaxKb));
+        MaxKb->setToolTip(QStringLiteral("Tillgängliga värden i kilobyte..."));
+        MaxKb->setMinimumContentsLength(8);
+        auto *limit = new QHBoxLayout;
+        limit->addWidget(new QLabel(QStringLiteral("Maximal storlek att färgsätta:"), b));
+        limit->addWidget(MaxKb);
+        limit->addWidget(new QLabel(QStringLiteral("Kb (större dokument visas utan färg)"), b));
+        limit->addStretch(1);
+        lay[14]->addLayout(limit);
+
+        Command1 = button(b, QStringLiteral("Standard"), QStringLiteral("Återställ till grön och röd färgsättning"));
+        Command8 = button(b, QStringLiteral("Orbelune"), QStringLiteral("Återställ till blå och vinröd färgsättning"));
+        auto *presets = new QHBoxLayout;
+        presets->addWidget(new QLabel(QStringLiteral("Förvalda färgsättningar:"), b));
+        presets->addWidget(Command1);
+        presets->addWidget(Command8);
+        presets->addStretch(1);
+        lay[14]->addLayout(presets);
+        Command21 = applyRow(b, lay[14]);
+    }
+
+    // Box(15): META defaults.
+    {
+        QWidget *b = Box[15];
+        DefOpenValuesAuthor = new QLineEdit(b);
+        DefOpenValuesDescription = new QLineEdit(b);
+        DefOpenValuesKeywords = new QLineEdit(b);
+        lay[15]->addWidget(note(b, QStringLiteral("Dessa värden skrivs in som META-information när du skapar ett nytt "
+                                                  "dokument. Skilj sökorden åt med kommatecken.")));
+        auto *form = new QFormLayout;
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->addRow(QStringLiteral("Författare av hemsida:"), DefOpenValuesAuthor);
+        form->addRow(QStringLiteral("Beskrivning av innehåll:"), DefOpenValuesDescription);
+        form->addRow(QStringLiteral("Sökord för sökmaskiner:"), DefOpenValuesKeywords);
+        lay[15]->addLayout(form);
+        Command49 = button(b, QStringLiteral("Ange egen logotype"));
+        Command10 = applyRow(b, lay[15], Command49);
+    }
+
+    setupDesktopButtons();
+}
+
+void GlobSetup::connectHandlers()
+{
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
+    connect(Check1, &QCheckBox::toggled, this, &GlobSetup::Check1_Click);
+    connect(SyntaxHelp, &QCheckBox::toggled, this, &GlobSetup::SyntaxHelp_Click);
+    connect(Dir1, &FolderBrowser::folderChanged, this, &GlobSetup::Dir1_Change);
+    connect(File1, &FolderBrowser::fileClicked, this, &GlobSetup::File1_Click);
+    connect(FavNum, &QSpinBox::valueChanged, this, &GlobSetup::UpDown2_Change);
+
+    const QList<QPair<QPushButton *, void (GlobSetup::*)()>> clicks = {
+        {Command2, &GlobSetup::Command2_Click},     {HlpLinks, &GlobSetup::HlpLinks_Click},
+        {HlpSyntax, &GlobSetup::HlpSyntax_Click},   {OpenLogo, &GlobSetup::OpenLogo_Click},
+        {Command12, &GlobSetup::Command12_Click},   {Command11, &GlobSetup::Command11_Click},
+        {Command14, &GlobSetup::Command14_Click},   {Command15, &GlobSetup::Command15_Click},
+        {Command16, &GlobSetup::Command16_Click},   {Command18, &GlobSetup::Command18_Click},
+        {Command26, &GlobSetup::Command26_Click},   {Command20, &GlobSetup::Command20_Click},
+        {Command22, &GlobSetup::Command22_Click},   {Command23, &GlobSetup::Command23_Click},
+        {Command9, &GlobSetup::Command9_Click},     {Command10, &GlobSetup::Command10_Click},
+        {Command21, &GlobSetup::Command21_Click},   {Command4, &GlobSetup::Command4_Click},
+        {Command33, &GlobSetup::Command33_Click},   {Command5, &GlobSetup::Command5_Click},
+        {Command40, &GlobSetup::Command40_Click},   {Command41, &GlobSetup::Command41_Click},
+        {Command25, &GlobSetup::Command25_Click},   {Command27, &GlobSetup::Command27_Click},
+        {Command49, &GlobSetup::Command49_Click},   {Command50, &GlobSetup::Command50_Click},
+        {Command39, &GlobSetup::Command39_Click},   {Command28, &GlobSetup::Command28_Click},
+        {Command19, &GlobSetup::Command19_Click},   {Command6, &GlobSetup::Command6_Click},
+        {Command42, &GlobSetup::Command42_Click},   {Command43, &GlobSetup::Command43_Click},
+        {Command44, &GlobSetup::Command44_Click},   {Command45, &GlobSetup::Command45_Click},
+        {Command46, &GlobSetup::Command46_Click},   {FavButt, &GlobSetup::FavButt_Click},
+        {CodeColor, &GlobSetup::CodeColor_Click},   {CommentColor, &GlobSetup::CommentColor_Click},
+        {Command29, &GlobSetup::Command29_Click},   {Command30, &GlobSetup::Command30_Click},
+        {Command32, &GlobSetup::Command32_Click},   {Command17, &GlobSetup::Command17_Click},
+        {Command1, &GlobSetup::Command1_Click},     {Command8, &GlobSetup::Command8_Click},
+        {Command34, &GlobSetup::Command34_Click},   {Command24, &GlobSetup::Command24_Click},
+        {Command13, &GlobSetup::Command13_Click},   {Command7, &GlobSetup::Command7_Click},
+        {Command3, &GlobSetup::Command3_Click},     {Command35, &GlobSetup::Command35_Click},
+        {Command36, &GlobSetup::Command36_Click},   {Command37, &GlobSetup::Command37_Click},
+        {Command47, &GlobSetup::Command47_Click},   {Command48, &GlobSetup::Command48_Click},
+        {Command31, &GlobSetup::Command31_Click},   {Command38, &GlobSetup::Command38_Click},
+    };
+    for (const auto &c : clicks)
+        connect(c.first, &QPushButton::clicked, this, c.second);
+}

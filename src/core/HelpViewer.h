@@ -1,0 +1,80 @@
+#pragma once
+#include <QFrame>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include "HelpIndex.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTextBrowser;
+
+// The help window: a topic on the right, the keyword index with its search
+// box on the left. Not modal; one instance, made hidden on first use and
+// forgotten when it closes.
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    static HelpViewer *instance();
+    static HelpViewer *existing();
+
+    // Reads the help file's index; false when it cannot be read (the caller reports it).
+    bool openHelpFile(const QString &indexPath);
+    QString helpFile() const { return m_helpFile; }
+    const HelpIndex &index() const { return m_index; }
+
+    // Each shows and raises the window.
+    void showContents();
+    // An exact keyword (any letter case) shows its topic; otherwise the index
+    // lists the keywords that come nearest and no topic is chosen for the user.
+    // True when the keyword had a topic.
+    bool showKeyword(const QString &keyword);
+    void showTopic(const QString &topicPath);
+
+    QString currentTopic() const { return m_topic; }
+    QString searchText() const;
+    QStringList listedKeywords() const;
+
+    QTextBrowser *browser = nullptr;
+    QLineEdit *searchEdit = nullptr;
+    QListWidget *keywordList = nullptr;
+    QLabel *searchNote = nullptr;
+    QPushButton *cmdShow = nullptr;
+    QPushButton *cmdContents = nullptr;
+    QPushButton *cmdBack = nullptr;
+
+private:
+    HelpViewer();
+    ~HelpViewer() override;
+    void fillKeywordList(const QString &text);
+    void showChosenKeyword();
+    void bringUp();
+    QString m_helpFile;
+    HelpIndex m_index;
+    QString m_topic;
+};
+
+// A help topic in a small window of its own that closes at the next click
+// outside it or on Escape (the pop-up topics of the button help).
+class HelpPopup : public QFrame {
+    Q_OBJECT
+public:
+    static HelpPopup *existing();
+    // Shows the topic near the given screen position.
+    static HelpPopup *showTopic(const QString &topicPath, const QPoint &where);
+
+    QString topic() const { return m_topic; }
+    QTextBrowser *browser = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    HelpPopup();
+    ~HelpPopup() override;
+    QString m_topic;
+};

@@ -1,0 +1,193 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class FolderBrowser;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Shows a dialog modally and returns its result. While a driver is set (tests)
+// the driver gets the dialog instead and works its controls; nothing waits.
+namespace ModalShow {
+using Driver = std::function<void(QDialog *dialog)>;
+int exec(QDialog *dialog);
+void setDriver(Driver driver);
+bool hasDriver();
+}
+
+// The 216 web-safe colours (every red, green and blue of 00, 33, 66, 99, CC
+// and FF) in six blocks of six by six. Reports the colour as "RRGGBB".
+class HtmlColorPalette : public QWidget {
+    Q_OBJECT
+public:
+    explicit HtmlColorPalette(QWidget *parent = nullptr);
+    static QStringList colors();       // the 216 colour texts, in drawing order
+    QString value() const { return m_value; }   // the colour last clicked, empty before
+    // What a click on the colour does.
+    void clickColor(const QString &rrggbb);
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void colorClicked(const QString &rrggbb);
+    void colorDoubleClicked(const QString &rrggbb);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    int indexAt(const QPoint &pos) const;
+    QRect cellRect(int index) const;
+    QString m_value;
+};
+
+// "Färglåda (216 färger)": the colour picker. The result goes into
+// state().ChosenColor, which is NoColorChosen until a colour is picked.
+class Colorpalett : public QDialog {
+    Q_OBJECT
+public:
+    static Colorpalett *instance();
+    static bool isLoaded();
+    static void unload();
+    // Loads the picker and shows it modally; read state().ChosenColor afterwards.
+    static void showModal();
+
+    void Form_Load();
+    void HtmlColor1_Click(const QString &rrggbb);
+    void HtmlColor1_DblClick(const QString &rrggbb);
+    void Command1_Click();   // "&Fler färger"
+    void Command2_Click();   // "&OK"
+
+    HtmlColorPalette *HtmlColor1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+
+    // Escape closes the window as its close box does.
+    void reject() override { close(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Colorpalett();
+};
+
+// "Hoppa till favoritkatalog": lists the saved favourite folders; the chosen
+// folder goes into state().ChosenPath (empty when nothing was chosen).
+class FavoritDirs : public QDialog {
+    Q_OBJECT
+public:
+    static FavoritDirs *instance();
+    static bool isLoaded();
+    static void unload();
+    static void showModal();
+
+    void Form_Load();
+    void TreeView1_NodeClick(QTreeWidgetItem *node);
+    void TreeView1_DblClick();
+    void Command1_Click();   // "&OK"
+    void Command2_Click();   // "&Avbryt"
+
+    QTreeWidget *TreeView1 = nullptr;
+    QLineEdit *Label2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QString selectedFolder() const { return m_selected; }
+
+    // Escape closes the window as its close box does.
+    void reject() override { close(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    FavoritDirs();
+    QString m_selected;
+};
+
+// "Välj ny katalog": a folder and a file in it. The caller sets
+// state().WorkdirBoxMode to 0 and state().ChosenPath to empty, may set the
+// caption, Label1 and the pattern of Dir1, and reads ChosenPath afterwards:
+// a file path (or a folder with its "/" when no file was selected), or empty.
+class WorkdirBox : public QDialog {
+    Q_OBJECT
+public:
+    static WorkdirBox *instance();
+    static bool isLoaded();
+    static void unload();
+    static void showModal();
+
+    void Form_Load();
+    void Command2_Click();     // "Hoppa till favoritkatalog"
+    void Command3D3_Click();   // "OK"
+    void Command3D1_Click();   // "Avbryt"
+
+    // Location, folder and file lists in one; its pattern is "*.htm" at load.
+    FolderBrowser *Dir1 = nullptr;
+    QLabel *Label1 = nullptr;  // caption of the file list
+    QPushButton *Command3D3 = nullptr;
+    QPushButton *Command3D1 = nullptr;
+    QPushButton *Command2 = nullptr;
+
+    // The folder and the file name joined with one "/".
+    static QString joinPath(const QString &folder, const QString &fileName);
+
+    // Escape closes the window as its close box does.
+    void reject() override { close(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    WorkdirBox();
+};
+
+// "Välj värde": a list of values to pick one from. The caller fills Combo1,
+// sets the caption, selects the first item and empties state().ChosenPath;
+// ChosenPath holds the value afterwards, empty when none was chosen.
+class GlobalInputbox : public QDialog {
+    Q_OBJECT
+public:
+    static GlobalInputbox *instance();
+    static bool isLoaded();
+    static void unload();
+    static void showModal();
+
+    void Command1_Click();   // "&OK"
+    void Command2_Click();   // "&Avbryt"
+
+    QComboBox *Combo1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+
+    // Escape closes the window as its close box does.
+    void reject() override { close(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    GlobalInputbox();
+};
+
+// The favourite folders of the settings: "FavoriteDir0" … "FavoriteDir49" in
+// section "Default", each "label,folder" (the label cannot hold a comma).
+namespace Favorites {
+constexpr int SlotCount = 50;
+QString key(int slotIndex);          // slotIndex 0..49
+QString value(int slotIndex);        // empty when the slot is free
+struct Entry {
+    QString label;
+    QString folder;
+    bool hasComma = false;
+};
+Entry parse(const QString &value);
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The tip of the day, "Tips om Orbelune": one tip at random from
+// "quicktip.txt" in the installation folder, one tip per line.
+//
+// The start-up ticks the check box and shows it modally:
+//   TipsBox::instance()->chkLoadTipsAtStartup->setChecked(true);
+//   TipsBox::instance()->exec();
+// "OK" and the close box close and unload it.
+class TipsBox : public QDialog {
+    Q_OBJECT
+public:
+    // The default instance, loaded (Form_Load) on first use.
+    static TipsBox *instance();
+    static bool isLoaded();
+    static void unload();
+
+    QLabel *Label1 = nullptr;
+    QLabel *lblTipText = nullptr;
+    QLabel *Image1 = nullptr;
+    QCheckBox *chkLoadTipsAtStartup = nullptr;
+    QPushButton *cmdNextTip = nullptr;
+    QPushButton *cmdOK = nullptr;
+
+    // 1-based index into tips(); 0 before a tip was drawn.
+    int CurrentTip = 0;
+    const QStringList &tips() const { return m_tips; }
+
+    // Reads the tips file; false when the path is empty or no file is there.
+    bool LoadTips(const QString &path);
+    // Shows tip CurrentTip; with no tips nothing changes.
+    void DisplayCurrentTip();
+
+    // A uniform number in [0, 1): seeded from the clock at load; tests give their own.
+    void setRandomSource(std::function<double()> source) { m_random = std::move(source); }
+    // The tip number a random number r in [0, 1) picks out of count tips (1..count).
+    static int TipIndex(double r, int count);
+
+    void Form_Load();
+    void cmdNextTip_Click();
+    void cmdOK_Click();
+    void chkLoadTipsAtStartup_Click();
+
+    // Escape closes and unloads the window as its close box does.
+    void reject() override
+    {
+        QDialog::reject();
+        close();
+    }
+
+private:
+    TipsBox();
+    ~TipsBox() override;
+    void ShowRandomTip();
+
+    QStringList m_tips;
+    std::function<double()> m_random;
+};

@@ -1,0 +1,178 @@
+#include "HtmlAttrib.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/AppState.h"
+#include "core/Help.h"
+#include "dialogs/TagLibrary.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+
+namespace {
+
+QPointer<HtmlAttrib> g_attrib;
+
+RichEdit *activeEditor()
+{
+    Form1 *f = ActiveDocument();
+    return f ? f->Text1 : nullptr;
+}
+
+} // namespace
+
+HtmlAttrib *HtmlAttrib::instance()
+{
+    if (!g_attrib) {
+        g_attrib = new HtmlAttrib;
+        g_attrib->Form_Load();
+    }
+    return g_attrib;
+}
+
+bool HtmlAttrib::isLoaded()
+{
+    return !g_attrib.isNull();
+}
+
+void HtmlAttrib::unload()
+{
+    HtmlAttrib *w = g_attrib.data();
+    g_attrib = nullptr;
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+HtmlAttrib::HtmlAttrib()
+{
+    setWindowTitle(QStringLiteral("Addera attribut till kod"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    Hotmeny = new QListWidget(this);
+    Command1 = new QPushButton(QStringLiteral("&OK"), this);
+    Command1->setToolTip(QStringLiteral("Addera markerat attribut..."));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("&Avbryt"), this);
+    Command2->setToolTip(QStringLiteral("Stäng detta fönster..."));
+    Command21 = new QPushButton(this);
+    Command21->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    Command21->setToolTip(QStringLiteral("Visa hjälp om markerat attribut..."));
+    Command21->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command21);
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Hotmeny);
+    layout->addLayout(buttons);
+    resize(320, 300);
+
+    connect(Command1, &QPushButton::clicked, this, &HtmlAttrib::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &HtmlAttrib::Command2_Click);
+    connect(Command21, &QPushButton::clicked, this, &HtmlAttrib::Command21_Click);
+    connect(Hotmeny, &QListWidget::itemDoubleClicked, this, &HtmlAttrib::Hotmeny_DblClick);
+}
+
+int HtmlAttrib::ParseString(QStringList &result, const QString &text, const QString &separator)
+{
+    return TagLibrary::ParseString(result, text, separator);
+}
+
+void HtmlAttrib::RunParser(const QString &attributeList)
+{
+    const RichEdit *ed = activeEditor();
+    const QString selection = ed ? ed->selText() : QString();
+    Hotmeny->addItems(TagLibrary::missingAttributeEntries(selection, attributeList));
+}
+
+void HtmlAttrib::Form_Load()
+{
+    Hotmeny->clear();
+    const RichEdit *ed = activeEditor();
+    if (!ed)
+        return;
+    const QString name = TagLibrary::selectionTagName(ed->selText());
+    // A missing library leaves the list empty; the caller tells the user.
+    const std::optional<QStringList> lines = TagLibrary::readLines();
+    if (!lines)
+        return;
+    if (const std::optional<QString> line = TagLibrary::findAttribDialogLine(*lines, name))
+        RunParser(TagLibrary::attributeList(*line).value_or(QString()));
+}
+
+void HtmlAttrib::Command1_Click()
+{
+    RichEdit *ed = activeEditor();
+    if (!ed) {
+        unload();
+        return;
+    }
+    ed->setSelStart(ed->selStart() + int(ed->selText().size()));
+    const QString entry = Hotmeny->currentItem() ? Hotmeny->currentItem()->text() : QString();
+    QString attribute = entry;
+    const qsizetype eq = entry.indexOf(QLatin1Char('='));
+    if (eq >= 0)
+        attribute = entry.left(eq + 1) + QLatin1Char('"') + entry.mid(eq + 1) + QLatin1Char('"');
+    ed->setSelText(QLatin1Char(' ') + attribute.toUpper());
+    const bool placeholder = entry.contains(QLatin1Char('('));
+    setResult(QDialog::Accepted);
+    unload();
+    if (!placeholder) {
+        ed->setSelStart(ed->selStart() + 1);
+        return;
+    }
+    // The value in parentheses is for the user to replace: select it.
+    ed->upTo(QStringLiteral("("), false, false);
+    ed->span(QStringLiteral(")"), true, true);
+    const int n = ed->selLength();
+    ed->select(ed->selStart() - 1, n + 2);
+    SettingsStore &settings = Services::settings();
+    if (settings.get(QStringLiteral("Default"), QStringLiteral("HideManualLinkInfo"), QStringLiteral("1"))
+        == QLatin1String("1")) {
+        state().DialogAnswer =
+            msgBox(QStringLiteral("Viktigt: Markerad text mellan paranteser måste ersättas"),
+                   QStringLiteral("Markerad text i infogat attribut måste ersättas av dig för att html-koden skall "
+                                  "fungera korrekt! Den markerade texten anger vilken typ av värde du skall skriva...")
+                       + QStringLiteral("\n\nVill du bli påmind om detta nästa gång igen?"),
+                   MsgIcon::Question, MsgButtons::YesNo, 0, true);
+        if (state().DialogAnswer == Answer::No)
+            settings.set(QStringLiteral("Default"), QStringLiteral("HideManualLinkInfo"), QStringLiteral("0"));
+    }
+}
+
+void HtmlAttrib::Command2_Click()
+{
+    setResult(QDialog::Rejected);
+    unload();
+}
+
+void HtmlAttrib::Command21_Click()
+{
+    const QString entry = Hotmeny->currentItem() ? Hotmeny->currentItem()->text() : QString();
+    const qsizetype eq = entry.indexOf(QLatin1Char('='));
+    if (eq >= 0)
+        ShowHelpKey(entry.left(eq));
+}
+
+void HtmlAttrib::Hotmeny_DblClick()
+{
+    Command1_Click();
+}
+
+void HtmlAttrib::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+    if (g_attrib == this)
+        unload();
+}

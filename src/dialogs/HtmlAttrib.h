@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class QListWidget;
+class QPushButton;
+
+// "Addera attribut till kod": offers the attributes of the tag library that
+// the tag selected in the active document does not hold yet, and writes the
+// chosen one into the tag before its ">". One default instance; loading it
+// fills the list.
+class HtmlAttrib : public QDialog {
+    Q_OBJECT
+public:
+    static HtmlAttrib *instance();   // made and loaded on first use
+    static bool isLoaded();
+    static void unload();
+
+    QListWidget *Hotmeny = nullptr;
+    QPushButton *Command1 = nullptr;   // "&OK"
+    QPushButton *Command2 = nullptr;   // "&Avbryt"
+    QPushButton *Command21 = nullptr;  // help on the chosen attribute
+
+    static int ParseString(QStringList &result, const QString &text, const QString &separator);
+    // Fills Hotmeny from one tag line's attribute list.
+    void RunParser(const QString &attributeList);
+
+    void Form_Load();
+    void Command1_Click();
+    void Command2_Click();
+    void Command21_Click();
+    void Hotmeny_DblClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    HtmlAttrib();
+};

@@ -1,0 +1,159 @@
+#include "TagLibrary.h"
+
+#include <QFileInfo>
+
+#include "platform/AppPaths.h"
+#include "platform/TextCodec.h"
+
+namespace TagLibrary {
+
+QString path()
+{
+    return AppPaths::path(QStringLiteral("sys/codelib2.dat"));
+}
+
+bool exists()
+{
+    return QFileInfo(path()).isFile();
+}
+
+std::optional<QStringList> readLines(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return std::nullopt;
+    return TextCodec::readDataLines(file);
+}
+
+int ParseString(QStringList &result, const QString &text, const QString &separator)
+{
+    result = QStringList{QString()};
+    if (separator.isEmpty()) {
+        result.append(text);
+        return 1;
+    }
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(separator, from, Qt::CaseSensitive);
+        if (at < 0) {
+            result.append(text.mid(from));
+            break;
+        }
+        result.append(text.mid(from, at - from));
+        from = at + separator.size();
+    }
+    return int(result.size() - 1);
+}
+
+std::optional<QString> attributeList(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    return line.mid(eq + 1);
+}
+
+QList<AttributeItem> parseAttributeList(const QString &list)
+{
+    QList<AttributeItem> items;
+    QStringList parts;
+    const int n = ParseString(parts, list, QStringLiteral(","));
+    for (int i = 1; i <= n; ++i) {
+        const QString &item = parts.at(i);
+        AttributeItem a;
+        const qsizetype bar = item.indexOf(QLatin1Char('|'));
+        if (bar < 0) {
+            a.name = item;
+        } else {
+            a.name = item.left(bar);
+            a.hasChoices = true;
+            QStringList choices;
+            const int m = ParseString(choices, item.mid(bar + 1), QStringLiteral("|"));
+            for (int k = 1; k <= m; ++k)
+                a.choices.append(choices.at(k));
+        }
+        items.append(a);
+    }
+    return items;
+}
+
+std::optional<QString> findSyntaxHelpLine(const QStringList &lines, const QString &typedTag)
+{
+    const QString key = typedTag + QLatin1Char('>');
+    for (const QString &line : lines) {
+        if (line.startsWith(key, Qt::CaseInsensitive))
+            return line;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> findAttribDialogLine(const QStringList &lines, const QString &tagName)
+{
+    for (const QString &line : lines) {
+        if (!line.contains(QLatin1Char('=')))
+            continue;
+        if (QStringView(line).mid(1, tagName.size()).compare(tagName, Qt::CaseInsensitive) == 0)
+            return line;
+    }
+    return std::nullopt;
+}
+
+QStringList wizardTagEntries(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        const qsizetype gt = line.indexOf(QLatin1Char('>'));
+        if (gt >= 0)
+            out.append(line.left(gt + 1));
+    }
+    return out;
+}
+
+std::optional<QString> findWizardLine(const QStringList &lines, const QString &entry)
+{
+    for (const QString &line : lines) {
+        const qsizetype gt = line.indexOf(QLatin1Char('>'));
+        if (gt < 0 || !line.contains(QLatin1Char('=')))
+            continue;
+        if (line.left(gt + 1).toUpper() == entry)
+            return line;
+    }
+    return std::nullopt;
+}
+
+QString versionLabel(const QStringList &lines)
+{
+    QString label;
+    for (const QString &line : lines) {
+        if (line.left(13).compare(QLatin1String(":HTML-VERSION"), Qt::CaseInsensitive) == 0)
+            label = line.mid(1);
+    }
+    return label;
+}
+
+QString selectionTagName(const QString &selection)
+{
+    const qsizetype blank = selection.indexOf(QLatin1Char(' '));
+    return blank < 0 ? selection : selection.left(blank);
+}
+
+QStringList missingAttributeEntries(const QString &selection, const QString &attributeList)
+{
+    // The dialog keeps room for twenty names; items past that are not offered.
+    constexpr int MaxItems = 20;
+    const QString sel = selection.toUpper();
+    QStringList out;
+    const QList<AttributeItem> items = parseAttributeList(attributeList);
+    for (int i = 0; i < items.size() && i < MaxItems; ++i) {
+        const AttributeItem &a = items.at(i);
+        if (!a.hasChoices)
+            continue;
+        const QString name = a.name.toUpper();
+        if (sel.contains(name + QLatin1Char('=')))
+            continue;
+        for (const QString &choice : a.choices)
+            out.append(name + QLatin1Char('=') + choice);
+    }
+    return out;
+}
+
+} // namespace TagLibrary

@@ -1,0 +1,360 @@
+#include "ColorCoding.h"
+
+#include <QCoreApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <climits>
+
+#include "commands/Dispatcher.h"
+#include "core/AppState.h"
+#include "core/Helpers.h"
+#include "core/Pickers.h"
+#include "core/StatusWindows.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/Services.h"
+
+namespace ColorCoding {
+
+int textColor()
+{
+    bool ok = false;
+    const int c = Services::settings().get(QStringLiteral("Default"), QStringLiteral("ColorText"), QStringLiteral("0"))
+                      .trimmed()
+                      .toInt(&ok);
+    return ok ? c : 0;
+}
+
+qint64 colorLimit()
+{
+    bool ok = false;
+    const qint64 limit = Services::settings()
+                             .get(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QStringLiteral("50000"))
+                             .trimmed()
+                             .toLongLong(&ok);
+    return ok ? limit : 50000;
+}
+
+bool shouldColor(qsizetype length)
+{
+    return state().ColorTaggsOn == -1 && length <= colorLimit();
+}
+
+int colorFor(TagKind kind)
+{
+    const AppState &st = state();
+    switch (kind) {
+    case TagKind::Rem:
+        return st.ColorRemValue;
+    case TagKind::Link:
+        return st.ColorLinkValue;
+    case TagKind::Img:
+        return st.ColorImgValue;
+    case TagKind::Tagg:
+        break;
+    }
+    return st.ColorTaggValue;
+}
+
+QList<RichEdit::ColorRun> colorRuns(QStringView text, int offset)
+{
+    const int colors[] = {colorFor(TagKind::Rem), colorFor(TagKind::Link), colorFor(TagKind::Img),
+                          colorFor(TagKind::Tagg)};
+    QList<RichEdit::ColorRun> runs;
+    runs.reserve(qMin<qsizetype>(text.size() / 24 + 16, 1 << 22));
+    forEachTag(text, offset, [&](const TagRun &r) {
+        runs.append(RichEdit::ColorRun{r.pos, r.length, colors[int(r.kind)]});
+    });
+    return runs;
+}
+
+QString editorText(const QString &text)
+{
+    // The editor keeps one character per line break and never takes a
+    // picture marker from text, so positions agree only after this.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QChar(0xFFFC)))
+        return text;
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.remove(QChar(0xFFFC));
+    return t;
+}
+
+int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
+{
+    const QString t = editorText(text);
+    const bool wasHidden = editor->hideSelection();
+    editor->setHideSelection(true);
+    QTextCursor c(editor->document());
+    // One step for undo, and one layout update for the whole insertion.
+    c.beginEditBlock();
+    if (setTextColor) {
+        if (editor->selLength() > 0)
+            editor->setSelText(QString());
+        editor->setSelColor(textColor());
+    }
+    const int p = editor->selStart();
+    editor->setSelText(t);
+    QTextCharFormat f;
+    int last = INT_MIN;
+    forEachTag(t, p, [&](const TagRun &r) {
+        const int color = colorFor(r.kind);
+        if (color != last) {
+            f.setForeground(RichEdit::toQColor(color));
+            last = color;
+        }
+        c.setPosition(r.pos);
+        c.setPosition(r.pos + r.length, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f);
+    });
+    editor->setSelStart(p + int(t.size()));
+    c.endEditBlock();
+    editor->setHideSelection(wasHidden);
+    return p;
+}
+
+} // namespace ColorCoding
+
+using namespace ColorCoding;
+
+namespace {
+
+Form1 *formOf(RichEdit *editor)
+{
+    for (QWidget *w = editor; w; w = w->parentWidget()) {
+        if (auto *f = qobject_cast<Form1 *>(w))
+            return f;
+    }
+    return nullptr;
+}
+
+void markNotEdited(Form1 *form)
+{
+    if (form->Tag > 0 && form->Tag < DocStates().size())
+        DocStates()[form->Tag].Dirty = false;
+    form->Text1->document()->setModified(false);
+    SetDocNotEdited();
+}
+
+} // namespace
+
+void LoadDocTextColored(int slot, const QString &text)
+{
+    QList<Form1 *> &windows = DocWindows();
+    if (slot <= 0 || slot >= windows.size() || !windows[slot])
+        return;
+    Form1 *form = windows[slot];
+    RichEdit *ed = form->Text1;
+    const QString t = editorText(text);
+    QTextDocument *doc = ed->document();
+    // Loading is not an edit the user can undo.
+    doc->setUndoRedoEnabled(false);
+    if (!shouldColor(t.size())) {
+        ed->setVisible(false);
+        ed->setSelText(t);
+        ed->setSelStart(0);
+        ed->setVisible(true);
+        doc->setUndoRedoEnabled(true);
+        markNotEdited(form);
+        return;
+    }
+    ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
+    ed->setVisible(false);
+    ed->setHideSelection(true);
+    ed->setSelColor(textColor());
+    ed->setSelText(t);
+    ed->applyColorRuns(colorRuns(t, 0));
+    ed->setVisible(true);
+    ed->setHideSelection(false);
+    ed->setSelStart(0);
+    doc->setUndoRedoEnabled(true);
+    markNotEdited(form);
+    HideWaitAnim();
+    QCoreApplication::processEvents();
+}
+
+void InsertTextColored(const QString &text)
+{
+    Form1 *form = ActiveDocument();
+    if (!form)
+        return;
+    RichEdit *ed = form->Text1;
+    if (!shouldColor(editorText(text).size())) {
+        ed->setSelText(editorText(text));
+        return;
+    }
+    ShowWaitAnim(QStringLiteral("Uppdaterar färgkodning av texten i dokumentet, vänta..."));
+    ed->setVisible(false);
+    insertAndColor(ed, text, true);
+    ed->setVisible(true);
+    HideWaitAnim();
+    QCoreApplication::processEvents();
+}
+
+void UpdateColorCoding()
+{
+    AppState &st = state();
+    if (st.ColorTaggsOn == 0) {
+        msgBox(QStringLiteral("Uppdatera färgkodning"),
+               QStringLiteral("Denna funktion kan ej användas då färgkodning av dokumenten är deaktiverad..."),
+               MsgIcon::Exclamation);
+        return;
+    }
+    st.DialogAnswer = msgBox(QStringLiteral("Viktigt"),
+                             QStringLiteral("När du uppdaterar färgkodningen i dokumentet försvinner de eventuella "
+                                            "bildmarkeringar du gjort.\n\nVill du uppdatera i alla fall?"),
+                             MsgIcon::Question, MsgButtons::YesNo, Answer::Yes);
+    if (st.DialogAnswer == Answer::No)
+        return;
+    Form1 *form = ActiveDocument();
+    if (!form)
+        return;
+    RichEdit *ed = form->Text1;
+    const QString t = editorText(ed->text());
+    ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
+    ed->setVisible(false);
+    QTextDocument *doc = ed->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    // The text goes in anew in the plain text colour: marks, underlines and
+    // pictures of the old text do not come along.
+    QTextCharFormat base;
+    base.setForeground(RichEdit::toQColor(textColor()));
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockCharFormat(base);
+    c.insertText(t, base);
+    c.endEditBlock();
+    ed->applyColorRuns(colorRuns(t, 0));
+    doc->setUndoRedoEnabled(undo);
+    ed->setVisible(true);
+    ed->setSelStart(0);
+    HideWaitAnim();
+    QCoreApplication::processEvents();
+}
+
+int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int colorFlag, int underlineFlag)
+{
+    AppState &st = state();
+    st.DialogAnswer = 0;
+    if (!editor)
+        return 0;
+    int count = 0;
+    const int n = int(text.size());
+    int pos = editor->find(text, 0, -1, RichEdit::NoHighlight);
+    Form1 *form = formOf(editor);
+    if (!form)
+        form = ActiveDocument();
+    if (form && form->Tag > 0 && form->Tag < DocStates().size())
+        DocStates()[form->Tag].Dirty = true;
+    const bool wasHidden = editor->hideSelection();
+    editor->setHideSelection(true);
+    QTextCursor block(editor->document());
+    block.beginEditBlock();
+    while (pos >= 0 && n > 0) {
+        ++count;
+        ++st.DialogAnswer;
+        editor->select(pos, n);
+        if (colorFlag == 1)
+            editor->setSelColor(color);
+        if (underlineFlag == 1)
+            editor->setSelUnderline(true);
+        pos = editor->find(text, pos + n, -1, RichEdit::NoHighlight);
+    }
+    block.endEditBlock();
+    editor->setHideSelection(wasHidden);
+    return count;
+}
+
+void FindAndColorText()
+{
+    AppState &st = state();
+    msgBox(QStringLiteral("Sök och markera text med färg"), QStringLiteral("Välj den färg som funnen text skall visas med..."),
+           MsgIcon::Information);
+    st.ChosenColor = NoColorChosen;
+    Colorpalett::showModal();
+    if (st.ChosenColor == NoColorChosen) {
+        st.ChosenColor = QStringLiteral("FF00FF");
+        msgBox(QStringLiteral("Färg ej angiven"),
+               QStringLiteral("Ingen färg vald, programmet kommer att använda lila färg automatiskt..."),
+               MsgIcon::Exclamation);
+    }
+    Form1 *form = ActiveDocument();
+    if (!form)
+        return;
+    st.ChosenPath = inputBox(QStringLiteral("Ange text att söka efter:"), QStringLiteral("Sök och markera text med färg"),
+                             form->Text1->selText());
+    if (st.ChosenPath.isEmpty())
+        return;
+    MarkAllOccurrences(form->Text1, st.ChosenPath, HexColorToLong(st.ChosenColor), 1, 0);
+    msgBox(QStringLiteral("Klart"),
+           QString::number(st.DialogAnswer) + QStringLiteral(" textsträngar hittades och har markerats med angiven färg!"),
+           MsgIcon::Information);
+}
+
+namespace {
+
+void setTyping(int color)
+{
+    if (Form1 *f = ActiveDocument())
+        f->Text1->setSelColor(color);
+}
+
+} // namespace
+
+void SetColorTagg()
+{
+    if (state().ColorTaggsOn == 0)
+        return;
+    setTyping(state().ColorTaggValue);
+    state().InTag = true;
+}
+
+void SetColorText()
+{
+    if (state().ColorTaggsOn == 0)
+        return;
+    setTyping(textColor());
+    state().InTag = false;
+}
+
+void SetColorLink()
+{
+    if (state().ColorTaggsOn == 0)
+        return;
+    setTyping(state().ColorLinkValue);
+    state().InTag = true;
+}
+
+void SetColorImg()
+{
+    if (state().ColorTaggsOn == 0)
+        return;
+    setTyping(state().ColorImgValue);
+    state().InTag = true;
+}
+
+void SetColorRem()
+{
+    if (state().ColorTaggsOn == 0)
+        return;
+    setTyping(state().ColorRemValue);
+}
+
+void SetColorRem2()
+{
+    SetColorRem();
+}
+
+void SetColorBlack()
+{
+    if (state().ColorTaggsOn == 0)
+        return;
+    setTyping(0);
+}
+
+static CommandRegistration regUpdate(QStringLiteral("Uppdatera färgkodning"), [](CommandTool *) { UpdateColorCoding(); });
+static CommandRegistration regMark(QStringLiteral("SökBytMedFärg"), [](CommandTool *) { FindAndColorText(); });

@@ -1,0 +1,34 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include "platform/TextCodec.h"
+
+// How a document's text goes back into its file. New documents are
+// Windows-1252 with LF and get a final line break.
+struct DocumentFormat {
+    TextCodec::Encoding encoding = TextCodec::Encoding::Windows1252;
+    bool bom = false;
+    TextCodec::LineBreak lineBreak = TextCodec::LineBreak::Lf;
+    // Add a line break at the end when the text has none (a file opened
+    // without one keeps it that way).
+    bool finalLineBreak = true;
+};
+
+struct DocumentRead {
+    enum class Status { Ok, CannotOpen, Incomplete, NulBytes, Unsupported };
+    Status status = Status::Ok;
+    QString text;           // line breaks as "\n"
+    DocumentFormat format;
+    QString reason;         // why it could not be read, for the user
+};
+
+// Decodes a document's bytes. Refused: NUL bytes and characters the editor
+// would turn into something else, so that nothing is lost on the way back.
+DocumentRead decodeDocumentBytes(const QByteArray &bytes);
+// Reads a whole file; anything less than the whole file is a failure.
+DocumentRead readDocumentFile(const QString &path);
+
+// The editor's text ("\n" line breaks) as the file's bytes. *fits is false
+// when the format's encoding cannot hold every character.
+QByteArray encodeDocumentText(const QString &editorText, const DocumentFormat &format, bool *fits = nullptr);

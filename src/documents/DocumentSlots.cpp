@@ -1,0 +1,286 @@
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "commands/ToolState.h"
+#include "core/AppState.h"
+#include "core/MDIForm1.h"
+#include "documents/ColorCoding.h"
+#include "documents/Documents.h"
+#include "documents/DocumentsInternal.h"
+#include "documents/Form1.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+
+namespace {
+
+const char *const kHooked = "orbeluneDocumentHooks";
+
+// Activation runs when another document window becomes the active child,
+// not when the whole program merely gets the focus back.
+void hookActivation(QMdiArea *area)
+{
+    if (area->property(kHooked).toBool())
+        return;
+    area->setProperty(kHooked, true);
+    auto last = std::make_shared<QPointer<QMdiSubWindow>>();
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [last](QMdiSubWindow *s) {
+        if (!s || s == last->data())
+            return;
+        *last = s;
+        if (auto *f = qobject_cast<Form1 *>(s->widget()))
+            f->Form_Activate();
+    });
+}
+
+CommandBar *bar()
+{
+    MDIForm1 *m = MDIForm1::existing();
+    return m ? m->barMain : nullptr;
+}
+
+// What identifies a file for the already-open test: the real file, whatever
+// way its path was written; the cleaned absolute path when it does not exist.
+QString fileKey(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
+void setDocIndicator(bool edited)
+{
+    CommandTool *t = StatusTool(QStringLiteral("DocRed"));
+    if (!t)
+        return;
+    if (MDIForm1 *m = MDIForm1::existing())
+        t->setPicture(edited ? m->EditedYes : m->EditedNo);
+    t->setCaption(edited ? QStringLiteral("Redigerat") : QStringLiteral("Ej redigerat"));
+    t->setToolTip(edited ? QStringLiteral("Aktuellt dokument är redigerat...")
+                         : QStringLiteral("Aktuellt dokument är ej redigerat..."));
+    RefreshBar();
+}
+
+} // namespace
+
+Form1 *CreateDocWindow(int slot)
+{
+    MDIForm1 *m = MDIForm1::instance();
+    hookActivation(m->mdiArea);
+    auto *form = new Form1;
+    form->Tag = slot;
+    DocWindows()[slot] = form;
+    QMdiSubWindow *s = m->mdiArea->addSubWindow(form);
+    s->setAttribute(Qt::WA_DeleteOnClose);
+    const QSize area = m->mdiArea->size();
+    s->resize(qMax(480, area.width() * 2 / 3), qMax(320, area.height() * 2 / 3));
+    return form;
+}
+
+void ShowDocWindow(Form1 *form)
+{
+    QMdiSubWindow *s = form->subWindow();
+    if (!s)
+        return;
+    s->show();
+    form->Text1->setFocus();
+    ActivateDocWindow(form);
+}
+
+void ActivateDocWindow(Form1 *form)
+{
+    MDIForm1 *m = MDIForm1::existing();
+    QMdiSubWindow *s = form ? form->subWindow() : nullptr;
+    if (!m || !s || m->mdiArea->currentSubWindow() == s)
+        return;
+    m->mdiArea->setActiveSubWindow(s);
+}
+
+CommandBand *DocBand()
+{
+    CommandBar *b = bar();
+    return b ? b->band(QStringLiteral("docList")) : nullptr;
+}
+
+CommandTool *DocTool(int slot)
+{
+    CommandBand *band = DocBand();
+    if (!band)
+        return nullptr;
+    for (CommandTool *t : band->tools())
+        if (t->name() == QLatin1String("docList") && t->id() == slot)
+            return t;
+    return nullptr;
+}
+
+CommandTool *StatusTool(const QString &name)
+{
+    CommandBar *b = bar();
+    CommandBand *band = b ? b->band(QStringLiteral("Statusrad")) : nullptr;
+    return band ? band->tool(name) : nullptr;
+}
+
+void RefreshBar()
+{
+    if (CommandBar *b = bar())
+        b->refresh();
+}
+
+void RemoveDocTool(int slot)
+{
+    CommandBand *band = DocBand();
+    if (CommandTool *t = DocTool(slot)) {
+        band->removeTool(t);
+        RefreshBar();
+    }
+}
+
+void DocumentsEmptied()
+{
+    if (MDIForm1 *m = MDIForm1::existing())
+        m->TreeInit();
+    DisableDocTools();
+}
+
+Form1 *NewDocument()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int slot = GetFreeDocIndex();
+    Form1 *form = DocWindows()[slot];
+    if (!form)
+        form = CreateDocWindow(slot);
+    form->Tag = slot;
+    const QString caption = QStringLiteral("Dokument:") + QString::number(slot);
+    form->setCaption(caption);
+    form->format = DocumentFormat{};
+    form->StartTid->setText(StartTimeText());
+    DocStates()[slot].Dirty = false;
+    ShowDocWindow(form);
+    EnableDocTools();
+    SetColorText();
+    DocStates()[slot].Dirty = false;
+    SetDocNotEdited();
+    AddDocTab(caption, slot, caption);
+    QApplication::restoreOverrideCursor();
+    return form;
+}
+
+void AddDocTab(const QString &caption, int slot, const QString &toolTip)
+{
+    if (CommandBand *band = DocBand()) {
+        CommandTool *t = band->addTool(slot, QStringLiteral("docList"));
+        band->setAutoSize(true);
+        t->setDisplayStyle(3);
+        t->setId(slot);
+        t->setToolTip(toolTip);
+        if (CommandBar *b = bar()) {
+            if (CommandBand *drag = b->band(QStringLiteral("Drag och Släpp meny")))
+                if (CommandTool *open = drag->tool(QStringLiteral("OpenDoc")))
+                    t->setPicture(open->picture(), open->pictureName());
+        }
+        t->setCaption(caption);
+        RefreshBar();
+    }
+    SelectDocTab(toolTip);
+}
+
+void SelectDocTab(const QString &name)
+{
+    CommandBand *band = DocBand();
+    if (!band)
+        return;
+    // Paths differ in letter case on this system, so the match is exact.
+    for (CommandTool *t : band->tools()) {
+        if (t->name() != QLatin1String("docList"))
+            continue;
+        t->setPressed(false);
+        if (t->toolTip() == name)
+            t->setPressed(true);
+    }
+}
+
+void SetDocNotEdited()
+{
+    setDocIndicator(false);
+}
+
+void SetDocEdited()
+{
+    setDocIndicator(true);
+}
+
+void ShowRowCount()
+{
+    Form1 *f = ActiveDocument();
+    CommandTool *t = StatusTool(QStringLiteral("RowCount"));
+    if (!f || !t)
+        return;
+    t->setCaption(QStringLiteral("Rad: ") + QString::number(f->Text1->caretLine()) + QStringLiteral(" / ")
+                  + QString::number(f->Text1->lineCount()));
+    RefreshBar();
+}
+
+bool ChkDocAlreadyOpen(const QString &path)
+{
+    const QString key = fileKey(path);
+    QStringList names;
+    CommandBand *band = DocBand();
+    if (band) {
+        for (CommandTool *t : band->tools())
+            if (t->name() == QLatin1String("docList"))
+                names << t->toolTip();
+    } else {
+        for (Form1 *f : std::as_const(DocWindows()))
+            if (f && !IsNeverSavedCaption(f->Caption()))
+                names << f->Caption();
+    }
+    bool result = false;
+    for (const QString &name : std::as_const(names)) {
+        if (IsNeverSavedCaption(name) || fileKey(name) != key)
+            continue;
+        msgBox(QStringLiteral("Dokument redan öppnat"),
+               QStringLiteral("Dokumentet \"") + name + QStringLiteral("\" som du försökte öppna är redan öppnat!"),
+               MsgIcon::Information, MsgButtons::OK);
+        result = true;
+    }
+    return result;
+}
+
+bool CloseAllDocuments()
+{
+    if (!AnyDocumentsLeft())
+        return true;
+    const int answer = msgBox(
+        QStringLiteral("Öppnade dokument måste stängas pga av vald funktion"),
+        QStringLiteral("Innan du fortsätter måste du spara samt stänga samtliga öppnade dokument! Programmet stänger "
+                       "oredigerade dokument automatiskt, och frågar dig om du vill spara redigerade dokument först "
+                       "innan de stängs. Vill du fortsätta?"),
+        MsgIcon::Question, MsgButtons::YesNo, Answer::Yes);
+    if (answer != Answer::Yes)
+        return false;
+    AppState &st = state();
+    st.ChosenPath.clear();
+    while (AnyDocumentsLeft()) {
+        Form1 *f = ActiveDocument();
+        if (!f || f->isHidden()) {
+            f = nullptr;
+            for (Form1 *w : std::as_const(DocWindows()))
+                if (w && !w->isHidden()) {
+                    f = w;
+                    break;
+                }
+        }
+        if (!f)
+            break;
+        QMdiSubWindow *s = f->subWindow();
+        const bool closed = s ? s->close() : f->close();
+        if (!closed || st.ChosenPath == QLatin1String("cancel"))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// The clipboard commands of the active document's editor, plain text only.
+// Paste colours the tags of the pasted text.
+void EditCopy();
+void EditCut();
+void EditPaste();

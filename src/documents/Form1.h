@@ -1,0 +1,77 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+#include "documents/DocumentFile.h"
+
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QPushButton;
+class RichEdit;
+
+// The document window: one per open document, held by a QMdiSubWindow of the
+// main window's mdiArea and stored in DocWindows() at its slot (Tag).
+//
+// Editor events reach the Text1_* handlers through an event filter on Text1:
+// a key press runs Text1_KeyDown (Qt key code, shift state 1 Shift, 2 Ctrl,
+// 4 Alt) and, when the key types a character, Text1_KeyPress with that
+// character's code. A handler swallows the key by setting keyCode or keyAscii
+// to 0 (a key swallowed in KeyDown gets no KeyPress); KeyPress may change
+// keyAscii to type another character instead. Mouse buttons are 1 left,
+// 2 right, 4 middle; mouse coordinates are in twips from the editor's
+// top-left corner. Text1_Click follows the release of the left button.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    RichEdit *Text1 = nullptr;
+    QLineEdit *hlpText = nullptr;     // the syntax-help line
+    QPushButton *MoreHlp = nullptr;   // "Mer..."
+    QLabel *StartTid = nullptr;       // when the document was created or opened
+    int Tag = 0;                      // the slot number
+    QString MoreHlpTag;               // the keyword MoreHlp opens help at
+    int AfterLt = 0;                  // 1 right after "<" was typed in this window
+
+    // How the document's file is written back: encoding, byte-order mark,
+    // line breaks and whether a final line break is added.
+    DocumentFormat format;
+
+    // "Dokument:" and the slot for a document never saved, else its full path.
+    QString Caption() const;
+    void setCaption(const QString &caption);
+    // The caption starts with "dokument:" (any case).
+    bool isNeverSaved() const;
+    QMdiSubWindow *subWindow() const;
+
+    // Window events.
+    void Form_Load();
+    void Form_Activate();
+    // False when the close is cancelled.
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void Form_Resize();
+
+    // Editor events (bodies in Form1Keys.cpp).
+    void Text1_Change();
+    void Text1_KeyDown(int &keyCode, int shift);
+    void Text1_KeyPress(int &keyAscii);
+    void Text1_KeyUp(int keyCode, int shift);
+    void Text1_MouseDown(int button, int shift, int x, int y);
+    void Text1_MouseMove(int button, int shift, int x, int y);
+    void Text1_MouseUp(int button, int shift, int x, int y);
+    void Text1_GotFocus();
+    void Text1_Click();
+    void MoreHlp_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool m_forwarding = false;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,448 @@
+#include "Form1.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <new>
+
+#include "commands/Dispatcher.h"
+#include "core/AppState.h"
+#include "core/Help.h"
+#include "core/MDIForm1.h"
+#include "dialogs/HtmlAttrib.h"
+#include "documents/ColorCoding.h"
+#include "documents/Documents.h"
+#include "documents/EditCommands.h"
+#include "documents/SyntaxHelp.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+
+// The editor's keystroke, mouse and clipboard handling, with the typing
+// assistance that runs on every typed character. Nothing here may touch the
+// whole text on a keystroke: documents can be many megabytes.
+
+namespace {
+
+constexpr int ShiftBit = 1;
+constexpr int CtrlBit = 2;
+constexpr int AltBit = 4;
+
+// The left edge of the editor (in twips) where the pointer becomes the
+// mirrored arrow that points up and to the right.
+constexpr int LeftEdgeTwips = 210;
+
+Qt::KeyboardModifiers modifiersOf(int shift)
+{
+    Qt::KeyboardModifiers m;
+    if (shift & ShiftBit)
+        m |= Qt::ShiftModifier;
+    if (shift & CtrlBit)
+        m |= Qt::ControlModifier;
+    if (shift & AltBit)
+        m |= Qt::AltModifier;
+    return m;
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+const QCursor &leftEdgeCursor()
+{
+    static const QCursor cursor = [] {
+        // The standard arrow, mirrored, tip at (12, 0).
+        const QPolygon arrow({QPoint(12, 0), QPoint(12, 16), QPoint(8, 12), QPoint(5, 19), QPoint(3, 18),
+                              QPoint(6, 11), QPoint(1, 11)});
+        QPixmap pix(32, 32);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawPolygon(arrow);
+        p.end();
+        return QCursor(pix, 12, 0);
+    }();
+    return cursor;
+}
+
+RichEdit *activeEditor()
+{
+    Form1 *f = ActiveDocument();
+    return f ? f->Text1 : nullptr;
+}
+
+// Characters an input method commits (dead keys, compose sequences) are typed
+// characters too: they go through the same key-press handling.
+class CommitFilter : public QObject {
+public:
+    explicit CommitFilter(Form1 *form) : QObject(form), m_form(form) { setObjectName(QStringLiteral("CommitFilter")); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::InputMethod)
+            return false;
+        auto *ime = static_cast<QInputMethodEvent *>(event);
+        if (ime->commitString().isEmpty() || !ime->preeditString().isEmpty() || ime->replacementLength() != 0)
+            return false;
+        const QString text = ime->commitString();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size()) {
+                m_form->Text1->setSelText(text.mid(i, 2));
+                ++i;
+                continue;
+            }
+            int keyAscii = c.unicode();
+            m_form->Text1_KeyPress(keyAscii);
+            if (keyAscii != 0)
+                m_form->Text1->setSelText(QString(QChar(keyAscii)));
+        }
+        return true;
+    }
+
+private:
+    Form1 *m_form;
+};
+
+void ensureCommitFilter(Form1 *form)
+{
+    if (form->findChild<CommitFilter *>(QStringLiteral("CommitFilter"), Qt::FindDirectChildrenOnly))
+        return;
+    form->Text1->installEventFilter(new CommitFilter(form));
+}
+
+// The Swedish letters and the entity names they become, without the ";"
+// (the typed character becomes the ";").
+const char *swedishEntity(int c)
+{
+    switch (c) {
+    case 246:
+        return "&ouml";
+    case 229:
+        return "&aring";
+    case 228:
+        return "&auml";
+    case 214:
+        return "&Ouml";
+    case 197:
+        return "&Aring";
+    case 196:
+        return "&Auml";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void Form1::Text1_Change()
+{
+    QList<DocumentState> &states = DocStates();
+    if (Tag <= 0 || Tag >= states.size())
+        return;
+    if (!states[Tag].Dirty) {
+        states[Tag].Dirty = true;
+        SetDocEdited();
+    }
+}
+
+void Form1::Text1_GotFocus()
+{
+    ensureCommitFilter(this);
+    ShowRowCount();
+}
+
+void Form1::Text1_Click()
+{
+    ShowRowCount();
+    if (const QCursor *c = QApplication::overrideCursor(); c && c->shape() == Qt::WhatsThisCursor)
+        ShowButtonHelp(QStringLiteral("Inkludera HTML-radmatning vid entertryck"));
+}
+
+void Form1::Text1_KeyDown(int &keyCode, int shift)
+{
+    if (MDIForm1 *main = MDIForm1::existing(); main && main->barMain && keyCode != 0) {
+        if (main->barMain->isShortcut(keyCode, modifiersOf(shift))) {
+            keyCode = 0;
+            return;
+        }
+    }
+    // The editor's own Shift+Enter would give a soft break that is no line
+    // break in the file, so the modified Enters break the line here.
+    if (isEnter(keyCode) && (shift & ShiftBit)) {
+        SetColorTagg();
+        Text1->setSelText(QStringLiteral("<BR>"));
+        SetColorText();
+        keyCode = 0;
+        int enter = 13;
+        Text1_KeyPress(enter);
+        if (enter == 13)
+            Text1->setSelText(QStringLiteral("\n"));
+        return;
+    }
+    if (isEnter(keyCode) && (shift & AltBit)) {
+        SetColorTagg();
+        Text1->setSelText(QStringLiteral("<HR>\n"));
+        SetColorText();
+        keyCode = 0;
+        return;
+    }
+    if (isEnter(keyCode) && (shift & CtrlBit)) {
+        SetColorTagg();
+        Text1->setSelText(QStringLiteral("<P>"));
+        SetColorText();
+        keyCode = 0;
+        Text1->setSelText(QStringLiteral("\n"));
+        return;
+    }
+    if (keyCode == Qt::Key_Space && (shift & CtrlBit)) {
+        Text1->setSelText(QStringLiteral(" &#160; "));
+        return;
+    }
+    if (!(shift & CtrlBit))
+        return;
+    if (keyCode == Qt::Key_C) {
+        keyCode = 0;
+        EditCopy();
+    } else if (keyCode == Qt::Key_V) {
+        keyCode = 0;
+        EditPaste();
+    } else if (keyCode == Qt::Key_X) {
+        keyCode = 0;
+        EditCut();
+    }
+}
+
+void Form1::Text1_KeyPress(int &keyAscii)
+{
+    AppState &st = state();
+    if (st.HelpPaneShown) {
+        st.HelpPaneShown = false;
+        ArrangeSyntaxHelp(1);
+    }
+    if (keyAscii == 0)
+        return;
+
+    if (st.SyntaxHelpOn == 1) {
+        st.TypedBuf += QChar(keyAscii);
+        if (keyAscii == ' ') {
+            const qsizetype lt = st.TypedBuf.indexOf(QLatin1Char('<'));
+            if (lt >= 0) {
+                QString tag = st.TypedBuf.mid(lt);
+                ShowSyntaxHelp(tag);
+            }
+            st.TypedBuf.clear();
+        }
+    }
+
+    if (st.AssistanceHelpOn == 1) {
+        st.HintBuf += QChar(keyAscii);
+        if (keyAscii == ' ') {
+            const qsizetype lt = st.HintBuf.indexOf(QLatin1Char('<'));
+            if (lt >= 0) {
+                QString name = st.HintBuf.mid(lt + 1);
+                ShowTagFamilyHint(name);
+            }
+            st.HintBuf.clear();
+        }
+    }
+
+    if (st.AutoBrOn == 1 && keyAscii == 13) {
+        SetColorTagg();
+        Text1->setSelText(QStringLiteral("<BR>"));
+        SetColorText();
+    }
+
+    if (st.KonvSweCharOn == 1) {
+        if (const char *entity = swedishEntity(keyAscii)) {
+            Text1->setSelText(QLatin1String(entity));
+            keyAscii = ';';
+        }
+    }
+
+    if (keyAscii == 13) {
+        SetColorText();
+        st.TypedBuf.clear();
+        st.LastTypedTag.clear();
+    }
+
+    // The first character after "<" decides the colour of the tag being typed.
+    if (AfterLt == 1) {
+        AfterLt = 0;
+        if (st.InTag && keyAscii == '!') {
+            keyAscii = 0;
+            SetColorRem2();
+            Text1->setSelText(QStringLiteral("!"));
+        } else if (st.InTag && (keyAscii == 'I' || keyAscii == 'i')) {
+            const QChar c(keyAscii);
+            keyAscii = 0;
+            SetColorImg();
+            Text1->setSelText(QString(c));
+        } else if (st.InTag && (keyAscii == 'A' || keyAscii == 'a')) {
+            const QChar c(keyAscii);
+            keyAscii = 0;
+            SetColorLink();
+            Text1->setSelText(QString(c));
+        }
+    }
+
+    if (keyAscii == '<') {
+        keyAscii = 0;
+        Text1->setSelText(QStringLiteral("<"));
+        SetColorTagg();
+        AfterLt = 1;
+    } else if (keyAscii == '>') {
+        if (st.LastTypedTag.isEmpty())
+            st.LastTypedTag = st.TypedBuf.left(st.TypedBuf.size() - 1);
+        st.TypedBuf.clear();
+        keyAscii = 0;
+        SetColorText();
+        if (Form1 *w = ActiveDocument()) {
+            w->hlpText->setVisible(false);
+            w->MoreHlp->setVisible(false);
+        }
+        ArrangeSyntaxHelp(1);
+        Text1->setSelText(QStringLiteral(">"));
+        if (!st.LastTypedTag.isEmpty()) {
+            QString tag = st.LastTypedTag;
+            const QString end = AddEndTag(tag);
+            st.ChosenPath = end;
+            if (!end.isEmpty()) {
+                SetColorText();
+                Text1->setSelText(QStringLiteral("<"));
+                SetColorTagg();
+                Text1->setSelText(end);
+                SetColorText();
+                Text1->setSelText(QStringLiteral(">"));
+                Text1->setSelStart(Text1->selStart() - int(end.size() + 2));
+            }
+        }
+        st.LastTypedTag.clear();
+        AfterLt = 0;
+    }
+}
+
+void Form1::Text1_KeyUp(int keyCode, int)
+{
+    if (!state().CreatingNewPage) {
+        switch (keyCode) {
+        case Qt::Key_Delete:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            ShowRowCount();
+            break;
+        default:
+            break;
+        }
+    }
+    // Home and End leave a tag: type on in the text colour.
+    if (keyCode == Qt::Key_Home || keyCode == Qt::Key_End)
+        SetColorText();
+}
+
+void Form1::Text1_MouseDown(int, int, int, int)
+{
+    if (HtmlAttrib::isLoaded())
+        HtmlAttrib::unload();
+}
+
+void Form1::Text1_MouseMove(int, int, int x, int)
+{
+    QWidget *vp = Text1->viewport();
+    const bool atEdge = x < LeftEdgeTwips;
+    const bool showingEdge = vp->cursor().shape() == Qt::BitmapCursor;
+    if (atEdge && !showingEdge)
+        vp->setCursor(leftEdgeCursor());
+    else if (!atEdge && showingEdge)
+        vp->setCursor(Qt::IBeamCursor);
+}
+
+void Form1::Text1_MouseUp(int button, int, int x, int y)
+{
+    if (button != 2)
+        return;
+    const QPoint point(qRound(x * Text1->logicalDpiX() / 1440.0), qRound(y * Text1->logicalDpiY() / 1440.0));
+    const int clicked = Text1->cursorForPosition(point).position();
+    Text1->setSelStart(clicked);
+    // Select the text of the tag around the click, between its "<" and ">".
+    Text1->upTo(QStringLiteral("<"), false, false);
+    const int start = Text1->selStart();
+    const QString &text = Text1->text();
+    if (start == 0 || text.at(start - 1) != QLatin1Char('<')) {
+        Text1->setSelStart(clicked);
+        return;
+    }
+    Text1->span(QStringLiteral(">"), true, true);
+    const int end = Text1->selStart() + Text1->selLength();
+    if (end >= text.size() || text.at(end) != QLatin1Char('>')) {
+        Text1->setSelStart(clicked);
+        return;
+    }
+    ShowAttribPopup();
+}
+
+void Form1::MoreHlp_Click()
+{
+    setCursor(Qt::WaitCursor);
+    Form1 *w = ActiveDocument();
+    ShowHelpKey(w ? w->MoreHlpTag : MoreHlpTag);
+    unsetCursor();
+}
+
+void Form1::Form_Resize()
+{
+    ensureCommitFilter(this);
+    LayOutDocWindow(this, hlpText->isHidden() ? 1 : 2);
+}
+
+void EditCopy()
+{
+    RichEdit *ed = activeEditor();
+    if (!ed)
+        return;
+    QString t = ed->selText();
+    t.remove(QChar(0xFFFC));
+    QGuiApplication::clipboard()->setText(t);
+}
+
+void EditCut()
+{
+    RichEdit *ed = activeEditor();
+    if (!ed)
+        return;
+    EditCopy();
+    ed->setSelText(QString());
+}
+
+void EditPaste()
+{
+    RichEdit *ed = activeEditor();
+    if (!ed)
+        return;
+    try {
+        const QString t = QGuiApplication::clipboard()->text();
+        // Nothing to paste: a selection is kept, not deleted.
+        if (t.isEmpty())
+            return;
+        ColorCoding::insertAndColor(ed, t, false);
+        ed->setFocus();
+    } catch (const std::bad_alloc &) {
+        msgBox(QStringLiteral("Minnesbrist"), QStringLiteral("Minnet är slut i klippbordet, kommandot avbryts..."),
+               MsgIcon::Critical);
+    }
+}
+
+static CommandRegistration regCopy(QStringLiteral("Kopiera"), [](CommandTool *) { EditCopy(); });
+static CommandRegistration regCut(QStringLiteral("Klipp ut"), [](CommandTool *) { EditCut(); });
+static CommandRegistration regPaste(QStringLiteral("Klistra in"), [](CommandTool *) { EditPaste(); });

@@ -1,0 +1,334 @@
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+
+#include "commands/Stamps.h"
+#include "commands/ToolState.h"
+#include "core/AppState.h"
+#include "core/Helpers.h"
+#include "core/StatusWindows.h"
+#include "core/Version.h"
+#include "documents/ColorCoding.h"
+#include "documents/DocumentFile.h"
+#include "documents/Documents.h"
+#include "documents/DocumentsInternal.h"
+#include "documents/Form1.h"
+#include "documents/RecentFiles.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "platform/SafeWrite.h"
+#include "platform/Services.h"
+#include "sidepanel/SidePanel.h"
+#include "sitetools/SiteServices.h"
+
+namespace {
+
+const QString kSaveFilter = QStringLiteral(
+    "Htm-dokument (*.htm)|*.htm|Html-dokument (*.html)|*.html| Html-dokument (*.shtml)|*.shtml|"
+    "Html-dokument (*.dhtml)|*.dhtml|Active Server Page (*.asp)|*.asp|Mall-dokument (*.htm)|*.htm|"
+    "Text (*.txt)|*.txt|PlugIns (*.pli)|*.pli|Cgi-script (*.cgi)|*.cgi|Pearl-script (*.pl)|*.pl|"
+    "Unix-script (*.sh)|*.sh");
+
+// Characters a proposed file name may not keep, in the order they are replaced.
+const QStringList kBadNameChars = {
+    QStringLiteral(" "), QStringLiteral("/"), QStringLiteral("\\"), QStringLiteral(":"), QStringLiteral("*"),
+    QStringLiteral("?"), QStringLiteral("\""), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("|"),
+    QStringLiteral("´"), QStringLiteral("`"), QStringLiteral(";"), QStringLiteral(","), QStringLiteral("!"),
+    QStringLiteral("%")};
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QString setting(const QString &key)
+{
+    return Services::settings().get(QStringLiteral("Default"), key, QStringLiteral("0"));
+}
+
+// A file the user may not write is asked about first; Yes makes it writable.
+bool confirmWritable(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.isDir())
+        return true;
+    const bool readOnly = !fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner);
+    if (!readOnly)
+        return true;
+    const int answer = msgBox(QStringLiteral("Kan ej spara skrivskyddat dokument"),
+                              QStringLiteral("Dokumentet ") + path
+                                  + QStringLiteral(" är skrivskyddat! Vill du att programmet tar bort skrivskyddet så "
+                                                   "att du kan spara dokumentet i alla fall?"),
+                              MsgIcon::Question, MsgButtons::YesNo, Answer::Yes, true);
+    if (answer == Answer::Yes) {
+        // A failure shows when the file is written.
+        QFile::setPermissions(path, fi.permissions() | QFileDevice::WriteOwner);
+        return true;
+    }
+    msgBox(QStringLiteral("Spara avbryts"), QStringLiteral("Dokumentet ") + path + QStringLiteral(" kan ej sparas..."),
+           MsgIcon::Exclamation, MsgButtons::OK, 0, true);
+    return false;
+}
+
+// The bytes to write for a document; a text its encoding cannot hold is
+// saved as UTF-8 when the user agrees. No value: the user declined.
+std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &format, const QString &path)
+{
+    bool fits = true;
+    QByteArray bytes = encodeDocumentText(text, format, &fits);
+    if (fits)
+        return bytes;
+    const int answer = msgBox(QStringLiteral("Spara dokument"),
+                              QStringLiteral("Dokumentet ") + path
+                                  + QStringLiteral(" innehåller tecken som inte kan sparas som Windows-1252.\r\n\r\n"
+                                                   "Vill du spara dokumentet som UTF-8 i stället?"),
+                              MsgIcon::Question, MsgButtons::YesNo, Answer::Yes);
+    if (answer != Answer::Yes)
+        return std::nullopt;
+    format.encoding = TextCodec::Encoding::Utf8;
+    format.bom = false;
+    return encodeDocumentText(text, format, nullptr);
+}
+
+} // namespace
+
+bool OpenDocument(const QString &path)
+{
+    if (ChkDocAlreadyOpen(path))
+        return false;
+    // The whole file is read and checked before any window is made: a file
+    // that cannot be read whole never becomes a document.
+    const DocumentRead read = readDocumentFile(path);
+    if (read.status != DocumentRead::Status::Ok) {
+        QString text = QStringLiteral("Kan ej öppna filen: ") + path;
+        if (!read.reason.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + read.reason;
+        msgBox(QStringLiteral("Öppna dokument"), text, MsgIcon::Information, MsgButtons::OK);
+        return false;
+    }
+    AppState &st = state();
+    WaitCursor wait;
+    EnableDocTools();
+    const int slot = GetFreeDocIndex();
+    Form1 *form = DocWindows()[slot];
+    if (!form)
+        form = CreateDocWindow(slot);
+    QPointer<Form1> doc(form);
+    form->Tag = slot;
+    form->setCaption(path);
+    form->format = read.format;
+    DocStates()[slot].Dirty = false;
+    ShowDocWindow(form);
+    st.WorkDir = FolderPart(path);
+    QString fileName = st.OpeningFileName;
+    if (fileName.isEmpty())
+        fileName = FileNamePart(path);
+    AddDocTab(fileName, slot, st.WorkDir + fileName);
+    LoadDocTextColored(slot, read.text);
+    if (!doc)
+        return true;
+    doc->StartTid->setText(StartTimeText());
+    if (setting(QStringLiteral("ChkBrokenLinks")) == QLatin1String("1")) {
+        CheckBrokenLinks(doc->Text1->text(), fileName);
+        HideStatus();
+    }
+    if (slot < DocStates().size())
+        DocStates()[slot].Dirty = false;
+    ShowDocNoteAtOpen(st.WorkDir + fileName);
+    return true;
+}
+
+QString GetSaveAsName(QString &defaultName)
+{
+    return GetSaveAsNameOf(ActiveDocument(), defaultName);
+}
+
+QString GetSaveAsNameOf(Form1 *form, QString &defaultName)
+{
+    const QString text = form ? form->Text1->text() : QString();
+    if (!text.isEmpty()) {
+        defaultName = GetDocTitle(text);
+        for (const QString &c : kBadNameChars)
+            defaultName.replace(c, QStringLiteral("_"));
+    }
+    FileDialogRequest request;
+    request.fileName = defaultName.toLower();
+    request.startDir = state().WorkDir;
+    request.title = QStringLiteral("Spara som");
+    request.filter = kSaveFilter;
+    const std::optional<QString> chosen = Services::fileDialogs().saveFile(request);
+    return chosen.value_or(QString());
+}
+
+bool SaveDocument(const QString &path, int askOverwrite)
+{
+    Form1 *form = ActiveDocument();
+    return form ? SaveDocumentOf(form, path, askOverwrite) : false;
+}
+
+bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
+{
+    QPointer<Form1> doc(form);
+    if (!doc || path.isEmpty())
+        return false;
+    // The stamp rewrite and the code check look at the active document.
+    ActivateDocWindow(doc);
+    UpdateCreatedStamp(doc->Text1);
+    if (setting(QStringLiteral("ChkCodeYes")) == QLatin1String("1"))
+        GranskaHtmlCodes();
+    if (!doc)
+        return false;
+    if (askOverwrite == -1 && !ConfirmOverwrite(path, QStringLiteral("0"), QStringLiteral("Bekräfta")))
+        return false;
+    if (!confirmWritable(path))
+        return false;
+
+    const QString text = doc->Text1->toRawText();
+    DocumentFormat format = doc->format;
+    const std::optional<QByteArray> bytes = bytesToSave(text, format, path);
+    if (!bytes)
+        return false;
+    QCoreApplication::processEvents();
+    bool ok = false;
+    QString error;
+    {
+        WaitCursor wait;
+        ok = writeFileAtomically(path, *bytes, &error);
+        QCoreApplication::processEvents();
+        if (!ok) {
+            msgBox(Version::AppTitle,
+                   QStringLiteral("Fel: ") + error + QStringLiteral(", kunde ej spara dokument ") + path
+                       + QStringLiteral("..."),
+                   MsgIcon::Exclamation, MsgButtons::OK);
+        } else if (doc) {
+            const int slot = doc->Tag;
+            if (CommandTool *t = DocTool(slot)) {
+                t->setCaption(FileNamePart(path));
+                t->setToolTip(path);
+                RefreshBar();
+            }
+            doc->setCaption(path);
+            doc->format = format;
+            // What was typed while the file was being written is not in it.
+            const bool unchanged = doc->Text1->toRawText() == text;
+            if (slot > 0 && slot < DocStates().size() && unchanged)
+                DocStates()[slot].Dirty = false;
+            if (unchanged && ActiveDocument() == doc)
+                SetDocNotEdited();
+        }
+        QCoreApplication::processEvents();
+        FillFileTypeTree();
+    }
+    return ok;
+}
+
+void SaveAllDocuments()
+{
+    for (int slot = 1; slot < DocStates().size(); ++slot) {
+        if (DocStates()[slot].Deleted || !DocStates()[slot].Dirty)
+            continue;
+        QPointer<Form1> doc(DocWindows().value(slot));
+        if (!doc || doc->isNeverSaved())
+            continue;
+        const QString name = doc->Caption();
+        if (!confirmWritable(name))
+            continue;
+        const QString text = doc->Text1->toRawText();
+        DocumentFormat format = doc->format;
+        const std::optional<QByteArray> bytes = bytesToSave(text, format, name);
+        if (!bytes)
+            continue;
+        WaitCursor wait;
+        QCoreApplication::processEvents();
+        QString error;
+        if (!writeFileAtomically(name, *bytes, &error)) {
+            msgBox(QStringLiteral("Spara allt"),
+                   QStringLiteral("Ogiltigt namn angivet för dokument ") + name + QStringLiteral("...\r\n\r\n") + error,
+                   MsgIcon::Question, MsgButtons::OK, 0, true);
+            return;
+        }
+        if (doc) {
+            doc->format = format;
+            if (doc->Text1->toRawText() == text)
+                DocStates()[slot].Dirty = false;
+        }
+    }
+}
+
+QString WritePreviewFile()
+{
+    AppState &st = state();
+    st.ChosenPath = st.WorkDir;
+    if (!st.ChosenPath.endsWith(QLatin1Char('/')))
+        st.ChosenPath += QLatin1Char('/');
+    const QString target = st.ChosenPath + QStringLiteral("tempfil.htm");
+    WaitCursor wait;
+    const auto fail = [&]() {
+        msgBox(QStringLiteral("Granska dokument i webläsare"),
+               QStringLiteral("Kunde ej skapa tempfilen ") + target
+                   + QStringLiteral(" för att granska dokumentet i webläsaren!"),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return QString();
+    };
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return fail();
+    Form1 *doc = ActiveDocument();
+    if (!doc)
+        return fail();
+    DocumentFormat format = doc->format;
+    bool fits = true;
+    QByteArray bytes = encodeDocumentText(doc->Text1->toRawText(), format, &fits);
+    if (!fits) {
+        // Only a browser reads the preview: it takes UTF-8 without a question.
+        format.encoding = TextCodec::Encoding::Utf8;
+        bytes = encodeDocumentText(doc->Text1->toRawText(), format, nullptr);
+    }
+    if (!writeFileAtomically(target, bytes))
+        return fail();
+    QCoreApplication::processEvents();
+    return target;
+}
+
+QString GetDocTitle(const QString &text)
+{
+    const qsizetype a = text.indexOf(QLatin1String("<title>"), 0, Qt::CaseInsensitive);
+    const qsizetype b = text.indexOf(QLatin1String("</title>"), 0, Qt::CaseInsensitive);
+    if (a < 0 || b < 0 || b < a + 7)
+        return QString();
+    return text.mid(a + 7, b - a - 7);
+}
+
+void OpenPublication()
+{
+    const QString folder = AppPaths::path(QStringLiteral("publikationer"));
+    if (!QFileInfo(folder).isDir()) {
+        msgBox(QStringLiteral("Kataloger ej skapade"), QStringLiteral("Du har inte skapat någon publikationskatalog ännu..."),
+               MsgIcon::Information, MsgButtons::OK);
+        return;
+    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("Publikationskataloger");
+    request.filter = QStringLiteral("Alla filer|*.*|Htm-dokument|*.htm|Html-dokument|*.html|Gif|*.gif|Jpg|*.jpg");
+    request.startDir = folder;
+    const std::optional<QString> chosen = Services::fileDialogs().openFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = *chosen;
+    if (ChkDocAlreadyOpen(path))
+        return;
+    AppState &st = state();
+    st.OpeningFileName = FileNamePart(path);
+    if (!OpenDocument(path))
+        return;
+    QString dir = FolderPart(path);
+    if (dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    st.WorkDir = dir;
+    AddRecentFile(path);
+}

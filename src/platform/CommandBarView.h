@@ -1,0 +1,144 @@
+#pragma once
+#include <QComboBox>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QToolButton>
+
+#include "CommandBar.h"
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+
+// A tool drawn on a toolbar, a tab or the status band. It draws the tool's
+// own display style and any of the four caption positions, greyed while the
+// tool is disabled and sunken while it is pressed.
+class BarButton : public QToolButton {
+    Q_OBJECT
+public:
+    BarButton(CommandTool *tool, int iconExtent, QWidget *parent = nullptr);
+    CommandTool *tool() const { return m_tool; }
+    // Takes the tool's state again (caption, picture, enabled, ...).
+    void sync();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Where the picture and the caption are drawn, for the button's current size.
+    QRect iconRect() const;
+    QRect textRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool showsIcon() const;
+    bool showsText() const;
+    QRect contentRect() const;
+    QPointer<CommandTool> m_tool;
+    int m_extent;
+};
+
+// A combo tool: its entries, its text and its chosen entry follow the tool;
+// only a pick by the user raises the bar's combo event.
+class BarCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit BarCombo(CommandTool *tool, QWidget *parent = nullptr);
+    CommandTool *tool() const { return m_tool; }
+    void sync();
+
+private:
+    QPointer<CommandTool> m_tool;
+};
+
+// Draws a command bar in a main window: the menu bar, toolbars, the tabbed
+// band (a toolbar holding tabs), pop-up and drop-down bands as menus, and the
+// status band. It follows the model's signals; a change of bands or tools is
+// drawn anew at the next turn of the event loop, or at once by the bar's refresh.
+class CommandBarView : public QObject {
+    Q_OBJECT
+public:
+    CommandBarView(CommandBar *bar, QMainWindow *window);
+    ~CommandBarView() override;
+
+    CommandBar *bar() const { return m_bar; }
+    QMainWindow *window() const { return m_window; }
+
+    // Draws every band again from the model now.
+    void rebuild();
+    // Brings the drawing up to date with the model: nothing when nothing changed,
+    // only the changed bands when only toolbars' or pop-ups' tools changed.
+    void update();
+    // Writes where the user has put the toolbars (dock side, row, order) and
+    // which ones are shown into the model, so that a saved layout keeps them.
+    void captureLayout();
+
+    QToolBar *toolBar(const QString &band) const;
+    QMenu *menu(const QString &band) const;
+    QTabWidget *tabWidget(const QString &band) const;
+    QStatusBar *statusBar() const;
+    // The one action that stands for the tool in menus.
+    QAction *action(const CommandTool *tool) const;
+    // The buttons and combos that show the tool on toolbars, tabs and the status band.
+    QList<QWidget *> widgets(const CommandTool *tool) const;
+
+    // How the customise dialog is shown; tests replace the modal run.
+    static void setDialogRunner(std::function<void(QDialog *)> runner);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct BandSig {
+        QString name;
+        int kind = 0;
+        QString caption;
+        bool visible = true;
+        int dock = 0, line = 0, offset = 0, tabPosition = 1;
+        bool child = false;
+        QList<const CommandTool *> tools;
+        bool sameShape(const BandSig &o) const
+        {
+            return name == o.name && kind == o.kind && caption == o.caption && visible == o.visible &&
+                   dock == o.dock && line == o.line && offset == o.offset && tabPosition == o.tabPosition &&
+                   child == o.child;
+        }
+    };
+    QList<BandSig> signature() const;
+    void refillBand(CommandBand *band);
+    void scheduleRebuild();
+    void onToolChanged(CommandTool *tool);
+    void syncAction(QAction *action, CommandTool *tool);
+    QAction *makeAction(CommandTool *tool);
+    QMenu *buildMenu(CommandBand *band);
+    void fillMenu(QMenu *menu, CommandBand *band);
+    void fillToolBar(QToolBar *tb, CommandBand *band, int extent);
+    QToolBar *makeToolBar(CommandBand *band);
+    void placeToolBars();
+    void buildStatus(CommandBand *band);
+    void applyBackground();
+    void showCustomizeDialog();
+    void teardown();
+
+    CommandBar *m_bar;
+    QMainWindow *m_window;
+    bool m_rebuilding = false;
+    bool m_pending = false;
+    bool m_capturing = false;
+    QHash<const CommandTool *, QAction *> m_actions;
+    QHash<const CommandTool *, QList<QPointer<QWidget>>> m_widgets;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QToolBar *> m_toolBars;
+    QHash<QString, QTabWidget *> m_tabs;
+    QList<QPointer<QWidget>> m_statusWidgets;
+    QList<QPointer<QObject>> m_trash;
+    QSet<QString> m_forcedHidden;   // toolbars hidden because they hold no tool
+    QList<BandSig> m_drawn;         // what the drawing shows
+    QSet<const CommandTool *> m_gone;   // tools deleted since: their address may come back
+    QString m_drawnBackground;
+};

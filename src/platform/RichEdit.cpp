@@ -1,0 +1,452 @@
+#include "RichEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextObjectInterface>
+#include <QUrl>
+#include <climits>
+
+namespace {
+
+constexpr QChar kPicture(0xFFFC);
+constexpr QChar kParagraph(0x2029);
+
+// Draws the inline pictures; the plain-text layout has no handler of its own.
+class PictureHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit PictureHandler(QObject *parent) : QObject(parent) {}
+
+    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QImage img = image(doc, format);
+        return img.isNull() ? QSizeF(16, 16) : QSizeF(img.size());
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QImage img = image(doc, format);
+        if (img.isNull())
+            painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        else
+            painter->drawImage(rect, img);
+    }
+
+private:
+    static QImage image(QTextDocument *doc, const QTextFormat &format)
+    {
+        const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+        return v.value<QImage>();
+    }
+};
+
+QString breaksToLf(QString s)
+{
+    s.replace(kParagraph, QLatin1Char('\n'));
+    return s;
+}
+
+} // namespace
+
+RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setFont(QFont(QStringLiteral("Arial"), 10));
+    m_pictureHandler = new PictureHandler(this);
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, m_pictureHandler);
+    connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);
+}
+
+RichEdit::~RichEdit() = default;
+
+QColor RichEdit::toQColor(int n)
+{
+    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
+}
+
+int RichEdit::toColorNumber(const QColor &c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QTextCursor RichEdit::cur() const
+{
+    return m_hideSelection ? m_hiddenCursor : textCursor();
+}
+
+void RichEdit::setCur(const QTextCursor &c)
+{
+    if (m_hideSelection)
+        m_hiddenCursor = c;
+    else
+        setTextCursor(c);
+}
+
+const QString &RichEdit::cachedText() const
+{
+    if (!m_textValid) {
+        m_text = breaksToLf(document()->toRawText());
+        m_textValid = true;
+    }
+    return m_text;
+}
+
+void RichEdit::onContentsChange(int, int removed, int added)
+{
+    if (removed != added || !m_formatOnly)
+        m_textValid = false;
+    if (!m_formatOnly && (removed || added))
+        Q_EMIT change();
+}
+
+QString RichEdit::text() const
+{
+    return cachedText();
+}
+
+void RichEdit::setText(const QString &text)
+{
+    QTextCursor c = cur();
+    c.select(QTextCursor::Document);
+    QString t = text;
+    t.remove(kPicture);
+    c.insertText(t);
+    setCur(c);
+}
+
+QString RichEdit::toRawText() const
+{
+    QString t = cachedText();
+    t.remove(kPicture);
+    return t;
+}
+
+int RichEdit::textLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+QString RichEdit::selText() const
+{
+    return breaksToLf(cur().selectedText());
+}
+
+void RichEdit::setSelText(const QString &text)
+{
+    QTextCursor c = cur();
+    QString t = text;
+    t.remove(kPicture);
+    c.insertText(t);
+    setCur(c);
+}
+
+int RichEdit::selStart() const
+{
+    return cur().selectionStart();
+}
+
+void RichEdit::setSelStart(int pos)
+{
+    QTextCursor c = cur();
+    c.setPosition(qBound(0, pos, textLength()));
+    setCur(c);
+}
+
+int RichEdit::selLength() const
+{
+    const QTextCursor c = cur();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void RichEdit::setSelLength(int length)
+{
+    select(selStart(), length);
+}
+
+void RichEdit::select(int start, int length)
+{
+    const int n = textLength();
+    start = qBound(0, start, n);
+    const int end = qBound(start, start + qMax(0, length), n);
+    QTextCursor c = cur();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setCur(c);
+}
+
+static int colorOf(const QTextCharFormat &f)
+{
+    const QBrush b = f.foreground();
+    return b.style() == Qt::NoBrush ? 0 : RichEdit::toColorNumber(b.color());
+}
+
+int RichEdit::selColor() const
+{
+    const QTextCursor c = cur();
+    if (!c.hasSelection())
+        return colorOf(c.charFormat());
+    QTextCursor first(document());
+    first.setPosition(c.selectionStart() + 1);
+    return colorOf(first.charFormat());
+}
+
+int RichEdit::typingColor() const
+{
+    return colorOf(cur().charFormat());
+}
+
+void RichEdit::setSelColor(int colorNumber)
+{
+    QTextCharFormat f;
+    f.setForeground(toQColor(colorNumber));
+    QTextCursor c = cur();
+    ++m_formatOnly;
+    c.mergeCharFormat(f);
+    setCur(c);
+    --m_formatOnly;
+}
+
+bool RichEdit::selUnderline() const
+{
+    const QTextCursor c = cur();
+    if (!c.hasSelection())
+        return c.charFormat().fontUnderline();
+    QTextCursor first(document());
+    first.setPosition(c.selectionStart() + 1);
+    return first.charFormat().fontUnderline();
+}
+
+void RichEdit::setSelUnderline(bool on)
+{
+    QTextCharFormat f;
+    f.setFontUnderline(on);
+    QTextCursor c = cur();
+    ++m_formatOnly;
+    c.mergeCharFormat(f);
+    setCur(c);
+    --m_formatOnly;
+}
+
+static bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+int RichEdit::find(const QString &what, int start, int end, int options)
+{
+    if (what.isEmpty())
+        return -1;
+    const QString &t = cachedText();
+    const int n = int(t.size());
+    const int limit = end < 0 ? n : qMin(end, n);
+    const Qt::CaseSensitivity cs = (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    qsizetype i = t.indexOf(what, qBound(0, start, n), cs);
+    while (i >= 0) {
+        if (i + what.size() > limit)
+            return -1;
+        const bool wordOk = !(options & WholeWord)
+                            || ((i == 0 || !isWordChar(t.at(i - 1)))
+                                && (i + what.size() >= n || !isWordChar(t.at(i + what.size()))));
+        if (wordOk)
+            break;
+        i = t.indexOf(what, i + 1, cs);
+    }
+    if (i < 0)
+        return -1;
+    if (!(options & NoHighlight))
+        select(int(i), int(what.size()));
+    return int(i);
+}
+
+static bool inSet(const QString &set, QChar c)
+{
+    if (set.contains(c))
+        return true;
+    // A line break is one character; a set naming CR or LF means it.
+    return c == QLatin1Char('\n') && set.contains(QLatin1Char('\r'));
+}
+
+void RichEdit::upTo(const QString &charSet, bool forward, bool negate)
+{
+    const QString &t = cachedText();
+    const int n = int(t.size());
+    int p = cur().position();
+    if (forward) {
+        while (p < n && inSet(charSet, t.at(p)) == negate)
+            ++p;
+    } else {
+        while (p > 0 && inSet(charSet, t.at(p - 1)) == negate)
+            --p;
+    }
+    setSelStart(p);
+}
+
+void RichEdit::span(const QString &charSet, bool forward, bool negate)
+{
+    const QString &t = cachedText();
+    const int n = int(t.size());
+    const QTextCursor c = cur();
+    int s = c.selectionStart();
+    int e = c.selectionEnd();
+    QTextCursor out = c;
+    if (forward) {
+        while (e < n && inSet(charSet, t.at(e)) != negate)
+            ++e;
+        out.setPosition(s);
+        out.setPosition(e, QTextCursor::KeepAnchor);
+    } else {
+        while (s > 0 && inSet(charSet, t.at(s - 1)) != negate)
+            --s;
+        out.setPosition(e);
+        out.setPosition(s, QTextCursor::KeepAnchor);
+    }
+    setCur(out);
+}
+
+void RichEdit::setHideSelection(bool hide)
+{
+    if (hide == m_hideSelection)
+        return;
+    if (hide) {
+        m_hiddenCursor = textCursor();
+        m_hideSelection = true;
+        QTextCursor shown = m_hiddenCursor;
+        shown.clearSelection();
+        setTextCursor(shown);
+    } else {
+        m_hideSelection = false;
+        setTextCursor(m_hiddenCursor);
+    }
+}
+
+void RichEdit::applyColorRuns(const QList<ColorRun> &runs)
+{
+    QTextDocument *d = document();
+    const bool undo = d->isUndoRedoEnabled();
+    ++m_formatOnly;
+    d->setUndoRedoEnabled(false);
+    const int n = textLength();
+    QTextCursor c(d);
+    c.beginEditBlock();
+    QTextCharFormat f;
+    int last = INT_MIN;
+    for (const ColorRun &r : runs) {
+        const int p = qBound(0, r.pos, n);
+        const int e = qBound(p, r.pos + r.length, n);
+        if (e == p)
+            continue;
+        if (r.color != last) {
+            f.setForeground(toQColor(r.color));
+            last = r.color;
+        }
+        c.setPosition(p);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f);
+    }
+    c.endEditBlock();
+    d->setUndoRedoEnabled(undo);
+    --m_formatOnly;
+}
+
+void RichEdit::insertPicture(const QImage &image)
+{
+    if (image.isNull())
+        return;
+    const QString name = QStringLiteral("orbelune-bild:%1").arg(++m_pictureSerial);
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat f;
+    f.setName(name);
+    QTextCursor c = cur();
+    ++m_formatOnly;   // a picture is never saved, so the text did not change
+    c.insertImage(f);
+    setCur(c);
+    --m_formatOnly;
+}
+
+int RichEdit::pictureCount() const
+{
+    return int(cachedText().count(kPicture));
+}
+
+int RichEdit::lineCount() const
+{
+    return qMax(1, document()->blockCount());
+}
+
+int RichEdit::caretLine() const
+{
+    return document()->findBlock(cur().selectionStart()).blockNumber() + 1;
+}
+
+void RichEdit::setBackColor(int colorNumber)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, toQColor(colorNumber));
+    setPalette(p);
+}
+
+void RichEdit::keyPressEvent(QKeyEvent *event)
+{
+    // A line break is always a plain one: Shift+Enter would otherwise put a
+    // line separator into the text, which no file holds.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent plain(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+QList<QImage> RichEdit::imagesIn(const QMimeData *source)
+{
+    QList<QImage> out;
+    if (!source)
+        return out;
+    if (source->hasImage()) {
+        const QImage img = source->imageData().value<QImage>();
+        if (!img.isNull())
+            out << img;
+        return out;
+    }
+    if (!source->hasUrls())
+        return out;
+    for (const QUrl &u : source->urls()) {
+        if (!u.isLocalFile())
+            return {};
+        const QString path = u.toLocalFile();
+        if (!QFileInfo(path).isFile() || QImageReader::imageFormat(path).isEmpty())
+            return {};
+        const QImage img(path);
+        if (img.isNull())
+            return {};
+        out << img;
+    }
+    return out;
+}
+
+bool RichEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    if (source && (source->hasImage() || source->hasUrls()) && !imagesIn(source).isEmpty())
+        return true;
+    return QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void RichEdit::insertFromMimeData(const QMimeData *source)
+{
+    const QList<QImage> images = imagesIn(source);
+    if (images.isEmpty()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    for (const QImage &img : images)
+        insertPicture(img);
+}
+
+#include "RichEdit.moc"

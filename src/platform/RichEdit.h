@@ -1,0 +1,122 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTextCursor>
+
+class QMimeData;
+
+// The document editor: a plain-text editor whose document keeps character
+// formats (colours, underline) and inline pictures. Positions count every
+// character once, a line break included; a picture is one character
+// (U+FFFC) in text() and selText() so positions agree, and it is never part
+// of toRawText(), the text that is saved.
+//
+// Colours are colour numbers: red in the low byte, green in the second,
+// blue in the third.
+class RichEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    enum FindOption { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
+
+    struct ColorRun {
+        int pos = 0;
+        int length = 0;
+        int color = 0;   // colour number
+    };
+
+    explicit RichEdit(QWidget *parent = nullptr);
+    ~RichEdit() override;
+
+    // The whole text, line breaks as "\n", pictures as U+FFFC.
+    QString text() const;
+    // Replaces the whole text; it takes the typing format.
+    void setText(const QString &text);
+    // The text to save: line breaks as "\n", pictures left out, no-break spaces kept.
+    QString toRawText() const;
+    int textLength() const;
+
+    // The selection. A caret is an empty selection.
+    QString selText() const;
+    // Replaces the selection (or inserts at the caret) in the typing format
+    // and leaves the caret after the new text.
+    void setSelText(const QString &text);
+    int selStart() const;
+    // Leaves a caret at pos (no selection).
+    void setSelStart(int pos);
+    int selLength() const;
+    // Selects length characters from selStart().
+    void setSelLength(int length);
+    void select(int start, int length);
+
+    // Colour of the selection's first character, or the typing colour at the caret.
+    int selColor() const;
+    // With a selection: colours it. Without one: the typing colour of what is inserted next.
+    void setSelColor(int colorNumber);
+    bool selUnderline() const;
+    void setSelUnderline(bool on);
+    // The typing colour at the caret.
+    int typingColor() const;
+
+    // Looks for what from start up to end (-1: the end of the text). Returns
+    // the position found or -1. Case is ignored unless MatchCase is given;
+    // unless NoHighlight is given, the occurrence found becomes the selection.
+    int find(const QString &what, int start = 0, int end = -1, int options = 0);
+
+    // Moves the caret up to (not onto) the first character that is in
+    // charSet (negate: not in it), forwards or backwards. Nothing found: the
+    // caret goes to the end (forwards) or the start (backwards) of the text.
+    void upTo(const QString &charSet, bool forward = true, bool negate = false);
+    // Extends the selection forwards (or backwards) over the characters that
+    // are in charSet (negate: that are not in it).
+    void span(const QString &charSet, bool forward = true, bool negate = false);
+
+    // While true the selection is kept but not drawn.
+    bool hideSelection() const { return m_hideSelection; }
+    void setHideSelection(bool hide);
+
+    // Colours many runs in one pass, as one edit, with undo off (the undo
+    // history is cleared). Not counted as a change of the text.
+    void applyColorRuns(const QList<ColorRun> &runs);
+
+    // Inserts a picture at the caret. It is shown, never saved.
+    void insertPicture(const QImage &image);
+    int pictureCount() const;
+
+    // Lines of the document (at least 1) and the line (from 1) that holds
+    // the caret or the start of the selection.
+    int lineCount() const;
+    int caretLine() const;
+
+    void setBackColor(int colorNumber);
+
+    static QColor toQColor(int colorNumber);
+    static int toColorNumber(const QColor &color);
+
+Q_SIGNALS:
+    // The text changed (typing, deleting or any program edit); colour and
+    // underline changes do not count.
+    void change();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    QTextCursor cur() const;
+    void setCur(const QTextCursor &c);
+    const QString &cachedText() const;
+    void onContentsChange(int from, int removed, int added);
+    static QList<QImage> imagesIn(const QMimeData *source);
+
+    bool m_hideSelection = false;
+    QTextCursor m_hiddenCursor;
+    int m_formatOnly = 0;
+    mutable QString m_text;
+    mutable bool m_textValid = false;
+    int m_pictureSerial = 0;
+    QObject *m_pictureHandler = nullptr;
+};

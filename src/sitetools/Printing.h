@@ -1,0 +1,25 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+
+// Printing a document's text: pages of 60 lines under a header naming the
+// document, lines longer than 110 characters split into pieces of 110.
+constexpr int PrintLinesPerPage = 60;
+constexpr int PrintMaxLineLength = 110;
+
+// The text as printed pages, each a list of at most 60 lines. Every document
+// line prints (an empty one as an empty line); a line break at the very end
+// starts no further line.
+QList<QStringList> PaginateText(const QString &text);
+// The header's four label lines ("Dokument:", "Datum:", "Tid:", "Sida:") and their values.
+QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, const QDateTime &now);
+
+// Shows the print dialog for the printer and prints; nothing on Cancel.
+void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer);
+// Prints on a printer that is already set up; false when the printer could not be started.
+bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &caption);

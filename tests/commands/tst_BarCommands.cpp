@@ -1,0 +1,180 @@
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "commands/Dispatcher.h"
+#include "core/AppState.h"
+#include "core/MDIForm1.h"
+#include "documents/Documents.h"
+#include "documents/FindReplace.h"
+#include "documents/Form1.h"
+#include "platform/CommandBar.h"
+#include "platform/Services.h"
+#include "support/TestEnv.h"
+
+using namespace Qt::StringLiterals;
+
+// The commands of the bar that lead into the application core and the documents.
+class TestBarCommands : public QObject {
+    Q_OBJECT
+
+    static MDIForm1 *start()
+    {
+        MDIForm1 *w = MDIForm1::instance();
+        w->InitializeBar();
+        return w;
+    }
+
+    static void click(CommandBar *bar, const QString &name)
+    {
+        CommandTool *t = bar->tool(name);
+        QVERIFY2(t, qPrintable(name));
+        t->setEnabled(true);
+        t->click();
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        WhatsThis::end();
+        for (Form1 *f : DocWindows())
+            if (f && f->subWindow())
+                f->subWindow()->close();
+        ResetDocumentSlots();
+        MDIForm1::destroyInstance();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    void forgetRecentFiles_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No keeps them") << int(Answer::No);
+        QTest::newRow("Yes forgets them") << int(Answer::Yes);
+    }
+
+    void forgetRecentFiles()
+    {
+        QFETCH(int, answer);
+        TestEnv env;
+        Services::settings().set(u"Recent Files"_s, u"RecentFile1"_s, u"/hem/a.htm"_s);
+        CommandBar *bar = start()->barMain;
+        QCOMPARE(bar->band(u"RecentFiles"_s)->tools().size(), 1);
+        env.prompts->expect(u"Vill du radera alla filnamn (ej filerna) som är sparade under Arkiv-menyn?"_s, answer,
+                            u"Radera sparade filnamn"_s);
+        click(bar, u"RaderaMRU"_s);
+        const MessageRequest &asked = env.prompts->shown.last();
+        QCOMPARE(asked.icon, MsgIcon::Question);
+        QCOMPARE(asked.buttons, MsgButtons::YesNo);
+        QCOMPARE(asked.defaultButton, int(Answer::No));
+        const bool forgot = answer == Answer::Yes;
+        QCOMPARE(Services::settings().list(u"Recent Files"_s).isEmpty(), forgot);
+        QCOMPARE(bar->band(u"RecentFiles"_s)->tools().isEmpty(), forgot);
+        QVERIFY(bar->band(u"RecentFiles"_s));   // the band stays
+    }
+
+    void recentFileOpensItsDocument()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        const QString path = env.writeFile(u"sidor/min sida.htm"_s, "<HTML>hej</HTML>\r\n");
+        Services::settings().set(u"Recent Files"_s, u"RecentFile1"_s, path);
+        CommandBar *bar = start()->barMain;
+        CommandTool *mru = bar->band(u"RecentFiles"_s)->tools().at(0);
+        QCOMPARE(mru->caption(), path);
+        mru->click();
+        QCOMPARE(state().OpeningFileName, u"min sida.htm"_s);
+        QVERIFY(ActiveDocument());
+        QCOMPARE(ActiveDocument()->Caption(), path);
+        // The list itself is not changed.
+        QCOMPARE(Services::settings().list(u"Recent Files"_s).size(), 1);
+    }
+
+    void documentBandActivatesItsDocument()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        MDIForm1 *w = start();
+        w->show();
+        Form1 *first = NewDocument();
+        Form1 *second = NewDocument();
+        QVERIFY(first && second);
+        QCOMPARE(ActiveDocument(), second);
+        CommandBand *docs = w->barMain->band(u"docList"_s);
+        CommandTool *toFirst = docs->toolById(first->Tag);
+        QVERIFY(toFirst);
+        toFirst->click();
+        QCOMPARE(ActiveDocument(), first);
+        // A slot that holds nothing does nothing.
+        CommandTool *stray = docs->addTool(99, u"docList"_s);
+        stray->click();
+        QCOMPARE(ActiveDocument(), first);
+    }
+
+    void findCommands()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        CommandBar *bar = start()->barMain;
+        state().SearchText.clear();
+        click(bar, u"SökIgen"_s);   // nothing to search for yet: the find dialog
+        QVERIFY(frmFind::existing() && frmFind::existing()->isVisible());
+        frmFind::existing()->close();
+        click(bar, u"SökErsätt"_s);
+        QVERIFY(frmFindRepl::existing() && frmFindRepl::existing()->isVisible());
+        frmFindRepl::existing()->close();
+    }
+
+    // Without a document no command of these may fail or end the program.
+    void noDocumentNoFailure_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *n : {"Sök", "SökIgen", "SökErsätt", "Kopiera", "Klipp ut", "Klistra in",
+                              "Uppdatera färgkodning", "HelpSeltext", "RaderaMRU", "Skriv ut", "Print", "Tips och trix",
+                              "Systeminformation", "TackTill", "About", "Inställningar", "EditMenuButtons",
+                              "DoDefaultSetup", "docList", "MRUFile"})
+            QTest::newRow(n) << QString::fromUtf8(n);
+    }
+
+    void noDocumentNoFailure()
+    {
+        QFETCH(QString, name);
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::No);
+        MDIForm1 *w = start();
+        state().SearchText = u"hej"_s;
+        CommandTool *tool = nullptr;
+        if (name == "docList"_L1)
+            tool = w->barMain->band(u"docList"_s)->addTool(1, name);
+        else if (name == "MRUFile"_L1)
+            tool = w->barMain->band(u"RecentFiles"_s)->addTool(0, name);
+        else
+            tool = w->barMain->tool(name);
+        QVERIFY(tool);
+        tool->setEnabled(true);
+        tool->click();
+        for (const MessageRequest &m : env.prompts->shown)
+            QVERIFY2(m.title != "Fel i kommando"_L1, qPrintable(m.text));
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != w && top->isVisible())
+                top->close();
+    }
+
+    void endClosesTheProgram()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        MDIForm1 *w = start();
+        w->show();
+        state().ChosenPath = u"något"_s;
+        click(w->barMain, u"end"_s);
+        QVERIFY(!w->isVisible());
+        QVERIFY(state().ChosenPath.isEmpty());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+};
+
+QTEST_MAIN(TestBarCommands)
+#include "tst_BarCommands.moc"

@@ -1,0 +1,431 @@
+#include <QtTest>
+
+#include "core/AppState.h"
+#include "core/Helpers.h"
+#include "core/StatusWindows.h"
+#include "support/TestEnv.h"
+
+using PartFn = QString (*)(QString &, const QString &);
+Q_DECLARE_METATYPE(PartFn)
+
+namespace {
+
+// Counts how often a window of that name was shown while it lives.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(const QString &name) : m_name(name) { qApp->installEventFilter(this); }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == m_name)
+            ++shown;
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+class OneValueRegistry : public Registry {
+public:
+    std::optional<QString> readString(RegRoot root, const QString &keyPath, const QString &valueName) override
+    {
+        if (root == RegRoot::ClassesRoot && keyPath == QLatin1String(".htm") && valueName.isEmpty())
+            return QStringLiteral("htmlfile");
+        return std::nullopt;
+    }
+    void writeString(RegRoot, const QString &keyPath, const QString &, const QString &value) override
+    {
+        written << keyPath + QLatin1Char('=') + value;
+    }
+    QStringList written;
+};
+
+QByteArray bytes(int n)
+{
+    return QByteArray(n, 'x');
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestHelpers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tokenizers_data();
+    void tokenizers();
+    void tokenizerNeverSetsTheFlag();
+    void pathFlagAndPartFlagAreSeparate();
+    void pathPart_data();
+    void pathPart();
+    void folderPartIsTheWorkingFolder_data();
+    void folderPartIsTheWorkingFolder();
+    void hexColorToLong_data();
+    void hexColorToLong();
+    void longToHexColor_data();
+    void longToHexColor();
+    void iniValues();
+    void systemQueries();
+    void registryStandIn();
+    void runAndWaitReportsAProgramThatDidNotStart();
+    void confirmOverwrite();
+    void copyToWorkDir_data();
+    void copyToWorkDir();
+    void copyToWorkDirNeverDeletesTheOnlyCopy();
+    void copyToWorkDirReplacesWithoutAskingAndSurvivesFailures();
+    void copyShowsTheStatusWindowForBigFiles_data();
+    void copyShowsTheStatusWindowForBigFiles();
+    void playSoundFile();
+};
+
+void TestHelpers::tokenizers_data()
+{
+    QTest::addColumn<PartFn>("fn");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<QStringList>("parts");
+
+    const QList<QPair<const char *, PartFn>> fns = {
+        {"GetNextPart", &GetNextPart}, {"GetNextPart2", &GetNextPart2}, {"GetNextPathPart", &GetNextPathPart}};
+    for (const auto &f : fns) {
+        auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", f.first, name) << f.second; };
+        row("trailing delimiter gives a final empty part") << "a,b," << "," << QStringList{"a", "b", ""};
+        row("no delimiter") << "abc" << "," << QStringList{"abc"};
+        row("leading delimiter") << ",a" << "," << QStringList{"", "a"};
+        row("empty text") << "" << "," << QStringList{""};
+        row("only delimiters") << ",," << "," << QStringList{"", "", ""};
+        row("tag text") << "<b>x</b>" << "<" << QStringList{"", "b>x", "/b>"};
+        row("case counts") << "axbXc" << "X" << QStringList{"axb", "c"};
+        row("path") << "/home/anna/webb/index.htm" << "/" << QStringList{"", "home", "anna", "webb", "index.htm"};
+        row("control character") << "rad1\trad2" << "\t" << QStringList{"rad1", "rad2"};
+        row("swedish letters") << "å-ä-ö" << "-" << QStringList{"å", "ä", "ö"};
+    }
+}
+
+void TestHelpers::tokenizers()
+{
+    QFETCH(PartFn, fn);
+    QFETCH(QString, text);
+    QFETCH(QString, delimiter);
+    QFETCH(QStringList, parts);
+    TestEnv env(false);
+    bool &flag = (fn == &GetNextPathPart) ? state().MorePathParts : state().MoreParts;
+    flag = true;
+    QStringList got;
+    while (flag && got.size() < 100)
+        got << fn(text, delimiter);
+    QCOMPARE(got, parts);
+    QVERIFY(text.isEmpty());
+    QVERIFY(!flag);
+}
+
+void TestHelpers::tokenizerNeverSetsTheFlag()
+{
+    TestEnv env(false);
+    state().MoreParts = false;
+    QString text = QStringLiteral("a,b");
+    QCOMPARE(GetNextPart(text, QStringLiteral(",")), QStringLiteral("a"));
+    QCOMPARE(text, QStringLiteral("b"));
+    QVERIFY(!state().MoreParts);
+}
+
+void TestHelpers::pathFlagAndPartFlagAreSeparate()
+{
+    TestEnv env(false);
+    state().MoreParts = true;
+    QString path = QStringLiteral("/home/anna/a.htm");
+    QCOMPARE(GetPathPart(path, 3), QStringLiteral("a.htm"));
+    QVERIFY(state().MoreParts);
+    QVERIFY(!state().MorePathParts);
+}
+
+void TestHelpers::pathPart_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file name of a full path") << "/home/anna/webb/index.htm" << 3 << "index.htm";
+    QTest::newRow("folder of a full path") << "/home/anna/webb/index.htm" << 2 << "/home/anna/webb/";
+    QTest::newRow("bare name, folder") << "index.htm" << 2 << "";
+    QTest::newRow("bare name, name") << "index.htm" << 3 << "index.htm";
+    QTest::newRow("folder path, name") << "/home/anna/webb/" << 3 << "";
+    QTest::newRow("folder path, folder") << "/home/anna/webb/" << 2 << "/home/anna/webb/";
+    QTest::newRow("file in the root") << "/index.htm" << 2 << "/";
+    QTest::newRow("blanks and letters") << "/home/anna/Mina sidor/Så här.htm" << 3 << "Så här.htm";
+    QTest::newRow("other mode") << "/home/anna/webb/index.htm" << 1 << "";
+    QTest::newRow("empty path") << "" << 2 << "";
+}
+
+void TestHelpers::pathPart()
+{
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(QString, expected);
+    TestEnv env(false);
+    QCOMPARE(GetPathPart(path, mode), expected);
+    QVERIFY(path.isEmpty());
+}
+
+void TestHelpers::folderPartIsTheWorkingFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("full path") << "/home/anna/webb/index.htm" << "/home/anna/webb/";
+    QTest::newRow("bare name") << "index.htm" << "";
+    QTest::newRow("folder with separator") << "/home/anna/webb/" << "/home/anna/webb/";
+}
+
+void TestHelpers::folderPartIsTheWorkingFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    TestEnv env(false);
+    state().WorkDir = QStringLiteral("/somewhere/else/");
+    QCOMPARE(GetFolderPart(path), folder);
+    QCOMPARE(state().WorkDir, folder);
+    QVERIFY(path.isEmpty());
+}
+
+void TestHelpers::hexColorToLong_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::newRow("green") << "008000" << 32768;
+    QTest::newRow("purple") << "800080" << 8388736;
+    QTest::newRow("red") << "FF0000" << 255;
+    QTest::newRow("blue") << "0000FF" << 16711680;
+    QTest::newRow("white") << "FFFFFF" << 16777215;
+    QTest::newRow("lower case") << "ff0000" << 255;
+    QTest::newRow("blanks skipped") << " FF 00\t00" << 255;
+    QTest::newRow("seven digits: the low six") << "1FF0000" << 255;
+    QTest::newRow("stops at a non-digit") << "80G000" << 8388608;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("hash first") << "#FF0000" << 0;
+}
+
+void TestHelpers::hexColorToLong()
+{
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QCOMPARE(HexColorToLong(text), number);
+}
+
+void TestHelpers::longToHexColor_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("red") << 255 << "FF0000";
+    QTest::newRow("dark blue") << 8388608 << "000080";
+    QTest::newRow("black") << 0 << "000000";
+    QTest::newRow("white") << 16777215 << "FFFFFF";
+    QTest::newRow("green") << 32768 << "008000";
+    QTest::newRow("mixed") << 0x123456 << "563412";
+}
+
+void TestHelpers::longToHexColor()
+{
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QCOMPARE(LongToHexColor(number), text);
+    QCOMPARE(HexColorToLong(LongToHexColor(number)), number);
+}
+
+void TestHelpers::iniValues()
+{
+    TestEnv env(false);
+    const QString longValue(400, QLatin1Char('v'));
+    const QString ini = env.writeFile("plugin.pli", "[Plugin]\r\nDescription=Skript för bilder\r\nLong=" +
+                                                        longValue.toLatin1() + "\r\n");
+    QCOMPARE(ReadIniString("Plugin", "Description", "-", ini), QString::fromUtf8("Skript för bilder"));
+    QCOMPARE(ReadIniString("plugin", "description", "-", ini), QString::fromUtf8("Skript för bilder"));
+    QCOMPARE(ReadIniString("Plugin", "Missing", "standard", ini), QStringLiteral("standard"));
+    QCOMPARE(ReadIniString("Other", "Description", "standard", ini), QStringLiteral("standard"));
+    QCOMPARE(ReadIniString("Plugin", "Description", "standard", env.file("nothing.ini")), QStringLiteral("standard"));
+    QCOMPARE(ReadIniString("Plugin", "Long", "", ini), longValue.left(299));
+    QCOMPARE(GetIniValue("Plugin", "Missing", ini), QString());
+    QCOMPARE(GetIniValue("boot.description", "display.drv", "system.ini"), QString());
+}
+
+void TestHelpers::systemQueries()
+{
+    QVERIFY(GetScreenColors() >= 2.0f);
+    QVERIFY(GetWindowsDir().endsWith(QLatin1Char('/')));
+    const WinVersion v = GetWinVersion();
+    QVERIFY(v.major > 0);
+    QVERIFY(QSysInfo::kernelVersion().startsWith(QString::number(v.major) + QLatin1Char('.') + QString::number(v.minor)));
+}
+
+void TestHelpers::registryStandIn()
+{
+    TestEnv env(false);
+    QString result = QStringLiteral("left over");
+    QVERIFY(!GetRegString(quint32(RegRoot::ClassesRoot), ".htm", "", result));
+    QVERIFY(result.isEmpty());
+    SetRegString("shell\\Redigera med Orbelune\\command", "htmlfile", "x %1");   // dropped, no failure
+
+    auto reg = std::make_unique<OneValueRegistry>();
+    OneValueRegistry *r = reg.get();
+    Services::setRegistry(std::move(reg));
+    QVERIFY(GetRegString(quint32(RegRoot::ClassesRoot), ".htm", "", result));
+    QCOMPARE(result, QStringLiteral("htmlfile"));
+    SetRegString("shell\\Redigera med Orbelune\\command", "htmlfile", "x %1");
+    QCOMPARE(r->written, QStringList{"htmlfile\\shell\\Redigera med Orbelune\\command=x %1"});
+}
+
+void TestHelpers::runAndWaitReportsAProgramThatDidNotStart()
+{
+    TestEnv env(false);
+    QVERIFY(RunAndWait("charmap", {"-a", "fil med blanksteg.txt"}));
+    QCOMPARE(env.launcher->calls.size(), 1);
+    QCOMPARE(env.launcher->calls.at(0).program, QStringLiteral("charmap"));
+    QCOMPARE(env.launcher->calls.at(0).arguments, (QStringList{"-a", "fil med blanksteg.txt"}));
+    QVERIFY(env.launcher->calls.at(0).waited);
+    env.launcher->runResult = std::nullopt;
+    QVERIFY(!RunAndWait("/nowhere/program"));
+    env.launcher->runResult = 3;   // ran, and failed on its own: it did start
+    QVERIFY(RunAndWait("false"));
+}
+
+void TestHelpers::confirmOverwrite()
+{
+    TestEnv env(false);
+    QCOMPARE(ConfirmOverwrite(env.file("new.htm"), "0", "Spara som"), true);
+    QVERIFY(env.prompts->shown.isEmpty());
+
+    const QString file = env.writeFile("webb/index.htm", "<html>");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+    }
+    env.prompts->expect("Vill du ersätta den?", Answer::No, "Spara som");
+    QCOMPARE(ConfirmOverwrite(file, "0", "Spara som"), false);
+    const MessageRequest &asked = env.prompts->shown.last();
+    QCOMPARE(asked.text, "En fil eller katalog med namn [" + file.toUpper() + "] finns redan sparad 2024-03-05 14:07!\n\n"
+                         "Vill du ersätta den?");
+    QCOMPARE(asked.icon, MsgIcon::Question);
+    QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    QCOMPARE(asked.defaultButton, int(Answer::Yes));
+    env.prompts->expect("Vill du ersätta den?", Answer::Yes);
+    QCOMPARE(ConfirmOverwrite(file, "0", "Spara som"), true);
+
+    // A folder counts only with bit 16.
+    const QString folder = env.file("webb");
+    const int before = env.prompts->shown.size();
+    QCOMPARE(ConfirmOverwrite(folder, "0", "Publicera"), true);
+    QCOMPARE(env.prompts->shown.size(), before);
+    env.prompts->expect("finns redan sparad", Answer::No, "Publicera");
+    QCOMPARE(ConfirmOverwrite(folder, "16", "Publicera"), false);
+    QVERIFY(env.prompts->allUsed());
+}
+
+void TestHelpers::copyToWorkDir_data()
+{
+    QTest::addColumn<QString>("sourceFolder");
+    QTest::addColumn<QString>("workDir");
+    QTest::newRow("both with separators") << "bilder/" << "webb/";
+    QTest::newRow("source without separator") << "bilder" << "webb/";
+    QTest::newRow("working folder without separator") << "bilder/" << "webb";
+}
+
+void TestHelpers::copyToWorkDir()
+{
+    QFETCH(QString, sourceFolder);
+    QFETCH(QString, workDir);
+    TestEnv env(false);
+    env.writeFile("bilder/båt.gif", "GIF89a");
+    QDir().mkpath(env.file("webb"));
+    state().AutoCopyOn = 1;
+    state().WorkDir = env.file(workDir);
+    CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
+    QCOMPARE(readAll(env.file("webb/båt.gif")), QByteArray("GIF89a"));
+    QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8("båt.gif")});
+    QVERIFY(!QFileInfo::exists(env.file("webbbåt.gif")));
+
+    // Off, or without a working folder: nothing is copied.
+    QFile::remove(env.file("webb/båt.gif"));
+    state().AutoCopyOn = 0;
+    CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
+    QVERIFY(!QFileInfo::exists(env.file("webb/båt.gif")));
+    state().AutoCopyOn = 1;
+    state().WorkDir.clear();
+    CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
+    QVERIFY(!QFileInfo::exists(env.file("webb/båt.gif")));
+}
+
+void TestHelpers::copyToWorkDirNeverDeletesTheOnlyCopy()
+{
+    TestEnv env(false);
+    const QString file = env.writeFile("webb/logo.gif", bytes(20000));
+    state().AutoCopyOn = 1;
+    for (const QString &workDir : {env.file("webb/"), env.file("webb"), env.file("webb/../webb/")}) {
+        state().WorkDir = workDir;
+        CopyToWorkDir(env.file("webb/"), "logo.gif");
+        QCOMPARE(readAll(file), bytes(20000));
+    }
+    QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"logo.gif"});
+}
+
+void TestHelpers::copyToWorkDirReplacesWithoutAskingAndSurvivesFailures()
+{
+    TestEnv env(false);
+    env.writeFile("bilder/logo.gif", "new");
+    env.writeFile("webb/logo.gif", "old");
+    state().AutoCopyOn = 1;
+    state().WorkDir = env.file("webb/");
+    CopyToWorkDir(env.file("bilder/"), "logo.gif");
+    QCOMPARE(readAll(env.file("webb/logo.gif")), QByteArray("new"));
+
+    // A missing source or a working folder that is gone: nothing copied, nothing said.
+    CopyToWorkDir(env.file("bilder/"), "saknas.gif");
+    state().WorkDir = env.file("borta/");
+    CopyToWorkDir(env.file("bilder/"), "logo.gif");
+    QVERIFY(!QFileInfo::exists(env.file("borta")));
+    QVERIFY(env.prompts->shown.isEmpty());
+    QVERIFY(!StatBox::existing());
+}
+
+void TestHelpers::copyShowsTheStatusWindowForBigFiles_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("10000 bytes") << 10000 << 0;
+    QTest::newRow("10001 bytes") << 10001 << 1;
+}
+
+void TestHelpers::copyShowsTheStatusWindowForBigFiles()
+{
+    QFETCH(int, size);
+    QFETCH(int, shown);
+    TestEnv env(false);
+    env.writeFile("bilder/stor.gif", bytes(size));
+    QDir().mkpath(env.file("webb"));
+    state().AutoCopyOn = 1;
+    state().WorkDir = env.file("webb/");
+    ShowWatcher watcher(QStringLiteral("StatBox"));
+    CopyToWorkDir(env.file("bilder/"), "stor.gif");
+    QCOMPARE(watcher.shown, shown);
+    QVERIFY(!StatBox::existing());   // closed again either way
+    QCOMPARE(QFileInfo(env.file("webb/stor.gif")).size(), qint64(size));
+}
+
+void TestHelpers::playSoundFile()
+{
+    TestEnv env(false);
+    PlaySoundFile("/x/notify.wav");
+    QCOMPARE(env.sound->played, QStringList{"/x/notify.wav"});
+    env.sound->device = false;
+    PlaySoundFile("/x/other.wav");
+    QCOMPARE(env.sound->played, QStringList{"/x/notify.wav"});
+}
+
+QTEST_MAIN(TestHelpers)
+#include "tst_Helpers.moc"

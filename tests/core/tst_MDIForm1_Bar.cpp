@@ -1,0 +1,266 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "commands/Dispatcher.h"
+#include "core/AppState.h"
+#include "core/MDIForm1.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/CommandBarView.h"
+#include "platform/CustomizeDialog.h"
+#include "platform/Services.h"
+#include "support/TestEnv.h"
+
+// The main window's command bar: its set-up at start, the stored layout from
+// one run to the next, and the customise texts.
+class TestMDIForm1Bar : public QObject {
+    Q_OBJECT
+
+    static MDIForm1 *start()
+    {
+        MDIForm1 *w = MDIForm1::instance();
+        w->InitializeBar();
+        return w;
+    }
+
+    static QStringList enabledNames(CommandBar *bar)
+    {
+        QStringList out;
+        for (CommandTool *t : bar->tools())
+            if (t->isEnabled() && t->kind() != CommandTool::Kind::Separator && !out.contains(t->name()))
+                out << t->name();
+        out.sort();
+        return out;
+    }
+
+private Q_SLOTS:
+    void cleanup() { MDIForm1::destroyInstance(); }
+
+    void firstStartShowsTheDesignedLayout()
+    {
+        TestEnv env;
+        Services::settings().set(QStringLiteral("Recent Files"), QStringLiteral("RecentFile1"), QStringLiteral("/hem/a.htm"));
+        Services::settings().set(QStringLiteral("Recent Files"), QStringLiteral("RecentFile2"), QStringLiteral("/hem/b.htm"));
+        QVERIFY(!QFile::exists(AppPaths::path(QStringLiteral("sys/orbmeny.tb"))));
+        MDIForm1 *w = start();
+        CommandBar *bar = w->barMain;
+        QVERIFY(w->barView);
+        for (const char *band : {"Menyrad", "Arkiv", "Standard", "Verktygsrad", "Flik-meny", "Statusrad", "docList",
+                                 "Justering", "Target", "Rubrik", "Meta-koder", "Bokmärken", "Drag och Släpp meny"})
+            QVERIFY2(bar->band(QString::fromUtf8(band)), band);
+        CommandBand *tabs = bar->band(QStringLiteral("Flik-meny"));
+        QCOMPARE(tabs->kind(), CommandBand::Kind::Tabbed);
+        QCOMPARE(tabs->childBands().size(), 13);
+        QCOMPARE(tabs->childBand(11)->caption(), QStringLiteral("Egna knappar"));
+        for (int n = 1; n <= 15; ++n) {
+            CommandTool *own = tabs->childBand(11)->tool(QStringLiteral("Eget%1").arg(n));
+            QVERIFY(own);
+            QCOMPARE(own->caption(), QString::number(n));
+            QCOMPARE(own->subBand(), QStringLiteral("Egen knapp"));
+            QCOMPARE(own->toolTip(), QStringLiteral("Egen konfigurerbar knapp. Klicka på den lilla svarta pilen till höger för inställningar..."));
+            QCOMPARE(bar->band(QStringLiteral("Egen knapp"))->tool(QStringLiteral("InstEget%1").arg(n))->caption(),
+                     QStringLiteral("Inställningar för knapp %1").arg(n));
+        }
+        CommandBand *status = bar->band(QStringLiteral("Statusrad"));
+        QCOMPARE(status->kind(), CommandBand::Kind::Status);
+        for (const char *name : {"AppTitle", "DocRed", "RowCount", "Autogranska", "Autokop", "Autokod", "Autokonv",
+                                 "Br Länk", "Syntax", "Assist", "Anteck"})
+            QVERIFY2(status->tool(QString::fromUtf8(name)), name);
+        QCOMPARE(status->tool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Ej redigerat"));
+        QVERIFY(!status->tool(QStringLiteral("DocRed"))->picture().isNull());
+        QCOMPARE(status->tool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 0 / 0"));
+        for (const char *name : {"ALIGN", "Målfönster", "Rubrik", "META", "Bokmärken"})
+            QVERIFY2(!bar->tool(QString::fromUtf8(name))->subBand().isEmpty(), name);
+        QCOMPARE(bar->tool(QStringLiteral("ALIGN"))->subBand(), QStringLiteral("Justering"));
+        QCOMPARE(bar->tool(QStringLiteral("Målfönster"))->subBand(), QStringLiteral("Target"));
+        QCOMPARE(bar->tool(QStringLiteral("META"))->subBand(), QStringLiteral("Meta-koder"));
+        QCOMPARE(bar->tool(QStringLiteral("OpenUsed"))->subBand(), QStringLiteral("RecentFiles"));
+        // Every tool on a toolbar or a tab shows a picture.
+        QList<CommandBand *> drawn{bar->band(QStringLiteral("Standard")), bar->band(QStringLiteral("Verktygsrad"))};
+        drawn += tabs->childBands();
+        for (CommandBand *b : drawn)
+            for (CommandTool *t : b->tools())
+                if (t->kind() == CommandTool::Kind::Button)
+                    QVERIFY2(!t->picture().isNull(), qPrintable(b->name() + QStringLiteral(": ") + t->name()));
+        for (const char *name : {"Fontmallar", "Fontstorlek", "Infoga typsnitt"})
+            QCOMPARE(bar->band(QStringLiteral("Standard"))->tool(QString::fromUtf8(name))->kind(), CommandTool::Kind::Combo);
+
+        // Only what works without a document can be clicked.
+        QStringList expected{QStringLiteral("Arkiv"), QStringLiteral("Nytt dokument"), QStringLiteral("Öppna"),
+                             QStringLiteral("OpenUsed"), QStringLiteral("open"), QStringLiteral("end"),
+                             QStringLiteral("OpenDokmall"), QStringLiteral("Öppna projekt"), QStringLiteral("OpenInternet"),
+                             QStringLiteral("Övrigt"), QStringLiteral("TackTill"), QStringLiteral("About"),
+                             QStringLiteral("MRUFile")};
+        expected.sort();
+        QCOMPARE(enabledNames(bar), expected);
+        for (CommandTool *t : bar->toolsNamed(QStringLiteral("Öppna")))
+            QVERIFY(t->isEnabled());   // every copy
+        QVERIFY(!bar->tool(QStringLiteral("Fetstil"))->isEnabled());
+        QVERIFY(!w->barView->action(bar->tool(QStringLiteral("Fetstil")))->isEnabled());
+
+        // The recent files band is made at start and lists the stored files.
+        CommandBand *recent = bar->band(QStringLiteral("RecentFiles"));
+        QVERIFY(recent);
+        QCOMPARE(recent->kind(), CommandBand::Kind::Popup);
+        QCOMPARE(recent->tools().size(), 2);
+        QCOMPARE(recent->tools().at(0)->name(), QStringLiteral("MRUFile"));
+        QCOMPARE(recent->tools().at(0)->caption(), QStringLiteral("/hem/a.htm"));
+        QVERIFY(w->barView->menu(QStringLiteral("RecentFiles")));
+
+        QVERIFY(w->sidePanelDock->isHidden());
+        QCOMPARE(w->menuBar()->actions().first()->text(), QStringLiteral("Arkiv"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(env.prompts->shown.isEmpty());
+    }
+
+    void layoutRoundTrip()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        const QString stored = AppPaths::path(QStringLiteral("sys/orbmeny.tb"));
+        {
+            MDIForm1 *w = start();
+            w->resize(1400, 800);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            // The user drags a toolbar to the bottom and renames a menu.
+            QToolBar *tools = w->barView->toolBar(QStringLiteral("Verktygsrad"));
+            w->addToolBar(Qt::BottomToolBarArea, tools);
+            QCoreApplication::processEvents();
+            CustomizeDialog dlg(w->barMain);
+            env.prompts->expectInput(QStringLiteral("Ange namn"), QStringLiteral("Filer"));
+            QVERIFY(dlg.renameMenu(QStringLiteral("Arkiv")));
+            // Documents are open at the exit.
+            w->barMain->band(QStringLiteral("docList"))->addTool(1, QStringLiteral("docList"));
+            w->SaveSettingsOnExit();
+        }
+        QVERIFY(QFile::exists(stored));
+        QFile f(stored);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+        bool sawDocList = false;
+        for (const QJsonValue v : root.value(QStringLiteral("bands")).toArray()) {
+            const QJsonObject b = v.toObject();
+            QVERIFY(b.value(QStringLiteral("name")).toString() != QLatin1String("RecentFiles"));
+            if (b.value(QStringLiteral("name")).toString() == QLatin1String("docList")) {
+                sawDocList = true;
+                QVERIFY(b.value(QStringLiteral("tools")).toArray().isEmpty());
+            }
+        }
+        QVERIFY(sawDocList);
+        for (const QJsonValue v : root.value(QStringLiteral("tools")).toArray())
+            QVERIFY(v.toObject().value(QStringLiteral("name")).toString() != QLatin1String("MRUFile"));
+
+        MDIForm1::destroyInstance();
+        MDIForm1 *again = start();
+        again->resize(1400, 800);
+        again->show();
+        QVERIFY(QTest::qWaitForWindowExposed(again));
+        CommandBar *bar = again->barMain;
+        QCOMPARE(bar->band(QStringLiteral("Verktygsrad"))->dock(), CommandBand::Dock::Bottom);
+        QCOMPARE(again->toolBarArea(again->barView->toolBar(QStringLiteral("Verktygsrad"))), Qt::BottomToolBarArea);
+        QCOMPARE(again->toolBarArea(again->barView->toolBar(QStringLiteral("Standard"))), Qt::TopToolBarArea);
+        QCOMPARE(bar->band(QStringLiteral("Arkiv"))->caption(), QStringLiteral("Filer"));
+        QCOMPARE(again->menuBar()->actions().first()->text(), QStringLiteral("Filer"));
+        QVERIFY(bar->band(QStringLiteral("docList"))->tools().isEmpty());
+        QVERIFY(bar->band(QStringLiteral("RecentFiles")));
+        // The base tools hold after a stored layout too.
+        QVERIFY(bar->tool(QStringLiteral("Arkiv"))->isEnabled());
+        QVERIFY(!bar->tool(QStringLiteral("Fetstil"))->isEnabled());
+    }
+
+    void unreadableLayoutFallsBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("garbage") << QByteArray("inte en meny \x00\xff", 16);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no status band") << QByteArray(
+            R"json({"format":"orbelune-commandbar","version":1,"tools":[],"bands":[{"name":"Standard"},{"name":"docList"},{"name":"Flik-meny","kind":4}]})json");
+    }
+
+    void unreadableLayoutFallsBack()
+    {
+        QFETCH(QByteArray, bytes);
+        TestEnv env;
+        QFile f(AppPaths::path(QStringLiteral("sys/orbmeny.tb")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        env.prompts->expect(QStringLiteral("kunde inte läsas"), Answer::OK, QStringLiteral("Menyer"));
+        MDIForm1 *w = start();
+        // The designed layout, and every later step of the set-up ran.
+        QCOMPARE(w->barMain->band(QStringLiteral("Flik-meny"))->childBands().size(), 13);
+        QVERIFY(w->barMain->band(QStringLiteral("Statusrad")));
+        QVERIFY(w->barMain->band(QStringLiteral("RecentFiles")));
+        QVERIFY(!w->barMain->tool(QStringLiteral("Fetstil"))->isEnabled());
+        QVERIFY(w->barMain->tool(QStringLiteral("Nytt dokument"))->isEnabled());
+        QVERIFY(w->sidePanelDock->isHidden());
+        QVERIFY(w->barView);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(env.prompts->allUsed());
+    }
+
+    void missingDesignIsReported()
+    {
+        TestEnv env;
+        QVERIFY(QFile::remove(AppPaths::path(QStringLiteral("sys/standardmeny.json"))));
+        env.prompts->expect(QStringLiteral("standardmeny.json saknas"), Answer::OK, QStringLiteral("Fil saknas"));
+        MDIForm1 *w = start();
+        // A bare bar, but the set-up went on and nothing failed.
+        QVERIFY(w->barMain->band(QStringLiteral("RecentFiles")));
+        QVERIFY(w->barView);
+        QVERIFY(env.prompts->allUsed());
+    }
+
+    void customiseTexts()
+    {
+        TestEnv env;
+        MDIForm1 *w = start();
+        QStringList shown;
+        CommandBarView::setDialogRunner([&](QDialog *d) {
+            auto *dlg = qobject_cast<CustomizeDialog *>(d);
+            shown << dlg->windowTitle() << dlg->pages->tabText(0) << dlg->pages->tabText(1) << dlg->bandsLabel->text()
+                  << dlg->newButton->text() << dlg->renameButton->text() << dlg->deleteButton->text()
+                  << dlg->resetButton->text() << dlg->libraryLabel->text() << dlg->dragHint->text()
+                  << dlg->descriptionLabel->text() << dlg->closeButton->text();
+            shown << dlg->texts().mid(12);
+        });
+        w->barMain->customize();
+        CommandBarView::setDialogRunner(nullptr);
+        const QStringList expected{
+            QStringLiteral("Egna inställningar av menyer"), QStringLiteral("Menyer"), QStringLiteral("Knappar"),
+            QStringLiteral("Tillgängliga menyer"), QStringLiteral("Ny meny"), QStringLiteral("Döp om meny"),
+            QStringLiteral("Radera meny"), QStringLiteral("Återställ meny"), QStringLiteral("Bibliotek"),
+            QStringLiteral("Dra och släpp valfri knapp till program-meny"), QStringLiteral("Beskrivining"),
+            QStringLiteral("Stäng"), QStringLiteral("Ny meny"), QStringLiteral("Ange namn på ny meny:"),
+            QStringLiteral("OK"), QStringLiteral("Avbryt"), QStringLiteral("Döp om meny"),
+            QStringLiteral("Är du säker?"), QStringLiteral("Radera meny"), QStringLiteral("Meny finns redan...")};
+        QCOMPARE(shown, expected);
+        QCOMPARE(w->barMain->customizeTexts(), expected);
+    }
+
+    void comboPicksWaitForTheFill()
+    {
+        TestEnv env;
+        MDIForm1 *w = start();
+        int ran = 0;
+        Dispatcher::registerComboHandler(QStringLiteral("Fontstorlek"), [&](CommandTool *) { ++ran; });
+        CommandTool *size = w->barMain->tool(QStringLiteral("Fontstorlek"));
+        size->setEnabled(true);
+        size->setItems({QStringLiteral("a")});
+        size->pick(0);
+        QCOMPARE(ran, 0);   // the combos are not filled yet
+        state().FontCombosReady = true;
+        size->pick(0);
+        QCOMPARE(ran, 1);
+        Dispatcher::registerComboHandler(QStringLiteral("Fontstorlek"), nullptr);
+    }
+};
+
+QTEST_MAIN(TestMDIForm1Bar)
+#include "tst_MDIForm1_Bar.moc"

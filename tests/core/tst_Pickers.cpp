@@ -1,0 +1,377 @@
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "core/AppState.h"
+#include "core/FolderBrowser.h"
+#include "core/GlobSetup.h"
+#include "core/Pickers.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+void setFavorite(int slot, const QString &value)
+{
+    Services::settings().set(QStringLiteral("Default"), Favorites::key(slot), value);
+}
+
+// Closes a window as its close box does.
+void closeBox(QWidget *w)
+{
+    QCloseEvent e;
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class tst_Pickers : public QObject {
+    Q_OBJECT
+
+private:
+    QString m_folder;   // a folder with two pages, made per test
+
+    void makeFolder(TestEnv &env)
+    {
+        m_folder = FolderBrowser::cleanFolder(env.file(QStringLiteral("webb")));
+        QDir().mkpath(m_folder + QStringLiteral("/bilder"));
+        env.writeFile(QStringLiteral("webb/index.htm"), "<html>");
+        env.writeFile(QStringLiteral("webb/om.htm"), "<html>");
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        ModalShow::setDriver({});
+        Colorpalett::unload();
+        FavoritDirs::unload();
+        WorkdirBox::unload();
+        GlobalInputbox::unload();
+        GlobSetup::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void paletteHas216WebColours()
+    {
+        const QStringList colors = HtmlColorPalette::colors();
+        QCOMPARE(colors.size(), 216);
+        QCOMPARE(QSet<QString>(colors.begin(), colors.end()).size(), 216);
+        static const QRegularExpression web(QStringLiteral("^([0369CF])\\1([0369CF])\\2([0369CF])\\3$"));
+        for (const QString &c : colors)
+            QVERIFY2(web.match(c).hasMatch(), qPrintable(c));
+        QVERIFY(colors.contains(QStringLiteral("000000")));
+        QVERIFY(colors.contains(QStringLiteral("FFFFFF")));
+        QVERIFY(NoColorChosen.size() == 4 && !colors.contains(NoColorChosen));
+    }
+
+    void paletteMouseClickReportsTheCellsColour()
+    {
+        TestEnv env;
+        Colorpalett *p = Colorpalett::instance();
+        QTest::mouseClick(p->HtmlColor1, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(state().ChosenColor, QStringLiteral("000000"));
+        // Top row, last cell: the third red block, no green, full blue.
+        QTest::mouseClick(p->HtmlColor1, Qt::LeftButton, {}, QPoint(2 + 17 * 16 + 8, 10));
+        QCOMPARE(state().ChosenColor, QStringLiteral("6600FF"));
+        QCOMPARE(p->HtmlColor1->value(), QStringLiteral("6600FF"));
+        QVERIFY(Colorpalett::isLoaded());   // a click keeps the window open
+    }
+
+    // What each picker hands back, for every way it can end.
+    void resultSemantics_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("expected");   // "{dir}" stands for the test folder
+        QTest::newRow("palette: colour clicked, OK") << "paletteClickOk" << "33CC99";
+        QTest::newRow("palette: nothing chosen, OK") << "paletteOk" << NoColorChosen;
+        QTest::newRow("palette: colour clicked, close box") << "paletteClickClose" << "33CC99";
+        QTest::newRow("palette: nothing, close box") << "paletteClose" << NoColorChosen;
+        QTest::newRow("palette: double click") << "paletteDouble" << "FF0000";
+        QTest::newRow("palette: more colours, OK") << "paletteMore" << "1A2B3C";
+        QTest::newRow("palette: more colours cancelled") << "paletteMoreCancel" << "33CC99";
+        QTest::newRow("palette: more, then a click") << "paletteMoreThenClick" << "33CC99";
+        QTest::newRow("input box: OK") << "inputOk" << "Request.Form";
+        QTest::newRow("input box: OK, no item") << "inputOkEmpty" << "";
+        QTest::newRow("input box: Avbryt with an item") << "inputCancel" << "";
+        QTest::newRow("input box: close box") << "inputClose" << "";
+        QTest::newRow("workdir: OK with a file") << "workdirFile" << "{dir}/om.htm";
+        QTest::newRow("workdir: OK without a file") << "workdirNoFile" << "{dir}/";
+        QTest::newRow("workdir: OK in the root") << "workdirRoot" << "/";
+        QTest::newRow("workdir: Avbryt") << "workdirCancel" << "";
+        QTest::newRow("workdir: favourite, then Avbryt") << "workdirFavCancel" << "";
+        QTest::newRow("workdir: favourite, then OK") << "workdirFavOk" << "{dir}/bilder/";
+        QTest::newRow("favourites: chosen") << "favOk" << "{dir}/bilder";
+        QTest::newRow("favourites: Avbryt") << "favCancel" << "";
+    }
+
+    void resultSemantics()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, expected);
+        TestEnv env;
+        makeFolder(env);
+        expected.replace(QStringLiteral("{dir}"), m_folder);
+        setFavorite(0, QStringLiteral("Bilder,") + m_folder + QStringLiteral("/bilder"));
+        AppState &s = state();
+
+        if (scenario.startsWith(QStringLiteral("palette"))) {
+            ModalShow::setDriver([&](QDialog *d) {
+                auto *p = qobject_cast<Colorpalett *>(d);
+                QVERIFY(p);
+                QCOMPARE(s.ChosenColor, NoColorChosen);   // every show starts from nothing chosen
+                if (scenario == QLatin1String("paletteClickOk")) {
+                    p->HtmlColor1->clickColor(QStringLiteral("33cc99"));
+                    p->Command2->click();
+                } else if (scenario == QLatin1String("paletteOk")) {
+                    p->Command2->click();
+                } else if (scenario == QLatin1String("paletteClickClose")) {
+                    p->HtmlColor1->clickColor(QStringLiteral("33CC99"));
+                    closeBox(p);
+                } else if (scenario == QLatin1String("paletteClose")) {
+                    closeBox(p);
+                } else if (scenario == QLatin1String("paletteDouble")) {
+                    Q_EMIT p->HtmlColor1->colorDoubleClicked(QStringLiteral("FF0000"));
+                } else if (scenario == QLatin1String("paletteMore")) {
+                    env.dialogs->colorResults << QColor(0x1A, 0x2B, 0x3C);
+                    p->Command1->click();
+                    QVERIFY(Colorpalett::isLoaded());   // stays open
+                    p->Command2->click();
+                } else if (scenario == QLatin1String("paletteMoreCancel")) {
+                    p->HtmlColor1->clickColor(QStringLiteral("33CC99"));
+                    env.dialogs->colorResults << std::nullopt;
+                    p->Command1->click();
+                    p->Command2->click();
+                } else if (scenario == QLatin1String("paletteMoreThenClick")) {
+                    env.dialogs->colorResults << QColor(0x1A, 0x2B, 0x3C);
+                    p->Command1->click();
+                    p->HtmlColor1->clickColor(QStringLiteral("33CC99"));
+                    p->Command2->click();
+                }
+                QVERIFY(!Colorpalett::isLoaded());
+            });
+            s.ChosenColor = QStringLiteral("ABCDEF");
+            Colorpalett::showModal();
+            QCOMPARE(s.ChosenColor, expected);
+            if (scenario.startsWith(QStringLiteral("paletteMore")))
+                QCOMPARE(env.dialogs->titles.value(0), QStringLiteral("Välj färg för typsnitt i hemsida:"));
+            return;
+        }
+
+        if (scenario.startsWith(QStringLiteral("input"))) {
+            GlobalInputbox *box = GlobalInputbox::instance();
+            QCOMPARE(box->windowTitle(), QStringLiteral("Välj värde"));
+            box->setWindowTitle(QStringLiteral("Server variabler"));
+            if (scenario != QLatin1String("inputOkEmpty")) {
+                box->Combo1->addItems({QStringLiteral("Request.Form"), QStringLiteral("Request.QueryString")});
+                box->Combo1->setCurrentIndex(0);
+            }
+            s.ChosenPath.clear();
+            ModalShow::setDriver([&](QDialog *d) {
+                QCOMPARE(d, box);
+                if (scenario == QLatin1String("inputOk") || scenario == QLatin1String("inputOkEmpty"))
+                    box->Command1->click();
+                else if (scenario == QLatin1String("inputCancel"))
+                    box->Command2->click();
+                else
+                    closeBox(box);
+                QVERIFY(!GlobalInputbox::isLoaded());
+            });
+            GlobalInputbox::showModal();
+            QCOMPARE(s.ChosenPath, expected);
+            return;
+        }
+
+        if (scenario.startsWith(QStringLiteral("workdir"))) {
+            s.WorkdirBoxMode = 0;
+            s.ChosenPath.clear();
+            WorkdirBox *box = WorkdirBox::instance();
+            QCOMPARE(box->Dir1->pattern(), QStringLiteral("*.htm"));
+            QCOMPARE(box->Label1->text(), QStringLiteral("Tillgängliga html-dokument:"));
+            QVERIFY(box->Dir1->setFolder(m_folder));
+            ModalShow::setDriver([&](QDialog *d) {
+                if (auto *fav = qobject_cast<FavoritDirs *>(d)) {
+                    fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(0));
+                    fav->Command1->click();
+                    return;
+                }
+                QCOMPARE(d, box);
+                if (scenario == QLatin1String("workdirFile")) {
+                    QCOMPARE(box->Dir1->files(), QStringList({"index.htm", "om.htm"}));
+                    QVERIFY(box->Dir1->selectFile(QStringLiteral("om.htm")));
+                    box->Command3D3->click();
+                } else if (scenario == QLatin1String("workdirNoFile")) {
+                    box->Command3D3->click();
+                } else if (scenario == QLatin1String("workdirRoot")) {
+                    QVERIFY(box->Dir1->setFolder(QStringLiteral("/")));
+                    box->Command3D3->click();
+                } else if (scenario == QLatin1String("workdirCancel")) {
+                    box->Command3D1->click();
+                } else if (scenario == QLatin1String("workdirFavCancel")) {
+                    box->Command2->click();
+                    QCOMPARE(box->Dir1->folder(), m_folder + QStringLiteral("/bilder"));
+                    QVERIFY(s.ChosenPath.isEmpty());
+                    box->Command3D1->click();
+                } else if (scenario == QLatin1String("workdirFavOk")) {
+                    box->Command2->click();
+                    box->Command3D3->click();
+                }
+                QVERIFY(!WorkdirBox::isLoaded());
+            });
+            WorkdirBox::showModal();
+            QCOMPARE(s.ChosenPath, expected);
+            QCOMPARE(s.WorkdirBoxMode, 0);
+            return;
+        }
+
+        // Favourites.
+        ModalShow::setDriver([&](QDialog *d) {
+            auto *fav = qobject_cast<FavoritDirs *>(d);
+            QVERIFY(fav);
+            QCOMPARE(fav->TreeView1->topLevelItemCount(), 1);
+            if (scenario == QLatin1String("favOk")) {
+                fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(0));
+                QCOMPARE(fav->Label2->text(), m_folder + QStringLiteral("/bilder"));
+                fav->Command1->click();
+            } else {
+                fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(0));
+                fav->Command2->click();
+            }
+            QVERIFY(!FavoritDirs::isLoaded());
+        });
+        s.ChosenPath = QStringLiteral("något gammalt");   // the picker clears it itself
+        FavoritDirs::showModal();
+        QCOMPARE(s.ChosenPath, expected);
+    }
+
+    void workdirJoinsWithOneSeparator_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder and file") << "/home/anna/webb" << "index.htm" << "/home/anna/webb/index.htm";
+        QTest::newRow("folder, no file") << "/home/anna/webb" << "" << "/home/anna/webb/";
+        QTest::newRow("root and file") << "/" << "a.htm" << "/a.htm";
+        QTest::newRow("root, no file") << "/" << "" << "/";
+        QTest::newRow("folder given with its slash") << "/tmp/" << "a.htm" << "/tmp/a.htm";
+    }
+
+    void workdirJoinsWithOneSeparator()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        QCOMPARE(WorkdirBox::joinPath(folder, file), expected);
+    }
+
+    void favoritesListSkipsBadEntriesAndKeepsLoading()
+    {
+        TestEnv env;
+        makeFolder(env);
+        const QString bilder = m_folder + QStringLiteral("/bilder");
+        setFavorite(0, QStringLiteral("Webb,") + m_folder);
+        setFavorite(2, m_folder);                                              // no comma
+        setFavorite(3, QStringLiteral("Borta,") + m_folder + QStringLiteral("/borta"));  // missing folder
+        setFavorite(5, QStringLiteral("Bilder,") + bilder);
+        setFavorite(6, QStringLiteral("Bilder igen,") + bilder);                 // the same folder twice
+        setFavorite(7, QString());                                             // a free slot
+        setFavorite(49, QStringLiteral("Sist,") + bilder + QStringLiteral("/"));
+        env.prompts->expect(QStringLiteral("\"") + m_folder + QStringLiteral("\" som du sparat"), Answer::OK,
+                            QStringLiteral("Varning angående favoritkataloger"));
+        env.prompts->expect(QStringLiteral("\"") + m_folder + QStringLiteral("/borta\" som du sparat"), Answer::OK,
+                            QStringLiteral("Varning angående favoritkataloger"));
+        FavoritDirs *fav = FavoritDirs::instance();
+        QVERIFY(env.prompts->allUsed());
+        QStringList captions;
+        for (int i = 0; i < fav->TreeView1->topLevelItemCount(); ++i)
+            captions << fav->TreeView1->topLevelItem(i)->text(0);
+        QCOMPARE(captions, QStringList({"Webb", "Bilder", "Bilder igen", "Sist"}));
+        QCOMPARE(fav->Label1->text(), QStringLiteral("4 st bokmärken"));
+        QVERIFY(fav->Label2->text().isEmpty());
+        // The stored values stay as they were.
+        QCOMPARE(Favorites::value(2), m_folder);
+    }
+
+    void favoritesOkWithoutChoiceAsks()
+    {
+        TestEnv env;
+        makeFolder(env);
+        setFavorite(0, QStringLiteral("Webb,") + m_folder);
+        FavoritDirs *fav = FavoritDirs::instance();
+        env.prompts->expect(QStringLiteral("Välj ett bokmärke först..."), Answer::OK, QStringLiteral("Inget val utfört"));
+        fav->Command1->click();
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(FavoritDirs::isLoaded());
+        QVERIFY(state().ChosenPath.isEmpty());
+    }
+
+    void favoritesWithoutAnyOpenTheSettingsPage()
+    {
+        TestEnv env;
+        Services::settings().set(QStringLiteral("Default"), QStringLiteral("SkipPathNS"), QStringLiteral("Yes"));
+        FavoritDirs *fav = FavoritDirs::instance();
+        QCOMPARE(fav->Label1->text(), QStringLiteral("0 st bokmärken"));
+        QCOMPARE(fav->Label2->text(),
+                 QStringLiteral("Bokmärken till dina favoritkataloger saknas! Klicka på OK för att skapa nya..."));
+        int frontPage = -1;
+        bool settingsShown = false;
+        ModalShow::setDriver([&](QDialog *d) {
+            auto *setup = qobject_cast<GlobSetup *>(d);
+            QVERIFY(setup);
+            settingsShown = true;
+            frontPage = setup->frontBox();
+        });
+        fav->Command1->click();
+        QVERIFY(settingsShown);
+        QCOMPARE(frontPage, 13);
+        QVERIFY(!FavoritDirs::isLoaded());
+        QVERIFY(state().ChosenPath.isEmpty());
+    }
+
+    void favoritesEntryParsing_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("hasComma");
+        QTest::newRow("plain") << "Webb,/home/anna/webb" << "Webb" << "/home/anna/webb" << true;
+        QTest::newRow("comma in the folder") << "Arkiv,/data/a,b" << "Arkiv" << "/data/a,b" << true;
+        QTest::newRow("no comma") << "/home/anna" << "" << "/home/anna" << false;
+        QTest::newRow("empty label") << ",/home" << "" << "/home" << true;
+    }
+
+    void favoritesEntryParsing()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, label);
+        QFETCH(QString, folder);
+        QFETCH(bool, hasComma);
+        const Favorites::Entry e = Favorites::parse(value);
+        QCOMPARE(e.label, label);
+        QCOMPARE(e.folder, folder);
+        QCOMPARE(e.hasComma, hasComma);
+    }
+
+    void pickerCaptions()
+    {
+        TestEnv env;
+        QCOMPARE(Colorpalett::instance()->windowTitle(), QStringLiteral("Färglåda (216 färger)"));
+        QCOMPARE(Colorpalett::instance()->Command1->text(), QStringLiteral("&Fler färger"));
+        QCOMPARE(Colorpalett::instance()->Command2->toolTip(), QStringLiteral("Infoga färgval"));
+        QCOMPARE(FavoritDirs::instance()->windowTitle(), QStringLiteral("Hoppa till favoritkatalog"));
+        QCOMPARE(FavoritDirs::instance()->Command1->toolTip(), QStringLiteral("Använd vald favoritkatalog"));
+        QCOMPARE(FavoritDirs::instance()->Command2->text(), QStringLiteral("&Avbryt"));
+        QCOMPARE(WorkdirBox::instance()->windowTitle(), QStringLiteral("Välj ny katalog"));
+        QCOMPARE(WorkdirBox::instance()->Command2->text(), QStringLiteral("Hoppa till favoritkatalog"));
+        QCOMPARE(WorkdirBox::instance()->Dir1->locationLabel->text(), QStringLiteral("Enhet:"));
+        QCOMPARE(WorkdirBox::instance()->Dir1->folderLabel->text(), QStringLiteral("Katalog:"));
+    }
+};
+
+QTEST_MAIN(tst_Pickers)
+#include "tst_Pickers.moc"

@@ -1,0 +1,496 @@
+#include <QtTest>
+#include <filesystem>
+
+#include "core/AppState.h"
+#include "core/GlobSetup.h"
+#include "core/MDIForm1.h"
+#include "core/Setup.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// The installation folder filled from the shipped tree in one quick copy
+// (the program's own first-start copy makes every file durable, one by one).
+void fillInstallation()
+{
+    std::filesystem::copy(AppPaths::shippedDir().toStdString(), AppPaths::appPath().toStdString(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+}
+
+const QString D = QStringLiteral("Default");
+
+SettingsStore &store()
+{
+    return Services::settings();
+}
+
+// The status band with the eight indicators, as the designed layout has it.
+void makeStatusBand()
+{
+    CommandBar *bar = MDIForm1::instance()->barMain;
+    CommandBand *band = bar->band("Statusrad");
+    if (!band)
+        band = bar->addBand("Statusrad", CommandBand::Kind::Status);
+    for (const QString &name : StatusIndicatorNames())
+        if (!band->tool(name))
+            band->addTool(0, name)->setCaption(name);
+}
+
+QString caption(const QString &tool)
+{
+    return MDIForm1::instance()->barMain->band("Statusrad")->tool(tool)->caption();
+}
+
+// A registry as a Windows machine with both browsers would have it.
+class BrowserRegistry : public Registry {
+public:
+    QHash<QString, QString> values;   // "root|key|value name" -> text
+    QStringList written;
+    std::optional<QString> readString(RegRoot root, const QString &keyPath, const QString &valueName) override
+    {
+        const auto it = values.constFind(QString::number(quint32(root)) + '|' + keyPath + '|' + valueName);
+        return it == values.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+    void writeString(RegRoot root, const QString &keyPath, const QString &, const QString &value) override
+    {
+        written << QString::number(quint32(root)) + '|' + keyPath + '=' + value;
+    }
+    void add(RegRoot root, const QString &key, const QString &value)
+    {
+        values.insert(QString::number(quint32(root)) + '|' + key + '|', value);
+    }
+};
+
+// The first preference load asks about Netscape once; there is none here.
+void expectBrowserNotice(TestEnv &env)
+{
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK, "Netscape saknas i denna dator");
+}
+
+} // namespace
+
+class TestSetup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void emptyStoreGivesEveryDefault();
+    void yesNoKeysTakeOnlyExactlyOne_data();
+    void yesNoKeysTakeOnlyExactlyOne();
+    void keysMatchWithoutRegardToCase();
+    void colorsAreReadOnlyWhileColouringIsOn();
+    void colorValues_data();
+    void colorValues();
+    void unusableValuesFallBackAndTheLoadGoesOn();
+    void storedEmptyMetaTextIsKept();
+    void logoOptionsChangeOnlyOnOneOrZero_data();
+    void logoOptionsChangeOnlyOnOneOrZero();
+    void standardFolder();
+    void browserNoticeOnlyOnce();
+    void browsersFoundInARegistry_data();
+    void browsersFoundInARegistry();
+    void resetAnsweredNoTouchesNothing();
+    void resetKeepsTheOtherSections();
+    void ownerNameComesFromTheAccount();
+};
+
+void TestSetup::cleanup()
+{
+    GlobSetup::unload();
+    MDIForm1::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestSetup::emptyStoreGivesEveryDefault()
+{
+    TestEnv env(false);
+    fillInstallation();
+    state().OwnerName = "Anna Berg";
+    makeStatusBand();
+    expectBrowserNotice(env);
+    const QString app = AppPaths::appPath();
+    QDir(app + "/nyafiler").removeRecursively();
+
+    LoadSetup();
+
+    QVERIFY(env.prompts->allUsed());
+    const AppState &s = state();
+    QCOMPARE(s.AutoCopyOn, 1);
+    QCOMPARE(s.ColorTaggsOn, -1);
+    QCOMPARE(s.ColorTaggValue, 32768);
+    QCOMPARE(s.ColorRemValue, 255);
+    QCOMPARE(s.ColorImgValue, 8388736);
+    QCOMPARE(s.ColorLinkValue, 8388608);
+    QCOMPARE(s.AutoBrOn, 0);
+    QCOMPARE(s.KonvSweCharOn, 0);
+    QCOMPARE(s.SyntaxHelpOn, 1);
+    QCOMPARE(s.AssistanceHelpOn, 1);
+
+    const QStringList expected = {"Autogranska: Nej", "Autokop: Ja", "Autokod: Nej", "Autokonv: Nej",
+                                  "Br Länk: Nej", "Syntax: Ja", "Assist: Ja", "Anteck: Ja"};
+    QStringList got;
+    for (const QString &name : StatusIndicatorNames())
+        got << caption(name);
+    QCOMPARE(got, expected);
+
+    QCOMPARE(store().get(D, "AppPath"), app);
+    QCOMPARE(store().get(D, "StandKat"), app + "/nyafiler");
+    QVERIFY(QFileInfo(app + "/nyafiler").isDir());
+    QCOMPARE(store().get(D, "NotePath"), app + "/anteckningar/nodrava");
+    QCOMPARE(store().get(D, "SkipPathNS"), QStringLiteral("Yes"));
+
+    GlobSetup *g = GlobSetup::instance();
+    QVERIFY(g->ChkCodeNo->isChecked());
+    QVERIFY(g->AutoCopyYes->isChecked());
+    QVERIFY(g->AddLogoYes->isChecked());
+    QVERIFY(g->Sidfot->isChecked());
+    QVERIFY(g->BrNo->isChecked());
+    QVERIFY(g->KonvSweCharNo->isChecked());
+    QVERIFY(g->UseColorTaggs->isChecked());
+    QCOMPARE(g->ColorTagg->backColor(), 32768);
+    QCOMPARE(g->ColorRem->backColor(), 255);
+    QCOMPARE(g->ColorImg->backColor(), 8388736);
+    QCOMPARE(g->ColorLink->backColor(), 8388608);
+    QVERIFY(!g->Autokod->isChecked());
+    QVERIFY(!g->ChkBrokelinks->isChecked());
+    QVERIFY(g->SyntaxHelp->isChecked());
+    QVERIFY(g->AssHelp->isChecked());
+    QVERIFY(g->ChkCreateNew->isChecked());
+    QVERIFY(g->ShowRemind->isChecked());
+    QVERIFY(g->PhotoEdit->text().isEmpty());
+    QVERIFY(g->EpostAdress->text().isEmpty());
+    QCOMPARE(g->StandKat->text(), app + "/nyafiler");
+    QCOMPARE(g->DefOpenValuesAuthor->text(), QStringLiteral("Anna Berg"));
+    QCOMPARE(g->DefOpenValuesDescription->text(), QString::fromUtf8("Välkommen till Anna Berg´s hemsida!"));
+    QCOMPARE(g->DefOpenValuesKeywords->text(), QStringLiteral("Anna Berg,hemsida,sverige"));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSetup::yesNoKeysTakeOnlyExactlyOne_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<bool>("yes");
+    const QList<QPair<QString, QString>> keys = {
+        {"ChkCodeYes", "Autogranska"}, {"AutoCopyYes", "Autokop"}, {"AddStopTaggs", "Autokod"},
+        {"KonvSweCharYes", "Autokonv"}, {"ChkBrokenLinks", "Br Länk"}, {"SyntaxHelp", "Syntax"},
+        {"AssistanceHelp", "Assist"}, {"ShowReminder", "Anteck"}};
+    for (const auto &k : keys) {
+        const QByteArray key = k.first.toUtf8();
+        QTest::addRow("%s=1", key.constData()) << k.first << "1" << k.second << true;
+        QTest::addRow("%s=0", key.constData()) << k.first << "0" << k.second << false;
+        QTest::addRow("%s empty", key.constData()) << k.first << "" << k.second << false;
+        QTest::addRow("%s leading blank", key.constData()) << k.first << " 1" << k.second << false;
+        QTest::addRow("%s word", key.constData()) << k.first << "Ja" << k.second << false;
+    }
+}
+
+void TestSetup::yesNoKeysTakeOnlyExactlyOne()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, tool);
+    QFETCH(bool, yes);
+    TestEnv env(false);
+    fillInstallation();
+    makeStatusBand();
+    expectBrowserNotice(env);
+    store().set(D, key, value);
+    LoadSetup();
+    QCOMPARE(caption(tool), tool + (yes ? ": Ja" : ": Nej"));
+
+    const AppState &s = state();
+    const int flag = yes ? 1 : 0;
+    if (key == "AutoCopyYes")
+        QCOMPARE(s.AutoCopyOn, flag);
+    else if (key == "KonvSweCharYes")
+        QCOMPARE(s.KonvSweCharOn, flag);
+    else if (key == "SyntaxHelp")
+        QCOMPARE(s.SyntaxHelpOn, flag);
+    else if (key == "AssistanceHelp")
+        QCOMPARE(s.AssistanceHelpOn, flag);
+    else if (key == "ShowReminder")
+        QCOMPARE(GlobSetup::instance()->ShowRemind->isChecked(), yes);
+    else if (key == "ChkBrokenLinks")
+        QCOMPARE(GlobSetup::instance()->ChkBrokelinks->isChecked(), yes);
+    else if (key == "AddStopTaggs")
+        QCOMPARE(GlobSetup::instance()->Autokod->isChecked(), yes);
+}
+
+void TestSetup::keysMatchWithoutRegardToCase()
+{
+    TestEnv env(false);
+    fillInstallation();
+    expectBrowserNotice(env);
+    store().set("DEFAULT", "autocopyyes", "0");
+    store().set("default", "BRYES", "1");
+    LoadSetup();
+    QCOMPARE(state().AutoCopyOn, 0);
+    QCOMPARE(state().AutoBrOn, 1);
+    QCOMPARE(store().sections(), QStringList{"DEFAULT"});
+}
+
+void TestSetup::colorsAreReadOnlyWhileColouringIsOn()
+{
+    TestEnv env(false);
+    fillInstallation();
+    expectBrowserNotice(env);
+    store().set(D, "UseColorTaggs", "0");
+    for (const char *key : {"ColorTagg", "ColorRem", "ColorImg", "ColorLink"})
+        store().set(D, key, "99");
+    state().ColorTaggValue = 1;
+    state().ColorRemValue = 2;
+    state().ColorImgValue = 3;
+    state().ColorLinkValue = 4;
+    LoadSetup();
+    QCOMPARE(state().ColorTaggsOn, 0);
+    QVERIFY(!GlobSetup::instance()->UseColorTaggs->isChecked());
+    QCOMPARE(state().ColorTaggValue, 1);
+    QCOMPARE(state().ColorRemValue, 2);
+    QCOMPARE(state().ColorImgValue, 3);
+    QCOMPARE(state().ColorLinkValue, 4);
+    QVERIFY(GlobSetup::instance()->ColorTagg->backColor() != 99);
+}
+
+void TestSetup::colorValues_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("value");
+    QTest::newRow("a colour number") << "123456" << 123456;
+    QTest::newRow("empty means the default") << "" << 32768;
+    QTest::newRow("not a number: the default") << "grön" << 32768;
+    QTest::newRow("hex text: the default") << "FF0000" << 32768;
+    QTest::newRow("out of range: the default") << "99999999" << 32768;
+    QTest::newRow("negative: the default") << "-5" << 32768;
+}
+
+void TestSetup::colorValues()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, value);
+    TestEnv env(false);
+    fillInstallation();
+    expectBrowserNotice(env);
+    store().set(D, "ColorTagg", stored);
+    store().set(D, "ColorLink", "255");
+    LoadSetup();
+    QCOMPARE(state().ColorTaggValue, value);
+    QCOMPARE(GlobSetup::instance()->ColorTagg->backColor(), value);
+    QCOMPARE(state().ColorLinkValue, 255);
+}
+
+void TestSetup::unusableValuesFallBackAndTheLoadGoesOn()
+{
+    TestEnv env(false);
+    fillInstallation();
+    state().OwnerName = "Anna";
+    makeStatusBand();
+    expectBrowserNotice(env);
+    const QStringList keys = {"ChkCodeYes", "AutoCopyYes", "AddLogoYes", "SidFotLocation", "UseColorTaggs",
+                              "BrYes", "AddStopTaggs", "KonvSweCharYes", "ChkBrokenLinks", "SyntaxHelp",
+                              "AssistanceHelp", "ChkCreateNew", "ShowReminder"};
+    for (const QString &k : keys)
+        store().set(D, k, "\x01?");
+    store().set(D, "UseColorTaggs", "1");
+    store().set(D, "ColorTagg", "grön");
+    store().set(D, "ColorRem", "1e9999");
+    store().set(D, "StandKat", env.file("saknas/inte/heller"));
+    store().set(D, "DefOpenValuesKeywords", "egna,ord");
+    LoadSetup();
+    QCOMPARE(state().ColorTaggValue, 32768);
+    QCOMPARE(state().ColorRemValue, 255);
+    QCOMPARE(caption("Anteck"), QStringLiteral("Anteck: Nej"));   // the last indicator was reached
+    QCOMPARE(GlobSetup::instance()->DefOpenValuesKeywords->text(), QStringLiteral("egna,ord"));
+    QCOMPARE(GlobSetup::instance()->DefOpenValuesAuthor->text(), QStringLiteral("Anna"));
+    QVERIFY(env.prompts->allUsed());
+}
+
+void TestSetup::storedEmptyMetaTextIsKept()
+{
+    TestEnv env(false);
+    fillInstallation();
+    state().OwnerName = "Anna";
+    expectBrowserNotice(env);
+    store().set(D, "DefOpenValuesAuthor", "");
+    store().set(D, "PhotoEdit", "/usr/bin/gimp");
+    store().set(D, "RegMailLink", "anna@example.se");
+    LoadSetup();
+    GlobSetup *g = GlobSetup::instance();
+    QVERIFY(g->DefOpenValuesAuthor->text().isEmpty());
+    QCOMPARE(g->DefOpenValuesKeywords->text(), QStringLiteral("Anna,hemsida,sverige"));
+    QCOMPARE(g->PhotoEdit->text(), QStringLiteral("/usr/bin/gimp"));
+    QCOMPARE(g->EpostAdress->text(), QStringLiteral("anna@example.se"));
+}
+
+void TestSetup::logoOptionsChangeOnlyOnOneOrZero_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("logoYes");   // what the options show afterwards
+    QTest::addColumn<bool>("footer");
+    QTest::newRow("1") << "1" << true << true;
+    QTest::newRow("0") << "0" << false << false;
+    QTest::newRow("2 changes neither") << "2" << false << false;
+    QTest::newRow("empty changes neither") << "" << false << false;
+}
+
+void TestSetup::logoOptionsChangeOnlyOnOneOrZero()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, logoYes);
+    QFETCH(bool, footer);
+    TestEnv env(false);
+    fillInstallation();
+    expectBrowserNotice(env);
+    GlobSetup *g = GlobSetup::instance();
+    g->AddLogoNo->setChecked(true);
+    g->Sidhuvud->setChecked(true);
+    store().set(D, "AddLogoYes", stored);
+    store().set(D, "SidFotLocation", stored);
+    LoadSetup();
+    QCOMPARE(g->AddLogoYes->isChecked(), logoYes);
+    QCOMPARE(g->AddLogoNo->isChecked(), !logoYes);
+    QCOMPARE(g->Sidfot->isChecked(), footer);
+    QCOMPARE(g->Sidhuvud->isChecked(), !footer);
+}
+
+void TestSetup::standardFolder()
+{
+    TestEnv env(false);
+    fillInstallation();
+    expectBrowserNotice(env);
+    // One level is made; a folder whose parent is missing is not, and nobody is asked.
+    store().set(D, "StandKat", env.file("webb"));
+    LoadSetup();
+    QVERIFY(QFileInfo(env.file("webb")).isDir());
+    QCOMPARE(GlobSetup::instance()->StandKat->text(), env.file("webb"));
+
+    store().set(D, "StandKat", env.file("saknas/webb"));
+    LoadSetup();
+    QVERIFY(!QFileInfo::exists(env.file("saknas")));
+    QCOMPARE(GlobSetup::instance()->StandKat->text(), env.file("saknas/webb"));
+    QCOMPARE(store().get(D, "StandKat"), env.file("saknas/webb"));
+    QVERIFY(env.prompts->allUsed());
+}
+
+void TestSetup::browserNoticeOnlyOnce()
+{
+    TestEnv env(false);
+    fillInstallation();
+    expectBrowserNotice(env);
+    LoadSetup();
+    LoadSetup();   // an unscripted second notice would fail here
+    QCOMPARE(env.prompts->shown.size(), 1);
+    QCOMPARE(env.prompts->shown.first().icon, MsgIcon::Exclamation);
+    QVERIFY(env.prompts->shown.first().systemModal);
+
+    store().set(D, "PathNS", "/opt/netscape/netscape");
+    LoadSetup();
+    QCOMPARE(GlobSetup::instance()->PathNS->text(), QStringLiteral("/opt/netscape/netscape"));
+}
+
+void TestSetup::browsersFoundInARegistry_data()
+{
+    QTest::addColumn<QString>("openCommand");
+    QTest::addColumn<QString>("ieTitle");
+    QTest::newRow("Internet Explorer is the default") << "\"C:\\Program Files\\IEXPLORE.EXE\" -nohome"
+                                                      << "Automatisk koppling till Internet Explorer";
+    QTest::newRow("Netscape is the default") << "C:\\Netscape\\netscape.exe \"%1\"" << "Internet Explorer";
+    QTest::newRow("another browser") << "C:\\Opera\\opera.exe" << "";
+}
+
+void TestSetup::browsersFoundInARegistry()
+{
+    QFETCH(QString, openCommand);
+    QFETCH(QString, ieTitle);
+    TestEnv env(false);
+    fillInstallation();
+    const QString netscape = env.writeFile("netscape/netscape", "#!/bin/sh\n");
+    auto reg = std::make_unique<BrowserRegistry>();
+    BrowserRegistry *r = reg.get();
+    r->add(RegRoot::LocalMachine, "software\\microsoft\\windows\\currentversion\\app paths\\netscape.exe", netscape);
+    r->add(RegRoot::ClassesRoot, ".htm", "htmlfile");
+    r->add(RegRoot::ClassesRoot, "htmlfile\\shell\\open\\command", openCommand);
+    Services::setRegistry(std::move(reg));
+    env.prompts->expect("Installation av Netscape upptäckt", Answer::OK, "Automatisk koppling till Netscape");
+    if (!ieTitle.isEmpty())
+        env.prompts->expect("Internet Explorer", Answer::OK, ieTitle);
+    LoadSetup();
+    LoadSetup();   // once only
+    QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(", ")));
+    QCOMPARE(env.prompts->shown.size(), ieTitle.isEmpty() ? 1 : 2);
+    QCOMPARE(store().get(D, "PathNS"), netscape);
+    QCOMPARE(GlobSetup::instance()->PathNS->text(), netscape);
+    QCOMPARE(store().get(D, "SkipPathIE"), ieTitle.isEmpty() ? QString() : QStringLiteral("Yes"));
+    QVERIFY(!r->written.isEmpty());
+    QVERIFY(r->written.first().startsWith(QString::number(quint32(RegRoot::ClassesRoot)) +
+                                          "|htmlfile\\shell\\Redigera med Orbelune\\command="));
+    QVERIFY(r->written.first().endsWith(" %1"));
+}
+
+void TestSetup::resetAnsweredNoTouchesNothing()
+{
+    TestEnv env(false);
+    fillInstallation();
+    store().set(D, "FormWidth", "12000");
+    const QString layout = env.writeFile("app/sys/orbmeny.tb", "layout");
+    env.prompts->expect("Vill du radera alla personliga inställningar", Answer::No, "Återgå till standardinställningar");
+    ResetToDefaultSetup();
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(env.prompts->shown.size(), 1);
+    QCOMPARE(env.prompts->shown.first().defaultButton, int(Answer::No));
+    QCOMPARE(store().get(D, "FormWidth"), QStringLiteral("12000"));
+    QVERIFY(QFileInfo::exists(layout));
+    QVERIFY(!DefaultSetupWasReset());
+}
+
+void TestSetup::resetKeepsTheOtherSections()
+{
+    TestEnv env(false);
+    fillInstallation();
+    makeStatusBand();
+    store().set(D, "FormWidth", "12000");
+    store().set(D, "SkipPathNS", "Yes");
+    store().set(D, "ChkBrokenLinks", "1");
+    store().set("Recent Files", "/home/anna/webb/index.htm", "1");
+    store().set("Colors", "Havsblå", "0000FF");
+    store().set("StyleSheets", "Rubrik", "h1 {}");
+    store().set("anteckningar", "/home/anna/webb/index.htm", "/x/1.ant");
+    const QString layout = env.writeFile("app/sys/orbmeny.tb", "layout");
+    const QString other = env.writeFile("app/sys/gammal.TB", "layout");
+    const QString data = env.writeFile("app/sys/behåll.dat", "data");
+
+    env.prompts->expect("Vill du radera alla personliga inställningar", Answer::Yes);
+    expectBrowserNotice(env);   // the notices come again
+    env.prompts->expect("Du måste starta om detta program", Answer::OK, "Konfigurationen ändrad");
+    ResetToDefaultSetup();
+    QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(", ")));
+
+    QVERIFY(!store().contains(D, "FormWidth"));
+    QCOMPARE(store().get(D, "SkipPathNS"), QStringLiteral("Yes"));
+    QCOMPARE(store().get(D, "AppPath"), AppPaths::appPath());
+    QCOMPARE(caption("Br Länk"), QString::fromUtf8("Br Länk: Nej"));
+    QCOMPARE(store().get("Recent Files", "/home/anna/webb/index.htm"), QStringLiteral("1"));
+    QCOMPARE(store().get("Colors", "Havsblå"), QStringLiteral("0000FF"));
+    QCOMPARE(store().get("StyleSheets", "Rubrik"), QStringLiteral("h1 {}"));
+    QCOMPARE(store().get("anteckningar", "/home/anna/webb/index.htm"), QStringLiteral("/x/1.ant"));
+    QVERIFY(!QFileInfo::exists(layout));
+    QVERIFY(!QFileInfo::exists(other));
+    QVERIFY(QFileInfo::exists(data));
+    QVERIFY(DefaultSetupWasReset());
+}
+
+void TestSetup::ownerNameComesFromTheAccount()
+{
+    TestEnv env(false);
+    fillInstallation();
+    QVERIFY(!AccountOwnerName().isEmpty());
+    expectBrowserNotice(env);
+    LoadSetup();
+    QCOMPARE(state().OwnerName, AccountOwnerName());
+    QCOMPARE(GlobSetup::instance()->DefOpenValuesAuthor->text(), AccountOwnerName());
+}
+
+QTEST_MAIN(TestSetup)
+#include "tst_Setup.moc"

@@ -1,0 +1,580 @@
+#include <QtTest>
+#include <filesystem>
+
+#include "core/AppState.h"
+#include "core/GlobSetup.h"
+#include "core/MDIForm1.h"
+#include "core/Setup.h"
+#include "core/SingleInstance.h"
+#include "core/Startup.h"
+#include "core/StatusWindows.h"
+#include "core/frmSplash.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "sitetools/SiteServices.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// The installation folder filled from the shipped tree in one quick copy
+// (the program's own first-start copy makes every file durable, one by one).
+void fillInstallation()
+{
+    std::filesystem::copy(AppPaths::shippedDir().toStdString(), AppPaths::appPath().toStdString(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+}
+
+const QString D = QStringLiteral("Default");
+
+SettingsStore &store()
+{
+    return Services::settings();
+}
+
+// The bands the start-up and the exit address, as the designed layout has them.
+void makeBands()
+{
+    CommandBar *bar = MDIForm1::instance()->barMain;
+    if (!bar->band("Statusrad")) {
+        CommandBand *status = bar->addBand("Statusrad", CommandBand::Kind::Status);
+        for (const char *name : {"AppTitle", "DocRed", "RowCount"})
+            status->addTool(0, name)->setCaption(name);
+    }
+    if (!bar->band("docList"))
+        bar->addBand("docList");
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void secondInstanceIsRefused();
+    void aLeftOverLockDoesNotBlock();
+    void firstStartOpensTheMainWindow();
+    void tipOfTheDay_data();
+    void tipOfTheDay();
+    void errorHandlingOffersTheReset();
+    void errorHandlingWithoutReset_data();
+    void errorHandlingWithoutReset();
+    void outOfMemoryEndsTheStart();
+    void commandLineDocument();
+    void commandLineWithoutDotOpensNothing();
+    void dayNoteAtStart_data();
+    void dayNoteAtStart();
+    void updateOffer_data();
+    void updateOffer();
+    void homePageAddress();
+    void damagedSettingsAreReportedOnce();
+    void unreadableSettingsAreReportedAndKept();
+    void missingSplashPicture();
+    void installationThatCannotBeFilled();
+    void splashLayoutAndClose();
+    void placementIsRestored_data();
+    void placementIsRestored();
+    void exitSavesLayoutAndPlacement();
+    void exitAfterResetWritesNothingBack();
+
+private:
+    int m_tips = 0;
+    std::unique_ptr<TestEnv> m_env;   // outlives the windows and the lock of a test
+};
+
+void TestStartup::init()
+{
+    m_env = std::make_unique<TestEnv>(false);
+    m_tips = 0;
+    SetTipsBoxShower([this] { ++m_tips; });
+    SetOnlineProbe({});
+    GlobalMessages::setShowModal(false);
+}
+
+void TestStartup::cleanup()
+{
+    SetTipsBoxShower({});
+    SetOnlineProbe({});
+    GlobalMessages::setShowModal(true);
+    SingleInstance::program().release();
+    GlobalMessages::unload();
+    GlobSetup::unload();
+    frmSplash::unload();
+    HideStatus();
+    MDIForm1::destroyInstance();
+    qunsetenv("ORBELUNE_SHIPPED");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_env.reset();
+}
+
+void TestStartup::secondInstanceIsRefused()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    SingleInstance running;
+    QVERIFY(running.tryAcquire());
+    env.prompts->expect(" är redan startat!", Answer::OK, "Programstart avbryts");
+    QVERIFY(!Main(QString()));
+    QCOMPARE(env.prompts->shown.size(), 1);
+    QCOMPARE(env.prompts->shown.first().text, QString::fromUtf8("Orbelune är redan startat!"));
+    QCOMPARE(env.prompts->shown.first().icon, MsgIcon::Exclamation);
+    QVERIFY(!MDIForm1::existing());
+    QVERIFY(!frmSplash::existing());
+    QVERIFY(running.isHeld());   // the running one is untouched
+    QVERIFY(store().list(D).isEmpty());
+}
+
+void TestStartup::aLeftOverLockDoesNotBlock()
+{
+    // A lock file naming a live process (this one) that does not answer: left by a crash.
+    QDir().mkpath(QFileInfo(SingleInstance::lockFilePath()).absolutePath());
+    QFile lock(SingleInstance::lockFilePath());
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+               QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    SingleInstance instance;
+    QVERIFY(instance.tryAcquire());
+    SingleInstance second;
+    QVERIFY(!second.tryAcquire());
+    instance.release();
+    QVERIFY(second.tryAcquire());
+}
+
+void TestStartup::firstStartOpensTheMainWindow()
+{
+    TestEnv &env = *m_env;   // the start fills the installation folder itself
+    makeBands();
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    QVERIFY(Main(QString()));
+    QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(", ")));
+    QCOMPARE(env.prompts->shown.size(), 1);
+
+    MDIForm1 *main = MDIForm1::existing();
+    QVERIFY(main && main->isVisible());
+    QVERIFY(main->windowState() & Qt::WindowMaximized);
+    QCOMPARE(main->windowTitle(), QStringLiteral("Orbelune"));
+    QVERIFY(!frmSplash::existing());
+    QCOMPARE(m_tips, 1);
+    QVERIFY(GlobSetup::instance()->TipsYes->isChecked());
+    QVERIFY(state().SetupReady);
+    QVERIFY(state().ActivateEnabled);
+    QCOMPARE(state().SearchDirection, 1);
+    QVERIFY(state().ChosenPath.isEmpty());
+    QCOMPARE(main->barMain->band("Statusrad")->tool("AppTitle")->caption(), QStringLiteral("Version 6.6"));
+    QCOMPARE(QDir::currentPath(), AppPaths::appPath());
+    QVERIFY(QFileInfo(AppPaths::path("sys/splash2.gif")).isFile());
+    QCOMPARE(store().get(D, "AppPath"), AppPaths::appPath());
+    QVERIFY(SingleInstance::program().isHeld());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestStartup::tipOfTheDay_data()
+{
+    QTest::addColumn<QString>("showTip");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("1 with blanks") << " 1 " << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("2") << "2" << false;
+    QTest::newRow("word") << "abc" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("decimal") << "1.5" << false;
+}
+
+void TestStartup::tipOfTheDay()
+{
+    QFETCH(QString, showTip);
+    QFETCH(bool, shown);
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "ShowTip", showTip);
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    QVERIFY(Main(QString()));
+    QCOMPARE(m_tips, shown ? 1 : 0);
+    QCOMPARE(GlobSetup::instance()->TipsYes->isChecked(), shown);
+    QCOMPARE(GlobSetup::instance()->TipsNo->isChecked(), !shown);
+    QVERIFY(MDIForm1::existing()->isVisible());
+}
+
+void TestStartup::errorHandlingOffersTheReset()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "FormWidth", "12000");
+    store().set(D, "SkipPathNS", "Yes");
+    store().set("Recent Files", "/home/anna/a.htm", "1");
+    SetTipsBoxShower([] { throw std::runtime_error("tips"); });
+    env.prompts->expect("Fel nummer 51 har uppstått!", Answer::Yes, "Fel upptäckt vid programinitiering");
+    env.prompts->expect("Vill du radera alla personliga inställningar", Answer::Yes);
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Du måste starta om detta program", Answer::OK);
+    env.prompts->expect("Starta om detta program för att se om felet är åtgärdat...", Answer::OK,
+                        "Programmets inställningar är återställda");
+    QVERIFY(!Main(QString()));
+    QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(", ")));
+    const MessageRequest &offer = env.prompts->shown.first();
+    QCOMPARE(offer.icon, MsgIcon::Question);
+    QCOMPARE(offer.buttons, MsgButtons::YesNo);
+    QCOMPARE(offer.defaultButton, int(Answer::Yes));
+    QVERIFY(offer.systemModal);
+    QVERIFY(!store().contains(D, "FormWidth"));
+    QCOMPARE(store().get("Recent Files", "/home/anna/a.htm"), QStringLiteral("1"));
+    QVERIFY(!SingleInstance::program().isHeld());
+    QVERIFY(!frmSplash::existing());
+}
+
+void TestStartup::errorHandlingWithoutReset_data()
+{
+    QTest::addColumn<bool>("offerAccepted");
+    QTest::newRow("reset declined at once") << false;
+    QTest::newRow("reset declined at its own question") << true;
+}
+
+void TestStartup::errorHandlingWithoutReset()
+{
+    QFETCH(bool, offerAccepted);
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "FormWidth", "12000");
+    SetTipsBoxShower([] { throw StartupError{1234}; });
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Fel nummer 1234 har uppstått!", offerAccepted ? Answer::Yes : Answer::No);
+    if (offerAccepted)
+        env.prompts->expect("Vill du radera alla personliga inställningar", Answer::No);
+    else
+        env.prompts->expect("Fel nummer 1234 kvarstår, v.v. och rapportera detta", Answer::OK,
+                            "Fel upptäckt vid programinitiering");
+    QVERIFY(!Main(QString()));
+    QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(", ")));
+    QCOMPARE(env.prompts->shown.last().icon, offerAccepted ? MsgIcon::Question : MsgIcon::Critical);
+    QCOMPARE(store().get(D, "FormWidth"), QStringLiteral("12000"));
+}
+
+void TestStartup::outOfMemoryEndsTheStart()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    SetTipsBoxShower([] { throw std::bad_alloc(); });
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Det är för litet ledigt minne kvar", Answer::OK, "Varning: För litet ledigt minne upptäckt");
+    QVERIFY(!Main(QString()));
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY(env.prompts->shown.last().text.contains("Orbelune, Svensk HTML-Editor! Programstarten avbryts"));
+}
+
+void TestStartup::commandLineDocument()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "SkipPathNS", "Yes");
+    const QString doc = env.writeFile("webb/index.htm", "<html><body>Hej</body></html>\r\n");
+    QVERIFY(Main(doc));
+    QCOMPARE(state().WorkDir, env.file("webb/"));
+    QCOMPARE(state().OpeningFileName, QStringLiteral("index.htm"));
+    QVERIFY(state().ChosenPath.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(store().list("Recent Files").isEmpty());
+}
+
+void TestStartup::commandLineWithoutDotOpensNothing()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "SkipPathNS", "Yes");
+    QDir().mkpath(env.file("webb"));
+    QVERIFY(Main(env.file("webb")));
+    QVERIFY(state().OpeningFileName.isEmpty());
+    QVERIFY(state().WorkDir.isEmpty());
+    QVERIFY(state().ChosenPath.isEmpty());
+    QVERIFY(MDIForm1::existing()->mdiArea->subWindowList().isEmpty());
+}
+
+void TestStartup::dayNoteAtStart_data()
+{
+    QTest::addColumn<QString>("reminder");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("reminders on") << "1" << true;
+    QTest::newRow("reminders off") << "0" << false;
+}
+
+void TestStartup::dayNoteAtStart()
+{
+    QFETCH(QString, reminder);
+    QFETCH(bool, shown);
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "SkipPathNS", "Yes");
+    store().set(D, "ShowReminder", reminder);
+    env.writeFile("app/anteckningar/2026-12-14.ant", "Ring Bo\r\nK\xf6p mj\xf6lk\r\n");
+    env.writeFile("app/anteckningar/2026-12-13.ant", "I går\r\n");
+    QVERIFY(Main(QString()));
+    GlobalMessages *w = GlobalMessages::existing();
+    QCOMPARE(w != nullptr && w->isVisible(), shown);
+    if (shown) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Egen anteckning 2026-12-14"));
+        QCOMPARE(w->Text1->toPlainText(), QString::fromUtf8("Ring Bo\nKöp mjölk\n"));
+    }
+}
+
+void TestStartup::updateOffer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(Answer::Yes);
+    QTest::newRow("no") << int(Answer::No);
+}
+
+void TestStartup::updateOffer()
+{
+    QFETCH(int, answer);
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "SkipPathNS", "Yes");
+    SetOnlineProbe([] { return true; });
+    env.prompts->expect("Den aktuella versionen av detta program Orbelune, är 6.6. Vill du veta om det finns någon ny "
+                        "uppdatering för detta program, via Orbelunes hemsida?",
+                        answer, "Uppkoppling mot internet upptäckt");
+    QVERIFY(Main(QString()));
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(state().DialogAnswer, answer);
+    QCOMPARE(env.launcher->opened.size(), answer == Answer::Yes ? 1 : 0);
+    if (answer == Answer::Yes)
+        QVERIFY(env.launcher->opened.first().scheme().startsWith("http"));
+
+    // Without a connection: no question at all.
+    SetOnlineProbe({});
+    QVERIFY(!IsOnline());
+    CheckForUpdate();
+    QCOMPARE(env.prompts->shown.size(), 1);
+}
+
+void TestStartup::homePageAddress()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    OpenHomePage();
+    QCOMPARE(env.launcher->opened.size(), 1);
+    QCOMPARE(env.launcher->opened.first().scheme(), QStringLiteral("https"));
+
+    // The last web address of the file wins; a line that would open anything else is passed over.
+    env.writeFile("app/sys/homepage.dat", "  http://www.example.se/orbelune  \r\n"
+                                          "HTTP://WWW.EXAMPLE.SE/NY\r\n"
+                                          "file:///bin/sh?http://example.se\r\n"
+                                          "Se http://example.se/x\r\n"
+                                          "ingen adress\r\n");
+    OpenHomePage();
+    QCOMPARE(env.launcher->opened.last(), QUrl("http://www.example.se/NY"));
+
+    env.launcher->openResult = false;
+    env.prompts->expect("Ingen webbläsare kunde öppna HTTP://WWW.EXAMPLE.SE/NY", Answer::OK, "Hemsidan kan inte visas");
+    OpenHomePage();
+    QVERIFY(env.prompts->allUsed());
+}
+
+void TestStartup::damagedSettingsAreReportedOnce()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    const QString ini = Services::settingsFilePath("Orbelune");
+    QDir().mkpath(QFileInfo(ini).absolutePath());
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Default]\nSkipPathNS=Yes\nShowTip=0\n\xff\xfe garbage without equals\n[Colors]\nHavsbl\xe5\n");
+    f.close();
+    Services::setSettings(std::make_unique<SettingsStore>(ini));   // read the file as a start would
+    FakePrompts *prompts = env.prompts;
+    prompts->expect("är skadad", Answer::OK, "Inställningsfilen är skadad");
+    QVERIFY(Main(QString()));
+    QVERIFY(prompts->allUsed());
+    QCOMPARE(prompts->shown.size(), 1);
+    QVERIFY(prompts->shown.first().text.contains(ini + ".skadad"));
+    QCOMPARE(m_tips, 0);   // what could be read is used
+    QVERIFY(QFileInfo::exists(ini + ".skadad"));
+}
+
+void TestStartup::unreadableSettingsAreReportedAndKept()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    // A settings "file" that is a folder cannot be read by anyone, root included.
+    const QString ini = Services::settingsFilePath("Orbelune");
+    QVERIFY(QDir().mkpath(ini));
+    Services::setSettings(std::make_unique<SettingsStore>(ini));
+    FakePrompts *prompts = env.prompts;
+    prompts->expect("kan inte läsas", Answer::OK, "Inställningarna kan inte läsas");
+    prompts->expect("Ingen installation av Netscape", Answer::OK);
+    QVERIFY(Main(QString()));
+    QVERIFY2(prompts->allUsed(), qPrintable(prompts->pending().join(", ")));
+    QVERIFY(QFileInfo(ini).isDir());
+    QVERIFY(MDIForm1::existing()->isVisible());
+}
+
+void TestStartup::missingSplashPicture()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "SkipPathNS", "Yes");
+    // Nothing to fill the installation from, so the missing picture stays missing.
+    QDir().mkpath(env.file("empty"));
+    qputenv("ORBELUNE_SHIPPED", QFile::encodeName(env.file("empty")));
+    QVERIFY(QFile::remove(AppPaths::path("sys/splash2.gif")));
+    env.prompts->expect("saknas, installera om programmet!", Answer::OK, "Fil saknas");
+    QVERIFY(Main(QString()));
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(env.prompts->shown.first().text,
+             "Bildfilen " + AppPaths::path("sys/splash2.gif") + " saknas, installera om programmet!");
+    QVERIFY(MDIForm1::existing()->isVisible());
+}
+
+void TestStartup::installationThatCannotBeFilled()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "SkipPathNS", "Yes");
+    env.writeFile("shipped/extra/data.dat", "x");
+    env.writeFile("app/extra", "a file where a folder belongs");
+    qputenv("ORBELUNE_SHIPPED", QFile::encodeName(env.file("shipped")));
+    env.prompts->expect("kunde inte skapas i installationskatalogen", Answer::OK, "Installationen är ofullständig");
+    QVERIFY(Main(QString()));
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY(env.prompts->shown.first().text.contains(AppPaths::path("extra")));
+    QVERIFY(MDIForm1::existing()->isVisible());
+}
+
+void TestStartup::splashLayoutAndClose()
+{
+    fillInstallation();
+    frmSplash *s = frmSplash::instance();
+    QVERIFY(s->hasPicture());
+    QCOMPARE(s->size(), QSize(480, 300));
+    QCOMPARE(s->Version->text(), QStringLiteral("Version 6.6"));
+    QCOMPARE(s->LoadStat->text(), QStringLiteral("Initierar programmet..."));
+    QCOMPARE(s->Progress->maximum(), 5);
+    // Width 90 %, centred, from 95 % of 80 % of the height, stacked.
+    QCOMPARE(s->Version->geometry().left(), 24);
+    QCOMPARE(s->Version->width(), 432);
+    QCOMPARE(s->Version->y(), 228);
+    QCOMPARE(s->Progress->y(), s->Version->y() + s->Version->height());
+    QCOMPARE(s->LoadStat->y(), s->Progress->y() + s->Progress->height());
+    QVERIFY(s->LoadStat->geometry().bottom() < 300);
+
+    SplashProgress(3);
+    SplashStatus("Laddar inställningar");
+    QCOMPARE(s->Progress->value(), 3);
+    QCOMPARE(s->LoadStat->text(), QStringLiteral("Laddar inställningar..."));
+
+    s->show();
+    QTest::mouseClick(s, Qt::LeftButton);
+    QVERIFY(!frmSplash::existing());
+    SplashProgress(4);   // goes nowhere, and nothing fails
+    SplashStatus("Laddar");
+    QVERIFY(!frmSplash::existing());
+}
+
+void TestStartup::placementIsRestored_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QRect>("expected");   // null: not placed
+    QTest::addColumn<int>("flags");
+    QTest::newRow("normal") << "0" << "1500" << QRect(100, 200, 800, 600) << 0;
+    QTest::newRow("left not a number") << "0" << "vänster" << QRect(-1, 200, 800, 600) << 0;
+    QTest::newRow("maximised") << "2" << "1500" << QRect() << int(Qt::WindowMaximized);
+    QTest::newRow("minimised") << "1" << "1500" << QRect() << int(Qt::WindowMinimized);
+    QTest::newRow("state not a number") << "max" << "1500" << QRect(100, 200, 800, 600) << 0;
+}
+
+void TestStartup::placementIsRestored()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, left);
+    QFETCH(QRect, expected);
+    QFETCH(int, flags);
+    fillInstallation();
+    store().set(D, "FormWindowState", state);
+    store().set(D, "FormLeft", left);
+    store().set(D, "FormTop", "3000");
+    store().set(D, "FormWidth", "12000");
+    store().set(D, "FormHeight", "9000");
+    MDIForm1 *main = MDIForm1::instance();
+    main->move(33, 44);
+    main->resize(300, 200);
+    main->MDIForm_Load();
+    QCOMPARE(int(main->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)), flags);
+    if (expected.isNull()) {
+        QCOMPARE(main->pos(), QPoint(33, 44));
+        QCOMPARE(main->size(), QSize(300, 200));
+    } else {
+        QCOMPARE(main->x(), expected.x() < 0 ? 33 : expected.x());
+        QCOMPARE(main->y(), expected.y());
+        QCOMPARE(main->size(), expected.size());
+    }
+    QVERIFY(::state().ActivateEnabled);
+}
+
+void TestStartup::exitSavesLayoutAndPlacement()
+{
+    fillInstallation();
+    store().set(D, "FormWindowState", "0");
+    MDIForm1 *main = MDIForm1::instance();
+    makeBands();
+    CommandBar *bar = main->barMain;
+    CommandBand *recent = bar->addBand("RecentFiles", CommandBand::Kind::Popup);
+    recent->addTool(0, "MRUFile")->setCaption("/home/anna/a.htm");
+    bar->band("docList")->addTool(1, "docList")->setCaption("index.htm");
+    bar->band("docList")->addTool(2, "docList")->setCaption("Dokument:2");
+    bar->band("Statusrad")->tool("DocRed")->setCaption("Redigerat");
+    bar->band("Statusrad")->tool("RowCount")->setCaption("Rad: 7 / 90");
+    main->MDIForm_Load();
+    main->show();
+    main->setGeometry(120, 90, 700, 500);
+
+    QVERIFY(main->close());
+    QVERIFY(!StatBox::existing());
+
+    CommandBar saved;
+    QVERIFY(saved.loadLayout(AppPaths::path("sys/orbmeny.tb")));
+    QVERIFY(!saved.band("RecentFiles"));
+    QVERIFY(saved.band("docList"));
+    QVERIFY(saved.band("docList")->tools().isEmpty());
+    QCOMPARE(saved.band("Statusrad")->tool("DocRed")->caption(), QStringLiteral("Ej redigerat"));
+    QCOMPARE(saved.band("Statusrad")->tool("DocRed")->toolTip(), QString::fromUtf8("Aktuellt dokument är ej redigerat..."));
+    QCOMPARE(saved.band("Statusrad")->tool("RowCount")->caption(), QStringLiteral("Rad: 0 / 0"));
+
+    QCOMPARE(store().get(D, "FormWindowState"), QStringLiteral("0"));
+    QCOMPARE(store().get(D, "FormLeft"), QString::number(main->x() * 15));
+    QCOMPARE(store().get(D, "FormTop"), QString::number(main->y() * 15));
+    QCOMPARE(store().get(D, "FormWidth"), QStringLiteral("10500"));
+    QCOMPARE(store().get(D, "FormHeight"), QStringLiteral("7500"));
+
+    // And the next start puts the window back there.
+    const QPoint pos = main->pos();
+    MDIForm1::destroyInstance();
+    MDIForm1 *again = MDIForm1::instance();
+    again->MDIForm_Load();
+    QCOMPARE(again->size(), QSize(700, 500));
+    QCOMPARE(again->pos(), pos);
+}
+
+void TestStartup::exitAfterResetWritesNothingBack()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    MDIForm1 *main = MDIForm1::instance();
+    makeBands();
+    main->MDIForm_Load();
+    main->show();
+    store().set(D, "FormWidth", "99990");
+    env.prompts->expect("Vill du radera alla personliga inställningar", Answer::Yes);
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Du måste starta om", Answer::OK);
+    ResetToDefaultSetup();
+    QVERIFY(main->close());
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY(!QFileInfo::exists(AppPaths::path("sys/orbmeny.tb")));
+    QVERIFY(!store().contains(D, "FormWidth"));
+    QVERIFY(!store().contains(D, "FormWindowState"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_Startup.moc"

@@ -1,0 +1,180 @@
+#include <QtTest>
+
+#include "dialogs/TagLibrary.h"
+#include "support/TestEnv.h"
+
+using namespace TagLibrary;
+
+class TstTagLibrary : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parseString_data();
+    void parseString();
+    void attributeItems();
+    void readersFindTheirLines();
+    void missingAttributes_data();
+    void missingAttributes();
+    void missingFileReadsNothing();
+    void shippedLibraryIsWellFormed();
+};
+
+void TstTagLibrary::parseString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("two items") << "A|1,B|2" << "," << QStringList{"A|1", "B|2"};
+    QTest::newRow("empty text") << "" << "," << QStringList{""};
+    QTest::newRow("doubled") << "a,,b" << "," << QStringList{"a", "", "b"};
+    QTest::newRow("leading and trailing") << ",a," << "," << QStringList{"", "a", ""};
+    QTest::newRow("long separator") << "a--b--c" << "--" << QStringList{"a", "b", "c"};
+    QTest::newRow("case counts") << "aXbxc" << "x" << QStringList{"aXb", "c"};
+}
+
+void TstTagLibrary::parseString()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QFETCH(QStringList, tokens);
+    QStringList result{"old", "values"};
+    const int n = ParseString(result, text, separator);
+    QCOMPARE(n, tokens.size());
+    QCOMPARE(result.size(), n + 1);
+    QCOMPARE(result.at(0), QString());
+    QCOMPARE(result.mid(1), tokens);
+}
+
+void TstTagLibrary::attributeItems()
+{
+    const QList<AttributeItem> items = parseAttributeList(QStringLiteral("border|0|1,WIDTH|,NOWRAP,ALIGN|left"));
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items[0].name, QStringLiteral("border"));
+    QCOMPARE(items[0].choices, (QStringList{"0", "1"}));
+    QCOMPARE(items[1].choices, QStringList{""}); // an item ending in "|" offers one empty choice
+    QVERIFY(!items[2].hasChoices);
+    QCOMPARE(items[2].name, QStringLiteral("NOWRAP"));
+    QCOMPARE(items[3].choices, QStringList{"left"});
+    QCOMPARE(attributeList(QStringLiteral("<B>=")), QString());
+    QVERIFY(!attributeList(QStringLiteral("<B>")).has_value());
+    QCOMPARE(*attributeList(QStringLiteral("<A> x =HREF|a=b")), QStringLiteral("HREF|a=b"));
+}
+
+void TstTagLibrary::readersFindTheirLines()
+{
+    const QStringList lines{
+        ":html-version 3.2",
+        "Fri text utan hakparentes",
+        "<B>",                       // no "=": only the wizard lists it
+        "<BIG>=CLASS|(namn)",
+        "<B>=ID|(namn)",
+        "<table>=BORDER|0",          // lower case: listed by the wizard, never chosen
+        "<TABLE>=BORDER|0|1,WIDTH|(pixlar)",
+        ":HTML-VERSION 4.01",
+    };
+    // Syntax help: the line must begin with "<name>", any case.
+    QCOMPARE(findSyntaxHelpLine(lines, "<b").value(), QStringLiteral("<B>"));
+    QCOMPARE(findSyntaxHelpLine(lines, "<TABLE").value(), QStringLiteral("<table>=BORDER|0"));
+    QVERIFY(!findSyntaxHelpLine(lines, "<xyz").has_value());
+    QVERIFY(!findSyntaxHelpLine(lines, "<ta").has_value());
+    // Attribute dialog: a prefix test over lines with "=".
+    QCOMPARE(findAttribDialogLine(lines, "b").value(), QStringLiteral("<BIG>=CLASS|(namn)"));
+    QCOMPARE(findAttribDialogLine(lines, "TABLE").value(), QStringLiteral("<table>=BORDER|0"));
+    QVERIFY(!findAttribDialogLine(lines, "tr").has_value());
+    // Code wizard.
+    QCOMPARE(wizardTagEntries(lines), (QStringList{"<B>", "<BIG>", "<B>", "<table>", "<TABLE>"}));
+    QCOMPARE(findWizardLine(lines, "<B>").value(), QStringLiteral("<B>=ID|(namn)"));
+    QCOMPARE(findWizardLine(lines, "<TABLE>").value(), QStringLiteral("<table>=BORDER|0"));
+    QVERIFY(!findWizardLine(lines, "<table>").has_value());
+    QCOMPARE(versionLabel(lines), QStringLiteral("HTML-VERSION 4.01"));
+}
+
+void TstTagLibrary::missingAttributes_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("none held") << "TABLE" << "BORDER|0|1,WIDTH|(pixlar)"
+                               << QStringList{"BORDER=0", "BORDER=1", "WIDTH=(pixlar)"};
+    QTest::newRow("held any case") << "table border=1" << "BORDER|0|1,WIDTH|(pixlar)" << QStringList{"WIDTH=(pixlar)"};
+    QTest::newRow("blank before = is not held") << "table border =1" << "BORDER|0" << QStringList{"BORDER=0"};
+    QTest::newRow("inside a longer name") << "td cellborder=2" << "BORDER|0" << QStringList{};
+    QTest::newRow("item without bar skipped") << "p" << "NOWRAP,ALIGN|left" << QStringList{"ALIGN=left"};
+    QTest::newRow("empty choice") << "p" << "CLASS|" << QStringList{"CLASS="};
+    QTest::newRow("empty list") << "p" << "" << QStringList{};
+    QString many;
+    QStringList expected;
+    for (int i = 1; i <= 22; ++i) {
+        many += QStringLiteral("A%1|x,").arg(i);
+        if (i <= 20)
+            expected << QStringLiteral("A%1=x").arg(i);
+    }
+    many.chop(1);
+    QTest::newRow("twenty at most") << "p" << many << expected;
+}
+
+void TstTagLibrary::missingAttributes()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, list);
+    QFETCH(QStringList, entries);
+    QCOMPARE(missingAttributeEntries(selection, list), entries);
+    QCOMPARE(selectionTagName(QStringLiteral("IMG SRC=x")), QStringLiteral("IMG"));
+    QCOMPARE(selectionTagName(QStringLiteral("BR")), QStringLiteral("BR"));
+}
+
+void TstTagLibrary::missingFileReadsNothing()
+{
+    TestEnv env;
+    QVERIFY(QFile::remove(path()));
+    QVERIFY(!exists());
+    QVERIFY(!readLines().has_value());
+}
+
+void TstTagLibrary::shippedLibraryIsWellFormed()
+{
+    TestEnv env;
+    QVERIFY(exists());
+    const QByteArray bytes = [] {
+        QFile f(path());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QVERIFY(bytes.contains("\r\n"));
+    QVERIFY(!bytes.contains("\xc3\xa4")); // Windows-1252, not UTF-8
+    const QStringList lines = readLines().value();
+    QVERIFY(versionLabel(lines).startsWith(QLatin1String("HTML-VERSION 4.01")));
+
+    // Every element of HTML 4.01, each once, upper case, ready for all three readers.
+    const QStringList elements = QStringLiteral(
+        "A ABBR ACRONYM ADDRESS APPLET AREA B BASE BASEFONT BDO BIG BLOCKQUOTE BODY BR BUTTON CAPTION CENTER "
+        "CITE CODE COL COLGROUP DD DEL DFN DIR DIV DL DT EM FIELDSET FONT FORM FRAME FRAMESET H1 H2 H3 H4 H5 H6 "
+        "HEAD HR HTML I IFRAME IMG INPUT INS ISINDEX KBD LABEL LEGEND LI LINK MAP MENU META NOFRAMES NOSCRIPT "
+        "OBJECT OL OPTGROUP OPTION P PARAM PRE Q S SAMP SCRIPT SELECT SMALL SPAN STRIKE STRONG STYLE SUB SUP "
+        "TABLE TBODY TD TEXTAREA TFOOT TH THEAD TITLE TR TT U UL VAR").split(QLatin1Char(' '));
+    QCOMPARE(wizardTagEntries(lines).size(), elements.size());
+    for (const QString &e : elements) {
+        const QString entry = QLatin1Char('<') + e + QLatin1Char('>');
+        const std::optional<QString> line = findWizardLine(lines, entry);
+        QVERIFY2(line.has_value(), qPrintable(e));
+        QCOMPARE(findSyntaxHelpLine(lines, QLatin1Char('<') + e.toLower()), line);
+        // The prefix test of the attribute dialog must land on the tag itself.
+        QCOMPARE(findAttribDialogLine(lines, e.toLower()), line);
+        const QList<AttributeItem> items = parseAttributeList(attributeList(*line).value());
+        QVERIFY2(items.size() <= 15, qPrintable(e));
+        QSet<QString> names;
+        for (const AttributeItem &a : items) {
+            QVERIFY2(a.hasChoices && !a.name.isEmpty(), qPrintable(e + QLatin1Char(' ') + a.name));
+            QCOMPARE(a.name, a.name.toUpper());
+            QVERIFY2(!names.contains(a.name), qPrintable(e + QLatin1Char(' ') + a.name));
+            names.insert(a.name);
+        }
+    }
+    // The four placeholders stand where they fit.
+    QVERIFY(findWizardLine(lines, "<A>")->contains(QStringLiteral("HREF|(länk)")));
+    QVERIFY(findWizardLine(lines, "<IMG>")->contains(QStringLiteral("SRC|(bild)")));
+    QVERIFY(findWizardLine(lines, "<BODY>")->contains(QStringLiteral("BGCOLOR|(#rrggbb)")));
+    QVERIFY(findWizardLine(lines, "<OBJECT>")->contains(QStringLiteral("(ljudfil)")));
+}
+
+QTEST_MAIN(TstTagLibrary)
+#include "tst_TagLibrary.moc"

@@ -1,0 +1,487 @@
+#include <QtTest>
+
+#include "core/AppState.h"
+#include "core/MDIForm1.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include "core/Pickers.h"
+#include "documents/ColorCoding.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+constexpr int TextColor = 0x123456;
+
+// One letter per character: T tag, L link, I picture, R comment, . text colour.
+QString colourMask(RichEdit *ed)
+{
+    const AppState &st = state();
+    QString mask;
+    const int n = ed->textLength();
+    QTextCursor c(ed->document());
+    for (int i = 0; i < n; ++i) {
+        c.setPosition(i + 1);
+        const QBrush b = c.charFormat().foreground();
+        const int col = b.style() == Qt::NoBrush ? 0 : RichEdit::toColorNumber(b.color());
+        if (col == st.ColorTaggValue)
+            mask += QLatin1Char('T');
+        else if (col == st.ColorLinkValue)
+            mask += QLatin1Char('L');
+        else if (col == st.ColorImgValue)
+            mask += QLatin1Char('I');
+        else if (col == st.ColorRemValue)
+            mask += QLatin1Char('R');
+        else if (col == TextColor)
+            mask += QLatin1Char('.');
+        else
+            mask += QLatin1Char('?');
+    }
+    return mask;
+}
+
+int colourAt(RichEdit *ed, int pos)
+{
+    QTextCursor c(ed->document());
+    c.setPosition(pos + 1);
+    return RichEdit::toColorNumber(c.charFormat().foreground().color());
+}
+
+bool underlinedAt(RichEdit *ed, int pos)
+{
+    QTextCursor c(ed->document());
+    c.setPosition(pos + 1);
+    return c.charFormat().fontUnderline();
+}
+
+QString plain(int n)
+{
+    return QString(n, QLatin1Char('.'));
+}
+
+QString tagMask(const QString &inner, QChar kind)
+{
+    return QLatin1Char('.') + QString(inner.size(), kind) + QLatin1Char('.');
+}
+
+} // namespace
+
+class TstColorCoding : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void tagRule_data();
+    void tagRule();
+    void limitBoundary_data();
+    void limitBoundary();
+    void limitSetting_data();
+    void limitSetting();
+    void loadLeavesDocumentUnedited();
+    void loadPlainWhenColouringOff();
+    void bigDocumentColouredToTheEnd();
+    void insertColoursOnlyTheNewText();
+    void insertPlainAboveLimit();
+    void updateColorCoding();
+    void updateRefusedWhenOff();
+    void updateAnsweredNo();
+    void markAllOccurrences_data();
+    void markAllOccurrences();
+    void markUnderlineOnly();
+    void findAndColorTextWithoutColour();
+    void findAndColorTextCancelled();
+    void setters_data();
+    void setters();
+    void settersDoNothingWhenOff();
+
+private:
+    Form1 *loadDoc(const QString &text);
+    // One installation and one main window for all cases (making them is
+    // slow); every case gets fresh prompts, settings and a new document.
+    TestEnv *m_env = nullptr;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+};
+
+void TstColorCoding::initTestCase()
+{
+    m_env = new TestEnv;
+    MDIForm1::instance()->show();
+}
+
+void TstColorCoding::cleanupTestCase()
+{
+    MDIForm1::destroyInstance();
+    delete m_env;
+}
+
+void TstColorCoding::init()
+{
+    AppState::reset();
+    auto prompts = std::make_unique<FakePrompts>();
+    m_prompts = prompts.get();
+    Services::setPrompts(std::move(prompts));
+    Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"));
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("ColorText"), QString::number(TextColor));
+    m_form = NewDocument();
+    QVERIFY(m_form);
+    QCOMPARE(ActiveDocument(), m_form);
+}
+
+void TstColorCoding::cleanup()
+{
+    ModalShow::setDriver({});
+    Colorpalett::unload();
+    state().ClosingAllNoSave = true;
+    qDeleteAll(MDIForm1::instance()->mdiArea->subWindowList());
+    ResetDocumentSlots();
+}
+
+Form1 *TstColorCoding::loadDoc(const QString &text)
+{
+    LoadDocTextColored(m_form->Tag, text);
+    return m_form;
+}
+
+void TstColorCoding::tagRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mask");
+    QTest::newRow("a href") << "<a href=x.htm>" << tagMask("a href=x.htm", 'L');
+    QTest::newRow("A HREF") << "<A HREF=x>" << tagMask("A HREF=x", 'L');
+    QTest::newRow("/a") << "</a>" << tagMask("/a", 'T');
+    QTest::newRow("A two blanks") << "<A  HREF=x>" << tagMask("A  HREF=x", 'T');
+    QTest::newRow("A NAME") << "<A NAME=x>" << tagMask("A NAME=x", 'T');
+    QTest::newRow("IMG SRC") << "<IMG SRC=x.gif>" << tagMask("IMG SRC=x.gif", 'I');
+    QTest::newRow("img") << "<img>" << tagMask("img", 'I');
+    QTest::newRow("comment") << "<!-- x -->" << tagMask("!-- x --", 'R');
+    QTest::newRow("doctype") << "<!DOCTYPE HTML>" << tagMask("!DOCTYPE HTML", 'R');
+    QTest::newRow("B") << "<B>" << tagMask("B", 'T');
+    // Each tag is coloured where it stands: the word between keeps the text colour.
+    QTest::newRow("P Paragraph P") << "<P>Paragraph<P>" << tagMask("P", 'T') + plain(9) + tagMask("P", 'T');
+    QTest::newRow("p paragraph p") << "<p>paragraph<p>" << tagMask("p", 'T') + plain(9) + tagMask("p", 'T');
+    QTest::newRow("no closing bracket") << "x <img src" << "...IIIIIII";
+    QTest::newRow("no tags") << "bara text" << ".........";
+    QTest::newRow("empty tag") << "a<>b" << "....";
+    QTest::newRow("two lines") << "<b>\n<i>" << ".T...T.";
+}
+
+void TstColorCoding::tagRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, mask);
+    Form1 *f = loadDoc(text);
+    QCOMPARE(f->Text1->toRawText(), text);
+    QCOMPARE(colourMask(f->Text1), mask);
+}
+
+void TstColorCoding::limitBoundary_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("exactly the limit") << "5" << "<b>xy" << true;
+    QTest::newRow("one more") << "4" << "<b>xy" << false;
+    QTest::newRow("zero, empty text") << "0" << "" << true;
+    QTest::newRow("zero, one character") << "0" << "<" << false;
+    QTest::newRow("zero, a tag") << "0" << "<b>" << false;
+}
+
+void TstColorCoding::limitBoundary()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, text);
+    QFETCH(bool, coloured);
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), limit);
+    QCOMPARE(ColorCoding::shouldColor(text.size()), coloured);
+    Form1 *f = loadDoc(text);
+    QCOMPARE(f->Text1->toRawText(), text);
+    if (text.size() > 1)
+        QCOMPARE(colourAt(f->Text1, 1) == state().ColorTaggValue, coloured);
+}
+
+void TstColorCoding::limitSetting_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("missing") << QString() << qint64(50000);
+    QTest::newRow("number") << "120" << qint64(120);
+    QTest::newRow("blanks around") << " 300 " << qint64(300);
+    QTest::newRow("not a number") << "mycket" << qint64(50000);
+    QTest::newRow("fraction") << "12.5" << qint64(50000);
+    QTest::newRow("empty") << "" << qint64(50000);
+    QTest::newRow("large") << "20000000" << qint64(20000000);
+}
+
+void TstColorCoding::limitSetting()
+{
+    QFETCH(QString, value);
+    QFETCH(qint64, limit);
+    if (!value.isNull())
+        Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), value);
+    QCOMPARE(ColorCoding::colorLimit(), limit);
+}
+
+void TstColorCoding::loadLeavesDocumentUnedited()
+{
+    Form1 *f = loadDoc(QStringLiteral("<html>\n<body>hej</body>\n</html>\n"));
+    QVERIFY(!DocStates()[f->Tag].Dirty);
+    QCOMPARE(f->Text1->selStart(), 0);
+    QCOMPARE(f->Text1->selLength(), 0);
+    QVERIFY(f->Text1->isVisible());
+    QVERIFY(!f->Text1->hideSelection());
+    // Loading is not an edit that can be undone.
+    QVERIFY(!f->Text1->document()->isUndoAvailable());
+    // The first edit afterwards marks it.
+    QTest::keyClick(f->Text1, Qt::Key_X);
+    QVERIFY(DocStates()[f->Tag].Dirty);
+}
+
+void TstColorCoding::loadPlainWhenColouringOff()
+{
+    state().ColorTaggsOn = 0;
+    Form1 *f = loadDoc(QStringLiteral("<b>x</b>"));
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b>x</b>"));
+    QVERIFY(!colourMask(f->Text1).contains(QLatin1Char('T')));
+    QVERIFY(!DocStates()[f->Tag].Dirty);
+}
+
+void TstColorCoding::bigDocumentColouredToTheEnd()
+{
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("<p>Rad %1 med <a href=\"s%1.htm\">länk</a> och <img src=\"b.gif\"></p>\n").arg(i);
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QString::number(text.size()));
+    Form1 *f = loadDoc(text);
+    const QString mask = colourMask(f->Text1);
+    QCOMPARE(mask.size(), text.size());
+    // The last line, checked character by character against the rule.
+    const int last = int(text.lastIndexOf(QStringLiteral("<p>")));
+    const QString line = text.mid(last);
+    const QString expected = QStringLiteral(".T.") + QString(QStringLiteral("Rad 4999 med ").size(), QLatin1Char('.'))
+                             + tagMask(QStringLiteral("a href=\"s4999.htm\""), 'L') + plain(4)
+                             + tagMask(QStringLiteral("/a"), 'T') + plain(5)
+                             + tagMask(QStringLiteral("img src=\"b.gif\""), 'I') + tagMask(QStringLiteral("/p"), 'T')
+                             + QStringLiteral(".");
+    QCOMPARE(mask.mid(last), expected);
+}
+
+void TstColorCoding::insertColoursOnlyTheNewText()
+{
+    Form1 *f = loadDoc(QStringLiteral("<B>gammal</B> slut"));
+    RichEdit *ed = f->Text1;
+    ed->select(14, 4);   // "slut" is replaced
+    InsertTextColored(QStringLiteral("<B>ny</B>\r\nrad"));
+    QCOMPARE(ed->toRawText(), QStringLiteral("<B>gammal</B> <B>ny</B>\nrad"));
+    const QString b = tagMask(QStringLiteral("B"), 'T'), endB = tagMask(QStringLiteral("/B"), 'T');
+    QCOMPARE(colourMask(ed), b + plain(6) + endB + plain(1) + b + plain(2) + endB + plain(4));
+    // The caret stands after the inserted text, nothing selected.
+    QCOMPARE(ed->selStart(), ed->textLength());
+    QCOMPARE(ed->selLength(), 0);
+    QVERIFY(ed->isVisible());
+    QVERIFY(!ed->hideSelection());
+    QVERIFY(DocStates()[f->Tag].Dirty);
+    // One undo takes the whole insertion back.
+    ed->undo();
+    QCOMPARE(ed->toRawText(), QStringLiteral("<B>gammal</B> slut"));
+}
+
+void TstColorCoding::insertPlainAboveLimit()
+{
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QStringLiteral("3"));
+    Form1 *f = loadDoc(QString());
+    InsertTextColored(QStringLiteral("<b>x"));
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b>x"));
+    QCOMPARE(colourMask(f->Text1).count(QLatin1Char('T')), 0);
+    QCOMPARE(f->Text1->selStart(), 4);
+}
+
+void TstColorCoding::updateColorCoding()
+{
+    state().ColorTaggsOn = 0;
+    Form1 *f = loadDoc(QStringLiteral("<p>ett <b>två</b></p>"));
+    state().ColorTaggsOn = -1;
+    MarkAllOccurrences(f->Text1, QStringLiteral("ett"), 255, 0, 1);
+    QVERIFY(underlinedAt(f->Text1, 3));
+    m_prompts->expect(QStringLiteral("bildmarkeringar"), Answer::Yes, QStringLiteral("Viktigt"));
+    UpdateColorCoding();
+    QVERIFY(m_prompts->allUsed());
+    QCOMPARE(state().DialogAnswer, int(Answer::Yes));
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<p>ett <b>två</b></p>"));
+    QCOMPARE(colourMask(f->Text1), tagMask(QStringLiteral("p"), 'T') + plain(4) + tagMask(QStringLiteral("b"), 'T') + plain(3)
+                                       + tagMask(QStringLiteral("/b"), 'T') + tagMask(QStringLiteral("/p"), 'T'));
+    QVERIFY(!underlinedAt(f->Text1, 3));
+    QCOMPARE(f->Text1->selStart(), 0);
+    QVERIFY(f->Text1->isVisible());
+}
+
+void TstColorCoding::updateRefusedWhenOff()
+{
+    state().ColorTaggsOn = 0;
+    loadDoc(QStringLiteral("<b>x</b>"));
+    m_prompts->expect(QStringLiteral("deaktiverad"), Answer::OK, QStringLiteral("Uppdatera färgkodning"));
+    UpdateColorCoding();
+    QVERIFY(m_prompts->allUsed());
+    QCOMPARE(m_prompts->shown.size(), 1);
+    QCOMPARE(m_prompts->shown[0].icon, MsgIcon::Exclamation);
+}
+
+void TstColorCoding::updateAnsweredNo()
+{
+    state().ColorTaggsOn = 0;
+    Form1 *f = loadDoc(QStringLiteral("<b>x</b>"));
+    state().ColorTaggsOn = -1;
+    m_prompts->expect(QStringLiteral("bildmarkeringar"), Answer::No);
+    UpdateColorCoding();
+    QCOMPARE(state().DialogAnswer, int(Answer::No));
+    QCOMPARE(colourMask(f->Text1).count(QLatin1Char('T')), 0);
+    QVERIFY(!DocStates()[f->Tag].Dirty);
+}
+
+void TstColorCoding::markAllOccurrences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("positions");
+    QTest::newRow("ab in abxab") << "abxab" << "ab" << 2 << QList<int>{0, 3};
+    QTest::newRow("case ignored") << "abxab" << "AB" << 2 << QList<int>{0, 3};
+    QTest::newRow("no overlap") << "aaa" << "aa" << 1 << QList<int>{0};
+    QTest::newRow("empty") << "abxab" << "" << 0 << QList<int>{};
+    QTest::newRow("not found") << "abxab" << "q" << 0 << QList<int>{};
+    QTest::newRow("across a line break") << "a\nb a\nb" << "a\nb" << 2 << QList<int>{0, 4};
+}
+
+void TstColorCoding::markAllOccurrences()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, what);
+    QFETCH(int, count);
+    QFETCH(QList<int>, positions);
+    Form1 *f = loadDoc(text);
+    state().DialogAnswer = 99;
+    const int marked = 0x00FF00;
+    QCOMPARE(MarkAllOccurrences(f->Text1, what, marked, 1, 0), count);
+    QCOMPARE(state().DialogAnswer, count);
+    QVERIFY(DocStates()[f->Tag].Dirty);
+    for (int i = 0; i < text.size(); ++i) {
+        bool inside = false;
+        for (int p : positions)
+            inside = inside || (i >= p && i < p + what.size());
+        QCOMPARE(colourAt(f->Text1, i) == marked, inside);
+        QVERIFY(!underlinedAt(f->Text1, i));
+    }
+    // The last occurrence stays selected.
+    if (count > 0) {
+        QCOMPARE(f->Text1->selStart(), positions.last());
+        QCOMPARE(f->Text1->selLength(), int(what.size()));
+    }
+    QVERIFY(!f->Text1->hideSelection());
+}
+
+void TstColorCoding::markUnderlineOnly()
+{
+    Form1 *f = loadDoc(QStringLiteral("ab ab"));
+    QCOMPARE(MarkAllOccurrences(f->Text1, QStringLiteral("ab"), 0x00FF00, 0, 1), 2);
+    QVERIFY(underlinedAt(f->Text1, 0));
+    QVERIFY(!underlinedAt(f->Text1, 2));
+    QVERIFY(underlinedAt(f->Text1, 4));
+    QCOMPARE(colourAt(f->Text1, 0), TextColor);
+    // Both flags 0: only counted.
+    QCOMPARE(MarkAllOccurrences(f->Text1, QStringLiteral("b"), 0x00FF00, 0, 0), 2);
+    QCOMPARE(colourAt(f->Text1, 1), TextColor);
+}
+
+void TstColorCoding::findAndColorTextWithoutColour()
+{
+    Form1 *f = loadDoc(QStringLiteral("abxab"));
+    ModalShow::setDriver([](QDialog *d) { d->close(); });
+    m_prompts->expect(QStringLiteral("Välj den färg"), Answer::OK, QStringLiteral("Sök och markera text med färg"));
+    m_prompts->expect(QStringLiteral("Ingen färg vald"), Answer::OK, QStringLiteral("Färg ej angiven"));
+    m_prompts->expectInput(QStringLiteral("Ange text att söka efter:"), QStringLiteral("ab"));
+    m_prompts->expect(QStringLiteral("2 textsträngar hittades och har markerats med angiven färg!"), Answer::OK,
+                           QStringLiteral("Klart"));
+    FindAndColorText();
+    QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(QLatin1Char('|'))));
+    QCOMPARE(state().ChosenColor, QStringLiteral("FF00FF"));
+    QCOMPARE(colourAt(f->Text1, 0), 0xFF00FF);
+    QCOMPARE(colourAt(f->Text1, 2), TextColor);
+    QCOMPARE(colourAt(f->Text1, 4), 0xFF00FF);
+}
+
+void TstColorCoding::findAndColorTextCancelled()
+{
+    Form1 *f = loadDoc(QStringLiteral("abxab"));
+    f->Text1->select(0, 2);
+    ModalShow::setDriver([](QDialog *d) { d->close(); });
+    m_prompts->answerAllWith(Answer::OK);
+    m_prompts->expectInput(QStringLiteral("Ange text"), QString());
+    FindAndColorText();
+    QCOMPARE(m_prompts->shown.size(), 2);   // the two colour notices, no "Klart"
+    QCOMPARE(colourAt(f->Text1, 0), TextColor);
+    QVERIFY(!DocStates()[f->Tag].Dirty);
+}
+
+void TstColorCoding::setters_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("inTag");   // -1 unchanged
+    const AppState st;
+    QTest::newRow("SetColorTagg") << 0 << st.ColorTaggValue << 1;
+    QTest::newRow("SetColorLink") << 1 << st.ColorLinkValue << 1;
+    QTest::newRow("SetColorImg") << 2 << st.ColorImgValue << 1;
+    QTest::newRow("SetColorText") << 3 << TextColor << 0;
+    QTest::newRow("SetColorRem") << 4 << st.ColorRemValue << -1;
+    QTest::newRow("SetColorRem2") << 5 << st.ColorRemValue << -1;
+    QTest::newRow("SetColorBlack") << 6 << 0 << -1;
+}
+
+static void callSetter(int setter)
+{
+    switch (setter) {
+    case 0: SetColorTagg(); break;
+    case 1: SetColorLink(); break;
+    case 2: SetColorImg(); break;
+    case 3: SetColorText(); break;
+    case 4: SetColorRem(); break;
+    case 5: SetColorRem2(); break;
+    default: SetColorBlack(); break;
+    }
+}
+
+void TstColorCoding::setters()
+{
+    QFETCH(int, setter);
+    QFETCH(int, colour);
+    QFETCH(int, inTag);
+    loadDoc(QString());
+    for (const bool before : {false, true}) {
+        state().InTag = before;
+        callSetter(setter);
+        QCOMPARE(m_form->Text1->typingColor(), colour);
+        QCOMPARE(state().InTag, inTag < 0 ? before : inTag == 1);
+    }
+    m_form->Text1->setSelText(QStringLiteral("x"));
+    QCOMPARE(colourAt(m_form->Text1, 0), colour);
+}
+
+void TstColorCoding::settersDoNothingWhenOff()
+{
+    loadDoc(QString());
+    SetColorText();
+    state().ColorTaggsOn = 0;
+    state().InTag = false;
+    for (int s = 0; s <= 6; ++s)
+        callSetter(s);
+    QCOMPARE(m_form->Text1->typingColor(), TextColor);
+    QVERIFY(!state().InTag);
+}
+
+QTEST_MAIN(TstColorCoding)
+#include "tst_ColorCoding.moc"

@@ -1,0 +1,308 @@
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/AppState.h"
+#include "core/Assistant.h"
+#include "core/HelpViewer.h"
+#include "core/MDIForm1.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include "documents/ColorCoding.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "documents/SyntaxHelp.h"
+#include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "platform/TextCodec.h"
+#include "support/TestEnv.h"
+
+using namespace SyntaxHelp;
+
+class TstSyntaxHelp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void helpLine_data();
+    void helpLine();
+    void endTag_data();
+    void endTag();
+    void shippedEndTags();
+    void familyTopics();
+
+    // In a document window.
+    void helpLineWhileTyping();
+    void helpLineKeywordKeepsCase();
+    void unknownTagShowsNoLine();
+    void resizeKeepsTheStrip();
+    void missingLibrary();
+    void missingEndTagFile();
+    void moreButtonOpensHelp();
+    void helpOnSelectedText();
+    void tagFamilyTip();
+
+private:
+    // One installation and one main window for all cases (making them is slow).
+    TestEnv *m_env = nullptr;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *openDocument();
+    static int twipsY(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiY() / 1440.0); }
+    static int twipsX(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiX() / 1440.0); }
+};
+
+void TstSyntaxHelp::initTestCase()
+{
+    m_env = new TestEnv;
+    MDIForm1::instance()->show();
+}
+
+void TstSyntaxHelp::cleanupTestCase()
+{
+    if (frmAssist::existing())
+        frmAssist::destroyInstance();
+    MDIForm1::destroyInstance();
+    delete m_env;
+}
+
+void TstSyntaxHelp::init()
+{
+    AppState::reset();
+    auto prompts = std::make_unique<FakePrompts>();
+    m_prompts = prompts.get();
+    Services::setPrompts(std::move(prompts));
+    for (const char *name : {"sys/codelib2.dat", "sys/endtaggs.dat"}) {
+        const QString file = AppPaths::path(QString::fromLatin1(name));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(AppPaths::shippedDir() + QLatin1Char('/') + QString::fromLatin1(name), file));
+    }
+}
+
+void TstSyntaxHelp::cleanup()
+{
+    state().ClosingAllNoSave = true;
+    qDeleteAll(MDIForm1::instance()->mdiArea->subWindowList());
+    ResetDocumentSlots();
+    if (frmAssist::existing())
+        frmAssist::destroyInstance();
+}
+
+Form1 *TstSyntaxHelp::openDocument()
+{
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("1"));
+    state().SyntaxHelpOn = 1;
+    state().AssistanceHelpOn = 0;
+    Form1 *f = NewDocument();
+    f->subWindow()->resize(700, 500);
+    QCoreApplication::processEvents();
+    return f;
+}
+
+
+void TstSyntaxHelp::helpLineWhileTyping()
+{
+    Form1 *f = openDocument();
+    typeText(f->Text1, QStringLiteral("<table "));
+    QVERIFY(state().HelpPaneShown);
+    QCOMPARE(state().LastTypedTag, QStringLiteral("<table"));
+    QVERIFY(f->hlpText->text().startsWith(QStringLiteral("<TABLE BORDER|0|1|2|(pixlar) WIDTH|(pixlar)|(procent)% ")));
+    QVERIFY(f->hlpText->text().endsWith(QStringLiteral("DIR|ltr|rtl ")));
+    QCOMPARE(f->MoreHlpTag, QStringLiteral("table"));
+    QVERIFY(f->hlpText->isVisible());
+    QVERIFY(f->MoreHlp->isVisible());
+    // The strip: 30 + 735 twips under the editor, the button's 795 twips at its right end.
+    const int h = f->height(), w = f->width();
+    QCOMPARE(f->Text1->height(), h - twipsY(f, 735) - twipsY(f, 30));
+    QCOMPARE(f->hlpText->y(), f->Text1->height() + twipsY(f, 30));
+    QCOMPARE(f->hlpText->width(), w - twipsX(f, 795));
+    QCOMPARE(f->MoreHlp->x(), f->hlpText->width());
+    QCOMPARE(f->MoreHlp->y(), f->hlpText->y());
+
+    // The next character: the editor fills the window again, the line stays under it.
+    typeText(f->Text1, QStringLiteral("b"));
+    QVERIFY(!state().HelpPaneShown);
+    QCOMPARE(f->Text1->geometry(), f->rect());
+    QVERIFY(f->hlpText->isVisible());
+
+    // ">" ends the help and adds the end tag.
+    typeText(f->Text1, QStringLiteral("order=1>"));
+    QVERIFY(f->hlpText->isHidden());
+    QVERIFY(f->MoreHlp->isHidden());
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<table border=1></table>"));
+    QCOMPARE(f->Text1->selStart(), 16);
+}
+
+void TstSyntaxHelp::helpLineKeywordKeepsCase()
+{
+    Form1 *f = openDocument();
+    typeText(f->Text1, QStringLiteral("<TABLE "));
+    QVERIFY(f->hlpText->text().startsWith(QStringLiteral("<TABLE BORDER")));
+    QCOMPARE(f->MoreHlpTag, QStringLiteral("TABLE"));
+}
+
+void TstSyntaxHelp::unknownTagShowsNoLine()
+{
+    Form1 *f = openDocument();
+    typeText(f->Text1, QStringLiteral("<xyz "));
+    QVERIFY(!state().HelpPaneShown);
+    QVERIFY(f->hlpText->isHidden());
+    QCOMPARE(state().LastTypedTag, QStringLiteral("<xyz"));
+    // Backspace is a typed character too: a corrected name is not found.
+    typeText(f->Text1, QStringLiteral("<tablx"));
+    QTest::keyClick(f->Text1, Qt::Key_Backspace);
+    typeText(f->Text1, QStringLiteral("e "));
+    QVERIFY(f->hlpText->isHidden());
+}
+
+void TstSyntaxHelp::resizeKeepsTheStrip()
+{
+    Form1 *f = openDocument();
+    typeText(f->Text1, QStringLiteral("<p x"));
+    QCOMPARE(f->Text1->geometry(), f->rect());
+    f->subWindow()->resize(600, 420);
+    QCoreApplication::processEvents();
+    QCOMPARE(f->Text1->height(), f->height() - twipsY(f, 735) - twipsY(f, 30));
+    QCOMPARE(f->MoreHlp->x() + f->MoreHlp->width(), f->width());
+}
+
+void TstSyntaxHelp::missingLibrary()
+{
+    Form1 *f = openDocument();
+    QVERIFY(QFile::remove(AppPaths::path(QStringLiteral("sys/codelib2.dat"))));
+    m_prompts->expect(QStringLiteral("Datafilen ") + AppPaths::path(QStringLiteral("sys/codelib2.dat"))
+                            + QStringLiteral(" som innehåller syntaxhjälpen saknas!"),
+                        Answer::OK, QStringLiteral("Syntaxhjälpen kan ej visas"));
+    typeText(f->Text1, QStringLiteral("<b "));
+    QVERIFY(m_prompts->allUsed());
+    QCOMPARE(state().LastTypedTag, QStringLiteral("<b"));
+    typeText(f->Text1, QStringLiteral(">"));
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b ></b>"));
+}
+
+void TstSyntaxHelp::missingEndTagFile()
+{
+    Form1 *f = openDocument();
+    QVERIFY(QFile::remove(AppPaths::path(QStringLiteral("sys/endtaggs.dat"))));
+    m_prompts->expect(QStringLiteral("som innehåller syntaxhjälpen saknas! Installera om programmet..."), Answer::OK,
+                        QStringLiteral("Syntaxhjälpen kan ej visas"));
+    typeText(f->Text1, QStringLiteral("<b>x"));
+    QVERIFY(m_prompts->allUsed());
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b>x"));
+}
+
+void TstSyntaxHelp::moreButtonOpensHelp()
+{
+    m_prompts->answerAllWith(Answer::OK);
+    Form1 *f = openDocument();
+    typeText(f->Text1, QStringLiteral("<table "));
+    f->MoreHlp->click();
+    QVERIFY(HelpViewer::existing());
+    QCOMPARE(HelpViewer::existing()->searchText(), QStringLiteral("table"));
+    QCOMPARE(f->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TstSyntaxHelp::helpOnSelectedText()
+{
+    Form1 *f = openDocument();
+    LoadDocTextColored(f->Tag, QStringLiteral("ett <table> två"));
+    m_prompts->expect(QStringLiteral("Du måste markera den text du vill få hjälp om, försök igen..."), Answer::OK,
+                        QStringLiteral("Hjälp om markerad text"));
+    HelpOnSelText();
+    QVERIFY(m_prompts->allUsed());
+    QCOMPARE(m_prompts->shown.size(), 1);
+    m_prompts->answerAllWith(Answer::OK);
+    f->Text1->select(12, 3);
+    HelpOnSelText();
+    QVERIFY(HelpViewer::existing());
+    QCOMPARE(HelpViewer::existing()->searchText(), QStringLiteral("två"));
+}
+
+void TstSyntaxHelp::tagFamilyTip()
+{
+    Form1 *f = openDocument();
+    state().AssistanceHelpOn = 1;
+    typeText(f->Text1, QStringLiteral("<table> "));
+    QVERIFY(!frmAssist::existing() || frmAssist::existing()->helpKeyword().isEmpty());
+    typeText(f->Text1, QStringLiteral("x <table "));
+    QVERIFY(frmAssist::existing());
+    QCOMPARE(frmAssist::existing()->helpKeyword(), QStringLiteral("Kolumner - tables"));
+    QCOMPARE(frmAssist::existing()->tipText(),
+             QStringLiteral("Klicka här om du vill veta hur du kan hantera \"Kolumner - tables\" i detta program..."));
+}
+
+void TstSyntaxHelp::helpLine_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("table") << "<table" << "<TABLE>=BORDER|0|1,WIDTH" << "<TABLE BORDER|0|1 WIDTH ";
+    QTest::newRow("no attributes") << "<br" << "<BR>" << "<BR ";
+    QTest::newRow("empty list") << "<b" << "<B>=" << "<B  ";
+    QTest::newRow("equals in choices") << "<x" << "<X>=A|b=c,D|" << "<X A|b=c D| ";
+}
+
+void TstSyntaxHelp::helpLine()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, line);
+    QFETCH(QString, text);
+    QCOMPARE(helpLineText(tag, line), text);
+}
+
+void TstSyntaxHelp::endTag_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("table") << "<table>" << "/table";
+    QTest::newRow("Table") << "<Table>" << "/table";
+    QTest::newRow("TABLE") << "<TABLE>" << "/TABLE";
+    QTest::newRow("b") << "<b>" << "/b";
+    QTest::newRow("found anywhere in a line") << "<i>" << "/e";
+    QTest::newRow("unknown") << "<xyz>" << "";
+    QTest::newRow("not at a word start") << "x<b>" << "";
+    QTest::newRow("typed end tag") << "</b>" << "";
+    QTest::newRow("typed end tag upper") << "</TABLE>" << "";
+    QTest::newRow("line without ><") << "<odd>" << "";
+}
+
+void TstSyntaxHelp::endTag()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, end);
+    const QStringList lines{"<em></em> <i>", "<b></b>", "<odd> </odd>", "<table></table>", "<i></i>"};
+    QCOMPARE(endTagFromLines(tag, lines), end);
+}
+
+void TstSyntaxHelp::shippedEndTags()
+{
+    const QStringList lines = TextCodec::readDataLines(AppPaths::path(QStringLiteral("sys/endtaggs.dat"))).value();
+    const QStringList withEnd = QStringLiteral(
+        "a abbr acronym address applet b bdo big blockquote body button caption center cite code colgroup dd del "
+        "dfn dir div dl dt em fieldset font form frameset h1 h2 h3 h4 h5 h6 head html i iframe ins kbd label "
+        "legend li map menu noframes noscript object ol optgroup option p pre q s samp script select small span "
+        "strike strong style sub sup table tbody td textarea tfoot th thead title tr tt u ul var").split(QLatin1Char(' '));
+    for (const QString &name : withEnd)
+        QCOMPARE(endTagFromLines(QLatin1Char('<') + name + QLatin1Char('>'), lines), QLatin1Char('/') + name);
+    const QStringList voids = QStringLiteral("area base basefont br col frame hr img input isindex link meta param")
+                                  .split(QLatin1Char(' '));
+    for (const QString &name : voids)
+        QCOMPARE(endTagFromLines(QLatin1Char('<') + name + QLatin1Char('>'), lines), QString());
+    QCOMPARE(lines.size(), withEnd.size());
+}
+
+void TstSyntaxHelp::familyTopics()
+{
+    QCOMPARE(tagFamilyTopic("table"), QStringLiteral("Kolumner - tables"));
+    QCOMPARE(tagFamilyTopic("TABLE"), QStringLiteral("Kolumner - tables"));
+    QCOMPARE(tagFamilyTopic("script"), QStringLiteral("Plugin´s"));
+    QCOMPARE(tagFamilyTopic("area"), QStringLiteral("Imagemap"));
+    QCOMPARE(tagFamilyTopic("form"), QStringLiteral("Formulär - forms"));
+    QCOMPARE(tagFamilyTopic("table>"), QString());
+    QCOMPARE(tagFamilyTopic("frameset"), QString());
+}
+
+QTEST_MAIN(TstSyntaxHelp)
+#include "tst_SyntaxHelp.moc"

@@ -1,0 +1,416 @@
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include "platform/CommandBar.h"
+#include "platform/CommandBarView.h"
+#include "platform/CustomizeDialog.h"
+#include "support/TestEnv.h"
+
+// The drawn command bar and its customise dialog.
+class TestCommandBarView : public QObject {
+    Q_OBJECT
+
+    QByteArray design() const
+    {
+        return R"json({
+          "format": "orbelune-standardmeny", "version": 1,
+          "tools": {
+            "Arkiv": {"caption": "Arkiv", "subBand": "Arkiv"},
+            "Övrigt": {"caption": "Övrigt", "subBand": "Övrigt"},
+            "Spara": {"caption": "Spara", "picture": "theme:document-save", "shortcut": "Ctrl+S"},
+            "Öppna": {"caption": "Öppna dokument", "picture": "theme:document-open", "shortcut": "Ctrl+O"},
+            "About": {"caption": "Om Orbelune..."},
+            "Fetstil": {"caption": "Fetstil", "picture": "theme:format-text-bold"},
+            "ALIGN": {"caption": "Justering", "picture": "theme:format-justify-fill", "subBand": "Justering"},
+            "LEFT": {"caption": "Vänster (LEFT)"},
+            "Eget1": {"caption": "1", "picture": "ikoner/knappar/eget.png", "subBand": "Justering", "split": true},
+            "Fontstorlek": {"kind": "combo", "caption": "Fontstorlek"},
+            "AppTitle": {"kind": "label", "caption": "Orbelune"}
+          },
+          "bands": [
+            {"name": "Menyrad", "kind": "menubar", "tools": ["Arkiv", "Övrigt"]},
+            {"name": "Arkiv", "caption": "Arkiv", "kind": "popup", "tools": ["Öppna", "-", "Spara"]},
+            {"name": "Övrigt", "caption": "Övrigt", "kind": "popup", "tools": ["About"]},
+            {"name": "Justering", "caption": "Justering", "kind": "popup", "tools": ["LEFT"]},
+            {"name": "Standard", "kind": "toolbar", "line": 0, "style": 2,
+             "tools": [{"tool": "Öppna", "caption": "Öppna", "shortcut": "Ctrl+O"}, "Spara", "-", "Fontstorlek"]},
+            {"name": "Verktyg", "kind": "toolbar", "line": 0, "offset": 1, "style": 2, "tools": ["Fetstil"]},
+            {"name": "Flik-meny", "kind": "tabbed", "line": 1, "style": 3, "captionPos": 4,
+             "tabs": [{"name": "Flik-Text", "caption": "Text", "tools": ["Fetstil", "ALIGN"]},
+                      {"name": "Egna knappar", "caption": "Egna knappar", "tools": ["Eget1"]}]},
+            {"name": "docList", "kind": "toolbar", "dock": "bottom", "tools": []},
+            {"name": "Statusrad", "kind": "status", "tools": ["AppTitle"]}
+          ]})json";
+    }
+
+    struct World {
+        TestEnv env;
+        QMainWindow window;
+        CommandBar *bar = new CommandBar(&window);
+        CommandBarView *view = nullptr;
+        World(const QByteArray &design)
+        {
+            bar->setDesignData(design);
+            view = new CommandBarView(bar, &window);
+            window.resize(1200, 600);
+        }
+        void show()
+        {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+    };
+
+    static BarButton *buttonOf(CommandBarView *view, CommandTool *tool, int n = 0)
+    {
+        QList<BarButton *> out;
+        for (QWidget *w : view->widgets(tool))
+            if (auto *b = qobject_cast<BarButton *>(w))
+                out << b;
+        return n < out.size() ? out.at(n) : nullptr;
+    }
+
+private Q_SLOTS:
+    void drawsEveryKindOfBand()
+    {
+        World w(design());
+        QMenuBar *mb = w.window.menuBar();
+        QCOMPARE(mb->actions().size(), 2);
+        QCOMPARE(mb->actions().at(0)->text(), QStringLiteral("Arkiv"));
+        QCOMPARE(mb->actions().at(0)->menu(), w.view->menu(QStringLiteral("Arkiv")));
+        QMenu *file = w.view->menu(QStringLiteral("Arkiv"));
+        QCOMPARE(file->actions().size(), 3);
+        QVERIFY(file->actions().at(1)->isSeparator());
+        QCOMPARE(file->actions().at(0)->text(), QStringLiteral("Öppna dokument"));
+        QVERIFY(w.view->toolBar(QStringLiteral("Standard")));
+        QVERIFY(w.view->toolBar(QStringLiteral("Flik-meny")));
+        QTabWidget *tabs = w.view->tabWidget(QStringLiteral("Flik-meny"));
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Egna knappar"));
+        QCOMPARE(tabs->tabPosition(), QTabWidget::North);
+        // A tool on a toolbar and a tab is one tool with a button on each.
+        CommandTool *bold = w.bar->tool(QStringLiteral("Fetstil"));
+        QCOMPARE(w.view->widgets(bold).size(), 2);
+        // A tool with a drop-down band opens it; an own button runs itself and opens it by its arrow.
+        BarButton *align = buttonOf(w.view, w.bar->tool(QStringLiteral("ALIGN")));
+        QCOMPARE(align->menu(), w.view->menu(QStringLiteral("Justering")));
+        QCOMPARE(align->popupMode(), QToolButton::InstantPopup);
+        QCOMPARE(buttonOf(w.view, w.bar->tool(QStringLiteral("Eget1")))->popupMode(), QToolButton::MenuButtonPopup);
+        QVERIFY(w.view->statusBar()->findChildren<BarButton *>().size() >= 1);
+        QVERIFY(w.window.findChild<BarCombo *>());
+    }
+
+    void enabledHoldsEverywhere()
+    {
+        World w(design());
+        CommandTool *bold = w.bar->tool(QStringLiteral("Fetstil"));
+        bold->setEnabled(false);
+        for (QWidget *x : w.view->widgets(bold))
+            QVERIFY(!x->isEnabled());
+        QVERIFY(!w.view->action(bold)->isEnabled());
+        CommandTool *file = w.bar->tool(QStringLiteral("Arkiv"));
+        file->setEnabled(false);
+        QVERIFY(!w.window.menuBar()->actions().at(0)->isEnabled());
+        bold->setEnabled(true);
+        for (QWidget *x : w.view->widgets(bold))
+            QVERIFY(x->isEnabled());
+        // A label only shows a state and is never greyed.
+        CommandTool *title = w.bar->tool(QStringLiteral("AppTitle"));
+        title->setEnabled(false);
+        QVERIFY(w.view->widgets(title).at(0)->isEnabled());
+        CommandTool *combo = w.bar->tool(QStringLiteral("Fontstorlek"));
+        combo->setEnabled(false);
+        QVERIFY(!w.view->widgets(combo).at(0)->isEnabled());
+    }
+
+    void clicksReachTheBar()
+    {
+        World w(design());
+        w.show();
+        QSignalSpy clicks(w.bar, &CommandBar::toolClicked);
+        CommandTool *bold = w.bar->tool(QStringLiteral("Fetstil"));
+        QTest::mouseClick(buttonOf(w.view, bold), Qt::LeftButton);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.last().at(0).value<CommandTool *>(), bold);
+        w.view->action(w.bar->tool(QStringLiteral("About")))->trigger();
+        QCOMPARE(clicks.last().at(0).value<CommandTool *>()->name(), QStringLiteral("About"));
+        bold->setEnabled(false);
+        QTest::mouseClick(buttonOf(w.view, bold), Qt::LeftButton);
+        QCOMPARE(clicks.size(), 2);
+        // Ctrl+S belongs to "Spara"; the second "Öppna" gives way to the first.
+        QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(clicks.last().at(0).value<CommandTool *>()->name(), QStringLiteral("Spara"));
+        QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(clicks.size(), 4);
+        QCOMPARE(clicks.last().at(0).value<CommandTool *>(), w.bar->tool(QStringLiteral("Öppna")));
+    }
+
+    void comboFollowsTheTool()
+    {
+        World w(design());
+        QSignalSpy picks(w.bar, &CommandBar::comboSelChange);
+        CommandTool *combo = w.bar->tool(QStringLiteral("Fontstorlek"));
+        auto *box = qobject_cast<BarCombo *>(w.view->widgets(combo).at(0));
+        QVERIFY(box);
+        QCOMPARE(box->placeholderText(), QStringLiteral("Fontstorlek"));
+        combo->setItems({QStringLiteral("Minska typsnitt: -1"), QStringLiteral("Annan storlek: 2")});
+        combo->setListIndex(0);
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(picks.size(), 0);
+        Q_EMIT box->activated(1);   // what a pick by the user delivers
+        QCOMPARE(picks.size(), 1);
+        QCOMPARE(combo->text(), QStringLiteral("Annan storlek: 2"));
+        combo->setText(QStringLiteral("Arial"));
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(box->placeholderText(), QStringLiteral("Arial"));
+    }
+
+    void captionPositionsAndStyles()
+    {
+        World w(design());
+        CommandTool *bold = w.bar->tool(QStringLiteral("Fetstil"));
+        BarButton *b = buttonOf(w.view, bold, 1);   // the one on the tab
+        QVERIFY(b);
+        QCOMPARE(bold->displayStyle(), 2);          // first placed on an icons-only toolbar
+        QVERIFY(b->textRect().isNull());
+        bold->setDisplayStyle(3);
+        bold->setCaptionPosition(4);
+        b->resize(b->sizeHint());
+        QVERIFY(b->textRect().top() > b->iconRect().bottom());          // below
+        bold->setCaptionPosition(3);
+        b->resize(b->sizeHint());
+        QVERIFY(b->textRect().bottom() < b->iconRect().top());          // above
+        bold->setCaptionPosition(1);
+        b->resize(b->sizeHint());
+        QVERIFY(b->textRect().right() < b->iconRect().left());          // left
+        bold->setCaptionPosition(2);
+        b->resize(b->sizeHint());
+        QVERIFY(b->textRect().left() > b->iconRect().right());          // right
+        bold->setDisplayStyle(1);
+        QVERIFY(b->iconRect().isNull());
+        QVERIFY(!b->textRect().isNull());
+        bold->setDisplayStyle(2);
+        QVERIFY(!b->iconRect().isNull());
+        QVERIFY(b->textRect().isNull());
+        // Icons only without an icon: the caption stands in.
+        CommandTool *left = w.bar->tool(QStringLiteral("LEFT"));
+        w.bar->band(QStringLiteral("Verktyg"))->insertTool(left);
+        w.bar->refresh();
+        left->setDisplayStyle(2);
+        BarButton *lb = buttonOf(w.view, left);
+        QVERIFY(lb->iconRect().isNull());
+        QVERIFY(!lb->textRect().isNull());
+        // Pressed.
+        bold->setPressed(true);
+        QVERIFY(w.view->action(bold)->isChecked());
+    }
+
+    void tabPositionAndBackground()
+    {
+        World w(design());
+        w.bar->band(QStringLiteral("Flik-meny"))->setTabPosition(2);
+        w.bar->refresh();
+        QCOMPARE(w.view->tabWidget(QStringLiteral("Flik-meny"))->tabPosition(), QTabWidget::South);
+        const QString pic = w.env.file(QStringLiteral("bak.png"));
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(pic));
+        w.bar->setBackgroundPicture(pic);
+        w.bar->refresh();
+        QToolBar *tb = w.view->toolBar(QStringLiteral("Standard"));
+        QVERIFY(tb->autoFillBackground());
+        QVERIFY(!tb->palette().brush(QPalette::Window).texture().isNull());
+        w.bar->setBackgroundPicture(QString());
+        w.bar->refresh();
+        QVERIFY(!w.view->toolBar(QStringLiteral("Standard"))->autoFillBackground());
+    }
+
+    void followsStructureChanges()
+    {
+        World w(design());
+        QToolBar *standard = w.view->toolBar(QStringLiteral("Standard"));
+        QMenu *file = w.view->menu(QStringLiteral("Arkiv"));
+        // A refresh with nothing changed draws nothing anew (the row display refreshes on every key).
+        w.bar->refresh();
+        QCOMPARE(w.view->toolBar(QStringLiteral("Standard")), standard);
+        CommandBand *docs = w.bar->band(QStringLiteral("docList"));
+        QVERIFY(w.view->toolBar(QStringLiteral("docList"))->isHidden());   // nothing to show yet
+        CommandTool *d = docs->addTool(3, QStringLiteral("docList"));
+        d->setCaption(QStringLiteral("index.htm"));
+        QTRY_VERIFY(w.view->toolBar(QStringLiteral("docList")) && !w.view->widgets(d).isEmpty());
+        QVERIFY(!w.view->toolBar(QStringLiteral("docList"))->isHidden());
+        d->setPressed(true);
+        d->setCaption(QStringLiteral("annan.htm"));
+        QCOMPARE(buttonOf(w.view, d)->text(), QStringLiteral("annan.htm"));
+        docs->removeAllTools();
+        QTRY_VERIFY(w.view->toolBar(QStringLiteral("docList"))->isHidden());
+        // Only the document band was drawn anew.
+        QCOMPARE(w.view->toolBar(QStringLiteral("Standard")), standard);
+        QCOMPARE(w.view->menu(QStringLiteral("Arkiv")), file);
+        // A pop-up's tools change: its menu is filled again, the tool that opens it keeps it.
+        CommandTool *extra = w.bar->band(QStringLiteral("Arkiv"))->addTool(0, QStringLiteral("MRUFile"));
+        extra->setCaption(QStringLiteral("/hem/a.htm"));
+        w.bar->refresh();
+        QCOMPARE(w.view->menu(QStringLiteral("Arkiv")), file);
+        QCOMPARE(file->actions().last()->text(), QStringLiteral("/hem/a.htm"));
+        QSignalSpy clicks(w.bar, &CommandBar::toolClicked);
+        file->actions().last()->trigger();
+        QCOMPARE(clicks.size(), 1);
+        // A deleted tool and a new one: the new one is drawn and clickable.
+        for (int round = 0; round < 3; ++round) {
+            docs->removeAllTools();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            CommandTool *again = docs->addTool(round, QStringLiteral("docList"));
+            w.bar->refresh();
+            QVERIFY(buttonOf(w.view, again));
+            QTest::mouseClick(buttonOf(w.view, again), Qt::LeftButton);
+            QCOMPARE(clicks.last().at(0).value<CommandTool *>(), again);
+        }
+    }
+
+    void bandEventsAndPlaces()
+    {
+        World w(design());
+        w.show();
+        QSignalSpy moved(w.bar, &CommandBar::bandMoved);
+        QSignalSpy closed(w.bar, &CommandBar::bandClosed);
+        QSignalSpy opened(w.bar, &CommandBar::bandOpened);
+        QToolBar *tools = w.view->toolBar(QStringLiteral("Verktyg"));
+        w.window.addToolBar(Qt::LeftToolBarArea, tools);   // what a drag to the left side does
+        QTRY_VERIFY(moved.size() > 0);
+        w.view->captureLayout();
+        QCOMPARE(w.bar->band(QStringLiteral("Verktyg"))->dock(), CommandBand::Dock::Left);
+        QCOMPARE(w.bar->band(QStringLiteral("Standard"))->dock(), CommandBand::Dock::Top);
+        QCOMPARE(w.bar->band(QStringLiteral("Flik-meny"))->dockLine(), 1);
+        tools->hide();
+        QVERIFY(closed.size() > 0);
+        w.view->captureLayout();
+        QVERIFY(!w.bar->band(QStringLiteral("Verktyg"))->isVisible());
+        // Drawn again from the model, the band keeps its side.
+        w.bar->band(QStringLiteral("Verktyg"))->setVisible(true);
+        w.bar->refresh();
+        QCOMPARE(w.window.toolBarArea(w.view->toolBar(QStringLiteral("Verktyg"))), Qt::LeftToolBarArea);
+        w.view->menu(QStringLiteral("Arkiv"))->popup(QPoint(10, 10));
+        QVERIFY(opened.size() > 0);
+        w.view->menu(QStringLiteral("Arkiv"))->hide();
+        // A switched tab is remembered without the bar being drawn anew.
+        w.view->tabWidget(QStringLiteral("Flik-meny"))->setCurrentIndex(1);
+        QCOMPARE(w.bar->band(QStringLiteral("Flik-meny"))->currentTab(), 1);
+    }
+
+    void customizeDialogTexts()
+    {
+        World w(design());
+        CustomizeDialog dlg(w.bar);
+        const QStringList t = CustomizeDialog::defaultTexts();
+        QCOMPARE(t.size(), 20);
+        QCOMPARE(dlg.windowTitle(), t.at(0));
+        QCOMPARE(dlg.pages->tabText(0), t.at(1));
+        QCOMPARE(dlg.pages->tabText(1), t.at(2));
+        QCOMPARE(dlg.bandsLabel->text(), t.at(3));
+        QCOMPARE(dlg.newButton->text(), t.at(4));
+        QCOMPARE(dlg.renameButton->text(), t.at(5));
+        QCOMPARE(dlg.deleteButton->text(), t.at(6));
+        QCOMPARE(dlg.resetButton->text(), t.at(7));
+        QCOMPARE(dlg.libraryLabel->text(), t.at(8));
+        QCOMPARE(dlg.dragHint->text(), t.at(9));
+        QCOMPARE(dlg.descriptionLabel->text(), t.at(10));
+        QCOMPARE(dlg.closeButton->text(), t.at(11));
+        // The bar's own texts win over the defaults.
+        w.bar->setCustomizeTexts(QStringLiteral("Titel;Band"));
+        CustomizeDialog own(w.bar);
+        QCOMPARE(own.windowTitle(), QStringLiteral("Titel"));
+        QCOMPARE(own.pages->tabText(0), QStringLiteral("Band"));
+        QCOMPARE(own.pages->tabText(1), t.at(2));
+    }
+
+    void customizeMenus()
+    {
+        World w(design());
+        CustomizeDialog dlg(w.bar);
+        // New menu: asked with its title and prompt, shown in the menu bar.
+        w.env.prompts->expectInput(QStringLiteral("Ange namn på ny meny:"), QStringLiteral("Mina saker"));
+        QVERIFY(dlg.newMenu());
+        QVERIFY(w.env.prompts->inputPrompts.contains(QStringLiteral("Ange namn på ny meny:")));
+        QCOMPARE(w.bar->band(QStringLiteral("Mina saker"))->kind(), CommandBand::Kind::Popup);
+        QCOMPARE(w.bar->band(QStringLiteral("Menyrad"))->tools().last()->subBand(), QStringLiteral("Mina saker"));
+        // A name already taken.
+        w.env.prompts->expectInput(QStringLiteral("Ange namn"), QStringLiteral("arkiv"));
+        w.env.prompts->expect(QStringLiteral("Meny finns redan..."), Answer::OK);
+        QVERIFY(!dlg.newMenu());
+        // Rename: the band keeps its name, the user sees the new one.
+        w.env.prompts->expectInput(QStringLiteral("Ange namn"), QStringLiteral("Filer"));
+        QVERIFY(dlg.renameMenu(QStringLiteral("Arkiv")));
+        QCOMPARE(w.bar->band(QStringLiteral("Arkiv"))->caption(), QStringLiteral("Filer"));
+        QCOMPARE(w.bar->tool(QStringLiteral("Arkiv"))->caption(), QStringLiteral("Filer"));
+        w.bar->refresh();
+        QCOMPARE(w.window.menuBar()->actions().at(0)->text(), QStringLiteral("Filer"));
+        // Delete asks first; No keeps the menu.
+        w.env.prompts->expect(QStringLiteral("Är du säker?"), Answer::No, QStringLiteral("Radera meny"));
+        QVERIFY(!dlg.deleteMenu(QStringLiteral("Mina saker")));
+        QVERIFY(w.bar->band(QStringLiteral("Mina saker")));
+        w.env.prompts->expect(QStringLiteral("Är du säker?"), Answer::Yes, QStringLiteral("Radera meny"));
+        QVERIFY(dlg.deleteMenu(QStringLiteral("Mina saker")));
+        QVERIFY(!w.bar->band(QStringLiteral("Mina saker")));
+        QCOMPARE(w.bar->band(QStringLiteral("Menyrad"))->tools().size(), 2);
+        // Bands the program needs cannot be deleted.
+        w.bar->setProtectedBands({QStringLiteral("Standard")});
+        QVERIFY(!dlg.deleteMenu(QStringLiteral("Standard")));
+        dlg.selectBand(QStringLiteral("Standard"));
+        QVERIFY(!dlg.deleteButton->isEnabled());
+        // Reset brings the designed tools and caption back.
+        CommandBand *file = w.bar->band(QStringLiteral("Arkiv"));
+        QVERIFY(dlg.removeTool(QStringLiteral("Arkiv"), 0));
+        QCOMPARE(file->tools().size(), 2);
+        QVERIFY(dlg.resetMenu(QStringLiteral("Arkiv")));
+        QCOMPARE(file->tools().size(), 3);
+        QCOMPARE(file->caption(), QStringLiteral("Arkiv"));
+        QCOMPARE(w.bar->tool(QStringLiteral("Arkiv"))->caption(), QStringLiteral("Arkiv"));
+        QCOMPARE(file->tools().at(0)->name(), QStringLiteral("Öppna"));
+        QVERIFY(w.env.prompts->allUsed());
+    }
+
+    void customizeTools()
+    {
+        World w(design());
+        CustomizeDialog dlg(w.bar);
+        CommandBand *file = w.bar->band(QStringLiteral("Arkiv"));
+        QVERIFY(dlg.moveTool(QStringLiteral("Arkiv"), 2, 0));
+        QCOMPARE(file->tools().at(0)->name(), QStringLiteral("Spara"));
+        QVERIFY(!dlg.moveTool(QStringLiteral("Arkiv"), 0, 9));
+        // From the library: a tool the bar has is shared, so its state holds in the new place.
+        const int cat = int(dlg.libraryCategories().indexOf(QStringLiteral("Flik-Text")));
+        QVERIFY(cat >= 0);
+        QVERIFY(dlg.addTool(QStringLiteral("Arkiv"), QStringLiteral("Flik-Text"), 0, 1));
+        QCOMPARE(file->tools().at(1), w.bar->tool(QStringLiteral("Fetstil")));
+        // Already there: a copy of its own.
+        QVERIFY(dlg.addTool(QStringLiteral("Arkiv"), QStringLiteral("Flik-Text"), 0, -1));
+        QCOMPARE(w.bar->toolsNamed(QStringLiteral("Fetstil")).size(), 2);
+        QCOMPARE(file->tools().last()->caption(), QStringLiteral("Fetstil"));
+        QVERIFY(!dlg.addTool(QStringLiteral("Arkiv"), QStringLiteral("Finns inte"), 0, -1));
+        QVERIFY(dlg.removeTool(QStringLiteral("Arkiv"), int(file->tools().size()) - 1));
+        QCOMPARE(w.bar->toolsNamed(QStringLiteral("Fetstil")).size(), 1);
+        // Showing and hiding a toolbar.
+        dlg.setBandShown(QStringLiteral("Verktyg"), false);
+        QVERIFY(!w.bar->band(QStringLiteral("Verktyg"))->isVisible());
+        // The dialog is what the bar's customise shows.
+        bool shown = false;
+        CommandBarView::setDialogRunner([&](QDialog *d) {
+            shown = qobject_cast<CustomizeDialog *>(d) != nullptr;
+        });
+        w.bar->customize();
+        CommandBarView::setDialogRunner(nullptr);
+        QVERIFY(shown);
+    }
+};
+
+QTEST_MAIN(TestCommandBarView)
+#include "tst_CommandBarView.moc"

@@ -1,0 +1,336 @@
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "platform/RichEdit.h"
+#include "support/TestEnv.h"
+
+class TestRichEdit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textCountsALineBreakAsOneCharacter();
+    void selTextReplacesTheSelectionInTheTypingColour();
+    void selectionPropertiesClampToTheText();
+    void colourAndUnderlineOfTheSelection();
+    void find_data();
+    void find();
+    void findHighlightsUnlessAskedNotTo();
+    void upToAndSpan_data();
+    void upToAndSpan();
+    void hiddenSelectionStillWorks();
+    void colourRunsInOnePassAreNotAnEdit();
+    void picturesAreShownButNeverSaved();
+    void droppedPictureFileBecomesAPicture();
+    void typingEmitsChangeAndShiftEnterIsAPlainBreak();
+    void noBreakSpaceSurvives();
+    void lineCountAndCaretLine();
+};
+
+void TestRichEdit::textCountsALineBreakAsOneCharacter()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("ab\r\ncd\nef"));
+    QCOMPARE(ed.text(), QStringLiteral("ab\ncd\nef"));
+    QCOMPARE(ed.textLength(), 8);
+    ed.select(1, 3);
+    QCOMPARE(ed.selText(), QStringLiteral("b\nc"));
+    QCOMPARE(ed.selStart(), 1);
+    QCOMPARE(ed.selLength(), 3);
+    ed.setText(QStringLiteral("x\n"));
+    QCOMPARE(ed.text(), QStringLiteral("x\n"));
+    QCOMPARE(ed.toRawText(), QStringLiteral("x\n"));
+}
+
+void TestRichEdit::selTextReplacesTheSelectionInTheTypingColour()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("hello world"));
+    ed.select(6, 5);
+    ed.setSelText(QStringLiteral("there"));
+    QCOMPARE(ed.text(), QStringLiteral("hello there"));
+    QCOMPARE(ed.selStart(), 11);
+    QCOMPARE(ed.selLength(), 0);
+
+    ed.setSelStart(5);
+    ed.setSelColor(255);
+    ed.setSelText(QStringLiteral("<B>"));
+    ed.setSelText(QStringLiteral("<I>"));   // the typing colour stays until changed
+    ed.setSelColor(0);
+    ed.setSelText(QStringLiteral("!"));
+    QCOMPARE(ed.text(), QStringLiteral("hello<B><I>! there"));
+    ed.select(5, 6);
+    QCOMPARE(ed.selColor(), 255);
+    ed.select(7, 4);
+    QCOMPARE(ed.selColor(), 255);
+    ed.select(11, 1);
+    QCOMPARE(ed.selColor(), 0);
+    ed.select(0, 5);
+    QCOMPARE(ed.selColor(), 0);
+}
+
+void TestRichEdit::selectionPropertiesClampToTheText()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("abc"));
+    ed.setSelStart(99);
+    QCOMPARE(ed.selStart(), 3);
+    ed.setSelStart(-4);
+    QCOMPARE(ed.selStart(), 0);
+    ed.setSelStart(1);
+    ed.setSelLength(50);
+    QCOMPARE(ed.selLength(), 2);
+    QCOMPARE(ed.selText(), QStringLiteral("bc"));
+}
+
+void TestRichEdit::colourAndUnderlineOfTheSelection()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("one two three"));
+    ed.select(4, 3);
+    ed.setSelColor(0x800080);
+    ed.setSelUnderline(true);
+    QCOMPARE(ed.selColor(), 0x800080);
+    QVERIFY(ed.selUnderline());
+    ed.select(0, 3);
+    QCOMPARE(ed.selColor(), 0);
+    QVERIFY(!ed.selUnderline());
+    // The colour number keeps red in its low byte.
+    QCOMPARE(RichEdit::toQColor(255), QColor(255, 0, 0));
+    QCOMPARE(RichEdit::toColorNumber(QColor(0, 0, 128)), 8388608);
+}
+
+void TestRichEdit::find_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("found");
+
+    QTest::newRow("ignores case") << "abxAB" << "ab" << 1 << -1 << 0 << 3;
+    QTest::newRow("match case") << "abxAB" << "AB" << 0 << -1 << int(RichEdit::MatchCase) << 3;
+    QTest::newRow("match case misses") << "abxab" << "AB" << 0 << -1 << int(RichEdit::MatchCase) << -1;
+    QTest::newRow("from start") << "P Paragraph P" << "P" << 1 << -1 << int(RichEdit::MatchCase) << 2;
+    QTest::newRow("over a line break") << "a\nb<x>" << "b<x" << 0 << -1 << 0 << 2;
+    QTest::newRow("up to end") << "aaXbb" << "bb" << 0 << 4 << 0 << -1;
+    QTest::newRow("whole word") << "cat concat cat" << "cat" << 1 << -1 << int(RichEdit::WholeWord) << 11;
+    QTest::newRow("empty text") << "abc" << "" << 0 << -1 << 0 << -1;
+    QTest::newRow("swedish") << "Åsa åt" << "ÅT" << 0 << -1 << 0 << 4;
+}
+
+void TestRichEdit::find()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, what);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, options);
+    QFETCH(int, found);
+    RichEdit ed;
+    ed.setText(text);
+    QCOMPARE(ed.find(what, start, end, options | RichEdit::NoHighlight), found);
+}
+
+void TestRichEdit::findHighlightsUnlessAskedNotTo()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("<P>Paragraph<P>"));
+    ed.setSelStart(0);
+    QCOMPARE(ed.find(QStringLiteral("P>"), 2, -1, RichEdit::NoHighlight), 13);
+    QCOMPARE(ed.selLength(), 0);
+    QCOMPARE(ed.find(QStringLiteral("P>"), 2), 13);
+    QCOMPARE(ed.selStart(), 13);
+    QCOMPARE(ed.selText(), QStringLiteral("P>"));
+}
+
+void TestRichEdit::upToAndSpan_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<bool>("useSpan");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("negate");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+
+    // A right click in a tag: back to after its "<", then over its text.
+    QTest::newRow("up to < backwards") << "ab<img src=x>cd" << 8 << false << "<" << false << false << 3 << 0;
+    QTest::newRow("span to > forwards") << "ab<img src=x>cd" << 3 << true << ">" << true << true << 3 << 9;
+    QTest::newRow("up to > forwards") << "ab<img>cd" << 3 << false << ">" << true << false << 6 << 0;
+    QTest::newRow("up to, none before") << "abc" << 2 << false << "<" << false << false << 0 << 0;
+    QTest::newRow("up to, none after") << "abc" << 1 << false << ">" << true << false << 3 << 0;
+    QTest::newRow("span over a set") << "aab c" << 0 << true << "ab" << true << false << 0 << 3;
+    QTest::newRow("span backwards") << "x abc" << 5 << true << " " << false << true << 2 << 3;
+    QTest::newRow("up to a line break") << "ab\ncd" << 0 << false << "\r\n" << true << false << 2 << 0;
+}
+
+void TestRichEdit::upToAndSpan()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(bool, useSpan);
+    QFETCH(QString, set);
+    QFETCH(bool, forward);
+    QFETCH(bool, negate);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    RichEdit ed;
+    ed.setText(text);
+    ed.setSelStart(caret);
+    if (useSpan)
+        ed.span(set, forward, negate);
+    else
+        ed.upTo(set, forward, negate);
+    QCOMPARE(ed.selStart(), selStart);
+    QCOMPARE(ed.selLength(), selLength);
+}
+
+void TestRichEdit::hiddenSelectionStillWorks()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("abc abc"));
+    ed.setHideSelection(true);
+    QVERIFY(ed.hideSelection());
+    ed.select(4, 3);
+    // Not drawn: the widget's own cursor shows no selection...
+    QVERIFY(!ed.textCursor().hasSelection());
+    // ...but the control's selection is there and can be coloured.
+    QCOMPARE(ed.selText(), QStringLiteral("abc"));
+    ed.setSelColor(255);
+    ed.setHideSelection(false);
+    QCOMPARE(ed.textCursor().selectionStart(), 4);
+    QCOMPARE(ed.textCursor().selectionEnd(), 7);
+    QCOMPARE(ed.selColor(), 255);
+}
+
+void TestRichEdit::colourRunsInOnePassAreNotAnEdit()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("<a href=x>y</a> <!-- c -->"));
+    QSignalSpy changes(&ed, &RichEdit::change);
+    ed.applyColorRuns({{1, 8, 8388608}, {12, 2, 32768}, {17, 8, 255}, {100, 5, 1}});
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(!ed.document()->isUndoAvailable());
+    ed.select(1, 8);
+    QCOMPARE(ed.selColor(), 8388608);
+    ed.select(0, 1);
+    QCOMPARE(ed.selColor(), 0);
+    ed.select(12, 2);
+    QCOMPARE(ed.selColor(), 32768);
+    ed.select(17, 8);
+    QCOMPARE(ed.selColor(), 255);
+    QCOMPARE(ed.text(), QStringLiteral("<a href=x>y</a> <!-- c -->"));
+    // A colour set by hand is not a change of the text either.
+    ed.select(0, 2);
+    ed.setSelColor(255);
+    QCOMPARE(changes.count(), 0);
+}
+
+void TestRichEdit::picturesAreShownButNeverSaved()
+{
+    RichEdit ed;
+    ed.resize(300, 200);
+    ed.setText(QStringLiteral("ab\ncd"));
+    QSignalSpy changes(&ed, &RichEdit::change);
+    ed.setSelStart(1);
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ed.insertPicture(img);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(ed.pictureCount(), 1);
+    // A picture is one position, so what follows keeps its place in text().
+    QCOMPARE(ed.text(), QString(QStringLiteral("a")) + QChar(0xFFFC) + QStringLiteral("b\ncd"));
+    QCOMPARE(ed.toRawText(), QStringLiteral("ab\ncd"));
+    QCOMPARE(ed.find(QStringLiteral("cd"), 0, -1, RichEdit::NoHighlight), 4);
+    // Typing after it still counts as an edit.
+    ed.setSelStart(ed.textLength());
+    ed.setSelText(QStringLiteral("!"));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(ed.toRawText(), QStringLiteral("ab\ncd!"));
+
+    // The layout's handler draws the picture.
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    const QImage shot = ed.viewport()->grab().toImage();
+    bool red = false;
+    for (int y = 0; y < shot.height() && !red; ++y)
+        for (int x = 0; x < shot.width() && !red; ++x)
+            red = shot.pixelColor(x, y) == QColor(Qt::red);
+    QVERIFY(red);
+    // Re-inserting the text (recolouring) loses the picture.
+    ed.setText(ed.text());
+    QCOMPARE(ed.pictureCount(), 0);
+}
+
+void TestRichEdit::droppedPictureFileBecomesAPicture()
+{
+    TestEnv env(false);
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString png = env.file(QStringLiteral("bild.png"));
+    QVERIFY(img.save(png));
+    const QString txt = env.writeFile(QStringLiteral("text.txt"), "hej");
+
+    struct Probe : RichEdit {
+        using RichEdit::canInsertFromMimeData;
+        using RichEdit::insertFromMimeData;
+    } ed;
+    QMimeData pictureFile;
+    pictureFile.setUrls({QUrl::fromLocalFile(png)});
+    QVERIFY(ed.canInsertFromMimeData(&pictureFile));
+    ed.insertFromMimeData(&pictureFile);
+    QCOMPARE(ed.pictureCount(), 1);
+    QCOMPARE(ed.toRawText(), QString());
+
+    QMimeData plain;
+    plain.setText(QStringLiteral("<b>"));
+    ed.insertFromMimeData(&plain);
+    QCOMPARE(ed.toRawText(), QStringLiteral("<b>"));
+
+    QMimeData textFile;
+    textFile.setUrls({QUrl::fromLocalFile(txt)});
+    ed.insertFromMimeData(&textFile);
+    QCOMPARE(ed.pictureCount(), 1);
+}
+
+void TestRichEdit::typingEmitsChangeAndShiftEnterIsAPlainBreak()
+{
+    RichEdit ed;
+    QSignalSpy changes(&ed, &RichEdit::change);
+    typeText(&ed, QStringLiteral("åä"));
+    QTest::keyClick(&ed, Qt::Key_Return, Qt::ShiftModifier);
+    typeText(&ed, QStringLiteral("ö"));
+    QCOMPARE(ed.text(), QStringLiteral("åä\nö"));
+    QCOMPARE(ed.toRawText(), QStringLiteral("åä\nö"));
+    QCOMPARE(changes.count(), 4);
+}
+
+void TestRichEdit::noBreakSpaceSurvives()
+{
+    RichEdit ed;
+    const QString t = QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b");
+    ed.setText(t);
+    QCOMPARE(ed.toRawText(), t);
+    ed.select(0, 3);
+    QCOMPARE(ed.selText(), t);
+}
+
+void TestRichEdit::lineCountAndCaretLine()
+{
+    RichEdit ed;
+    QCOMPARE(ed.lineCount(), 1);
+    QCOMPARE(ed.caretLine(), 1);
+    ed.setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
+    ed.setSelStart(4);
+    QCOMPARE(ed.caretLine(), 3);
+    QCOMPARE(ed.lineCount(), 10);
+    ed.select(4, 6);   // the start of the selection counts
+    QCOMPARE(ed.caretLine(), 3);
+}
+
+QTEST_MAIN(TestRichEdit)
+#include "tst_RichEdit.moc"

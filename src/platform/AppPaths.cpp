@@ -40,6 +40,31 @@ QString path(const QString &relative)
     return appPath() + QLatin1Char('/') + r;
 }
 
+namespace {
+// A first-start copy: written beside the target and renamed into place, so a
+// half-copied file never looks installed. No flush to disk per file: filling
+// a few hundred files must not take seconds.
+bool copyFresh(const QString &src, const QString &dst)
+{
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    const QString tmp = dst + QStringLiteral(".orbnew");
+    QFile out(tmp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    const bool written = out.write(bytes) == bytes.size();
+    out.close();
+    if (!written || !QFile::rename(tmp, dst)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    QFile::setPermissions(dst, in.permissions() | QFile::WriteOwner | QFile::ReadOwner);
+    return true;
+}
+} // namespace
+
 InstallResult ensureInstalled()
 {
     InstallResult res;
@@ -66,13 +91,19 @@ InstallResult ensureInstalled()
         if (QFileInfo::exists(dst))
             continue;
         QDir().mkpath(QFileInfo(dst).absolutePath());
-        if (!QFile::copy(src, dst)) {
+        if (!copyFresh(src, dst)) {
             res.ok = false;
             res.failed << dst;
-            continue;
         }
-        // Shipped files may be read-only in the source; the user's copy is theirs to change.
-        QFile::setPermissions(dst, QFile::permissions(dst) | QFile::WriteOwner | QFile::ReadOwner);
+    }
+    // The folder layout the program writes into, even where nothing is shipped in it.
+    for (const char *folder : {"sys", "konfigdata", "mallar", "projekt", "publikationer", "anteckningar",
+                               "hjälp", "plugins", "program", "bilder", "ikoner", "nyafiler"}) {
+        const QString dst = target + QLatin1Char('/') + QString::fromUtf8(folder);
+        if (!QDir().mkpath(dst) && !res.failed.contains(dst)) {
+            res.ok = false;
+            res.failed << dst;
+        }
     }
     return res;
 }

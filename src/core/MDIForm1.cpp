@@ -211,7 +211,7 @@ void MDIForm1::MDIForm_Unload()
 void MDIForm1::closeEvent(QCloseEvent *event)
 {
     // Each document asks about its own changes; a Cancel keeps everything open.
-    if (!CloseAllDocuments()) {
+    if (!CloseDocumentWindows()) {
         event->ignore();
         return;
     }

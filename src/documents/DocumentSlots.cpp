@@ -194,12 +194,11 @@ void SelectDocTab(const QString &name)
     CommandBand *band = DocBand();
     if (!band)
         return;
-    // Paths differ in letter case on this system, so the match is exact.
     for (CommandTool *t : band->tools()) {
         if (t->name() != QLatin1String("docList"))
             continue;
         t->setPressed(false);
-        if (t->toolTip() == name)
+        if (t->toolTip().toLower() == name.toLower())
             t->setPressed(true);
     }
 }
@@ -263,6 +262,11 @@ bool CloseAllDocuments()
         MsgIcon::Question, MsgButtons::YesNo, Answer::Yes);
     if (answer != Answer::Yes)
         return false;
+    return CloseDocumentWindows();
+}
+
+bool CloseDocumentWindows()
+{
     AppState &st = state();
     st.ChosenPath.clear();
     while (AnyDocumentsLeft()) {

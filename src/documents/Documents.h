@@ -33,6 +33,10 @@ void ShowRowCount();
 bool ChkDocAlreadyOpen(const QString &path);
 // False when the user cancelled a close; the caller stops then.
 bool CloseAllDocuments();
+// Closes every document window without the close-all question (the
+// shut-down): each changed document asks about itself. False when one was
+// kept open; the caller stops then.
+bool CloseDocumentWindows();
 
 // False when nothing was opened (already open, unreadable; the user was told).
 bool OpenDocument(const QString &path);

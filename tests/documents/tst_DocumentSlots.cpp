@@ -346,6 +346,18 @@ void TestDocumentSlots::closeAllDocuments()
     QVERIFY(DocFixture::closeDoc(c));
     state().ClosingAllNoSave = false;
     QVERIFY(!AnyDocumentsLeft());
+
+    // The shut-down's close: no close-all question, each changed document asks.
+    NewDocument();
+    Form1 *d = NewDocument();
+    DocFixture::type(d, QStringLiteral("x"));
+    fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
+    QVERIFY(!CloseDocumentWindows());
+    QVERIFY(AnyDocumentsLeft());
+    fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::No);
+    QVERIFY(CloseDocumentWindows());
+    QVERIFY(!AnyDocumentsLeft());
+    QVERIFY(fx.env.prompts->allUsed());
 }
 
 void TestDocumentSlots::rowCount()

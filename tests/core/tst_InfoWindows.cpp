@@ -214,7 +214,9 @@ void tst_InfoWindows::sysBoxShowsTrueValues()
                                     "Ljudkort:"}));
     QVERIFY(box->WinVers->text().contains(QSysInfo::kernelVersion()));
     QVERIFY(box->Proc->text().contains(QSysInfo::currentCpuArchitecture()));
-    QCOMPARE(box->PCTyp->text(), InfoText::MemoryText(readFile(QStringLiteral("/proc/meminfo"))));
+    // Free memory moves between two reads; the total does not.
+    const auto total = [](const QString &t) { return t.section(QStringLiteral(", "), 0, 0); };
+    QCOMPARE(total(box->PCTyp->text()), total(InfoText::MemoryText(readFile(QStringLiteral("/proc/meminfo")))));
     QScreen *screen = box->screen();
     QCOMPARE(box->ScrSize->text(), InfoText::ScreenSizeText(screen->size().width(), screen->size().height()));
     QCOMPARE(box->ScrCol->text(), InfoText::SingleText(std::pow(2.0, screen->depth()), QLocale::system().decimalPoint().at(0)));

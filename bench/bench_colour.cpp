@@ -27,6 +27,7 @@
 #include "documents/Form1.h"
 #include "documents/TagScanner.h"
 #include "platform/AppPaths.h"
+#include "platform/HugePages.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -137,6 +138,9 @@ void placeCaret(RichEdit *ed, double fraction)
     QCoreApplication::processEvents();
 }
 
+// Opens a file and prints how long it took until the window showed it with
+// the lines on screen coloured, and until the whole document was coloured
+// (the rest is coloured while the program is idle).
 Form1 *openTimed(const QString &path, const char *label, qsizetype bytes)
 {
     QElapsedTimer t;
@@ -152,10 +156,22 @@ Form1 *openTimed(const QString &path, const char *label, qsizetype bytes)
     QCoreApplication::processEvents();
     const qint64 wall = t.nsecsElapsed();
     const qint64 cpu = cpuNow() - cpu0;
+    qint64 longestRound = 0;
+    while (f->Text1->isColoring()) {
+        QElapsedTimer round;
+        round.start();
+        QCoreApplication::processEvents();
+        longestRound = qMax(longestRound, round.nsecsElapsed());
+    }
+    const qint64 allWall = t.nsecsElapsed();
+    const qint64 allCpu = cpuNow() - cpu0;
     const QString text = f->Text1->text();
-    std::printf("%-6s %6.2f MB, %7lld rader, %7lld taggar: öppnad och färgkodad på %7.1f ms (cpu %7.1f ms)\n",
+    std::printf("%-6s %6.2f MB, %7lld rader, %7lld taggar: visad och färgkodad på skärmen efter %7.1f ms (cpu %7.1f ms)\n",
                 label, bytes / 1048576.0, (long long)f->Text1->lineCount(), (long long)scanTags(text).size(),
                 ms(wall), ms(cpu));
+    if (longestRound > 0)
+        std::printf("%-6s hela dokumentet färgkodat efter %7.1f ms (cpu %7.1f ms), längsta avbrott %5.2f ms\n", label,
+                    ms(allWall), ms(allCpu), ms(longestRound));
     return f;
 }
 
@@ -163,6 +179,7 @@ Form1 *openTimed(const QString &path, const char *label, qsizetype bytes)
 
 int main(int argc, char **argv)
 {
+    restartWithHugePages(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int keys = 300;
@@ -200,12 +217,25 @@ int main(int argc, char **argv)
     const QByteArray small = generateHtml(1 << 20);
     const QByteArray big = generateHtml(10 << 20);
     const QString warmPath = write(QStringLiteral("uppvärmning.htm"), generateHtml(20000));
+    const QString eagerPath = write(QStringLiteral("tio_mb_genast.htm"), big);
     const QString smallPath = write(QStringLiteral("en_mb.htm"), small);
     const QString bigPath = write(QStringLiteral("tio_mb.htm"), big);
 
-    std::printf("Orbelune: öppna och skriva i stora HTML-dokument (%d tangenttryck per läge)\n", keys);
+    std::printf("Orbelune: öppna och skriva i stora HTML-dokument (%d tangenttryck per läge; heapen %s)\n", keys,
+                qgetenv("GLIBC_TUNABLES").contains("hugetlb=1") ? "i stora sidor" : "i vanliga sidor");
     openTimed(warmPath, "20 kB", 20000);
     openTimed(smallPath, "1 MB", small.size());
+    // A key typed at once, before the idle colouring is done, waits for the rest.
+    {
+        OpenDocument(eagerPath);
+        Form1 *first = ActiveDocument();
+        if (!first)
+            return 1;
+        first->Text1->viewport()->repaint();
+        QCoreApplication::processEvents();
+        const Times t = typeKey(first->Text1, QLatin1Char('x'));
+        std::printf("10 MB  ett tangenttryck genast efter öppnandet: %7.1f ms (cpu %7.1f ms)\n", ms(t.wall), ms(t.cpu));
+    }
     Form1 *f = openTimed(bigPath, "10 MB", big.size());
     if (!f)
         return 1;

@@ -221,7 +221,8 @@ void ShowRowCount()
         return;
     t->setCaption(QStringLiteral("Rad: ") + QString::number(f->Text1->caretLine()) + QStringLiteral(" / ")
                   + QString::number(f->Text1->lineCount()));
-    RefreshBar();
+    // The new caption redraws its own tool; refreshing the whole bar on every
+    // keystroke would cost more than the keystroke.
 }
 
 bool ChkDocAlreadyOpen(const QString &path)

@@ -1,14 +1,17 @@
 #include "RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextObjectInterface>
+#include <QTimer>
 #include <QUrl>
 #include <climits>
 
@@ -97,10 +100,14 @@ const QString &RichEdit::cachedText() const
     return m_text;
 }
 
-void RichEdit::onContentsChange(int, int removed, int added)
+void RichEdit::onContentsChange(int from, int removed, int added)
 {
     if (removed != added || !m_formatOnly)
         m_textValid = false;
+    // Every edit finishes the colouring first; should one come another way,
+    // the waiting runs still follow the text.
+    if (!m_formatOnly && !m_waiting.isEmpty())
+        m_waiting.textChanged(from, removed, added);
     if (!m_formatOnly && (removed || added))
         Q_EMIT change();
 }
@@ -112,6 +119,7 @@ QString RichEdit::text() const
 
 void RichEdit::setText(const QString &text)
 {
+    finishColoring();
     QTextCursor c = cur();
     c.select(QTextCursor::Document);
     QString t = text;
@@ -139,6 +147,7 @@ QString RichEdit::selText() const
 
 void RichEdit::setSelText(const QString &text)
 {
+    finishColoring();
     QTextCursor c = cur();
     QString t = text;
     t.remove(kPicture);
@@ -188,6 +197,8 @@ static int colorOf(const QTextCharFormat &f)
 
 int RichEdit::selColor() const
 {
+    // Colouring the rest changes nothing the caller can see but the answer.
+    const_cast<RichEdit *>(this)->finishColoring();
     const QTextCursor c = cur();
     if (!c.hasSelection())
         return colorOf(c.charFormat());
@@ -198,11 +209,14 @@ int RichEdit::selColor() const
 
 int RichEdit::typingColor() const
 {
+    // Colouring the rest changes nothing the caller can see but the answer.
+    const_cast<RichEdit *>(this)->finishColoring();
     return colorOf(cur().charFormat());
 }
 
 void RichEdit::setSelColor(int colorNumber)
 {
+    finishColoring();
     QTextCharFormat f;
     f.setForeground(toQColor(colorNumber));
     QTextCursor c = cur();
@@ -214,6 +228,8 @@ void RichEdit::setSelColor(int colorNumber)
 
 bool RichEdit::selUnderline() const
 {
+    // Colouring the rest changes nothing the caller can see but the answer.
+    const_cast<RichEdit *>(this)->finishColoring();
     const QTextCursor c = cur();
     if (!c.hasSelection())
         return c.charFormat().fontUnderline();
@@ -224,6 +240,7 @@ bool RichEdit::selUnderline() const
 
 void RichEdit::setSelUnderline(bool on)
 {
+    finishColoring();
     QTextCharFormat f;
     f.setFontUnderline(on);
     QTextCursor c = cur();
@@ -325,10 +342,24 @@ void RichEdit::setHideSelection(bool hide)
     }
 }
 
-void RichEdit::applyColorRuns(const QList<ColorRun> &runs)
+namespace {
+
+// Up to this many runs are coloured at once; a bigger set (a document of
+// some hundred kilobytes) is coloured on screen first and the rest later.
+constexpr qsizetype kColorAtOnce = 20000;
+// Runs per step of the idle colouring, and the time one round may take.
+constexpr qsizetype kColorStep = 1024;
+constexpr int kColorRoundMs = 8;
+
+} // namespace
+
+void RichEdit::colorNow(const QList<ColorRun> &runs)
 {
+    if (runs.isEmpty())
+        return;
     QTextDocument *d = document();
     const bool undo = d->isUndoRedoEnabled();
+    const bool modified = d->isModified();
     ++m_formatOnly;
     d->setUndoRedoEnabled(false);
     const int n = textLength();
@@ -351,13 +382,92 @@ void RichEdit::applyColorRuns(const QList<ColorRun> &runs)
     }
     c.endEditBlock();
     d->setUndoRedoEnabled(undo);
+    d->setModified(modified);
     --m_formatOnly;
+}
+
+void RichEdit::applyColorRuns(const QList<ColorRun> &runs)
+{
+    finishColoring();
+    if (runs.size() <= kColorAtOnce) {
+        colorNow(runs);
+        return;
+    }
+    m_waiting.reset(runs);
+    colorWaitingOnScreen();
+    if (!m_colorTimer) {
+        m_colorTimer = new QTimer(this);
+        m_colorTimer->setSingleShot(true);
+        m_colorTimer->setInterval(0);
+        connect(m_colorTimer, &QTimer::timeout, this, &RichEdit::colorSomeWaiting);
+    }
+    m_colorTimer->start();
+    viewport()->update();
+}
+
+void RichEdit::finishColoring()
+{
+    if (m_waiting.isEmpty())
+        return;
+    const QList<ColorRun> runs = m_waiting.all();
+    m_waiting.clear();
+    if (m_colorTimer)
+        m_colorTimer->stop();
+    colorNow(runs);
+    Q_EMIT coloringFinished();
+}
+
+void RichEdit::colorSomeWaiting()
+{
+    QElapsedTimer t;
+    t.start();
+    while (!m_waiting.isEmpty() && t.elapsed() < kColorRoundMs)
+        colorNow(m_waiting.takeFirst(kColorStep));
+    if (!m_waiting.isEmpty())
+        m_colorTimer->start();
+    else
+        Q_EMIT coloringFinished();
+}
+
+void RichEdit::colorWaitingOnScreen()
+{
+    if (m_waiting.isEmpty())
+        return;
+    QTextBlock b = firstVisibleBlock();
+    if (!b.isValid())
+        return;
+    const int from = b.position();
+    const qreal bottom = viewport()->height();
+    qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
+    QTextBlock last = b;
+    while (b.isValid() && top <= bottom) {
+        last = b;
+        top += blockBoundingRect(b).height();
+        b = b.next();
+    }
+    const int to = last.position() + last.length();
+    const QList<ColorRun> runs = m_waiting.runsIn(from, to);
+    if (runs.isEmpty())
+        return;
+    m_waiting.clip(from, to);
+    colorNow(runs);
+    if (m_waiting.isEmpty())
+        Q_EMIT coloringFinished();
+}
+
+void RichEdit::paintEvent(QPaintEvent *event)
+{
+    // The lines about to be drawn get their colours first, so no line is
+    // ever shown uncoloured.
+    colorWaitingOnScreen();
+    QPlainTextEdit::paintEvent(event);
 }
 
 void RichEdit::insertPicture(const QImage &image)
 {
     if (image.isNull())
         return;
+    finishColoring();
     const QString name = QStringLiteral("orbelune-bild:%1").arg(++m_pictureSerial);
     document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat f;
@@ -391,8 +501,28 @@ void RichEdit::setBackColor(int colorNumber)
     setPalette(p);
 }
 
+static bool mayEdit(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        break;
+    }
+    return !event->text().isEmpty() || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+           || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
 void RichEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Moving about may go on while the colouring does; an edit may not.
+    if (mayEdit(event))
+        finishColoring();
     // A line break is always a plain one: Shift+Enter would otherwise put a
     // line separator into the text, which no file holds.
     if (event->matches(QKeySequence::InsertLineSeparator)) {
@@ -438,8 +568,22 @@ bool RichEdit::canInsertFromMimeData(const QMimeData *source) const
     return QPlainTextEdit::canInsertFromMimeData(source);
 }
 
+void RichEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() || event->replacementLength() != 0)
+        finishColoring();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void RichEdit::dropEvent(QDropEvent *event)
+{
+    finishColoring();
+    QPlainTextEdit::dropEvent(event);
+}
+
 void RichEdit::insertFromMimeData(const QMimeData *source)
 {
+    finishColoring();
     const QList<QImage> images = imagesIn(source);
     if (images.isEmpty()) {
         QPlainTextEdit::insertFromMimeData(source);

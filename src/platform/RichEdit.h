@@ -6,7 +6,10 @@
 #include <QString>
 #include <QTextCursor>
 
+#include "platform/ColorLayer.h"
+
 class QMimeData;
+class QTimer;
 
 // The document editor: a plain-text editor whose document keeps character
 // formats (colours, underline) and inline pictures. Positions count every
@@ -21,11 +24,8 @@ class RichEdit : public QPlainTextEdit {
 public:
     enum FindOption { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
 
-    struct ColorRun {
-        int pos = 0;
-        int length = 0;
-        int color = 0;   // colour number
-    };
+    // pos, length and a colour number
+    using ColorRun = ColorLayer::Run;
 
     explicit RichEdit(QWidget *parent = nullptr);
     ~RichEdit() override;
@@ -77,9 +77,16 @@ public:
     bool hideSelection() const { return m_hideSelection; }
     void setHideSelection(bool hide);
 
-    // Colours many runs in one pass, as one edit, with undo off (the undo
-    // history is cleared). Not counted as a change of the text.
+    // Colours many runs (sorted, not overlapping) with undo off; meant for a
+    // text just put in, whose undo history is empty. Not counted as a change
+    // of the text, nor as a modification of the document. A big set is
+    // coloured where it is on screen first and the rest a little at a time
+    // while the program is idle; any edit, colour question or colour change
+    // first finishes it.
     void applyColorRuns(const QList<ColorRun> &runs);
+    // Colours at once whatever still waits.
+    void finishColoring();
+    bool isColoring() const { return !m_waiting.isEmpty(); }
 
     // Inserts a picture at the caret. It is shown, never saved.
     void insertPicture(const QImage &image);
@@ -99,9 +106,14 @@ Q_SIGNALS:
     // The text changed (typing, deleting or any program edit); colour and
     // underline changes do not count.
     void change();
+    // The last waiting colour runs were applied.
+    void coloringFinished();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
@@ -111,6 +123,9 @@ private:
     const QString &cachedText() const;
     void onContentsChange(int from, int removed, int added);
     static QList<QImage> imagesIn(const QMimeData *source);
+    void colorNow(const QList<ColorRun> &runs);
+    void colorWaitingOnScreen();
+    void colorSomeWaiting();
 
     bool m_hideSelection = false;
     QTextCursor m_hiddenCursor;
@@ -119,4 +134,6 @@ private:
     mutable bool m_textValid = false;
     int m_pictureSerial = 0;
     QObject *m_pictureHandler = nullptr;
+    ColorLayer m_waiting;   // runs not yet applied
+    QTimer *m_colorTimer = nullptr;
 };

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void loadLeavesDocumentUnedited();
     void loadPlainWhenColouringOff();
     void bigDocumentColouredToTheEnd();
+    void editWhileColouringFinishesItFirst();
     void insertColoursOnlyTheNewText();
     void insertPlainAboveLimit();
     void updateColorCoding();
@@ -251,24 +252,71 @@ void TstColorCoding::loadPlainWhenColouringOff()
     QVERIFY(!DocStates()[f->Tag].Dirty);
 }
 
-void TstColorCoding::bigDocumentColouredToTheEnd()
+namespace {
+
+QString bigText()
 {
     QString text;
     for (int i = 0; i < 5000; ++i)
         text += QStringLiteral("<p>Rad %1 med <a href=\"s%1.htm\">länk</a> och <img src=\"b.gif\"></p>\n").arg(i);
+    return text;
+}
+
+// The colour mask the rule gives one line of bigText().
+QString bigLineMask(int i)
+{
+    const QString n = QString::number(i);
+    return QStringLiteral(".T.") + QString(QStringLiteral("Rad  med ").size() + n.size(), QLatin1Char('.'))
+           + tagMask(QStringLiteral("a href=\"s") + n + QStringLiteral(".htm\""), 'L') + plain(4)
+           + tagMask(QStringLiteral("/a"), 'T') + plain(5) + tagMask(QStringLiteral("img src=\"b.gif\""), 'I')
+           + tagMask(QStringLiteral("/p"), 'T') + QStringLiteral(".");
+}
+
+} // namespace
+
+void TstColorCoding::bigDocumentColouredToTheEnd()
+{
+    const QString text = bigText();
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QString::number(text.size()));
     Form1 *f = loadDoc(text);
-    const QString mask = colourMask(f->Text1);
+    RichEdit *ed = f->Text1;
+    // The first lines are coloured at once, the rest while the program is idle.
+    const int firstEnd = int(text.indexOf(QLatin1Char('\n'))) + 1;
+    QCOMPARE(colourMask(ed).left(firstEnd), bigLineMask(0));
+    QVERIFY(ed->isColoring());
+    QTRY_VERIFY_WITH_TIMEOUT(!ed->isColoring(), 30000);
+    const QString mask = colourMask(ed);
     QCOMPARE(mask.size(), text.size());
-    // The last line, checked character by character against the rule.
     const int last = int(text.lastIndexOf(QStringLiteral("<p>")));
-    const QString line = text.mid(last);
-    const QString expected = QStringLiteral(".T.") + QString(QStringLiteral("Rad 4999 med ").size(), QLatin1Char('.'))
-                             + tagMask(QStringLiteral("a href=\"s4999.htm\""), 'L') + plain(4)
-                             + tagMask(QStringLiteral("/a"), 'T') + plain(5)
-                             + tagMask(QStringLiteral("img src=\"b.gif\""), 'I') + tagMask(QStringLiteral("/p"), 'T')
-                             + QStringLiteral(".");
-    QCOMPARE(mask.mid(last), expected);
+    QCOMPARE(mask.mid(last), bigLineMask(4999));
+    // Colouring is neither an edit nor a step to undo.
+    QVERIFY(!DocStates()[f->Tag].Dirty);
+    QVERIFY(!ed->document()->isModified());
+    QVERIFY(!ed->document()->isUndoAvailable());
+}
+
+void TstColorCoding::editWhileColouringFinishesItFirst()
+{
+    const QString text = bigText();
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QString::number(text.size()));
+    Form1 *f = loadDoc(text);
+    RichEdit *ed = f->Text1;
+    QVERIFY(ed->isColoring());
+    // A word typed in the last line at once: everything is coloured before it
+    // goes in, and it is the one step to undo.
+    const int last = int(text.lastIndexOf(QStringLiteral("<p>")));
+    ed->setSelStart(last + 3);
+    typeText(ed, QStringLiteral("Ny "));
+    QVERIFY(!ed->isColoring());
+    const QString mask = colourMask(ed);
+    QCOMPARE(mask.mid(last, 3), bigLineMask(4999).left(3));
+    QCOMPARE(mask.mid(last + 6), bigLineMask(4999).mid(3));
+    QCOMPARE(mask.mid(text.indexOf(QStringLiteral("<p>Rad 2500 ")), bigLineMask(2500).size()), bigLineMask(2500));
+    QVERIFY(ed->document()->isUndoAvailable());
+    while (ed->document()->isUndoAvailable())
+        ed->document()->undo();
+    QCOMPARE(ed->text(), text);
+    QCOMPARE(colourMask(ed).mid(last), bigLineMask(4999));
 }
 
 void TstColorCoding::insertColoursOnlyTheNewText()

@@ -1,4 +1,5 @@
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void upToAndSpan();
     void hiddenSelectionStillWorks();
     void colourRunsInOnePassAreNotAnEdit();
+    void manyColourRunsColourTheScreenFirst();
     void picturesAreShownButNeverSaved();
     void droppedPictureFileBecomesAPicture();
     void typingEmitsChangeAndShiftEnterIsAPlainBreak();
@@ -228,6 +230,65 @@ void TestRichEdit::colourRunsInOnePassAreNotAnEdit()
     ed.select(0, 2);
     ed.setSelColor(255);
     QCOMPARE(changes.count(), 0);
+}
+
+namespace {
+
+int storedColour(RichEdit &ed, int pos)
+{
+    QTextCursor c(ed.document());
+    c.setPosition(pos + 1);
+    return RichEdit::toColorNumber(c.charFormat().foreground().color());
+}
+
+} // namespace
+
+void TestRichEdit::manyColourRunsColourTheScreenFirst()
+{
+    RichEdit ed;
+    ed.resize(400, 300);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    QString text;
+    for (int i = 0; i < 30000; ++i)
+        text += QStringLiteral("<b>x</b>\n");   // 9 characters a line, "b" at 1
+    ed.setText(text);
+    ed.setSelStart(0);
+    ed.verticalScrollBar()->setValue(0);
+    ed.document()->setModified(false);
+    QList<RichEdit::ColorRun> runs;
+    for (int i = 0; i < 30000; ++i)
+        runs.append({i * 9 + 1, 1, 255});
+    const int lastLine = 29999 * 9 + 1;
+    ed.applyColorRuns(runs);
+    QVERIFY(ed.isColoring());
+    QCOMPARE(storedColour(ed, 1), 255);
+    QCOMPARE(storedColour(ed, lastLine), 0);
+    // Lines brought on screen are coloured before they are drawn; moving
+    // about does not wait for the rest.
+    QTest::keyClick(&ed, Qt::Key_End, Qt::ControlModifier);
+    ed.viewport()->repaint();
+    QCOMPARE(storedColour(ed, lastLine), 255);
+    QVERIFY(ed.isColoring());
+    // The rest follows while idle, as no edit and nothing to undo.
+    QSignalSpy done(&ed, &RichEdit::coloringFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(!ed.isColoring(), 30000);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(storedColour(ed, 15000 * 9 + 1), 255);
+    QVERIFY(!ed.document()->isModified());
+    QVERIFY(!ed.document()->isUndoAvailable());
+
+    // A key that edits finishes the colouring before it goes in.
+    ed.applyColorRuns(runs);
+    QVERIFY(ed.isColoring());
+    ed.setSelStart(0);
+    QTest::keyClick(&ed, Qt::Key_Z);
+    QVERIFY(!ed.isColoring());
+    QCOMPARE(storedColour(ed, lastLine + 1), 255);
+    QVERIFY(ed.document()->isUndoAvailable());
+    ed.document()->undo();
+    QCOMPARE(ed.text(), text);
+    QCOMPARE(storedColour(ed, lastLine), 255);
 }
 
 void TestRichEdit::picturesAreShownButNeverSaved()

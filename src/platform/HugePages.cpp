@@ -1,0 +1,28 @@
+#include "HugePages.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cstdlib>
+#include <unistd.h>
+
+void restartWithHugePages(char **argv)
+{
+    static const char kTunable[] = "glibc.malloc.hugetlb";
+    const QByteArray current = qgetenv("GLIBC_TUNABLES");
+    if (current.contains(kTunable) || !argv || !argv[0])
+        return;
+    // Only where the kernel gives huge pages to those who ask for them.
+    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!mode.open(QIODevice::ReadOnly) || !mode.readAll().contains("[madvise]"))
+        return;
+    QByteArray value = current;
+    if (!value.isEmpty())
+        value += ':';
+    value += kTunable;
+    value += "=1";
+    if (!qputenv("GLIBC_TUNABLES", value))
+        return;
+    execv("/proc/self/exe", argv);
+    // Still here: go on as we are.
+}

@@ -27,7 +27,7 @@
 #include "documents/Form1.h"
 #include "documents/TagScanner.h"
 #include "platform/AppPaths.h"
-#include "platform/HugePages.h"
+#include "platform/HeapTuning.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -156,12 +156,12 @@ Form1 *openTimed(const QString &path, const char *label, qsizetype bytes)
     QCoreApplication::processEvents();
     const qint64 wall = t.nsecsElapsed();
     const qint64 cpu = cpuNow() - cpu0;
-    qint64 longestRound = 0;
+    QList<qint64> rounds;
     while (f->Text1->isColoring()) {
         QElapsedTimer round;
         round.start();
         QCoreApplication::processEvents();
-        longestRound = qMax(longestRound, round.nsecsElapsed());
+        rounds << round.nsecsElapsed();
     }
     const qint64 allWall = t.nsecsElapsed();
     const qint64 allCpu = cpuNow() - cpu0;
@@ -169,9 +169,12 @@ Form1 *openTimed(const QString &path, const char *label, qsizetype bytes)
     std::printf("%-6s %6.2f MB, %7lld rader, %7lld taggar: visad och färgkodad på skärmen efter %7.1f ms (cpu %7.1f ms)\n",
                 label, bytes / 1048576.0, (long long)f->Text1->lineCount(), (long long)scanTags(text).size(),
                 ms(wall), ms(cpu));
-    if (longestRound > 0)
-        std::printf("%-6s hela dokumentet färgkodat efter %7.1f ms (cpu %7.1f ms), längsta avbrott %5.2f ms\n", label,
-                    ms(allWall), ms(allCpu), ms(longestRound));
+    if (!rounds.isEmpty()) {
+        const Stats r = stats(rounds);
+        std::printf("%-6s hela dokumentet färgkodat efter %7.1f ms (cpu %7.1f ms); %lld avbrott för färgkodning: "
+                    "median %5.2f ms, p95 %5.2f ms, längsta %5.2f ms\n",
+                    label, ms(allWall), ms(allCpu), (long long)rounds.size(), r.median, r.p95, r.max);
+    }
     return f;
 }
 
@@ -179,7 +182,7 @@ Form1 *openTimed(const QString &path, const char *label, qsizetype bytes)
 
 int main(int argc, char **argv)
 {
-    restartWithHugePages(argv);
+    tuneHeapForBigDocuments(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int keys = 300;

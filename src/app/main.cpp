@@ -1,8 +1,8 @@
 #include "core/Startup.h"
-#include "platform/HugePages.h"
+#include "platform/HeapTuning.h"
 
 int main(int argc, char **argv)
 {
-    restartWithHugePages(argv);
+    tuneHeapForBigDocuments(argv);
     return runOrbelune(argc, argv);
 }

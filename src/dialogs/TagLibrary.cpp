@@ -1,5 +1,6 @@
 #include "TagLibrary.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include "platform/AppPaths.h"
@@ -19,9 +20,26 @@ bool exists()
 
 std::optional<QStringList> readLines(const QString &file)
 {
-    if (!QFileInfo(file).isFile())
+    // Read on every blank and ">" typed in a tag: the lines are kept while
+    // the file is unchanged, so typing never waits for the disk.
+    struct Kept {
+        QString file;
+        qint64 size = -1;
+        QDateTime modified;
+        QStringList lines;
+    };
+    static Kept kept;
+    const QFileInfo fi(file);
+    if (!fi.isFile())
         return std::nullopt;
-    return TextCodec::readDataLines(file);
+    if (kept.file == file && kept.size == fi.size() && kept.modified == fi.lastModified())
+        return kept.lines;
+    std::optional<QStringList> lines = TextCodec::readDataLines(file);
+    if (lines)
+        kept = Kept{file, fi.size(), fi.lastModified(), *lines};
+    else
+        kept = Kept{};
+    return lines;
 }
 
 int ParseString(QStringList &result, const QString &text, const QString &separator)

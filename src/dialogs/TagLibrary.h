@@ -15,7 +15,8 @@ namespace TagLibrary {
 QString path();
 bool exists();
 
-// The lines of the library, or nothing when it is missing or unreadable.
+// The lines of the library (or of another data file of its kind), or
+// nothing when it is missing or unreadable.
 std::optional<QStringList> readLines(const QString &file = path());
 
 // Splits at the separator: tokens at 1..n of result (index 0 holds an empty

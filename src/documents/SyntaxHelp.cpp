@@ -182,7 +182,7 @@ QString AddEndTag(QString &tag)
                MsgIcon::Exclamation);
         return QString();
     }
-    const std::optional<QStringList> lines = TextCodec::readDataLines(path);
+    const std::optional<QStringList> lines = TagLibrary::readLines(path);
     const QString end = lines ? SyntaxHelp::endTagFromLines(tag, *lines) : QString();
     state().ChosenPath = end;
     return end;

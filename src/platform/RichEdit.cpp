@@ -348,8 +348,8 @@ namespace {
 // some hundred kilobytes) is coloured on screen first and the rest later.
 constexpr qsizetype kColorAtOnce = 20000;
 // Runs per step of the idle colouring, and the time one round may take.
-constexpr qsizetype kColorStep = 1024;
-constexpr int kColorRoundMs = 8;
+constexpr qsizetype kColorStep = 512;
+constexpr int kColorRoundMs = 5;
 
 } // namespace
 

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void missingAttributes_data();
     void missingAttributes();
     void missingFileReadsNothing();
+    void changedFileIsReadAgain();
     void shippedLibraryIsWellFormed();
 };
 
@@ -128,6 +129,28 @@ void TstTagLibrary::missingFileReadsNothing()
     QVERIFY(QFile::remove(path()));
     QVERIFY(!exists());
     QVERIFY(!readLines().has_value());
+}
+
+void TstTagLibrary::changedFileIsReadAgain()
+{
+    // The lines are kept between reads; an edited library must still show.
+    TestEnv env;
+    const QString file = env.root() + QStringLiteral("/bibliotek.dat");
+    const auto write = [&file](const QByteArray &bytes, const QDateTime &when) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+    };
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-60);
+    write("<A>\r\n<B>\r\n", t0);
+    QCOMPARE(readLines(file).value(), (QStringList{QStringLiteral("<A>"), QStringLiteral("<B>")}));
+    write("<C>\r\n<D>\r\n", t0.addSecs(1));   // same size, later
+    QCOMPARE(readLines(file).value(), (QStringList{QStringLiteral("<C>"), QStringLiteral("<D>")}));
+    write("<E>\r\n", t0.addSecs(1));            // same time, other size
+    QCOMPARE(readLines(file).value(), QStringList{QStringLiteral("<E>")});
+    QVERIFY(QFile::remove(file));
+    QVERIFY(!readLines(file).has_value());
 }
 
 void TstTagLibrary::shippedLibraryIsWellFormed()

@@ -1,13 +1,17 @@
-#include "HugePages.h"
+#include "HeapTuning.h"
 
 #include <QByteArray>
 #include <QFile>
 
-#include <cstdlib>
+#include <malloc.h>
 #include <unistd.h>
 
-void restartWithHugePages(char **argv)
+void tuneHeapForBigDocuments(char **argv)
 {
+    // A fixed threshold also stops glibc from raising it on its own after a
+    // big block is freed, which would put the next big array back on the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+
     static const char kTunable[] = "glibc.malloc.hugetlb";
     const QByteArray current = qgetenv("GLIBC_TUNABLES");
     if (current.contains(kTunable) || !argv || !argv[0])

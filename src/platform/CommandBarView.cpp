@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTabWidget>
@@ -150,7 +151,7 @@ QRect BarButton::iconRect() const
     if (!showsText())
         return QRect(QPoint(c.center().x() - m_extent / 2 + 1, c.center().y() - m_extent / 2 + 1), icon);
     const QFontMetrics fm(font());
-    const int tw = fm.horizontalAdvance(m_tool->caption());
+    const int tw = captionWidth();
     const int th = fm.height();
     switch (m_tool->captionPosition()) {
     case 1: {   // caption left of the icon
@@ -172,13 +173,21 @@ QRect BarButton::iconRect() const
     }
 }
 
+int BarButton::captionWidth() const
+{
+    const int whole = fontMetrics().horizontalAdvance(m_tool->caption());
+    const bool beside = showsIcon() && (m_tool->captionPosition() == 1 || m_tool->captionPosition() == 2);
+    const int room = contentRect().width() - (beside ? m_extent + kSpacing : 0);
+    return qBound(0, room, whole);
+}
+
 QRect BarButton::textRect() const
 {
     if (!showsText())
         return QRect();
     const QRect c = contentRect();
     const QFontMetrics fm(font());
-    const int tw = fm.horizontalAdvance(m_tool->caption());
+    const int tw = captionWidth();
     const int th = fm.height();
     if (!showsIcon())
         return QRect(c.center().x() - tw / 2, c.center().y() - th / 2, tw + 1, th);
@@ -218,8 +227,27 @@ void BarButton::paintEvent(QPaintEvent *)
     }
     if (showsText()) {
         p.setPen(palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        p.drawText(textRect(), Qt::AlignCenter | Qt::TextSingleLine, m_tool->caption());
+        p.drawText(textRect(), Qt::AlignCenter | Qt::TextSingleLine, shownCaption());
     }
+}
+
+QString BarButton::shownCaption() const
+{
+    if (!m_tool)
+        return QString();
+    // Squeezed (a status band in a narrow window): the caption ends in an
+    // ellipsis instead of losing letters at both edges.
+    return fontMetrics().elidedText(m_tool->caption(), Qt::ElideRight, captionWidth() + 1);
+}
+
+bool BarButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_tool && toolTip().isEmpty() && showsText()
+        && shownCaption() != m_tool->caption()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_tool->caption(), this);
+        return true;
+    }
+    return QToolButton::event(event);
 }
 
 // ---------------------------------------------------------------- BarCombo

@@ -31,14 +31,19 @@ public:
     // Where the picture and the caption are drawn, for the button's current size.
     QRect iconRect() const;
     QRect textRect() const;
+    // The caption as drawn: whole, or shortened with an ellipsis when the
+    // button is narrower than it (its whole text is then its tooltip).
+    QString shownCaption() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     bool showsIcon() const;
     bool showsText() const;
     QRect contentRect() const;
+    int captionWidth() const;
     QPointer<CommandTool> m_tool;
     int m_extent;
 };

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -105,6 +106,24 @@ private Q_SLOTS:
         QCOMPARE(buttonOf(w.view, w.bar->tool(QStringLiteral("Eget1")))->popupMode(), QToolButton::MenuButtonPopup);
         QVERIFY(w.view->statusBar()->findChildren<BarButton *>().size() >= 1);
         QVERIFY(w.window.findChild<BarCombo *>());
+    }
+
+    void squeezedStatusCaptionsEndInAnEllipsis()
+    {
+        World w(design());
+        w.show();
+        CommandTool *title = w.bar->tool(QStringLiteral("AppTitle"));
+        title->setCaption(QStringLiteral("Rad: 221671 / 221675"));
+        BarButton *b = buttonOf(w.view, title);
+        QVERIFY(b);
+        QTRY_COMPARE(b->shownCaption(), QStringLiteral("Rad: 221671 / 221675"));
+        // Narrower than its caption: letters go at the end, marked, never at both edges.
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Rad: 22")));
+        QTRY_VERIFY(b->shownCaption() != title->caption());
+        const QString shown = b->shownCaption();
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.startsWith(QStringLiteral("Ra")), qPrintable(shown));
+        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
+        QVERIFY(QCoreApplication::sendEvent(b, &tip));
     }
 
     void enabledHoldsEverywhere()

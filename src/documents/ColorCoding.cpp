@@ -10,6 +10,7 @@
 #include "core/Helpers.h"
 #include "core/Pickers.h"
 #include "core/StatusWindows.h"
+#include "dialogs/Colorboxen.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/Services.h"
@@ -169,7 +170,12 @@ void LoadDocTextColored(int slot, const QString &text)
     ed->setHideSelection(false);
     ed->setSelStart(0);
     doc->setUndoRedoEnabled(true);
-    markNotEdited(form);
+    if (form->Tag > 0 && form->Tag < DocStates().size())
+        DocStates()[form->Tag].Dirty = false;
+    ed->document()->setModified(false);
+    // The page colours dialog follows the document just loaded.
+    ReadBodyColors();
+    SetDocNotEdited();
     HideWaitAnim();
     QCoreApplication::processEvents();
 }

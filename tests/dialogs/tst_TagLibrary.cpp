@@ -140,7 +140,9 @@ void TstTagLibrary::changedFileIsReadAgain()
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
-        f.setFileTime(when, QFileDevice::FileModificationTime);
+        // Written out first: data still buffered would move the time on close.
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
     };
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-60);
     write("<A>\r\n<B>\r\n", t0);

@@ -1,0 +1,721 @@
+#include <QtTest>
+
+#include "commands/Dispatcher.h"
+#include "core/AppState.h"
+#include "core/Pickers.h"
+#include "dialogs/Colorboxen.h"
+#include "documents/ColorCoding.h"
+#include "documents/DocFixture.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int Grey = BodyColors::Neutral;
+constexpr int White = 16777215;
+constexpr int Black = 0;
+constexpr int Blue = 16711680;    // 0000FF
+constexpr int Red = 255;          // FF0000
+constexpr int Purple = 8388736;   // 800080
+constexpr int Green = 65280;      // 00FF00
+
+const QString Colors = QStringLiteral("Colors");
+
+// The nine colours of the samples: background, then for text, link, active
+// link and visited link the text colour and the background.
+struct Samples {
+    int bg;
+    QList<int> fore;
+    QList<int> back;
+};
+
+Samples samplesOf(Colorboxen *b)
+{
+    Samples s;
+    s.bg = Colorboxen::backColor(b->ColorNum);
+    for (QLabel *l : {b->TxtColor, b->LinkColor, b->AlinkColor, b->VlinkColor}) {
+        s.fore << Colorboxen::foreColor(l);
+        s.back << Colorboxen::backColor(l);
+    }
+    return s;
+}
+
+// White page, black text, blue link, red active link, purple visited link.
+void setClassic(Colorboxen *b)
+{
+    Colorboxen::setBackColor(b->ColorNum, White);
+    Colorboxen::setForeColor(b->TxtColor, Black);
+    Colorboxen::setForeColor(b->LinkColor, Blue);
+    Colorboxen::setForeColor(b->AlinkColor, Red);
+    Colorboxen::setForeColor(b->VlinkColor, Purple);
+}
+
+const QString ClassicBody =
+    QStringLiteral("<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=#0000FF VLINK=#800080 ALINK=#FF0000>");
+
+} // namespace
+
+class TstColorboxen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void reader_data();
+    void reader();
+    void readerMakesTheDialogHidden();
+    void readerStartsFromGreyEveryTime();
+    void readerWithoutDocument();
+    void unusableValueIsReported();
+    void bodyTagText();
+
+    void listingSets();
+    void listingWithoutSets();
+    void listingMoreThanTheTable();
+    void showingASet();
+    void showingAHandEditedSet();
+    void savingASet();
+    void savingWithoutName();
+    void deletingSets();
+
+    void pickers_data();
+    void pickers();
+
+    void writing_data();
+    void writing();
+    void sameColourQuestion();
+    void backgroundNotice();
+    void writingInNewPageMode();
+    void writingWithoutDocument();
+    void closingWithoutWriting();
+
+    void commandShowsWithoutBlocking();
+    void modalShowing();
+    void loadingAColouredDocumentReadsColours();
+    void plainLoadingDoesNotRead();
+
+private:
+    Colorboxen *box() { return Colorboxen::instance(); }
+    void setDocument(const QString &text) { m_form->Text1->setText(text); }
+    QString documentText() const { return m_form->Text1->text(); }
+
+    DocFixture *m_fx = nullptr;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+};
+
+void TstColorboxen::initTestCase()
+{
+    // One main window for all cases: making it is slow.
+    m_fx = new DocFixture;
+}
+
+void TstColorboxen::cleanupTestCase()
+{
+    Colorboxen::unload();
+    delete m_fx;
+}
+
+void TstColorboxen::init()
+{
+    AppState::reset();
+    state().ActivateEnabled = true;
+    auto prompts = std::make_unique<FakePrompts>();
+    m_prompts = prompts.get();
+    Services::setPrompts(std::move(prompts));
+    Services::settings().removeSection(Colors);
+    m_form = NewDocument();
+    QVERIFY(m_form);
+    QCOMPARE(ActiveDocument(), m_form);
+    QVERIFY(!Colorboxen::isLoaded());
+}
+
+void TstColorboxen::cleanup()
+{
+    ModalShow::setDriver({});
+    Colorpalett::unload();
+    Colorboxen::unload();
+    state().ClosingAllNoSave = true;
+    qDeleteAll(m_fx->main->mdiArea->subWindowList());
+    ResetDocumentSlots();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void TstColorboxen::reader_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("bg");
+    QTest::addColumn<QList<int>>("fore");   // text, link, active link, visited link
+    QTest::addColumn<QList<int>>("back");
+
+    const QList<int> grey4{Grey, Grey, Grey, Grey};
+    const QList<int> white4{White, White, White, White};
+    QTest::newRow("no BODY line") << "<html>\n<head></head>\n<p>x</p>\n" << Grey << grey4 << grey4;
+    QTest::newRow("bare BODY") << "<html>\n<BODY>\n</html>" << Grey << grey4 << grey4;
+    QTest::newRow("indented") << "  <BODY BGCOLOR=#FFFFFF>" << Grey << grey4 << grey4;
+    QTest::newRow("tab-indented") << "\t<BODY BGCOLOR=#FFFFFF>" << Grey << grey4 << grey4;
+    QTest::newRow("after other text") << "<html><body bgcolor=#FFFFFF>" << Grey << grey4 << grey4;
+    QTest::newRow("all five") << "<html>\n" + ClassicBody + "\n<p>x</p>" << White
+                              << QList<int>{Black, Blue, Red, Purple} << white4;
+    QTest::newRow("quotes, lower case")
+        << "<body bgcolor=\"#ffffff\" text=\"#000000\" link=\"#0000ff\" alink=\"#ff0000\" vlink=\"#800080\">"
+        << White << QList<int>{Black, Blue, Red, Purple} << white4;
+    QTest::newRow("first BODY line wins") << "<BODY BGCOLOR=#FFFFFF>\n<BODY BGCOLOR=#000000>" << White << grey4
+                                          << grey4;
+    // Labels read before BGCOLOR keep the background that stood then.
+    QTest::newRow("BGCOLOR after TEXT and LINK") << "<BODY TEXT=#000000 LINK=#0000FF BGCOLOR=#FFFFFF>" << White
+                                                 << QList<int>{Black, Blue, Grey, Grey} << grey4;
+    QTest::newRow("last occurrence wins")
+        << "<BODY BGCOLOR=#FF0000 TEXT=#000000 BGCOLOR=#00FF00 VLINK=#800080>" << Green
+        << QList<int>{Black, Grey, Grey, Purple} << QList<int>{Red, Grey, Grey, Green};
+    QTest::newRow("first attribute on the next line") << "<BODY\nBGCOLOR=#FFFFFF TEXT=#000000>" << Grey << grey4
+                                                      << grey4;
+    QTest::newRow("attributes continue on the next line") << "<BODY BGCOLOR=#FFFFFF\nTEXT=#000000>" << White
+                                                          << grey4 << grey4;
+    // "BGCOLOR" alone holds no "#": its first six characters "BGCOLO" are read (B).
+    QTest::newRow("blanks around =") << "<BODY BGCOLOR = #FFFFFF>" << 0x0B0000 << grey4 << grey4;
+    // Without "#" the token's own first six characters "TEXT=r" are read: no digit, black.
+    QTest::newRow("colour name") << "<BODY BGCOLOR=#FFFFFF TEXT=red>" << White
+                                 << QList<int>{Black, Grey, Grey, Grey} << QList<int>{White, Grey, Grey, Grey};
+    QTest::newRow("short value") << "<BODY BGCOLOR=#FFF>" << 0xFF0F00 << grey4 << grey4;
+    QTest::newRow("text after the tag starting with link")
+        << "<BODY BGCOLOR=#FFFFFF> linkar till oss" << White << QList<int>{Grey, Black, Grey, Grey}
+        << QList<int>{Grey, White, Grey, Grey};
+}
+
+void TstColorboxen::reader()
+{
+    QFETCH(QString, document);
+    QFETCH(int, bg);
+    QFETCH(QList<int>, fore);
+    QFETCH(QList<int>, back);
+    setDocument(document);
+    ReadBodyColors();
+    QVERIFY(Colorboxen::isLoaded());
+    const Samples s = samplesOf(box());
+    QCOMPARE(s.bg, bg);
+    QCOMPARE(s.fore, fore);
+    QCOMPARE(s.back, back);
+    QVERIFY(m_prompts->shown.isEmpty());
+}
+
+void TstColorboxen::readerMakesTheDialogHidden()
+{
+    Services::settings().set(Colors, QStringLiteral("Svart"), QStringLiteral("0,16777215,16777215,16777215,16777215"));
+    setDocument(QStringLiteral("<html>\n") + ClassicBody + QStringLiteral("\n"));
+    ReadBodyColors();
+    QVERIFY(Colorboxen::isLoaded());
+    Colorboxen *b = box();
+    QVERIFY(!b->isVisible());
+    // The stored set is listed and selected, but the document's colours won.
+    QCOMPARE(b->Combo1->currentText(), QStringLiteral("Svart"));
+    QCOMPARE(samplesOf(b).bg, White);
+    QCOMPARE(samplesOf(b).fore, (QList<int>{Black, Blue, Red, Purple}));
+
+    // Shown later, it keeps what it holds: no second load.
+    setDocument(QStringLiteral("<BODY BGCOLOR=#00FF00>"));
+    Colorboxen::showModeless();
+    QCOMPARE(Colorboxen::existing(), b);
+    QVERIFY(b->isVisible());
+    QCOMPARE(samplesOf(b).bg, White);
+}
+
+void TstColorboxen::readerStartsFromGreyEveryTime()
+{
+    setDocument(ClassicBody);
+    ReadBodyColors();
+    QCOMPARE(samplesOf(box()).bg, White);
+    setDocument(QStringLiteral("<p>ingen färg</p>"));
+    ReadBodyColors();
+    const Samples s = samplesOf(box());
+    QCOMPARE(s.bg, Grey);
+    QCOMPARE(s.fore, (QList<int>{Grey, Grey, Grey, Grey}));
+    QCOMPARE(s.back, (QList<int>{Grey, Grey, Grey, Grey}));
+    QVERIFY(!state().MoreParts);
+}
+
+void TstColorboxen::readerWithoutDocument()
+{
+    setDocument(ClassicBody);
+    ReadBodyColors();
+    qDeleteAll(m_fx->main->mdiArea->subWindowList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ActiveDocument());
+    ReadBodyColors();
+    QCOMPARE(samplesOf(box()).bg, Grey);
+    QCOMPARE(samplesOf(box()).fore, (QList<int>{Grey, Grey, Grey, Grey}));
+}
+
+void TstColorboxen::unusableValueIsReported()
+{
+    // Six characters always convert to a colour, so a number no sample takes
+    // is handed in directly, as a converter that could give one would.
+    Colorboxen *b = box();
+    b->setNeutral();
+    Colorboxen::setBackColor(b->ColorNum, White);
+    QVERIFY(!Colorboxen::setForeColor(b->TxtColor, -1));
+    QVERIFY(!Colorboxen::setBackColor(b->ColorNum, 0x1000000));
+    m_prompts->expect(QStringLiteral("Ogiltigt färgvärde 12\">ab angivet!"), Answer::OK,
+                      QStringLiteral("Ogiltigt färgvärde för TEXT"));
+    m_prompts->expect(QStringLiteral("Ogiltigt färgvärde FFFF\"> angivet!"), Answer::OK,
+                      QStringLiteral("Ogiltigt färgvärde för BGCOLOR"));
+    b->applyBodyColors({{BodyColors::Attribute::Text, QStringLiteral("12\">ab"), -65536},
+                        {BodyColors::Attribute::BgColor, QStringLiteral("FFFF\">"), -1},
+                        {BodyColors::Attribute::Link, QStringLiteral("0000FF"), Blue}});
+    QCOMPARE(m_prompts->shown.size(), 2);
+    const MessageRequest &r = m_prompts->shown.first();
+    QCOMPARE(r.text, QStringLiteral("Ogiltigt färgvärde 12\">ab angivet!"));
+    QCOMPARE(r.icon, MsgIcon::Exclamation);
+    QCOMPARE(r.buttons, MsgButtons::OK);
+    QVERIFY(r.systemModal);
+    const Samples s = samplesOf(b);
+    QCOMPARE(s.bg, White);
+    // The refused text colour is not applied; the label still takes the background.
+    QCOMPARE(s.fore, (QList<int>{Grey, Blue, Grey, Grey}));
+    QCOMPARE(s.back, (QList<int>{White, White, Grey, Grey}));
+    QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::ALink), QStringLiteral("Ogiltigt färgvärde för ALINK"));
+    QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::VLink), QStringLiteral("Ogiltigt färgvärde för VLINK"));
+    QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::Link), QStringLiteral("Ogiltigt färgvärde för LINK"));
+}
+
+void TstColorboxen::bodyTagText()
+{
+    QCOMPARE(BodyColors::bodyTag(White, Black, Blue, Purple, Red), ClassicBody);
+    QCOMPARE(BodyColors::bodyTag(Grey, 0x123456, 0, 0, 0),
+             QStringLiteral("<BODY BGCOLOR=#C0C0C0 TEXT=#563412 LINK=#000000 VLINK=#000000 ALINK=#000000>"));
+}
+
+// ---------------------------------------------------------------------------
+// Stored sets
+
+void TstColorboxen::listingSets()
+{
+    SettingsStore &st = Services::settings();
+    st.set(Colors, QStringLiteral("Klassisk"), QStringLiteral("16777215,0,16711680,255,8388736"));
+    st.set(Colors, QStringLiteral("Mörk"), QStringLiteral("0,16777215,65280,255,16711680"));
+    Colorboxen *b = box();
+    QCOMPARE(b->Combo1->count(), 2);
+    QCOMPARE(b->Combo1->itemText(0), QStringLiteral("Klassisk"));
+    QCOMPARE(b->Combo1->itemText(1), QStringLiteral("Mörk"));
+    QCOMPARE(b->SavedSetValues[1], QStringLiteral("0,16777215,65280,255,16711680"));
+    QVERIFY(b->Command2->isEnabled());
+    QVERIFY(b->Command3->isEnabled());
+    QVERIFY(!b->Combo1->isEditable());
+
+    // Listing again selects and loads the first set.
+    b->GetSavedColors();
+    QCOMPARE(b->Combo1->currentIndex(), 0);
+    const Samples s = samplesOf(b);
+    QCOMPARE(s.bg, White);
+    QCOMPARE(s.fore, (QList<int>{Black, Blue, Red, Purple}));
+    QCOMPARE(s.back, (QList<int>{White, White, White, White}));
+}
+
+void TstColorboxen::listingWithoutSets()
+{
+    Colorboxen *b = box();
+    QCOMPARE(b->Combo1->count(), 0);
+    QVERIFY(!b->Command2->isEnabled());
+    QVERIFY(!b->Command3->isEnabled());
+    // Nothing chosen: "Visa" and "Radera" change nothing.
+    setClassic(b);
+    b->Command2_Click();
+    b->Command3_Click();
+    QCOMPARE(samplesOf(b).bg, White);
+}
+
+void TstColorboxen::listingMoreThanTheTable()
+{
+    SettingsStore &st = Services::settings();
+    for (int i = 0; i < 53; ++i)
+        st.set(Colors, QStringLiteral("Set%1").arg(i), QString::number(i) + QStringLiteral(",0,0,0,0"));
+    Colorboxen *b = box();
+    QCOMPARE(b->Combo1->count(), Colorboxen::SavedSetCapacity);
+    QCOMPARE(b->Combo1->itemText(50), QStringLiteral("Set50"));
+    QCOMPARE(b->SavedSetValues[50], QStringLiteral("50,0,0,0,0"));
+    QVERIFY(b->Command2->isEnabled());
+    QVERIFY(b->Command3->isEnabled());
+    b->Combo1->setCurrentIndex(50);
+    QCOMPARE(samplesOf(b).bg, 50);
+}
+
+void TstColorboxen::showingASet()
+{
+    SettingsStore &st = Services::settings();
+    st.set(Colors, QStringLiteral("Klassisk"), QStringLiteral("16777215,0,16711680,255,8388736"));
+    st.set(Colors, QStringLiteral("Grön"), QStringLiteral("65280,255,0,16711680,16777215"));
+    Colorboxen *b = box();
+    // Choosing a name loads its set at once.
+    b->Combo1->setCurrentIndex(1);
+    Samples s = samplesOf(b);
+    QCOMPARE(s.bg, Green);
+    QCOMPARE(s.fore, (QList<int>{Red, Black, Blue, White}));
+    QCOMPARE(s.back, (QList<int>{Green, Green, Green, Green}));
+    // "Visa" loads from the last listing, not from the store.
+    st.set(Colors, QStringLiteral("Grön"), QStringLiteral("0,0,0,0,0"));
+    Colorboxen::setBackColor(b->ColorNum, Purple);
+    b->Command2->click();
+    QCOMPARE(samplesOf(b).bg, Green);
+}
+
+void TstColorboxen::showingAHandEditedSet()
+{
+    Services::settings().set(Colors, QStringLiteral("Trasig"), QStringLiteral("abc,0, 16711680 ,-5"));
+    Colorboxen *b = box();
+    b->setNeutral();
+    Colorboxen::setBackColor(b->ColorNum, White);
+    b->Command2_Click();
+    // What is a colour number is applied; the rest leaves its sample as it was.
+    const Samples s = samplesOf(b);
+    QCOMPARE(s.bg, White);
+    QCOMPARE(s.fore, (QList<int>{Black, Blue, Grey, Grey}));
+    QCOMPARE(s.back, (QList<int>{White, White, White, White}));
+}
+
+void TstColorboxen::savingASet()
+{
+    SettingsStore &st = Services::settings();
+    st.set(Colors, QStringLiteral("Gammal"), QStringLiteral("1,2,3,4,5"));
+    Colorboxen *b = box();
+    setClassic(b);
+    b->Text1->setText(QStringLiteral("Klassisk blå"));
+    b->Command1->click();
+    QCOMPARE(st.value(Colors, QStringLiteral("Klassisk blå")), QStringLiteral("16777215,0,16711680,255,8388736"));
+    // Listed only the next time the sets are listed.
+    QCOMPARE(b->Combo1->count(), 1);
+    // An existing name is overwritten without a question.
+    b->Text1->setText(QStringLiteral("Gammal"));
+    b->Command1_Click();
+    QCOMPARE(st.value(Colors, QStringLiteral("Gammal")), QStringLiteral("16777215,0,16711680,255,8388736"));
+    QVERIFY(m_prompts->shown.isEmpty());
+    b->GetSavedColors();
+    QCOMPARE(b->Combo1->count(), 2);
+}
+
+void TstColorboxen::savingWithoutName()
+{
+    Colorboxen *b = box();
+    m_prompts->expect(QStringLiteral("Du måste ange ett namn på din färg innan du kan spara den..."), Answer::OK,
+                      QStringLiteral("Namn saknas"));
+    b->Command1_Click();
+    QCOMPARE(m_prompts->shown.size(), 1);
+    QCOMPARE(m_prompts->shown.first().icon, MsgIcon::Information);
+    QVERIFY(m_prompts->shown.first().systemModal);
+    QVERIFY(Services::settings().list(Colors).isEmpty());
+}
+
+void TstColorboxen::deletingSets()
+{
+    SettingsStore &st = Services::settings();
+    st.set(Colors, QStringLiteral("Första"), QStringLiteral("16777215,0,16711680,255,8388736"));
+    st.set(Colors, QStringLiteral("Andra"), QStringLiteral("65280,255,0,16711680,16777215"));
+    Colorboxen *b = box();
+
+    m_prompts->expect(QStringLiteral("Radera Första från listan?"), Answer::No, QStringLiteral("Radera färgsättning"));
+    b->Command3->click();
+    QVERIFY(st.contains(Colors, QStringLiteral("Första")));
+    QCOMPARE(m_prompts->shown.last().defaultButton, int(Answer::No));
+    QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Question);
+
+    m_prompts->expect(QStringLiteral("Radera Första från listan?"), Answer::Yes);
+    b->Command3_Click();
+    QVERIFY(!st.contains(Colors, QStringLiteral("Första")));
+    QCOMPARE(b->Combo1->count(), 1);
+    // The first remaining set is shown.
+    QCOMPARE(samplesOf(b).bg, Green);
+
+    // The only set gone: empty list, buttons off, samples as they were.
+    m_prompts->expect(QStringLiteral("Radera Andra från listan?"), Answer::Yes);
+    b->Command3_Click();
+    QCOMPARE(b->Combo1->count(), 0);
+    QVERIFY(!b->Command2->isEnabled());
+    QVERIFY(!b->Command3->isEnabled());
+    QCOMPARE(samplesOf(b).bg, Green);
+}
+
+// ---------------------------------------------------------------------------
+// Pickers
+
+void TstColorboxen::pickers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("pick");   // empty: the picker is closed without a choice
+    QTest::addColumn<int>("bg");
+    QTest::addColumn<QList<int>>("fore");
+    QTest::addColumn<QList<int>>("back");
+    const QList<int> grey4{Grey, Grey, Grey, Grey};
+    QTest::newRow("Bakgrund") << "BgFärg" << "FF0000" << Red << grey4 << QList<int>{Red, Red, Red, Red};
+    QTest::newRow("Text") << "TxtFärg" << "0000FF" << Grey << QList<int>{Blue, Grey, Grey, Grey} << grey4;
+    QTest::newRow("Länk") << "LinkFärg" << "0000FF" << Grey << QList<int>{Grey, Blue, Grey, Grey} << grey4;
+    // The captions name the colour each button sets, crossing the control names.
+    QTest::newRow("AnvLänk sets the visited link")
+        << "ALinkCol" << "800080" << Grey << QList<int>{Grey, Grey, Grey, Purple} << grey4;
+    QTest::newRow("AktLänk sets the active link")
+        << "VlinkCol" << "FF0000" << Grey << QList<int>{Grey, Grey, Red, Grey} << grey4;
+    QTest::newRow("nothing chosen") << "BgFärg" << "" << Grey << grey4 << grey4;
+}
+
+void TstColorboxen::pickers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, pick);
+    QFETCH(int, bg);
+    QFETCH(QList<int>, fore);
+    QFETCH(QList<int>, back);
+    Colorboxen *b = box();
+    b->setNeutral();
+    int shown = 0;
+    ModalShow::setDriver([&](QDialog *d) {
+        auto *p = qobject_cast<Colorpalett *>(d);
+        QVERIFY(p);
+        ++shown;
+        if (pick.isEmpty()) {
+            p->close();
+            return;
+        }
+        p->HtmlColor1->clickColor(pick);
+        p->Command2->click();
+    });
+    QPushButton *buttons[] = {b->BgFärg, b->TxtFärg, b->LinkFärg, b->ALinkCol, b->VlinkCol};
+    const QStringList names{QStringLiteral("BgFärg"), QStringLiteral("TxtFärg"), QStringLiteral("LinkFärg"),
+                            QStringLiteral("ALinkCol"), QStringLiteral("VlinkCol")};
+    buttons[names.indexOf(button)]->click();
+    QCOMPARE(shown, 1);
+    const Samples s = samplesOf(b);
+    QCOMPARE(s.bg, bg);
+    QCOMPARE(s.fore, fore);
+    QCOMPARE(s.back, back);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void TstColorboxen::writing_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("answer");   // to the existing-colour question; 0: not asked
+    QTest::addColumn<QString>("expected");
+    const QString body = ClassicBody + QLatin1Char('\n');
+    QTest::newRow("after the head and its line break")
+        << "<html>\n<head>\n<title>x</title>\n</head>\n<p>text</p>\n" << 0
+        << "<html>\n<head>\n<title>x</title>\n</head>\n" + body + "<p>text</p>\n";
+    QTest::newRow("upper-case head at the very end") << "<HTML><HEAD></HEAD>\n" << 0
+                                                     << "<HTML><HEAD></HEAD>\n" + body;
+    QTest::newRow("no head: at the start") << "<p>text</p>" << 0 << body + "<p>text</p>";
+    QTest::newRow("empty document") << "" << 0 << body;
+    // Never inside the text that follows the end tag.
+    QTest::newRow("head not followed by a line break") << "<head></head><body>x" << 0
+                                                       << "<head></head>" + body + "<body>x";
+    QTest::newRow("existing line replaced on Yes")
+        << "<html>\n<head></head>\n<body bgcolor=#000000 text=#FFFFFF>\n<p>x</p>" << int(Answer::Yes)
+        << "<html>\n<head></head>\n" + body + "<p>x</p>";
+    QTest::newRow("existing line disabled on No")
+        << "<html>\n<head></head>\n<body bgcolor=#000000 text=#FFFFFF>\n<p>x</p>" << int(Answer::No)
+        << "<html>\n<head></head>\n" + body + "<!body bgcolor=#000000 text=#FFFFFF>\n<p>x</p>";
+    QTest::newRow("two existing lines, one question, both replaced")
+        << "<head></head>\n<BODY BGCOLOR=#000000>\nx\n<BODY BGCOLOR=#111111>" << int(Answer::Yes)
+        << "<head></head>\n" + body + "x\n";
+    QTest::newRow("two existing lines, both disabled")
+        << "<BODY BGCOLOR=#000000>\n<BODY BGCOLOR=#111111>\n" << int(Answer::No)
+        << body + "<!BODY BGCOLOR=#000000>\n<!BODY BGCOLOR=#111111>\n";
+    // The scan only knows a BODY tag that starts with BGCOLOR.
+    QTest::newRow("BODY starting with TEXT is left alone") << "<head></head>\n<BODY TEXT=#000000>\n" << 0
+                                                           << "<head></head>\n" + body + "<BODY TEXT=#000000>\n";
+}
+
+void TstColorboxen::writing()
+{
+    QFETCH(QString, document);
+    QFETCH(int, answer);
+    QFETCH(QString, expected);
+    setDocument(document);
+    Colorboxen *b = box();
+    setClassic(b);
+    if (answer)
+        m_prompts->expect(QStringLiteral("Befintlig färgkod finns redan i ditt dokument! Vill du radera den?"), answer,
+                          QStringLiteral("Befintlig färgkod upptäckt"));
+    DocStates()[m_form->Tag].Dirty = false;
+    b->Command3D3->click();
+    QCOMPARE(documentText(), expected);
+    QCOMPARE(m_prompts->shown.size(), answer ? 1 : 0);
+    if (answer) {
+        QCOMPARE(m_prompts->shown.first().defaultButton, int(Answer::Yes));
+        QCOMPARE(m_prompts->shown.first().icon, MsgIcon::Question);
+    }
+    QVERIFY(!Colorboxen::isLoaded());
+    // The tag is written in the tag colour.
+    const int at = int(expected.indexOf(ClassicBody));
+    m_form->Text1->select(at + 1, 1);
+    QCOMPARE(m_form->Text1->selColor(), state().ColorTaggValue);
+    QVERIFY(DocStates()[m_form->Tag].Dirty);
+}
+
+void TstColorboxen::sameColourQuestion()
+{
+    const QString doc = QStringLiteral("<head></head>\n<p>x</p>");
+    setDocument(doc);
+    Colorboxen *b = box();
+    QCOMPARE(samplesOf(b).bg, Grey);   // no BODY line: grey text on grey
+    const QString question = QStringLiteral("Du har valt att använda samma färg på både bakgrund och text i ditt "
+                                            "dokument! Detta innebär att du inte kommer att kunna se texten i den "
+                                            "färdiga hemsidan. Vill du verkligen använda denna färgsättning?");
+    m_prompts->expect(question, Answer::No, QStringLiteral("Varning"));
+    b->Command3D3_Click();
+    QCOMPARE(documentText(), doc);
+    QVERIFY(Colorboxen::isLoaded());
+    QCOMPARE(state().DialogAnswer, int(Answer::No));
+    const MessageRequest r = m_prompts->shown.last();
+    QCOMPARE(r.defaultButton, int(Answer::No));
+    QVERIFY(r.systemModal);
+
+    m_prompts->expect(question, Answer::Yes);
+    b->Command3D3_Click();
+    QCOMPARE(documentText(),
+             QStringLiteral("<head></head>\n<BODY BGCOLOR=#C0C0C0 TEXT=#C0C0C0 LINK=#C0C0C0 VLINK=#C0C0C0 "
+                            "ALINK=#C0C0C0>\n<p>x</p>"));
+    QVERIFY(!Colorboxen::isLoaded());
+}
+
+void TstColorboxen::backgroundNotice()
+{
+    setDocument(QStringLiteral("<head></head>\n<BODY BGCOLOR=#000000 BACKGROUND=bild.gif>\n"
+                               "<TABLE BACKGROUND=rutor.gif>\n</TABLE>"));
+    Colorboxen *b = box();
+    setClassic(b);
+    const QString notice = QStringLiteral("Det finns en bakgrundsbild i BODY-taggen som kommer att raderas! Du bör "
+                                          "infoga den igen om du vill ha den kvar, efter att de nya färgerna är "
+                                          "infogade!");
+    m_prompts->expect(notice, Answer::OK, QStringLiteral("Bakgrundsbild upptäckt"));
+    m_prompts->expect(QStringLiteral("Befintlig färgkod"), Answer::Yes);
+    // Any line with BACKGROUND, whatever its tag.
+    m_prompts->expect(notice, Answer::OK);
+    b->Command3D3_Click();
+    QCOMPARE(m_prompts->shown.first().icon, MsgIcon::Exclamation);
+    QCOMPARE(documentText(), QStringLiteral("<head></head>\n") + ClassicBody
+                                 + QStringLiteral("\n<TABLE BACKGROUND=rutor.gif>\n</TABLE>"));
+}
+
+void TstColorboxen::writingInNewPageMode()
+{
+    const QString head = QStringLiteral("<HTML>\n<HEAD>\n<TITLE>Ny</TITLE>\n</HEAD>\n");
+    setDocument(head);
+    m_form->Text1->setSelStart(int(head.size()));
+    Colorboxen *b = box();
+    setClassic(b);
+    state().NewPageColorMode = 1;
+    b->Command3D3_Click();
+    QCOMPARE(documentText(), head + ClassicBody + QLatin1Char('\n'));
+    QCOMPARE(state().NewPageColorMode, 0);
+    QVERIFY(!Colorboxen::isLoaded());
+}
+
+void TstColorboxen::writingWithoutDocument()
+{
+    Colorboxen *b = box();
+    setClassic(b);
+    qDeleteAll(m_fx->main->mdiArea->subWindowList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_prompts->expect(QStringLiteral("Det finns inget öppet dokument"), Answer::OK, QStringLiteral("Dokument saknas"));
+    b->Command3D3_Click();
+    QVERIFY(Colorboxen::isLoaded());
+}
+
+void TstColorboxen::closingWithoutWriting()
+{
+    setDocument(QStringLiteral("<p>x</p>"));
+    state().NewPageColorMode = 1;
+    box()->Command3D1->click();
+    QVERIFY(!Colorboxen::isLoaded());
+    QCOMPARE(state().NewPageColorMode, 0);
+
+    state().NewPageColorMode = 1;
+    Colorboxen::showModeless();
+    box()->close();
+    QVERIFY(!Colorboxen::isLoaded());
+    QCOMPARE(state().NewPageColorMode, 0);
+    QCOMPARE(documentText(), QStringLiteral("<p>x</p>"));
+
+    // Made again, it loads again.
+    setDocument(ClassicBody);
+    QCOMPARE(samplesOf(box()).bg, White);
+}
+
+// ---------------------------------------------------------------------------
+// How it is opened
+
+void TstColorboxen::commandShowsWithoutBlocking()
+{
+    setDocument(ClassicBody);
+    const CommandHandler h = Dispatcher::handler(QStringLiteral("Grundfärgsättning"));
+    QVERIFY(h);
+    h(nullptr);
+    QVERIFY(Colorboxen::isLoaded());
+    Colorboxen *b = box();
+    QVERIFY(b->isVisible());
+    QVERIFY(!b->isModal());
+    QCOMPARE(b->windowTitle(), QStringLiteral("Färger i hemsida"));
+    QCOMPARE(samplesOf(b).bg, White);
+}
+
+void TstColorboxen::modalShowing()
+{
+    const QString head = QStringLiteral("<HTML>\n<HEAD>\n</HEAD>\n");
+    setDocument(head);
+    m_form->Text1->setSelStart(int(head.size()));
+    state().NewPageColorMode = 1;
+    int shown = 0;
+    ModalShow::setDriver([&](QDialog *d) {
+        auto *b = qobject_cast<Colorboxen *>(d);
+        QVERIFY(b);
+        ++shown;
+        setClassic(b);
+        b->Command3D3->click();
+    });
+    Colorboxen::showModal();
+    QCOMPARE(shown, 1);
+    QCOMPARE(documentText(), head + ClassicBody + QLatin1Char('\n'));
+    QCOMPARE(state().NewPageColorMode, 0);
+    QVERIFY(!Colorboxen::isLoaded());
+}
+
+void TstColorboxen::loadingAColouredDocumentReadsColours()
+{
+    const QString path = m_fx->env.writeFile(QStringLiteral("sida.htm"),
+                                             "<html>\r\n<head></head>\r\n<body bgcolor=\"#00FF00\" text=\"#FF0000\">"
+                                             "\r\n</body>\r\n</html>\r\n");
+    state().OpeningFileName = QStringLiteral("sida.htm");
+    QVERIFY(OpenDocument(path));
+    Form1 *f = ActiveDocument();
+    QVERIFY(f);
+    QVERIFY(Colorboxen::isLoaded());
+    Colorboxen *b = Colorboxen::existing();
+    QVERIFY(!b->isVisible());
+    QCOMPARE(samplesOf(b).bg, Green);
+    QCOMPARE(samplesOf(b).fore.first(), Red);
+    QVERIFY(!DocStates()[f->Tag].Dirty);
+    QCOMPARE(m_fx->statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Ej redigerat"));
+}
+
+void TstColorboxen::plainLoadingDoesNotRead()
+{
+    state().ColorTaggsOn = 0;
+    LoadDocTextColored(m_form->Tag, ClassicBody);
+    QCOMPARE(documentText(), ClassicBody);
+    QVERIFY(!Colorboxen::isLoaded());
+
+    // Too long to colour: the plain way as well.
+    state().ColorTaggsOn = -1;
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QStringLiteral("10"));
+    Form1 *other = NewDocument();
+    LoadDocTextColored(other->Tag, ClassicBody);
+    QVERIFY(!Colorboxen::isLoaded());
+    Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"));
+}
+
+QTEST_MAIN(TstColorboxen)
+#include "tst_Colorboxen.moc"

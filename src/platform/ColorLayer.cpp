@@ -58,7 +58,7 @@ std::size_t ColorLayer::chunkAfter(int pos) const
     return std::size_t(it - m_chunks.begin());
 }
 
-void ColorLayer::splice(int from, int to, int delta, const QList<Run> &insert)
+void ColorLayer::splice(int from, int to, int delta)
 {
     const std::size_t first = chunkAfter(from);
     std::size_t last = first;   // one past the chunks to rebuild
@@ -87,10 +87,6 @@ void ColorLayer::splice(int from, int to, int delta, const QList<Run> &insert)
         }
     }
     std::vector<Run> merged = std::move(before);
-    for (const Run &r : insert) {
-        if (r.length > 0)
-            merged.push_back(r);
-    }
     merged.insert(merged.end(), after.begin(), after.end());
 
     std::vector<Chunk> rebuilt;
@@ -106,23 +102,14 @@ void ColorLayer::textChanged(int from, int removed, int added)
 {
     if (m_chunks.empty() || (removed == 0 && added == 0))
         return;
-    splice(from, from + removed, added - removed, {});
+    splice(from, from + removed, added - removed);
 }
 
 void ColorLayer::clip(int from, int to)
 {
     if (m_chunks.empty() || to <= from)
         return;
-    splice(from, to, 0, {});
-}
-
-void ColorLayer::replace(int from, int to, const QList<Run> &runs)
-{
-    if (to < from)
-        return;
-    if (m_chunks.empty() && runs.isEmpty())
-        return;
-    splice(from, to, 0, runs);
+    splice(from, to, 0);
 }
 
 QList<ColorLayer::Run> ColorLayer::takeFirst(qsizetype n)
@@ -167,20 +154,6 @@ QList<ColorLayer::Run> ColorLayer::runsIn(int from, int to) const
         }
     }
     return out;
-}
-
-int ColorLayer::colorAt(int pos) const
-{
-    const std::size_t i = chunkAfter(pos);
-    if (i >= m_chunks.size())
-        return -1;
-    const Chunk &c = m_chunks[i];
-    const int rel = pos - c.shift;
-    const auto it = std::partition_point(c.runs.begin(), c.runs.end(),
-                                         [rel](const Run &r) { return r.pos + r.length <= rel; });
-    if (it == c.runs.end() || it->pos > rel)
-        return -1;
-    return it->color;
 }
 
 QList<ColorLayer::Run> ColorLayer::all() const

@@ -2,10 +2,9 @@
 #include <QList>
 #include <vector>
 
-// Colours laid over a text without being stored in it: sorted runs that do
-// not overlap, whose positions follow the edits of the text. Colouring a big
-// document this way costs one pass over its tags; the editor draws the runs
-// of the lines on screen only.
+// Colour runs waiting to be applied to a text: sorted, not overlapping, and
+// their positions follow the edits of the text. A big document's tags are
+// coloured on screen first and the rest bit by bit, so the runs wait here.
 //
 // The runs are kept in chunks of a few hundred, each with its own offset, so
 // an edit touches one chunk and moves the rest by changing one number each.
@@ -32,16 +31,12 @@ public:
     void textChanged(int from, int removed, int added);
     // Removes the colour of [from, to); runs cut there keep their ends.
     void clip(int from, int to);
-    // The runs of [from, to) become exactly these (each within [from, to)).
-    void replace(int from, int to, const QList<Run> &runs);
 
     // Removes and returns up to n runs from the start.
     QList<Run> takeFirst(qsizetype n);
 
     // The runs that cover any of [from, to), cut to it.
     QList<Run> runsIn(int from, int to) const;
-    // The colour laid over the character at pos, or -1.
-    int colorAt(int pos) const;
     QList<Run> all() const;
 
 private:
@@ -54,7 +49,7 @@ private:
 
     // The first chunk whose last run ends after pos.
     std::size_t chunkAfter(int pos) const;
-    void splice(int from, int to, int delta, const QList<Run> &insert);
+    void splice(int from, int to, int delta);
     void appendChunks(std::vector<Chunk> &out, std::vector<Run> &&runs) const;
 
     std::vector<Chunk> m_chunks;

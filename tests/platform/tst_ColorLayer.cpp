@@ -35,11 +35,9 @@ QList<Run> runsOf(const QString &picture)
 QString pictureOf(const ColorLayer &layer, int length)
 {
     QString s(length, QLatin1Char('.'));
-    for (int i = 0; i < length; ++i) {
-        const int c = layer.colorAt(i);
-        if (c > 0)
-            s[i] = QChar(char16_t('a' + c - 1));
-    }
+    for (const Run &r : layer.all())
+        for (int i = r.pos; i < r.pos + r.length && i < length; ++i)
+            s[i] = QChar(char16_t('a' + r.color - 1));
     return s;
 }
 
@@ -50,7 +48,7 @@ class TestColorLayer : public QObject {
 private Q_SLOTS:
     void textChanged_data();
     void textChanged();
-    void clipAndReplace();
+    void clip();
     void runsInCutsToTheRange();
     void manyRunsAcrossChunks();
     void takeFirstEmptiesFromTheStart();
@@ -90,24 +88,14 @@ void TestColorLayer::textChanged()
     QCOMPARE(pictureOf(layer, int(after.size()) + 2), after + QStringLiteral(".."));
 }
 
-void TestColorLayer::clipAndReplace()
+void TestColorLayer::clip()
 {
     ColorLayer layer;
     layer.reset(runsOf(QStringLiteral("aaaa.bbbb.cccc")));
     layer.clip(2, 7);
     QCOMPARE(pictureOf(layer, 14), QStringLiteral("aa.....bb.cccc"));
-    layer.replace(1, 9, runsOf(QStringLiteral("...dd")));   // a run placed at 3
-    QCOMPARE(pictureOf(layer, 14), QStringLiteral("a..dd.....cccc"));
-    // Replacing with what was there before gives the layer back.
-    ColorLayer other;
-    other.reset(runsOf(QStringLiteral("aaaa.bbbb.cccc")));
-    const QList<Run> saved = other.runsIn(2, 7);
-    other.clip(2, 7);
-    other.replace(2, 7, saved);
-    QCOMPARE(pictureOf(other, 14), QStringLiteral("aaaa.bbbb.cccc"));
-    layer.clear();
+    layer.clip(0, 14);
     QVERIFY(layer.isEmpty());
-    QCOMPARE(layer.colorAt(0), -1);
 }
 
 void TestColorLayer::runsInCutsToTheRange()
@@ -143,8 +131,7 @@ void TestColorLayer::manyRunsAcrossChunks()
     QCOMPARE(all.last(), (Run{49991 - 20 + 7, 3, 1 + 4999 % 3}));
     for (qsizetype i = 1; i < all.size(); ++i)
         QVERIFY(all.at(i - 1).pos + all.at(i - 1).length <= all.at(i).pos);
-    QCOMPARE(layer.colorAt(24981), 1 + 2500 % 3);
-    QCOMPARE(layer.colorAt(24982), -1);
+    QCOMPARE(layer.runsIn(24981, 24989), (QList<Run>{{24981, 1, 1 + 2500 % 3}}));
 }
 
 void TestColorLayer::takeFirstEmptiesFromTheStart()

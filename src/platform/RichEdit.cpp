@@ -61,6 +61,10 @@ QString breaksToLf(QString s)
 RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
     setFont(QFont(QStringLiteral("Arial"), 10));
+    // A scroll bar that came and went with the length of the text would
+    // change the width the lines wrap at, and every line of a big document
+    // would be laid out again (a quarter of a second for 10 MB).
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pictureHandler = new PictureHandler(this);
     document()->documentLayout()->registerHandler(QTextFormat::ImageObject, m_pictureHandler);
     connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);

@@ -7,6 +7,7 @@
 #include "documents/ColorCoding.h"
 #include "documents/DocFixture.h"
 #include "platform/Services.h"
+#include "support/DocumentCase.h"
 
 namespace {
 
@@ -101,13 +102,15 @@ private:
     QString documentText() const { return m_form->Text1->text(); }
 
     DocFixture *m_fx = nullptr;
+    DocumentCase m_doc;
     FakePrompts *m_prompts = nullptr;
     Form1 *m_form = nullptr;
 };
 
 void TstColorboxen::initTestCase()
 {
-    // One main window for all cases: making it is slow.
+    // One main window for all cases: making it is slow. Its status band is
+    // read by the loading case, so it is the full one rather than m_doc.start().
     m_fx = new DocFixture;
 }
 
@@ -119,27 +122,19 @@ void TstColorboxen::cleanupTestCase()
 
 void TstColorboxen::init()
 {
-    AppState::reset();
+    m_prompts = m_doc.freshState();
     state().ActivateEnabled = true;
-    auto prompts = std::make_unique<FakePrompts>();
-    m_prompts = prompts.get();
-    Services::setPrompts(std::move(prompts));
     Services::settings().removeSection(Colors);
-    m_form = NewDocument();
+    m_form = m_doc.freshDocument();
     QVERIFY(m_form);
-    QCOMPARE(ActiveDocument(), m_form);
     QVERIFY(!Colorboxen::isLoaded());
 }
 
 void TstColorboxen::cleanup()
 {
-    ModalShow::setDriver({});
     Colorpalett::unload();
     Colorboxen::unload();
-    state().ClosingAllNoSave = true;
-    qDeleteAll(m_fx->main->mdiArea->subWindowList());
-    ResetDocumentSlots();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_doc.closeDocuments();
     QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
 }
 

@@ -1,45 +1,21 @@
 #include <QtTest>
 
 #include "core/AppState.h"
-#include "core/MDIForm1.h"
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include "core/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
-#include "support/TestEnv.h"
+#include "support/DocumentCase.h"
 
 namespace {
 
 constexpr int TextColor = 0x123456;
 
-// One letter per character: T tag, L link, I picture, R comment, . text colour.
+// In this program's text colour.
 QString colourMask(RichEdit *ed)
 {
-    const AppState &st = state();
-    QString mask;
-    const int n = ed->textLength();
-    QTextCursor c(ed->document());
-    for (int i = 0; i < n; ++i) {
-        c.setPosition(i + 1);
-        const QBrush b = c.charFormat().foreground();
-        const int col = b.style() == Qt::NoBrush ? 0 : RichEdit::toColorNumber(b.color());
-        if (col == st.ColorTaggValue)
-            mask += QLatin1Char('T');
-        else if (col == st.ColorLinkValue)
-            mask += QLatin1Char('L');
-        else if (col == st.ColorImgValue)
-            mask += QLatin1Char('I');
-        else if (col == st.ColorRemValue)
-            mask += QLatin1Char('R');
-        else if (col == TextColor)
-            mask += QLatin1Char('.');
-        else
-            mask += QLatin1Char('?');
-    }
-    return mask;
+    return ::colourMask(ed, TextColor);
 }
 
 int colourAt(RichEdit *ed, int pos)
@@ -102,45 +78,35 @@ private Q_SLOTS:
 
 private:
     Form1 *loadDoc(const QString &text);
-    // One installation and one main window for all cases (making them is
-    // slow); every case gets fresh prompts, settings and a new document.
-    TestEnv *m_env = nullptr;
+    // Every case gets fresh prompts, settings and a new document.
+    DocumentCase m_doc;
     FakePrompts *m_prompts = nullptr;
     Form1 *m_form = nullptr;
 };
 
 void TstColorCoding::initTestCase()
 {
-    m_env = new TestEnv;
-    MDIForm1::instance()->show();
+    m_doc.start();
 }
 
 void TstColorCoding::cleanupTestCase()
 {
-    MDIForm1::destroyInstance();
-    delete m_env;
+    m_doc.stop();
 }
 
 void TstColorCoding::init()
 {
-    AppState::reset();
-    auto prompts = std::make_unique<FakePrompts>();
-    m_prompts = prompts.get();
-    Services::setPrompts(std::move(prompts));
+    m_prompts = m_doc.freshState();
     Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"));
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("ColorText"), QString::number(TextColor));
-    m_form = NewDocument();
+    m_form = m_doc.freshDocument();
     QVERIFY(m_form);
-    QCOMPARE(ActiveDocument(), m_form);
 }
 
 void TstColorCoding::cleanup()
 {
-    ModalShow::setDriver({});
     Colorpalett::unload();
-    state().ClosingAllNoSave = true;
-    qDeleteAll(MDIForm1::instance()->mdiArea->subWindowList());
-    ResetDocumentSlots();
+    m_doc.closeDocuments();
 }
 
 Form1 *TstColorCoding::loadDoc(const QString &text)

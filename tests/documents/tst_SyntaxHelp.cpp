@@ -6,9 +6,6 @@
 #include "core/AppState.h"
 #include "core/Assistant.h"
 #include "core/HelpViewer.h"
-#include "core/MDIForm1.h"
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -16,7 +13,7 @@
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/TextCodec.h"
-#include "support/TestEnv.h"
+#include "support/DocumentCase.h"
 
 using namespace SyntaxHelp;
 
@@ -46,8 +43,7 @@ private Q_SLOTS:
     void tagFamilyTip();
 
 private:
-    // One installation and one main window for all cases (making them is slow).
-    TestEnv *m_env = nullptr;
+    DocumentCase m_doc;
     FakePrompts *m_prompts = nullptr;
     Form1 *openDocument();
     static int twipsY(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiY() / 1440.0); }
@@ -56,24 +52,19 @@ private:
 
 void TstSyntaxHelp::initTestCase()
 {
-    m_env = new TestEnv;
-    MDIForm1::instance()->show();
+    m_doc.start();
 }
 
 void TstSyntaxHelp::cleanupTestCase()
 {
     if (frmAssist::existing())
         frmAssist::destroyInstance();
-    MDIForm1::destroyInstance();
-    delete m_env;
+    m_doc.stop();
 }
 
 void TstSyntaxHelp::init()
 {
-    AppState::reset();
-    auto prompts = std::make_unique<FakePrompts>();
-    m_prompts = prompts.get();
-    Services::setPrompts(std::move(prompts));
+    m_prompts = m_doc.freshState();
     for (const char *name : {"sys/codelib2.dat", "sys/endtaggs.dat"}) {
         const QString file = AppPaths::path(QString::fromLatin1(name));
         QFile::remove(file);
@@ -83,9 +74,7 @@ void TstSyntaxHelp::init()
 
 void TstSyntaxHelp::cleanup()
 {
-    state().ClosingAllNoSave = true;
-    qDeleteAll(MDIForm1::instance()->mdiArea->subWindowList());
-    ResetDocumentSlots();
+    m_doc.closeDocuments();
     if (frmAssist::existing())
         frmAssist::destroyInstance();
 }
@@ -95,7 +84,7 @@ Form1 *TstSyntaxHelp::openDocument()
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("1"));
     state().SyntaxHelpOn = 1;
     state().AssistanceHelpOn = 0;
-    Form1 *f = NewDocument();
+    Form1 *f = m_doc.freshDocument();
     f->subWindow()->resize(700, 500);
     QCoreApplication::processEvents();
     return f;

@@ -3,8 +3,6 @@
 #include "commands/Dispatcher.h"
 #include "core/AppState.h"
 #include "core/MDIForm1.h"
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include "core/Pickers.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"
@@ -14,35 +12,16 @@
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
-#include "support/TestEnv.h"
+#include "support/DocumentCase.h"
 
 namespace {
 
 constexpr int TextColor = 0x123456;
 
-// One letter per character: T tag, L link, I picture, R comment, . text colour.
+// In this program's text colour.
 QString colourMask(RichEdit *ed)
 {
-    const AppState &st = state();
-    QString mask;
-    QTextCursor c(ed->document());
-    for (int i = 0; i < ed->textLength(); ++i) {
-        c.setPosition(i + 1);
-        const int col = RichEdit::toColorNumber(c.charFormat().foreground().color());
-        if (col == st.ColorTaggValue)
-            mask += QLatin1Char('T');
-        else if (col == st.ColorLinkValue)
-            mask += QLatin1Char('L');
-        else if (col == st.ColorImgValue)
-            mask += QLatin1Char('I');
-        else if (col == st.ColorRemValue)
-            mask += QLatin1Char('R');
-        else if (col == TextColor)
-            mask += QLatin1Char('.');
-        else
-            mask += QLatin1Char('?');
-    }
-    return mask;
+    return ::colourMask(ed, TextColor);
 }
 
 QListWidgetItem *entry(HtmlAttrib *dialog, const QString &text)
@@ -89,31 +68,25 @@ private Q_SLOTS:
 private:
     RichEdit *editor() const { return m_form->Text1; }
     QPoint twipsOf(int pos) const;
-    // One installation and one main window for all cases (making them is
-    // slow); every case gets fresh prompts, settings it relies on and a new document.
-    TestEnv *m_env = nullptr;
+    // Every case gets fresh prompts, settings it relies on and a new document.
+    DocumentCase m_doc;
     FakePrompts *m_prompts = nullptr;
     Form1 *m_form = nullptr;
 };
 
 void TstTyping::initTestCase()
 {
-    m_env = new TestEnv;
-    MDIForm1::instance()->show();
+    m_doc.start();
 }
 
 void TstTyping::cleanupTestCase()
 {
-    MDIForm1::destroyInstance();
-    delete m_env;
+    m_doc.stop();
 }
 
 void TstTyping::init()
 {
-    AppState::reset();
-    auto prompts = std::make_unique<FakePrompts>();
-    m_prompts = prompts.get();
-    Services::setPrompts(std::move(prompts));
+    m_prompts = m_doc.freshState();
     const QString lib = AppPaths::path(QStringLiteral("sys/codelib2.dat"));
     QFile::remove(lib);
     QVERIFY(QFile::copy(AppPaths::shippedDir() + QStringLiteral("/sys/codelib2.dat"), lib));
@@ -127,19 +100,15 @@ void TstTyping::init()
     st.AssistanceHelpOn = 0;
     st.AutoBrOn = 0;
     st.KonvSweCharOn = 0;
-    m_form = NewDocument();
+    m_form = m_doc.freshDocument();
     QVERIFY(m_form);
-    QCOMPARE(ActiveDocument(), m_form);
     QGuiApplication::clipboard()->clear();
 }
 
 void TstTyping::cleanup()
 {
-    ModalShow::setDriver({});
     HtmlAttrib::unload();
-    state().ClosingAllNoSave = true;
-    qDeleteAll(MDIForm1::instance()->mdiArea->subWindowList());
-    ResetDocumentSlots();
+    m_doc.closeDocuments();
     QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(QLatin1Char('|'))));
 }
 

@@ -1,0 +1,86 @@
+#include "DocumentCase.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTextCursor>
+
+#include "core/AppState.h"
+#include "core/MDIForm1.h"
+#include "core/Pickers.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+
+DocumentCase::DocumentCase() = default;
+
+DocumentCase::~DocumentCase() = default;
+
+void DocumentCase::start()
+{
+    m_env = std::make_unique<TestEnv>();
+    MDIForm1::instance()->show();
+}
+
+void DocumentCase::stop()
+{
+    MDIForm1::destroyInstance();
+    m_env.reset();
+    m_prompts = nullptr;
+}
+
+FakePrompts *DocumentCase::freshState()
+{
+    AppState::reset();
+    auto prompts = std::make_unique<FakePrompts>();
+    m_prompts = prompts.get();
+    Services::setPrompts(std::move(prompts));
+    return m_prompts;
+}
+
+Form1 *DocumentCase::freshDocument()
+{
+    Form1 *f = NewDocument();
+    if (!QTest::qVerify(f != nullptr, "NewDocument()", "", __FILE__, __LINE__))
+        return nullptr;
+    if (!QTest::qCompare(ActiveDocument(), f, "ActiveDocument()", "NewDocument()", __FILE__, __LINE__))
+        return nullptr;
+    return f;
+}
+
+void DocumentCase::closeDocuments()
+{
+    ModalShow::setDriver({});
+    state().ClosingAllNoSave = true;
+    qDeleteAll(MDIForm1::instance()->mdiArea->subWindowList());
+    ResetDocumentSlots();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString colourMask(RichEdit *ed, int textColour)
+{
+    const AppState &st = state();
+    QString mask;
+    const int n = ed->textLength();
+    QTextCursor c(ed->document());
+    for (int i = 0; i < n; ++i) {
+        c.setPosition(i + 1);
+        const QBrush b = c.charFormat().foreground();
+        const int col = b.style() == Qt::NoBrush ? 0 : RichEdit::toColorNumber(b.color());
+        if (col == st.ColorTaggValue)
+            mask += QLatin1Char('T');
+        else if (col == st.ColorLinkValue)
+            mask += QLatin1Char('L');
+        else if (col == st.ColorImgValue)
+            mask += QLatin1Char('I');
+        else if (col == st.ColorRemValue)
+            mask += QLatin1Char('R');
+        else if (col == textColour)
+            mask += QLatin1Char('.');
+        else
+            mask += QLatin1Char('?');
+    }
+    return mask;
+}

@@ -85,6 +85,8 @@ QString editorText(const QString &text)
 int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
 {
     const QString t = editorText(text);
+    // Before the edit block opens: what still waits is coloured outside the undo history.
+    editor->finishColoring();
     const bool wasHidden = editor->hideSelection();
     editor->setHideSelection(true);
     QTextCursor c(editor->document());
@@ -256,6 +258,7 @@ int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int col
         form = ActiveDocument();
     if (form && form->Tag > 0 && form->Tag < DocStates().size())
         DocStates()[form->Tag].Dirty = true;
+    editor->finishColoring();
     const bool wasHidden = editor->hideSelection();
     editor->setHideSelection(true);
     QTextCursor block(editor->document());

@@ -68,6 +68,7 @@ void applySteps(RichEdit *editor, const QList<int> &steps, int length, const QSt
 {
     if (steps.isEmpty())
         return;
+    editor->finishColoring();   // outside the one step to undo
     QTextCursor block(editor->document());
     block.beginEditBlock();
     for (int p : steps) {

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void loadPlainWhenColouringOff();
     void bigDocumentColouredToTheEnd();
     void editWhileColouringFinishesItFirst();
+    void marksWhileColouringAreOneUndoStep();
     void insertColoursOnlyTheNewText();
     void insertPlainAboveLimit();
     void updateColorCoding();
@@ -283,6 +284,25 @@ void TstColorCoding::editWhileColouringFinishesItFirst()
         ed->document()->undo();
     QCOMPARE(ed->text(), text);
     QCOMPARE(colourMask(ed).mid(last), bigLineMask(4999));
+}
+
+void TstColorCoding::marksWhileColouringAreOneUndoStep()
+{
+    const QString text = bigText();
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QString::number(text.size()));
+    Form1 *f = loadDoc(text);
+    RichEdit *ed = f->Text1;
+    QVERIFY(ed->isColoring());
+    const int last = int(text.lastIndexOf(QStringLiteral("<p>")));
+    const QString before = colourMask(ed).mid(last);   // not coloured yet
+    QCOMPARE(MarkAllOccurrences(ed, QStringLiteral("Rad 4999 "), 0x00FF00, 1, 0), 1);
+    QVERIFY(!ed->isColoring());
+    QCOMPARE(colourMask(ed).mid(last + 3, 9), QString(9, QLatin1Char('?')));
+    // One undo takes the marks back and leaves the tag colours.
+    ed->document()->undo();
+    QVERIFY(!ed->document()->isUndoAvailable());
+    QCOMPARE(colourMask(ed).mid(last), bigLineMask(4999));
+    QVERIFY(before != bigLineMask(4999));
 }
 
 void TstColorCoding::insertColoursOnlyTheNewText()

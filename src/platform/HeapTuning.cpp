@@ -8,13 +8,17 @@
 
 void tuneHeapForBigDocuments(char **argv)
 {
-    // A fixed threshold also stops glibc from raising it on its own after a
-    // big block is freed, which would put the next big array back on the heap.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-
     static const char kTunable[] = "glibc.malloc.hugetlb";
     const QByteArray current = qgetenv("GLIBC_TUNABLES");
-    if (current.contains(kTunable) || !argv || !argv[0])
+    if (current.contains(kTunable)) {
+        // Big arrays in pages of their own, which huge pages make cheap to
+        // touch. A fixed threshold also stops glibc from raising it after a
+        // big block is freed, which would put the next big array back on the
+        // heap. Without huge pages, fresh pages cost more than the copies.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        return;
+    }
+    if (!argv || !argv[0])
         return;
     // Only where the kernel gives huge pages to those who ask for them.
     QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));

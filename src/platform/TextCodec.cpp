@@ -70,7 +70,7 @@ Decoded decodeDocument(const QByteArray &bytes)
         body = body.mid(3);
     }
     bool multiByte = false;
-    for (const char c : body)
+    for (const char c : std::as_const(body))   // const: no copy of a shared buffer
         if (uchar(c) >= 0x80) {
             multiByte = true;
             break;

@@ -129,6 +129,7 @@ void RichEdit::setText(const QString &text)
     QString t = text;
     t.remove(kPicture);
     c.insertText(t);
+    m_textValid = false;   // inside an edit block the change is told only when it ends
     setCur(c);
 }
 
@@ -149,14 +150,33 @@ QString RichEdit::selText() const
     return breaksToLf(cur().selectedText());
 }
 
+// True when the editor keeps every character of text as it is (it turns
+// line-break characters into its own breaks and keeps some for itself).
+static bool keptAsIs(QStringView text)
+{
+    for (const char16_t c : {u'\r', u'\u2028', u'\u2029', u'\ufdd0', u'\ufdd1'})
+        if (text.contains(QChar(c)))
+            return false;
+    return true;
+}
+
 void RichEdit::setSelText(const QString &text)
 {
     finishColoring();
     QTextCursor c = cur();
     QString t = text;
     t.remove(kPicture);
+    const bool wasEmpty = document()->isEmpty();
     c.insertText(t);
+    // Inside an edit block the change is told only when the block ends.
+    m_textValid = false;
     setCur(c);
+    // A whole document just put in need not be read back out of the editor
+    // (tens of milliseconds for a big one) the first time someone asks.
+    if (wasEmpty && keptAsIs(t)) {
+        m_text = t;
+        m_textValid = true;
+    }
 }
 
 int RichEdit::selStart() const
@@ -479,6 +499,7 @@ void RichEdit::insertPicture(const QImage &image)
     QTextCursor c = cur();
     ++m_formatOnly;   // a picture is never saved, so the text did not change
     c.insertImage(f);
+    m_textValid = false;
     setCur(c);
     --m_formatOnly;
 }

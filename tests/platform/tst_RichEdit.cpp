@@ -12,6 +12,7 @@ class TestRichEdit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void textCountsALineBreakAsOneCharacter();
+    void textIsCurrentInsideAnEditBlock();
     void selTextReplacesTheSelectionInTheTypingColour();
     void selectionPropertiesClampToTheText();
     void colourAndUnderlineOfTheSelection();
@@ -43,6 +44,31 @@ void TestRichEdit::textCountsALineBreakAsOneCharacter()
     ed.setText(QStringLiteral("x\n"));
     QCOMPARE(ed.text(), QStringLiteral("x\n"));
     QCOMPARE(ed.toRawText(), QStringLiteral("x\n"));
+}
+
+void TestRichEdit::textIsCurrentInsideAnEditBlock()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("abc"));
+    QCOMPARE(ed.text(), QStringLiteral("abc"));
+    QTextCursor block(ed.document());
+    block.beginEditBlock();
+    ed.setSelStart(3);
+    ed.setSelText(QStringLiteral("d\ne"));
+    QCOMPARE(ed.text(), QStringLiteral("abcd\ne"));
+    ed.setText(QStringLiteral("x"));
+    QCOMPARE(ed.text(), QStringLiteral("x"));
+    block.endEditBlock();
+    QCOMPARE(ed.text(), QStringLiteral("x"));
+
+    // Text put into an empty editor reads back as the editor holds it,
+    // whether or not it had characters the editor turns into its own.
+    for (const QString &put : {QStringLiteral("<p>\nå\t&nbsp;\u00a0"), QStringLiteral("a\rb\u2029c\u2028d")}) {
+        RichEdit fresh;
+        fresh.setSelText(put);
+        const QString held = fresh.document()->toRawText().replace(QChar(0x2029), QLatin1Char('\n'));
+        QCOMPARE(fresh.text(), held);
+    }
 }
 
 void TestRichEdit::selTextReplacesTheSelectionInTheTypingColour()

@@ -791,6 +791,7 @@ void CommandBarView::applyBackground()
             path = AppPaths::path(path);
         pm.load(path);
     }
+    const QColor shade = pm.isNull() ? QColor() : pm.toImage().pixelColor(pm.width() / 2, pm.height() / 4);
     QList<QWidget *> targets;
     targets << m_window->menuBar() << m_window->statusBar();
     for (QToolBar *tb : std::as_const(m_toolBars)) {
@@ -805,7 +806,9 @@ void CommandBarView::applyBackground()
             pal.setBrush(QPalette::Window, QApplication::palette(w).brush(QPalette::Window));
         } else {
             w->setAutoFillBackground(true);
-            pal.setBrush(QPalette::Window, QBrush(pm));
+            // The style shades bars from the brush's colour, which a bare
+            // picture brush leaves black.
+            pal.setBrush(QPalette::Window, QBrush(shade, pm));
         }
         w->setPalette(pal);
     }

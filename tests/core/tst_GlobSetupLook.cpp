@@ -268,11 +268,25 @@ private Q_SLOTS:
         QVERIFY(!d->Command38->isEnabled());
     }
 
+    void shippedMenuPicturesAreListedAndLoad()
+    {
+        TestEnv env;
+        GlobSetup *d = GlobSetup::instance();
+        d->SetupMenuBox();
+        QVERIFY(d->File1->isEnabled());
+        const QStringList files = d->File1->files();
+        QVERIFY(files.size() >= 4);
+        for (const QString &f : files)
+            QVERIFY2(!QImage(AppPaths::path(QStringLiteral("sys/meny/") + f)).isNull(), qPrintable(f));
+    }
+
     void menuPictureBecomesTheBackground()
     {
         TestEnv env;
         fillBar(3, 2);
         const QString folder = AppPaths::path(QStringLiteral("sys/meny"));
+        // Only the pictures of this case, not the shipped ones.
+        QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         QVERIFY(writeBmp(folder + QStringLiteral("/blå.bmp"), Qt::blue));
         {

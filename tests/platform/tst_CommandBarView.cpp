@@ -247,6 +247,8 @@ private Q_SLOTS:
         QToolBar *tb = w.view->toolBar(QStringLiteral("Standard"));
         QVERIFY(tb->autoFillBackground());
         QVERIFY(!tb->palette().brush(QPalette::Window).texture().isNull());
+        // The style shades the bars from the brush's colour: the picture's, never black.
+        QCOMPARE(tb->palette().brush(QPalette::Window).color(), QColor(Qt::red));
         w.bar->setBackgroundPicture(QString());
         w.bar->refresh();
         QVERIFY(!w.view->toolBar(QStringLiteral("Standard"))->autoFillBackground());

@@ -11,14 +11,6 @@
 
 namespace {
 
-// The installation folder filled from the shipped tree in one quick copy
-// (the program's own first-start copy makes every file durable, one by one).
-void fillInstallation()
-{
-    std::filesystem::copy(AppPaths::shippedDir().toStdString(), AppPaths::appPath().toStdString(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-}
-
 const QString D = QStringLiteral("Default");
 
 SettingsStore &store()

@@ -7,16 +7,6 @@
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
 
-namespace {
-
-// The installation folder filled from the shipped tree in one quick copy
-// (the program's own first-start copy makes every file durable, one by one).
-void fillInstallation()
-{
-    std::filesystem::copy(AppPaths::shippedDir().toStdString(), AppPaths::appPath().toStdString(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-}
-} // namespace
 
 class TestStatusWindows : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
+#include <filesystem>
 
 #include "core/AppState.h"
 #include "platform/AppPaths.h"
@@ -75,6 +76,12 @@ QString TestEnv::writeFile(const QString &relative, const QByteArray &bytes) con
         qFatal("TestEnv::writeFile: cannot write %s", qPrintable(p));
     f.write(bytes);
     return p;
+}
+
+void fillInstallation()
+{
+    std::filesystem::copy(AppPaths::shippedDir().toStdString(), AppPaths::appPath().toStdString(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
 }
 
 void typeText(QWidget *widget, const QString &text)

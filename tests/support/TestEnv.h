@@ -33,6 +33,10 @@ private:
     QByteArray m_oldHome, m_oldConfig;
 };
 
+// Fills the installation folder from the shipped tree in one quick copy
+// (the program's own first-start copy makes every file durable, one by one).
+void fillInstallation();
+
 // Types text into a widget key by key, Swedish letters included
 // (QTest::keyClicks cannot send "å", "ä", "ö" or "€").
 void typeText(QWidget *widget, const QString &text);

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <algorithm>
 
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"

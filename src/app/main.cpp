@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "core/shell/Startup.h"
 #include "platform/HeapTuning.h"
 
 int main(int argc, char **argv)

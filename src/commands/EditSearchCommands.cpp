@@ -1,7 +1,7 @@
 // Search commands of the command bar.
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
+#include "core/base/AppState.h"
 #include "documents/FindReplace.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "core/pickers/Pickers.h"
 #include "documents/RecentFiles.h"
 
 namespace {

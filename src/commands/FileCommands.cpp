@@ -5,9 +5,9 @@
 #include <QMdiSubWindow>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/Helpers.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"

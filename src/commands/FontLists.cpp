@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
-#include "core/MDIForm1.h"
-#include "core/StatusWindows.h"
+#include "core/shell/MDIForm1.h"
+#include "core/info/StatusWindows.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/TextCodec.h"

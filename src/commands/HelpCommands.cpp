@@ -4,10 +4,10 @@
 #include <QCoreApplication>
 
 #include "commands/Dispatcher.h"
-#include "core/GlobSetup.h"
-#include "core/Help.h"
-#include "core/MDIForm1.h"
-#include "core/Setup.h"
+#include "core/settings/GlobSetup.h"
+#include "core/help/Help.h"
+#include "core/shell/MDIForm1.h"
+#include "core/settings/Setup.h"
 #include "documents/RecentFiles.h"
 #include "platform/CommandBar.h"
 #include "platform/Prompts.h"

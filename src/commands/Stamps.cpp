@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
-#include "core/AppState.h"
-#include "core/Version.h"
+#include "core/base/AppState.h"
+#include "core/base/Version.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "commands/FontLists.h"
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"

@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/Helpers.h"
-#include "core/MDIForm1.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/shell/MDIForm1.h"
+#include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

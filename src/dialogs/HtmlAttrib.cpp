@@ -8,8 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/AppState.h"
-#include "core/Help.h"
+#include "core/base/AppState.h"
+#include "core/help/Help.h"
 #include "dialogs/TagLibrary.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

@@ -6,10 +6,10 @@
 #include <climits>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/Helpers.h"
-#include "core/Pickers.h"
-#include "core/StatusWindows.h"
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/pickers/Pickers.h"
+#include "core/info/StatusWindows.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

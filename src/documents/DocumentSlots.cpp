@@ -7,8 +7,8 @@
 #include <QPointer>
 
 #include "commands/ToolState.h"
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"

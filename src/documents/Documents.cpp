@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "core/MDIForm1.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "platform/Services.h"

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QToolTip>
 
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"

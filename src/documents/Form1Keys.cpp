@@ -10,9 +10,9 @@
 #include <new>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/Help.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/help/Help.h"
+#include "core/shell/MDIForm1.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"

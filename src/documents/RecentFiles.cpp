@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "core/MDIForm1.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"

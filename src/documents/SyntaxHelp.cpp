@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/Assistant.h"
-#include "core/Help.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/help/Assistant.h"
+#include "core/help/Help.h"
+#include "core/pickers/Pickers.h"
 #include "dialogs/HtmlAttrib.h"
 #include "dialogs/TagLibrary.h"
 #include "documents/Documents.h"

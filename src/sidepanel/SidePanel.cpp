@@ -1,6 +1,6 @@
 #include "SidePanel.h"
 
-#include "core/MDIForm1.h"
+#include "core/shell/MDIForm1.h"
 
 // The side panel's pages come with their own work; until then the frame's
 // calls find an empty panel.

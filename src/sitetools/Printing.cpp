@@ -8,7 +8,7 @@
 #include <QPrinter>
 
 #include "SiteServices.h"
-#include "core/StatusWindows.h"
+#include "core/info/StatusWindows.h"
 #include "platform/Services.h"
 
 namespace {

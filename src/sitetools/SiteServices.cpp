@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QUrl>
 
-#include "core/AppState.h"
-#include "core/GlobSetup.h"
-#include "core/Helpers.h"
-#include "core/StatusWindows.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "core/base/Helpers.h"
+#include "core/info/StatusWindows.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"

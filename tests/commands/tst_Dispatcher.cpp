@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "commands/Dispatcher.h"
-#include "core/MDIForm1.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"

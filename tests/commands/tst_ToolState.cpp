@@ -4,8 +4,8 @@
 
 #include "commands/FontLists.h"
 #include "commands/ToolState.h"
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"

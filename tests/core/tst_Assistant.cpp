@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "support/TestEnv.h"
-#include "core/AssistGeometry.h"
-#include "core/Assistant.h"
-#include "core/AppState.h"
-#include "core/HelpViewer.h"
-#include "core/MDIForm1.h"
+#include "core/help/AssistGeometry.h"
+#include "core/help/Assistant.h"
+#include "core/base/AppState.h"
+#include "core/help/HelpViewer.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/FolderBrowser.h"
+#include "core/pickers/FolderBrowser.h"
 
 class tst_FolderBrowser : public QObject {
     Q_OBJECT

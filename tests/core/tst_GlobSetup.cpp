@@ -9,10 +9,10 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "core/AppState.h"
-#include "core/GlobSetup.h"
-#include "core/MDIForm1.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "core/shell/MDIForm1.h"
+#include "core/pickers/Pickers.h"
 #include "platform/CommandBar.h"
 #include "support/TestEnv.h"
 

@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/AppState.h"
-#include "core/FolderBrowser.h"
-#include "core/GlobSetup.h"
-#include "core/MDIForm1.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/settings/GlobSetup.h"
+#include "core/shell/MDIForm1.h"
+#include "core/pickers/Pickers.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "support/TestEnv.h"

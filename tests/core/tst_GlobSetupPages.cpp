@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/AppState.h"
-#include "core/FolderBrowser.h"
-#include "core/GlobSetup.h"
-#include "core/HelpViewer.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/settings/GlobSetup.h"
+#include "core/help/HelpViewer.h"
+#include "core/pickers/Pickers.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
 

@@ -9,9 +9,9 @@
 #include <QTextBrowser>
 
 #include "commands/Dispatcher.h"
-#include "core/Help.h"
-#include "core/HelpIndex.h"
-#include "core/HelpViewer.h"
+#include "core/help/Help.h"
+#include "core/help/HelpIndex.h"
+#include "core/help/HelpViewer.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
 

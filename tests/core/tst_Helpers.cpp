@@ -1,8 +1,9 @@
 #include <QtTest>
 
-#include "core/AppState.h"
-#include "core/Helpers.h"
-#include "core/StatusWindows.h"
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/info/CopyToWorkDir.h"
+#include "core/info/StatusWindows.h"
 #include "support/TestEnv.h"
 
 using PartFn = QString (*)(QString &, const QString &);

@@ -9,8 +9,8 @@
 
 #include "support/TestEnv.h"
 #include "commands/Dispatcher.h"
-#include "core/InfoWindows.h"
-#include "core/MDIForm1.h"
+#include "core/info/InfoWindows.h"
+#include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 

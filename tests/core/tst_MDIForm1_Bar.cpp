@@ -7,8 +7,8 @@
 #include <QToolBar>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"

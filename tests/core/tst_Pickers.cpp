@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/AppState.h"
-#include "core/FolderBrowser.h"
-#include "core/GlobSetup.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/settings/GlobSetup.h"
+#include "core/pickers/Pickers.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/AppState.h"
-#include "core/GlobSetup.h"
-#include "core/MDIForm1.h"
-#include "core/Setup.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "core/shell/MDIForm1.h"
+#include "core/settings/Setup.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "support/TestEnv.h"

@@ -1,14 +1,14 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/AppState.h"
-#include "core/GlobSetup.h"
-#include "core/MDIForm1.h"
-#include "core/Setup.h"
-#include "core/SingleInstance.h"
-#include "core/Startup.h"
-#include "core/StatusWindows.h"
-#include "core/frmSplash.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "core/shell/MDIForm1.h"
+#include "core/settings/Setup.h"
+#include "core/shell/SingleInstance.h"
+#include "core/shell/Startup.h"
+#include "core/info/StatusWindows.h"
+#include "core/shell/frmSplash.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "sitetools/SiteServices.h"

@@ -1,9 +1,9 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
-#include "core/StatusWindows.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "core/info/StatusWindows.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
 

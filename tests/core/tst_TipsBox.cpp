@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "support/TestEnv.h"
-#include "core/GlobSetup.h"
-#include "core/TipsBox.h"
+#include "core/settings/GlobSetup.h"
+#include "core/help/TipsBox.h"
 #include "platform/AppPaths.h"
 #include "platform/TextCodec.h"
 

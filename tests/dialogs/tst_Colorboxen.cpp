@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/Pickers.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocFixture.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "core/AppState.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

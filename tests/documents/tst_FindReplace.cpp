@@ -5,8 +5,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/FindReplace.h"
 #include "documents/Form1.h"

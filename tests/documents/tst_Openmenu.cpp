@@ -16,10 +16,10 @@
 #include <QTreeView>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/FolderBrowser.h"
-#include "core/MDIForm1.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/shell/MDIForm1.h"
+#include "core/pickers/Pickers.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"

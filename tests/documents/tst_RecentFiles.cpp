@@ -2,8 +2,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"

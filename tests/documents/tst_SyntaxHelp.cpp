@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/AppState.h"
-#include "core/Assistant.h"
-#include "core/HelpViewer.h"
+#include "core/base/AppState.h"
+#include "core/help/Assistant.h"
+#include "core/help/HelpViewer.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

@@ -1,9 +1,9 @@
 #include <QtTest>
 
 #include "commands/Dispatcher.h"
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "core/pickers/Pickers.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"

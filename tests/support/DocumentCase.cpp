@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "core/AppState.h"
-#include "core/MDIForm1.h"
-#include "core/Pickers.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "core/pickers/Pickers.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"

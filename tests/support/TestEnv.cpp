@@ -9,7 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "core/AppState.h"
+#include "core/base/AppState.h"
 #include "platform/AppPaths.h"
 
 TestEnv::TestEnv(bool withInstall)

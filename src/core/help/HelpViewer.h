@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "HelpIndex.h"
+#include "core/help/HelpIndex.h"
 
 class QLabel;
 class QLineEdit;

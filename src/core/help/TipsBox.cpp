@@ -1,4 +1,4 @@
-#include "TipsBox.h"
+#include "core/help/TipsBox.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <memory>
 
-#include "GlobSetup.h"
+#include "core/settings/GlobSetup.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"

@@ -1,4 +1,4 @@
-#include "AssistGeometry.h"
+#include "core/help/AssistGeometry.h"
 
 #include <cmath>
 

@@ -2,15 +2,15 @@
 // texts of its customise dialog and the two events through which every
 // command reaches the program.
 
-#include "MDIForm1.h"
+#include "core/shell/MDIForm1.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 #include "commands/Dispatcher.h"
 #include "commands/ToolState.h"
-#include "core/AppState.h"
-#include "core/Help.h"
+#include "core/base/AppState.h"
+#include "core/help/Help.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "AppState.h"
-#include "FolderBrowser.h"
-#include "GlobSetup.h"
-#include "Helpers.h"
-#include "Pickers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/settings/GlobSetup.h"
+#include "core/base/Helpers.h"
+#include "core/pickers/Pickers.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
 

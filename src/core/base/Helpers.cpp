@@ -1,4 +1,4 @@
-#include "Helpers.h"
+#include "core/base/Helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "AppState.h"
-#include "StatusWindows.h"
+#include "core/base/AppState.h"
 #include "platform/IniFile.h"
 #include "platform/Services.h"
 
@@ -46,6 +45,8 @@ QString folderOf(const QString &copy, QString &lastPart)
     return copy.left(copy.size() - lastPart.size());
 }
 
+} // namespace
+
 // Joins a folder and a name with exactly one "/" between them.
 QString joinPath(const QString &folder, const QString &name)
 {
@@ -61,8 +62,6 @@ QString joinPath(const QString &folder, const QString &name)
         return f + n;
     return f + QLatin1Char('/') + n;
 }
-
-} // namespace
 
 QString GetNextPart(QString &text, const QString &delimiter)
 {
@@ -220,45 +219,6 @@ bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const Q
     const QString text = QStringLiteral("En fil eller katalog med namn [") + path.toUpper() +
                          QStringLiteral("] finns redan sparad ") + when + QStringLiteral("!\n\nVill du ersätta den?");
     return msgBox(title, text, MsgIcon::Question, MsgButtons::YesNo, Answer::Yes) == Answer::Yes;
-}
-
-void CopyToWorkDir(const QString &sourceFolder, const QString &fileName)
-{
-    AppState &s = state();
-    if (s.WorkDir.isEmpty() || s.AutoCopyOn != 1)
-        return;
-    const QString source = joinPath(sourceFolder, fileName);
-    const QString target = joinPath(s.WorkDir, fileName);
-    const QFileInfo src(source);
-    if (src.exists() && src.size() > 10000)
-        ShowStatus(QStringLiteral("Kopierar fil till arbetskatalog..."));
-    const QFileInfo dst(target);
-    const bool sameFile = dst.exists() && src.exists() && src.canonicalFilePath() == dst.canonicalFilePath();
-    if (src.isFile() && !sameFile) {
-        // Copy beside the target first and then put it in place in one step,
-        // so a failed copy never leaves a half file or removes the old one.
-        QTemporaryFile tmp(joinPath(dst.absolutePath(), QStringLiteral(".orbcopy-XXXXXX")));
-        tmp.setAutoRemove(true);
-        if (tmp.open()) {
-            QFile in(source);
-            bool ok = in.open(QIODevice::ReadOnly);
-            while (ok && !in.atEnd()) {
-                const QByteArray chunk = in.read(1 << 20);
-                ok = !chunk.isEmpty() || in.atEnd();
-                ok = ok && tmp.write(chunk) == chunk.size();
-            }
-            ok = ok && tmp.flush();
-            if (ok) {
-                tmp.setPermissions(QFile::permissions(source) | QFile::WriteOwner | QFile::ReadOwner);
-                const QByteArray from = QFile::encodeName(tmp.fileName());
-                const QByteArray to = QFile::encodeName(target);
-                tmp.close();
-                if (std::rename(from.constData(), to.constData()) == 0)
-                    tmp.setAutoRemove(false);
-            }
-        }
-    }
-    HideStatus();
 }
 
 void PlaySoundFile(const QString &wavePath)

@@ -1,4 +1,4 @@
-#include "GlobSetup.h"
+#include "core/settings/GlobSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,12 +22,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "AppState.h"
-#include "FolderBrowser.h"
-#include "Help.h"
-#include "MDIForm1.h"
-#include "Pickers.h"
-#include "Setup.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/help/Help.h"
+#include "core/shell/MDIForm1.h"
+#include "core/pickers/Pickers.h"
+#include "core/settings/Setup.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"

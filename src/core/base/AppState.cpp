@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "core/base/AppState.h"
 
 AppState &AppState::get()
 {

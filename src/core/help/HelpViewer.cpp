@@ -1,4 +1,4 @@
-#include "HelpViewer.h"
+#include "core/help/HelpViewer.h"
 
 #include <QApplication>
 #include <QCollator>

@@ -1,4 +1,4 @@
-#include "MDIForm1.h"
+#include "core/shell/MDIForm1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,11 +11,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "AppState.h"
-#include "Setup.h"
-#include "StatusWindows.h"
+#include "core/base/AppState.h"
+#include "core/settings/Setup.h"
+#include "core/info/StatusWindows.h"
 #include "documents/Documents.h"
-#include "frmSplash.h"
+#include "core/shell/frmSplash.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"

@@ -1,4 +1,4 @@
-#include "HelpIndex.h"
+#include "core/help/HelpIndex.h"
 
 #include <QDir>
 #include <QFile>

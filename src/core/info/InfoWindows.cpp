@@ -1,4 +1,4 @@
-#include "InfoWindows.h"
+#include "core/info/InfoWindows.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "Helpers.h"
-#include "MDIForm1.h"
-#include "Version.h"
+#include "core/base/Helpers.h"
+#include "core/shell/MDIForm1.h"
+#include "core/base/Version.h"
 #include "commands/Dispatcher.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"

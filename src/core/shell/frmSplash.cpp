@@ -1,4 +1,4 @@
-#include "frmSplash.h"
+#include "core/shell/frmSplash.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "Version.h"
+#include "core/base/Version.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 

@@ -1,4 +1,4 @@
-#include "Pickers.h"
+#include "core/pickers/Pickers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,10 +19,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "AppState.h"
-#include "FolderBrowser.h"
-#include "GlobSetup.h"
-#include "Helpers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/settings/GlobSetup.h"
+#include "core/base/Helpers.h"
 #include "platform/Services.h"
 
 // ---------------------------------------------------------------------------

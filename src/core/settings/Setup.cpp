@@ -1,4 +1,4 @@
-#include "Setup.h"
+#include "core/settings/Setup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,9 +11,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "AppState.h"
-#include "GlobSetup.h"
-#include "MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"

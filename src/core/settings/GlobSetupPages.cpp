@@ -15,8 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "FolderBrowser.h"
-#include "GlobSetup.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/settings/GlobSetup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Assistant.h"
+#include "core/help/Assistant.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,9 +14,9 @@
 #include <QWindow>
 #include <memory>
 
-#include "AssistGeometry.h"
-#include "Help.h"
-#include "Helpers.h"
+#include "core/help/AssistGeometry.h"
+#include "core/help/Help.h"
+#include "core/base/Helpers.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 

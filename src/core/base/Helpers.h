@@ -19,6 +19,9 @@ QString GetPathPart(QString &path, int mode);
 // (state().WorkDir). Empties the caller's variable.
 QString GetFolderPart(QString &path);
 
+// Joins a folder and a name with exactly one "/" between them.
+QString joinPath(const QString &folder, const QString &name);
+
 // Colour text "RRGGBB" <-> colour number (red in the low byte).
 int HexColorToLong(const QString &colorText);
 QString LongToHexColor(int color);
@@ -50,11 +53,6 @@ bool RunAndWait(const QString &program, const QStringList &arguments = {});
 // True when path may be written: nothing of that name and kind exists, or the
 // user agreed to replace it. attributeMask "0": files; "16": folders too.
 bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title);
-
-// Copies sourceFolder + fileName into the working folder when automatic
-// copying is on. Never removes the only copy (same file) and never builds a
-// double separator.
-void CopyToWorkDir(const QString &sourceFolder, const QString &fileName);
 
 // Plays a wave file without waiting; silent without an output device.
 void PlaySoundFile(const QString &wavePath);

@@ -1,10 +1,10 @@
-#include "Help.h"
+#include "core/help/Help.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
 
-#include "HelpViewer.h"
+#include "core/help/HelpViewer.h"
 #include "commands/Dispatcher.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"

@@ -13,12 +13,12 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "AppState.h"
-#include "FolderBrowser.h"
-#include "GlobSetup.h"
-#include "Help.h"
-#include "Helpers.h"
-#include "Pickers.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/settings/GlobSetup.h"
+#include "core/help/Help.h"
+#include "core/base/Helpers.h"
+#include "core/pickers/Pickers.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "platform/SafeWrite.h"

@@ -1,4 +1,4 @@
-#include "FolderBrowser.h"
+#include "core/pickers/FolderBrowser.h"
 
 #include <QComboBox>
 #include <QDir>

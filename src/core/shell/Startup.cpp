@@ -1,4 +1,4 @@
-#include "Startup.h"
+#include "core/shell/Startup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -6,17 +6,17 @@
 #include <QRadioButton>
 #include <new>
 
-#include "AppState.h"
-#include "GlobSetup.h"
-#include "Helpers.h"
-#include "MDIForm1.h"
-#include "Setup.h"
-#include "SingleInstance.h"
-#include "StatusWindows.h"
-#include "TipsBox.h"
-#include "Version.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "core/base/Helpers.h"
+#include "core/shell/MDIForm1.h"
+#include "core/settings/Setup.h"
+#include "core/shell/SingleInstance.h"
+#include "core/info/StatusWindows.h"
+#include "core/help/TipsBox.h"
+#include "core/base/Version.h"
 #include "documents/Documents.h"
-#include "frmSplash.h"
+#include "core/shell/frmSplash.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"

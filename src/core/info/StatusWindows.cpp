@@ -1,4 +1,4 @@
-#include "StatusWindows.h"
+#include "core/info/StatusWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,8 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "AppState.h"
-#include "MDIForm1.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 

@@ -1,9 +1,44 @@
 #include "DocumentFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/SafeWrite.h"
 
 using TextCodec::LineBreak;
+
+namespace {
+
+QString lineBreakName(LineBreak lb)
+{
+    switch (lb) {
+    case LineBreak::CrLf: return QStringLiteral("CR LF (Windows)");
+    case LineBreak::Cr: return QStringLiteral("CR (äldre Mac)");
+    case LineBreak::Lf: break;
+    }
+    return QStringLiteral("LF (Linux och macOS)");
+}
+
+QString specialFileReason(FileRead::Kind kind)
+{
+    QString what;
+    switch (kind) {
+    case FileRead::Kind::Fifo: what = QStringLiteral("en namngiven pipe (FIFO)"); break;
+    case FileRead::Kind::Socket: what = QStringLiteral("en socket"); break;
+    case FileRead::Kind::Device: what = QStringLiteral("en enhet i datorn"); break;
+    default: what = QStringLiteral("en särskild fil"); break;
+    }
+    return QStringLiteral("Det här är ingen vanlig fil utan %1. Bara vanliga filer kan öppnas som dokument.").arg(what);
+}
+
+// Sizes in whole megabytes, or kilobytes and bytes below one.
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    if (bytes >= 1024)
+        return QStringLiteral("%1 kB").arg(bytes / 1024);
+    return QStringLiteral("%1 byte").arg(bytes);
+}
+
+} // namespace
 
 DocumentRead decodeDocumentBytes(const QByteArray &bytes)
 {
@@ -30,33 +65,57 @@ DocumentRead decodeDocumentBytes(const QByteArray &bytes)
     r.format.bom = d.bom;
     r.format.lineBreak = TextCodec::detectLineBreak(d.text, LineBreak::Lf);
     r.format.finalLineBreak = d.text.isEmpty() || d.text.endsWith(QLatin1Char('\n')) || d.text.endsWith(QLatin1Char('\r'));
+    if (d.brokenUtf8)
+        r.notices << QStringLiteral("Filen är inte giltig UTF-8: den innehåller byte som inte hör till något "
+                                    "UTF-8-tecken. Den visas därför som Windows-1252, och bokstäver som å, ä och ö "
+                                    "kan se fel ut. Den sparas i samma form som den lästes.");
+    if (TextCodec::hasMixedLineBreaks(d.text))
+        r.notices << QStringLiteral("Filen har blandade radbrytningar. När den sparas får alla rader samma "
+                                    "radbrytning: %1.")
+                         .arg(lineBreakName(r.format.lineBreak));
     r.text = TextCodec::normalizeLineBreaks(d.text);
     return r;
 }
 
-DocumentRead readDocumentFile(const QString &path)
+DocumentRead readDocumentFile(const QString &path, qint64 maxBytes)
 {
     DocumentRead r;
-    const QFileInfo fi(path);
-    if (!fi.exists() || fi.isDir()) {
+    const FileRead f = readRegularFile(path, maxBytes);
+    switch (f.status) {
+    case FileRead::Status::Ok: {
+        r = decodeDocumentBytes(f.bytes);
+        if (r.status == DocumentRead::Status::Ok)
+            r.stamp = f.stamp;
+        return r;
+    }
+    case FileRead::Status::Missing:
         r.status = DocumentRead::Status::CannotOpen;
-        r.reason = fi.isDir() ? QStringLiteral("Sökvägen är en katalog.") : QStringLiteral("Filen finns inte.");
+        r.reason = QStringLiteral("Filen finns inte.");
         return r;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    case FileRead::Status::Directory:
         r.status = DocumentRead::Status::CannotOpen;
-        r.reason = f.errorString();
+        r.reason = QStringLiteral("Sökvägen är en katalog.");
         return r;
-    }
-    const qint64 expected = f.size();
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError || (expected > 0 && bytes.size() != expected)) {
-        r.status = DocumentRead::Status::Incomplete;
-        r.reason = QStringLiteral("Filen kunde inte läsas helt.");
+    case FileRead::Status::Special:
+        r.status = DocumentRead::Status::CannotOpen;
+        r.reason = specialFileReason(f.kind);
         return r;
+    case FileRead::Status::TooBig:
+        r.status = DocumentRead::Status::TooBig;
+        r.reason = QStringLiteral("Filen är för stor för att öppnas som dokument (%1). Ett dokument får vara högst "
+                                  "%2, så att datorns minne räcker.")
+                       .arg(sizeText(f.size), sizeText(maxBytes));
+        return r;
+    case FileRead::Status::Failed:
+        r.status = DocumentRead::Status::CannotOpen;
+        r.reason = fileErrorText(f.error) + QLatin1Char('.');
+        return r;
+    case FileRead::Status::Incomplete:
+        break;
     }
-    return decodeDocumentBytes(bytes);
+    r.status = DocumentRead::Status::Incomplete;
+    r.reason = QStringLiteral("Filen kunde inte läsas helt.");
+    return r;
 }
 
 QByteArray encodeDocumentText(const QString &editorText, const DocumentFormat &format, bool *fits)

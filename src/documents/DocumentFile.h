@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include "platform/SafeRead.h"
 #include "platform/TextCodec.h"
 
 // How a document's text goes back into its file. New documents are
@@ -15,19 +17,27 @@ struct DocumentFormat {
     bool finalLineBreak = true;
 };
 
+// The largest document opened; a bigger file is refused before it is read.
+constexpr qint64 kMaxDocumentBytes = kMaxReadBytes;
+
 struct DocumentRead {
-    enum class Status { Ok, CannotOpen, Incomplete, NulBytes, Unsupported };
+    enum class Status { Ok, CannotOpen, TooBig, Incomplete, NulBytes, Unsupported };
     Status status = Status::Ok;
     QString text;           // line breaks as "\n"
     DocumentFormat format;
     QString reason;         // why it could not be read, for the user
+    // What the user should know of a document that was read: it will not be
+    // written back exactly as it was, or it shows wrong. Each in Swedish.
+    QStringList notices;
+    FileStamp stamp;        // the file as it was read (readDocumentFile)
 };
 
 // Decodes a document's bytes. Refused: NUL bytes and characters the editor
 // would turn into something else, so that nothing is lost on the way back.
 DocumentRead decodeDocumentBytes(const QByteArray &bytes);
-// Reads a whole file; anything less than the whole file is a failure.
-DocumentRead readDocumentFile(const QString &path);
+// Reads a whole regular file of at most maxBytes; anything less than the
+// whole file is a failure.
+DocumentRead readDocumentFile(const QString &path, qint64 maxBytes = kMaxDocumentBytes);
 
 // The editor's text ("\n" line breaks) as the file's bytes. *fits is false
 // when the format's encoding cannot hold every character.

@@ -158,6 +158,7 @@ Form1 *NewDocument()
     const QString caption = QStringLiteral("Dokument:") + QString::number(slot);
     form->setCaption(caption);
     form->format = DocumentFormat{};
+    form->diskStamp = FileStamp{};
     form->StartTid->setText(StartTimeText());
     DocStates()[slot].Dirty = false;
     ShowDocWindow(form);

@@ -38,6 +38,9 @@ public:
     // How the document's file is written back: encoding, byte-order mark,
     // line breaks and whether a final line break is added.
     DocumentFormat format;
+    // The file as it was last read or written here; a save over it first
+    // checks whether another program has changed it since.
+    FileStamp diskStamp;
 
     // "Dokument:" and the slot for a document never saved, else its full path.
     QString Caption() const;

@@ -19,6 +19,7 @@
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
+#include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
 #include "sidepanel/SidePanel.h"
@@ -76,8 +77,28 @@ bool confirmWritable(const QString &path)
     return false;
 }
 
+// Another program may have changed the document's own file since it was read
+// or saved here; overwriting that is asked first, No by default. A file that
+// is gone is simply written.
+bool confirmExternalChange(const Form1 *doc, const QString &path, const QString &title)
+{
+    if (!doc->diskStamp.valid || path != doc->Caption())
+        return true;
+    if (compareWithDisk(path, doc->diskStamp) != DiskChange::Changed)
+        return true;
+    return msgBox(title,
+                  QStringLiteral("Filen ") + path
+                      + QStringLiteral(" har ändrats av ett annat program sedan den öppnades eller sparades här.\r\n\r\n"
+                                       "Vill du skriva över de ändringarna med dokumentet?"),
+                  MsgIcon::Exclamation, MsgButtons::YesNo, Answer::No)
+           == Answer::Yes;
+}
+
 // The bytes to write for a document; a text its encoding cannot hold is
-// saved as UTF-8 when the user agrees. No value: the user declined.
+// saved as UTF-8 when the user agrees. No value: the user declined. No is
+// the default: Yes changes the encoding of the whole file, and a document
+// that was shown as Windows-1252 because its UTF-8 was broken would be
+// stored double-encoded.
 std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &format, const QString &path)
 {
     bool fits = true;
@@ -88,7 +109,7 @@ std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &forma
                               QStringLiteral("Dokumentet ") + path
                                   + QStringLiteral(" innehåller tecken som inte kan sparas som Windows-1252.\r\n\r\n"
                                                    "Vill du spara dokumentet som UTF-8 i stället?"),
-                              MsgIcon::Question, MsgButtons::YesNo, Answer::Yes);
+                              MsgIcon::Question, MsgButtons::YesNo, Answer::No);
     if (answer != Answer::Yes)
         return std::nullopt;
     format.encoding = TextCodec::Encoding::Utf8;
@@ -123,6 +144,7 @@ bool OpenDocument(const QString &path)
     form->Tag = slot;
     form->setCaption(path);
     form->format = read.format;
+    form->diskStamp = read.stamp;
     DocStates()[slot].Dirty = false;
     ShowDocWindow(form);
     st.WorkDir = FolderPart(path);
@@ -131,6 +153,12 @@ bool OpenDocument(const QString &path)
         fileName = FileNamePart(path);
     AddDocTab(fileName, slot, st.WorkDir + fileName);
     LoadDocTextColored(slot, read.text);
+    if (!doc)
+        return true;
+    if (!read.notices.isEmpty())
+        msgBox(QStringLiteral("Öppna dokument"),
+               path + QStringLiteral("\r\n\r\n") + read.notices.join(QStringLiteral("\r\n\r\n")),
+               MsgIcon::Information, MsgButtons::OK);
     if (!doc)
         return true;
     doc->StartTid->setText(StartTimeText());
@@ -186,6 +214,8 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
         return false;
     if (askOverwrite == -1 && !ConfirmOverwrite(path, QStringLiteral("0"), QStringLiteral("Bekräfta")))
         return false;
+    if (!confirmExternalChange(doc, path, QStringLiteral("Spara dokument")) || !doc)
+        return false;
     if (!confirmWritable(path))
         return false;
 
@@ -215,6 +245,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
             }
             doc->setCaption(path);
             doc->format = format;
+            doc->diskStamp = stampFile(path, *bytes);
             // What was typed while the file was being written is not in it.
             const bool unchanged = doc->Text1->toRawText() == text;
             if (slot > 0 && slot < DocStates().size() && unchanged)
@@ -237,6 +268,8 @@ void SaveAllDocuments()
         if (!doc || doc->isNeverSaved())
             continue;
         const QString name = doc->Caption();
+        if (!confirmExternalChange(doc, name, QStringLiteral("Spara allt")) || !doc)
+            continue;
         if (!confirmWritable(name))
             continue;
         const QString text = doc->Text1->toRawText();
@@ -255,6 +288,7 @@ void SaveAllDocuments()
         }
         if (doc) {
             doc->format = format;
+            doc->diskStamp = stampFile(name, *bytes);
             if (doc->Text1->toRawText() == text)
                 DocStates()[slot].Dirty = false;
         }

@@ -1,34 +1,256 @@
 #include "SafeWrite.h"
+#include "SafeRead.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Failures of our own, beside the errno values.
+constexpr int kNotRegular = -2;    // the name is a device, FIFO or socket
+constexpr int kNotVerified = -3;   // written in place, but did not read back the same
+constexpr int kKeepOwner = -4;     // a new file could not get the old one's group
+
+// The errno values that get words of their own.
+constexpr int kKnown[] = {ENOENT, ENOTDIR, EACCES, EPERM, ENOSPC, EDQUOT, EFBIG, EROFS,
+                          EISDIR, ENAMETOOLONG, EIO, ETXTBSY, ELOOP};
+
+QString errorText(int err)
+{
+    switch (err) {
+    case kNotRegular:
+        return QStringLiteral("Sökvägen leder inte till en vanlig fil");
+    case kNotVerified:
+        return QStringLiteral("Filen blev inte som den skrevs när den lästes tillbaka");
+    default:
+        return fileErrorText(err);
+    }
+}
+
+// Follows symbolic links like QSaveFile: to the target even when it does not exist yet.
+QString resolvedTarget(const QString &path)
+{
+    QFileInfo fi(path);
+    if (!fi.isSymLink())
+        return path;
+    int depth = 128;
+    while (--depth && fi.isSymLink())
+        fi.setFile(fi.symLinkTarget());
+    return depth > 0 ? fi.filePath() : path;
+}
+
+// 0 or the errno of the failing write. A write that takes nothing counts as a full disk.
+int writeAll(int fd, const QByteArray &bytes, bool fromStart)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const size_t want = size_t(bytes.size() - done);
+        const ssize_t n = fromStart ? ::pwrite(fd, bytes.constData() + done, want, off_t(done))
+                                    : ::write(fd, bytes.constData() + done, want);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+// A file system that cannot sync says so with EINVAL; that is no failure.
+int syncFile(int fd)
+{
+    return (::fsync(fd) != 0 && errno != EINVAL) ? errno : 0;
+}
+
+int closeFile(int fd)
+{
+    return (::close(fd) != 0 && errno != EINTR) ? errno : 0;
+}
+
+// Writes a temporary file beside the target and renames it into place.
+// *noTemp tells that the temporary file could not be made at all.
+int replaceViaTemp(const QByteArray &target, const QByteArray &bytes, const struct stat *old, bool *noTemp)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    QByteArray tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = dir + "/.orbelune-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        // A new file gets the usual permissions (the umask applies); a
+        // replacement gets the old file's below.
+        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int err = errno;
+        *noTemp = true;
+        return err;
+    }
+    const auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return err;
+    };
+    if (old) {
+        struct stat mine {};
+        if (::fstat(fd, &mine) == 0 && mine.st_gid != old->st_gid && ::fchown(fd, uid_t(-1), old->st_gid) != 0)
+            return fail(kKeepOwner);
+        // After the owner change, which clears the set-id bits.
+        ::fchmod(fd, old->st_mode & 07777);
+    }
+    int err = writeAll(fd, bytes, false);
+    if (!err)
+        err = syncFile(fd);
+    if (err)
+        return fail(err);
+    err = closeFile(fd);
+    if (!err && ::rename(tmp.constData(), target.constData()) != 0)
+        err = errno;
+    if (err)
+        ::unlink(tmp.constData());
+    return err;
+}
+
+// Rewrites the file itself, keeping its inode, links and owner. Room is taken
+// first, so a full disk fails before the old content is touched; should the
+// write still break off, the old content is put back.
+int writeInPlace(const QByteArray &target, const QByteArray &bytes)
+{
+    const QString name = QFile::decodeName(target);
+    const FileRead before = readRegularFile(name);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kNotRegular;
+    }
+    if (bytes.size() > st.st_size && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS) {
+        const int err = errno;
+        ::ftruncate(fd, st.st_size);
+        ::close(fd);
+        return err;
+    }
+    int err = writeAll(fd, bytes, true);
+    if (!err && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        err = errno;
+    if (!err)
+        err = syncFile(fd);
+    if (err && before.status == FileRead::Status::Ok) {
+        if (writeAll(fd, before.bytes, true) == 0)
+            ::ftruncate(fd, off_t(before.bytes.size()));
+        ::fsync(fd);
+    }
+    const int closed = closeFile(fd);
+    if (err || closed)
+        return err ? err : closed;
+    // No second copy exists to fall back on: check what the disk holds.
+    const FileRead after = readRegularFile(name, bytes.size());
+    if (after.status != FileRead::Status::Ok || after.bytes != bytes)
+        return kNotVerified;
+    return 0;
+}
+
+} // namespace
+
+QString fileErrorText(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Mappen finns inte");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Behörighet saknas");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Disken är full");
+    case EFBIG:
+        return QStringLiteral("Filen blir för stor");
+    case EROFS:
+        return QStringLiteral("Filsystemet är skrivskyddat");
+    case EISDIR:
+        return QStringLiteral("Det finns en mapp med samma namn");
+    case ENAMETOOLONG:
+        return QStringLiteral("Namnet är för långt");
+    case EIO:
+        return QStringLiteral("Läs- eller skrivfel på disken");
+    case ETXTBSY:
+        return QStringLiteral("Filen används av ett program som körs");
+    case ELOOP:
+        return QStringLiteral("För många symboliska länkar i sökvägen");
+    default:
+        return QStringLiteral("Oväntat systemfel (felnummer %1)").arg(errnoValue);
+    }
+}
+
+QString fileErrorText(const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::NoError)
+        return QString();
+    // Qt words a system failure with the system's own text for its errno.
+    const QString said = file.errorString();
+    for (const int e : kKnown)
+        if (said == qt_error_string(e))
+            return fileErrorText(e);
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return fileErrorText(EACCES);
+    case QFileDevice::ResourceError:
+        return fileErrorText(ENOSPC);
+    default:
+        return QStringLiteral("Oväntat filfel (felkod %1)").arg(int(file.error()));
+    }
+}
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString)
 {
-    QSaveFile f(path);
-    // Unbuffered, so a short write on a full disk shows in write()'s count:
-    // buffered, Qt 6.4 commits a truncated file and reports success.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    const auto fail = [&](int err) {
         if (errorString)
-            *errorString = f.errorString();
+            *errorString = errorText(err);
         return false;
+    };
+    if (path.isEmpty())
+        return fail(ENOENT);
+    const QByteArray target = QFile::encodeName(resolvedTarget(path));
+    struct stat st {};
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return fail(errno);
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return fail(EISDIR);
+        if (!S_ISREG(st.st_mode))
+            return fail(kNotRegular);
+        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            return fail(errno);
     }
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            if (errorString)
-                *errorString = f.errorString().isEmpty() || f.error() == QFileDevice::NoError
-                                   ? QStringLiteral("Disken är full eller skrivskyddad")
-                                   : f.errorString();
-            f.cancelWriting();
-            return false;
-        }
-        done += n;
+    // A new file would cut further hard links off and take our name as owner.
+    bool inPlace = exists && (st.st_nlink > 1 || st.st_uid != ::geteuid());
+    if (!inPlace) {
+        bool noTemp = false;
+        const int err = replaceViaTemp(target, bytes, exists ? &st : nullptr, &noTemp);
+        if (err == 0)
+            return true;
+        // A folder that takes no new file still lets a writable file be rewritten.
+        inPlace = err == kKeepOwner || (exists && noTemp && (err == EACCES || err == EPERM));
+        if (!inPlace)
+            return fail(err);
     }
-    if (!f.commit()) {
-        if (errorString)
-            *errorString = f.errorString();
-        return false;
-    }
-    return true;
+    const int err = writeInPlace(target, bytes);
+    return err == 0 || fail(err);
 }

@@ -2,8 +2,19 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
+// Why a file could not be read or written, in Swedish words for the user:
+// from an errno value, or from a Qt file's last error.
+QString fileErrorText(int errnoValue);
+QString fileErrorText(const QFileDevice &file);
+
 // Replaces a file's content in one step: the new bytes go to a temporary file
 // beside it, which takes the old file's place only when every byte was
 // written. A failed write (full disk, no permission) leaves the old file
 // whole. A symbolic link is kept and its target replaced; permissions stay.
+// Where a new file would lose something of the old one, the file is written
+// in place instead and read back to check it: when the folder allows no new
+// file, when the file has further hard links, or belongs to another user or
+// group. *errorString gets the reason in Swedish.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -7,6 +8,8 @@
 // Text encodings. The program's own data files are Windows-1252; a document
 // is UTF-8 when its bytes are valid UTF-8 with at least one multi-byte
 // sequence, otherwise Windows-1252 (every byte maps to one character and back).
+// A document of plain ASCII takes the character set its head declares, so
+// that what is typed into it is saved the way the page says it is.
 namespace TextCodec {
 
 enum class Encoding { Windows1252, Utf8 };
@@ -21,13 +24,21 @@ struct Decoded {
     QString text;          // line breaks as they were in the file
     Encoding encoding = Encoding::Windows1252;
     bool bom = false;      // a UTF-8 byte-order mark stood first
+    // Read as Windows-1252 although the bytes hold valid UTF-8 sequences:
+    // UTF-8 with a few broken bytes, whose letters now show wrong.
+    bool brokenUtf8 = false;
 };
 Decoded decodeDocument(const QByteArray &bytes);
+// The character set a page's head declares in a meta tag ("charset=" in
+// either form, any case, quotes optional), when it is one of ours.
+std::optional<Encoding> declaredEncoding(QByteArrayView bytes);
 // Encodes for saving; false in *ok when the encoding cannot hold the text.
 QByteArray encodeDocument(const QString &text, Encoding encoding, bool bom, bool *ok = nullptr);
 
 // The first line break of the text decides; a text without one gives the fallback.
 LineBreak detectLineBreak(const QString &text, LineBreak fallback = LineBreak::Lf);
+// More than one kind of line break (CR LF, LF, a lone CR) in the text.
+bool hasMixedLineBreaks(const QString &text);
 QString lineBreakText(LineBreak lb);
 // Every CR LF, CR and LF to LF.
 QString normalizeLineBreaks(const QString &text);
@@ -36,7 +47,7 @@ QString applyLineBreaks(const QString &lfText, LineBreak lb);
 // Splits at CR LF, LF or CR; a final break gives no empty last line.
 QStringList splitLines(const QString &text);
 
-// The program's own data files: read whole, any of the line breaks.
+// The program's own data files: read whole (regular files only), any of the line breaks.
 std::optional<QString> readDataFile(const QString &path);
 std::optional<QStringList> readDataLines(const QString &path);
 // Written in Windows-1252 (UTF-8 when a character does not fit) with CR LF, atomically.

@@ -1,4 +1,8 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "documents/DocumentFile.h"
 #include "platform/RichEdit.h"
@@ -20,6 +24,12 @@ private Q_SLOTS:
     void finalLineBreak();
     void encodingThatCannotHoldTheText();
     void unreadablePaths();
+    void noticesAtOpen_data();
+    void noticesAtOpen();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void sizeCap();
+    void stampOfWhatWasRead();
 };
 
 static QByteArray highBytes()
@@ -152,6 +162,123 @@ void TestDocumentFile::unreadablePaths()
     const DocumentRead r = readDocumentFile(p);
     QCOMPARE(r.status, DocumentRead::Status::Ok);
     QCOMPARE(r.text, QStringLiteral("å\n"));
+}
+
+void TestDocumentFile::noticesAtOpen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QByteArray>("saved");   // what the unchanged text is saved as
+    const QString mixed = QStringLiteral("Filen har blandade radbrytningar.");
+    const QString broken = QStringLiteral("Filen är inte giltig UTF-8");
+    // Every pure kind goes back as it came, without a word.
+    QTest::newRow("lf") << QByteArray("a\nb\n") << QStringList() << QByteArray("a\nb\n");
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList() << QByteArray("a\r\nb\r\n");
+    QTest::newRow("cr") << QByteArray("a\rb\r") << QStringList() << QByteArray("a\rb\r");
+    QTest::newRow("none") << QByteArray("ab") << QStringList() << QByteArray("ab");
+    QTest::newRow("empty") << QByteArray() << QStringList() << QByteArray();
+    // Mixed: one kind, the first, and the user is told which.
+    QTest::newRow("crlf and lf") << QByteArray("a\r\nb\nc\r\n") << QStringList{mixed, "CR LF (Windows)"}
+                                 << QByteArray("a\r\nb\r\nc\r\n");
+    QTest::newRow("lf and crlf") << QByteArray("a\nb\r\nc") << QStringList{mixed, "LF (Linux och macOS)"}
+                                 << QByteArray("a\nb\nc");
+    QTest::newRow("lone cr inside a line") << QByteArray("a\rb\r\n") << QStringList{mixed, "CR (äldre Mac)"}
+                                           << QByteArray("a\rb\r");
+    QTest::newRow("utf-8 with a bad byte") << QByteArray("\xc3\xa5 \xe5\n") << QStringList{broken, "Windows-1252"}
+                                           << QByteArray("\xc3\xa5 \xe5\n");
+    QTest::newRow("bad bytes only") << QByteArray("\xc3\x28\xff\n") << QStringList() << QByteArray("\xc3\x28\xff\n");
+    QTest::newRow("both") << QByteArray("\xc3\xa5\xff\r\n\n") << QStringList{broken, mixed}
+                          << QByteArray("\xc3\xa5\xff\r\n\r\n");
+}
+
+void TestDocumentFile::noticesAtOpen()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, told);
+    QFETCH(QByteArray, saved);
+    const DocumentRead r = decodeDocumentBytes(bytes);
+    QCOMPARE(r.status, DocumentRead::Status::Ok);
+    const QString all = r.notices.join(QLatin1Char('\n'));
+    for (const QString &t : told)
+        QVERIFY2(all.contains(t), qPrintable(all));
+    QCOMPARE(r.notices.isEmpty(), told.isEmpty());
+    RichEdit ed;
+    ed.setText(r.text);
+    QCOMPARE(encodeDocumentText(ed.toRawText(), r.format), saved);
+}
+
+void TestDocumentFile::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fifo") << "fifo" << "namngiven pipe (FIFO)";
+    QTest::newRow("link to /dev/zero") << "zero" << "enhet i datorn";
+    QTest::newRow("/dev/null") << "null" << "enhet i datorn";
+    QTest::newRow("socket") << "socket" << "socket";
+}
+
+void TestDocumentFile::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TestEnv env(false);
+    QString path = env.file(QStringLiteral("special"));
+    QLocalServer server;
+    if (kind == QLatin1String("fifo")) {
+        // Opened without care, this blocks until some program writes to it.
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("null")) {
+        path = QStringLiteral("/dev/null");
+    } else {
+        QVERIFY(server.listen(path));
+    }
+    const DocumentRead r = readDocumentFile(path);
+    QCOMPARE(r.status, DocumentRead::Status::CannotOpen);
+    QVERIFY2(r.reason.contains(reason), qPrintable(r.reason));
+    QVERIFY(r.reason.contains(QStringLiteral("Bara vanliga filer kan öppnas")));
+    QVERIFY(!r.reason.contains(QStringLiteral("Windows")));
+}
+
+void TestDocumentFile::sizeCap()
+{
+    TestEnv env(false);
+    const QString path = env.writeFile(QStringLiteral("a.htm"), QByteArray(100, 'a'));
+    QCOMPARE(readDocumentFile(path, 100).status, DocumentRead::Status::Ok);
+    const DocumentRead small = readDocumentFile(path, 99);
+    QCOMPARE(small.status, DocumentRead::Status::TooBig);
+    QVERIFY(small.text.isEmpty());
+
+    // Refused by its size, before anything is read: the file is sparse.
+    const QString big = env.file(QStringLiteral("stor.htm"));
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kMaxDocumentBytes + 1));
+    }
+    const DocumentRead r = readDocumentFile(big);
+    QCOMPARE(r.status, DocumentRead::Status::TooBig);
+    QCOMPARE(r.reason, QStringLiteral("Filen är för stor för att öppnas som dokument (256 MB). Ett dokument får vara "
+                                      "högst 256 MB, så att datorns minne räcker."));
+
+    // A file that tells no size holds more than it says: reading stops one byte past the cap.
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/status")))
+        QSKIP("no /proc");
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/self/status")).size(), 0);
+    QCOMPARE(readDocumentFile(QStringLiteral("/proc/self/status"), 16).status, DocumentRead::Status::TooBig);
+    QCOMPARE(readDocumentFile(QStringLiteral("/proc/self/status")).status, DocumentRead::Status::Ok);
+}
+
+void TestDocumentFile::stampOfWhatWasRead()
+{
+    TestEnv env(false);
+    const QString path = env.writeFile(QStringLiteral("a.htm"), "abc\n");
+    const DocumentRead r = readDocumentFile(path);
+    QVERIFY(r.stamp.valid);
+    QCOMPARE(r.stamp.size, 4);
+    QCOMPARE(compareWithDisk(path, r.stamp), DiskChange::Same);
+    QVERIFY(!decodeDocumentBytes("abc").stamp.valid);
 }
 
 QTEST_MAIN(TestDocumentFile)

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "DocFixture.h"
@@ -29,6 +31,16 @@ private Q_SLOTS:
     void stampsAreRewrittenOnSave();
     void charactersTheEncodingCannotHold_data();
     void charactersTheEncodingCannotHold();
+    void noticesAtOpen_data();
+    void noticesAtOpen();
+    void brokenUtf8IsNotDoubleEncoded();
+    void declaredCharsetDecidesForAscii_data();
+    void declaredCharsetDecidesForAscii();
+    void specialFileIsRefused();
+    void changedOnDisk_data();
+    void changedOnDisk();
+    void savedStateIsRemembered();
+    void saveAllAsksAboutChangedFiles();
     void saveStaysWithItsDocument();
     void saveAll();
     void saveAllStopsAtAFailure();
@@ -117,6 +129,9 @@ void TestOpenSave::roundTrip_data()
     QTest::newRow("crlf") << QByteArray("<html>\r\n<body>\r\n</body>\r\n</html>\r\n");
     QTest::newRow("lf") << QByteArray("<html>\n<body>\n</body>\n</html>\n");
     QTest::newRow("no final line break") << QByteArray("<html>\r\n</html>");
+    QTest::newRow("cr") << QByteArray("<html>\r<body>\r</body>\r</html>\r");
+    QTest::newRow("no line break at all") << QByteArray("<p>hej</p>");
+    QTest::newRow("ascii declared utf-8") << QByteArray("<head><meta charset=\"utf-8\"></head>\n");
     QTest::newRow("invalid utf-8") << QByteArray("\xc3\x28\xff\xfe\n");
     QTest::newRow("empty") << QByteArray();
 }
@@ -204,14 +219,16 @@ void TestOpenSave::readOnlyFileIsAsked()
 void TestOpenSave::failedWriteLeavesTheOldFile_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("full disk") << "full";
-    QTest::newRow("read-only folder") << "folder";
-    QTest::newRow("folder gone") << "gone";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << "full" << "Filen blir för stor";
+    QTest::newRow("new name in a read-only folder") << "folder" << "Behörighet saknas";
+    QTest::newRow("folder gone") << "gone" << "Mappen finns inte";
 }
 
 void TestOpenSave::failedWriteLeavesTheOldFile()
 {
     QFETCH(QString, how);
+    QFETCH(QString, reason);
     if (how == QLatin1String("folder") && geteuid() == 0)
         QSKIP("root writes into read-only folders");
     DocFixture fx;
@@ -221,12 +238,15 @@ void TestOpenSave::failedWriteLeavesTheOldFile()
     DocFixture::type(f, QString(8192, QLatin1Char('y')));
     const QString folder = fx.env.file(QStringLiteral("mapp"));
     QString target = path;
-    if (how == QLatin1String("folder"))
+    if (how == QLatin1String("folder")) {
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        target = fx.env.file(QStringLiteral("mapp/ny.htm"));
+    }
     if (how == QLatin1String("gone"))
         target = fx.env.file(QStringLiteral("borta/sida.htm"));
-    fx.env.prompts->expect(QStringLiteral(", kunde ej spara dokument ") + target + QStringLiteral("..."), Answer::OK,
-                           QStringLiteral("Orbelune"));
+    fx.env.prompts->expect(QStringLiteral("Fel: ") + reason + QStringLiteral(", kunde ej spara dokument ") + target
+                               + QStringLiteral("..."),
+                           Answer::OK, QStringLiteral("Orbelune"));
     bool saved = true;
     {
         std::unique_ptr<FileSizeLimit> full(how == QLatin1String("full") ? new FileSizeLimit(6000) : nullptr);
@@ -314,6 +334,8 @@ void TestOpenSave::charactersTheEncodingCannotHold()
     fx.env.prompts->expect(QStringLiteral("UTF-8"), answer);
     QCOMPARE(SaveDocument(path, 0), answer == Answer::Yes);
     QVERIFY(fx.env.prompts->allUsed());
+    // Enter must not change the file's encoding.
+    QCOMPARE(fx.env.prompts->shown.first().defaultButton, int(Answer::No));
     if (answer == Answer::Yes) {
         QCOMPARE(readAll(path), QByteArray("\xc3\xa5\n\xce\xa9\n"));
         QCOMPARE(f->format.encoding, TextCodec::Encoding::Utf8);
@@ -322,6 +344,226 @@ void TestOpenSave::charactersTheEncodingCannotHold()
         QCOMPARE(readAll(path), QByteArray("\xe5\n"));
         QVERIFY(DocStates()[1].Dirty);
     }
+}
+
+void TestOpenSave::noticesAtOpen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("mixed line breaks")
+        << QByteArray("<p>a</p>\r\n<p>b</p>\n<p>c</p>\r\n")
+        << QStringLiteral("Filen har blandade radbrytningar. När den sparas får alla rader samma radbrytning: "
+                          "CR LF (Windows).")
+        << QByteArray("<p>a</p>\r\n<p>b</p>\r\n<p>c</p>\r\nx\r\n");
+    QTest::newRow("lone cr inside a line")
+        << QByteArray("a\nb\rc\n")
+        << QStringLiteral("Filen har blandade radbrytningar. När den sparas får alla rader samma radbrytning: "
+                          "LF (Linux och macOS).")
+        << QByteArray("a\nb\nc\nx\n");
+    QTest::newRow("utf-8 with a bad byte")
+        << QByteArray("<p>\xc3\xa5\xe5</p>\n")
+        << QStringLiteral("Filen är inte giltig UTF-8: den innehåller byte som inte hör till något UTF-8-tecken. "
+                          "Den visas därför som Windows-1252")
+        << QByteArray("<p>\xc3\xa5\xe5</p>\nx\n");
+}
+
+void TestOpenSave::noticesAtOpen()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    QFETCH(QByteArray, saved);
+    DocFixture fx;
+    const QString path = fx.env.writeFile(QStringLiteral("blandat.htm"), bytes);
+    fx.env.prompts->expect(told, Answer::OK, QStringLiteral("Öppna dokument"));
+    Form1 *f = open(path);
+    QVERIFY(f);
+    QVERIFY(fx.env.prompts->allUsed());
+    QCOMPARE(fx.env.prompts->shown.size(), 1);
+    QVERIFY(fx.env.prompts->shown.first().text.startsWith(path + QStringLiteral("\r\n\r\n")));
+    QCOMPARE(fx.env.prompts->shown.first().icon, MsgIcon::Information);
+    QVERIFY(!DocStates()[1].Dirty);
+    // Told once: the save asks nothing.
+    DocFixture::type(f, QStringLiteral("x"));
+    QVERIFY(SaveDocument(path, 0));
+    QCOMPARE(fx.env.prompts->shown.size(), 1);
+    QCOMPARE(readAll(path), saved);
+}
+
+void TestOpenSave::brokenUtf8IsNotDoubleEncoded()
+{
+    DocFixture fx;
+    const QByteArray bytes("<p>R\xc3\xa4ksm\xc3\xb6rg\xe5s</p>\n");
+    const QString path = fx.env.writeFile(QStringLiteral("trasig.htm"), bytes);
+    fx.env.prompts->expect(QStringLiteral("inte giltig UTF-8"), Answer::OK);
+    Form1 *f = open(path);
+    QCOMPARE(f->Text1->text(), QStringLiteral("<p>RÃ¤ksmÃ¶rgås</p>\n"));
+    DocFixture::type(f, QStringLiteral("Ω"));
+    // The user takes the default answer.
+    fx.env.prompts->expect(QStringLiteral("Vill du spara dokumentet som UTF-8 i stället?"), Answer::No);
+    QVERIFY(!SaveDocument(path, 0));
+    QVERIFY(fx.env.prompts->allUsed());
+    QCOMPARE(fx.env.prompts->shown.last().defaultButton, int(Answer::No));
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(DocStates()[1].Dirty);
+}
+
+void TestOpenSave::declaredCharsetDecidesForAscii_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("typed");
+    QTest::newRow("meta charset utf-8") << QByteArray("<head><meta charset=\"utf-8\"></head>\n")
+                                        << QByteArray("\xc3\xa5\xc3\xa4\xc3\xb6\n");
+    QTest::newRow("content-type, capitals, no quotes")
+        << QByteArray("<HEAD><META HTTP-EQUIV=Content-Type CONTENT=text/html;CHARSET=UTF-8></HEAD>\n")
+        << QByteArray("\xc3\xa5\xc3\xa4\xc3\xb6\n");
+    QTest::newRow("windows-1252") << QByteArray("<head><meta charset=windows-1252></head>\n")
+                                  << QByteArray("\xe5\xe4\xf6\n");
+    QTest::newRow("iso-8859-1") << QByteArray("<head><meta content=\"text/html; charset=iso-8859-1\"></head>\n")
+                                << QByteArray("\xe5\xe4\xf6\n");
+    QTest::newRow("none") << QByteArray("<head><title>Hem</title></head>\n") << QByteArray("\xe5\xe4\xf6\n");
+}
+
+void TestOpenSave::declaredCharsetDecidesForAscii()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, typed);
+    DocFixture fx;
+    const QString path = fx.env.writeFile(QStringLiteral("ascii.htm"), head);
+    Form1 *f = open(path);
+    DocFixture::type(f, QStringLiteral("åäö"));
+    QVERIFY(SaveDocument(path, 0));
+    QVERIFY(fx.env.prompts->shown.isEmpty());
+    QCOMPARE(readAll(path), head + typed);
+}
+
+void TestOpenSave::specialFileIsRefused()
+{
+    DocFixture fx;
+    const QString path = fx.env.file(QStringLiteral("rör.htm"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    fx.env.prompts->expect(QStringLiteral("Kan ej öppna filen: ") + path, Answer::OK, QStringLiteral("Öppna dokument"));
+    QVERIFY(!OpenDocument(path));   // returns at once instead of waiting for a writer
+    QVERIFY(fx.env.prompts->allUsed());
+    QVERIFY(fx.env.prompts->shown.last().text.contains(QStringLiteral("ingen vanlig fil")));
+    QCOMPARE(DocStates().size(), 1);
+}
+
+static void setModified(const QString &path, const timespec &when)
+{
+    const timespec times[2] = {when, when};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+static timespec modifiedAt(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mtim;
+}
+
+void TestOpenSave::changedOnDisk_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("answer");   // 0: not asked
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray mine("rad 1\nmin rad\n");
+    QTest::newRow("line added, No keeps it") << "append" << int(Answer::No) << QByteArray("rad 1\nannan rad\n");
+    QTest::newRow("line added, Yes overwrites") << "append" << int(Answer::Yes) << mine;
+    QTest::newRow("same size and time, other content") << "same-size" << int(Answer::No) << QByteArray("RAD 1\n");
+    QTest::newRow("replaced by another program") << "replace" << int(Answer::No) << QByteArray("ny fil\n");
+    QTest::newRow("only touched") << "touch" << 0 << mine;
+    QTest::newRow("deleted") << "delete" << 0 << mine;
+    QTest::newRow("folder deleted too") << "delete-folder" << 0 << QByteArray("<unreadable>");
+}
+
+void TestOpenSave::changedOnDisk()
+{
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, after);
+    DocFixture fx;
+    const QString path = fx.env.writeFile(QStringLiteral("mapp/delad.htm"), "rad 1\n");
+    Form1 *f = open(path);
+    DocFixture::type(f, QStringLiteral("min rad"));
+    const timespec opened = modifiedAt(path);
+    if (change == QLatin1String("append")) {
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::Append));
+        other.write("annan rad\n");
+    } else if (change == QLatin1String("same-size")) {
+        fx.env.writeFile(QStringLiteral("mapp/delad.htm"), "RAD 1\n");
+        setModified(path, opened);
+    } else if (change == QLatin1String("replace")) {
+        const QString copy = fx.env.writeFile(QStringLiteral("mapp/kopia"), "ny fil\n");
+        QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (change == QLatin1String("touch")) {
+        setModified(path, timespec{opened.tv_sec + 3600, 0});
+    } else if (change == QLatin1String("delete")) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QVERIFY(QDir(fx.env.file(QStringLiteral("mapp"))).removeRecursively());
+        fx.env.prompts->expect(QStringLiteral("Fel: Mappen finns inte, kunde ej spara dokument"), Answer::OK);
+    }
+    if (answer)
+        fx.env.prompts->expect(QStringLiteral("Filen ") + path
+                                   + QStringLiteral(" har ändrats av ett annat program sedan den öppnades"),
+                               answer, QStringLiteral("Spara dokument"));
+    const bool saved = SaveDocument(path, 0);
+    QVERIFY(fx.env.prompts->allUsed());
+    QCOMPARE(readAll(path), after);
+    QCOMPARE(saved, after == "rad 1\nmin rad\n");
+    QCOMPARE(DocStates()[1].Dirty, !saved);
+    if (answer) {
+        QCOMPARE(fx.env.prompts->shown.first().defaultButton, int(Answer::No));
+        QCOMPARE(fx.env.prompts->shown.first().buttons, MsgButtons::YesNo);
+    }
+}
+
+void TestOpenSave::savedStateIsRemembered()
+{
+    DocFixture fx;
+    const QString path = fx.env.writeFile(QStringLiteral("a.htm"), "a\n");
+    Form1 *f = open(path);
+    DocFixture::type(f, QStringLiteral("b"));
+    QVERIFY(SaveDocument(path, 0));
+    DocFixture::type(f, QStringLiteral("\nc"));
+    QVERIFY(SaveDocument(path, 0));   // its own save is no change by another program
+    QVERIFY(fx.env.prompts->shown.isEmpty());
+    QCOMPARE(readAll(path), QByteArray("a\nb\nc\n"));
+
+    // Saved under a new name, that file is the one watched.
+    const QString other = fx.env.file(QStringLiteral("b.htm"));
+    QVERIFY(SaveDocument(other, -1));
+    QFile out(other);
+    QVERIFY(out.open(QIODevice::Append));
+    out.write("extern\n");
+    out.close();
+    DocFixture::type(f, QStringLiteral("d"));
+    fx.env.prompts->expect(QStringLiteral("har ändrats av ett annat program"), Answer::No);
+    QVERIFY(!SaveDocument(other, 0));
+    QVERIFY(fx.env.prompts->allUsed());
+    QCOMPARE(readAll(other), QByteArray("a\nb\nc\nextern\n"));
+}
+
+void TestOpenSave::saveAllAsksAboutChangedFiles()
+{
+    DocFixture fx;
+    const QString p1 = fx.env.writeFile(QStringLiteral("1.htm"), "1\n");
+    const QString p2 = fx.env.writeFile(QStringLiteral("2.htm"), "2\n");
+    Form1 *d1 = open(p1);
+    Form1 *d2 = open(p2);
+    DocFixture::type(d1, QStringLiteral("x"));
+    DocFixture::type(d2, QStringLiteral("x"));
+    fx.env.writeFile(QStringLiteral("1.htm"), "1 och mer\n");
+    fx.env.prompts->expect(QStringLiteral("Filen ") + p1 + QStringLiteral(" har ändrats av ett annat program"),
+                           Answer::No, QStringLiteral("Spara allt"));
+    SaveAllDocuments();
+    QVERIFY(fx.env.prompts->allUsed());
+    QCOMPARE(readAll(p1), QByteArray("1 och mer\n"));
+    QCOMPARE(readAll(p2), QByteArray("2\nx\n"));
+    QVERIFY(DocStates()[1].Dirty);
+    QVERIFY(!DocStates()[2].Dirty);
 }
 
 void TestOpenSave::saveStaysWithItsDocument()

@@ -12,7 +12,13 @@ private Q_SLOTS:
     void everyCp1252ByteRoundTrips();
     void documentRule_data();
     void documentRule();
+    void declaredCharset_data();
+    void declaredCharset();
+    void brokenUtf8IsTold_data();
+    void brokenUtf8IsTold();
     void unencodableIsReported();
+    void mixedLineBreaks_data();
+    void mixedLineBreaks();
     void lineBreaks_data();
     void lineBreaks();
     void iniRead_data();
@@ -64,6 +70,75 @@ void TestTextCodec::documentRule()
     QVERIFY(ok);
 }
 
+void TestTextCodec::declaredCharset_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    const int u8 = int(Encoding::Utf8), cp = int(Encoding::Windows1252);
+    QTest::newRow("meta charset") << QByteArray("<html><head><meta charset=\"utf-8\"></head><p>hej") << u8;
+    QTest::newRow("capitals, no quotes") << QByteArray("<HEAD>\r\n<META CHARSET=UTF-8>\r\n</HEAD>") << u8;
+    QTest::newRow("single quotes, blanks") << QByteArray("<meta charset = 'Utf-8' />") << u8;
+    QTest::newRow("http-equiv")
+        << QByteArray("<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>") << u8;
+    QTest::newRow("http-equiv, no blank, capitals")
+        << QByteArray("<HEAD><META HTTP-EQUIV=Content-Type CONTENT='text/html;charset=UTF-8'>") << u8;
+    QTest::newRow("utf8 alias") << QByteArray("<meta charset=utf8>") << u8;
+    QTest::newRow("windows-1252") << QByteArray("<meta charset=\"windows-1252\">") << cp;
+    QTest::newRow("iso-8859-1")
+        << QByteArray("<meta http-equiv=\"content-type\" content=\"text/html; charset=ISO-8859-1\">") << cp;
+    QTest::newRow("first declaration wins") << QByteArray("<meta charset=iso-8859-1><meta charset=utf-8>") << cp;
+    QTest::newRow("other charset: the usual rule") << QByteArray("<meta charset=koi8-r>") << cp;
+    QTest::newRow("no declaration") << QByteArray("<head><title>utf-8</title></head>") << cp;
+    QTest::newRow("in the body only") << QByteArray("<head></head><body><meta charset=utf-8>") << cp;
+    QTest::newRow("after the body starts") << QByteArray("<body>\n<meta charset=utf-8>") << cp;
+    QTest::newRow("inside a comment") << QByteArray("<head><!-- <meta charset=utf-8> --></head>") << cp;
+    QTest::newRow("not a meta tag") << QByteArray("<metadata charset=utf-8>") << cp;
+    // Bytes past ASCII: the bytes decide, not the declaration.
+    QTest::newRow("windows-1252 bytes declared utf-8") << QByteArray("<meta charset=utf-8>r\xe4ksm\xf6rg\xe5s") << cp;
+    QTest::newRow("utf-8 bytes declared windows-1252")
+        << QByteArray("<meta charset=windows-1252>r\xc3\xa4ksm\xc3\xb6rg\xc3\xa5s") << u8;
+}
+
+void TestTextCodec::declaredCharset()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    const Decoded d = decodeDocument(bytes);
+    QCOMPARE(int(d.encoding), encoding);
+    QVERIFY(!d.bom);
+    bool ok = false;
+    QCOMPARE(encodeDocument(d.text, d.encoding, d.bom, &ok), bytes);
+    QVERIFY(ok);
+    // What is typed later is saved the way the page declares.
+    const QByteArray typed = encodeDocument(QStringLiteral("å"), d.encoding, d.bom);
+    QCOMPARE(typed, encoding == int(Encoding::Utf8) ? QByteArray("\xc3\xa5") : QByteArray("\xe5"));
+}
+
+void TestTextCodec::brokenUtf8IsTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("utf-8 with one bad byte") << QByteArray("r\xc3\xa4ksm\xc3\xb6rg\xe5s") << true;
+    QTest::newRow("three-byte sequence and a cut one") << QByteArray("\xe2\x82\xac \xc3") << true;
+    QTest::newRow("byte-order mark, then windows-1252") << QByteArray("\xef\xbb\xbf\xe5") << true;
+    QTest::newRow("windows-1252") << QByteArray("r\xe4ksm\xf6rg\xe5s \x80") << false;
+    QTest::newRow("only broken sequences") << QByteArray("\xc3\x28 \xff\xfe") << false;
+    QTest::newRow("overlong form") << QByteArray("\xc0\xaf \xe0\x80\xaf \xe5") << false;
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80 \xe5") << false;
+    QTest::newRow("valid utf-8") << QByteArray("\xc3\xa5") << false;
+    QTest::newRow("ascii") << QByteArray("abc") << false;
+}
+
+void TestTextCodec::brokenUtf8IsTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, broken);
+    const Decoded d = decodeDocument(bytes);
+    QCOMPARE(d.brokenUtf8, broken);
+    if (broken)
+        QCOMPARE(d.encoding, Encoding::Windows1252);
+}
+
 void TestTextCodec::unencodableIsReported()
 {
     bool ok = true;
@@ -93,6 +168,29 @@ void TestTextCodec::lineBreaks()
     QCOMPARE(int(detectLineBreak(text)), kind);
     QCOMPARE(splitLines(text), lines);
     QCOMPARE(applyLineBreaks(normalizeLineBreaks(text), LineBreak(kind)), text);
+}
+
+void TestTextCodec::mixedLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("mixed");
+    QTest::newRow("crlf and lf") << "a\r\nb\nc\r\n" << true;
+    QTest::newRow("lf then crlf") << "a\nb\r\n" << true;
+    QTest::newRow("lone cr inside a crlf line") << "a\rb\r\nc\r\n" << true;
+    QTest::newRow("cr and lf") << "a\rb\n" << true;
+    QTest::newRow("crlf only") << "a\r\nb\r\n" << false;
+    QTest::newRow("lf only") << "a\nb\n" << false;
+    QTest::newRow("cr only") << "a\rb\r" << false;
+    QTest::newRow("lf cr is two breaks of one kind each") << "a\n\rb" << true;
+    QTest::newRow("none") << "ab" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestTextCodec::mixedLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, mixed);
+    QCOMPARE(hasMixedLineBreaks(text), mixed);
 }
 
 void TestTextCodec::iniRead_data()

@@ -11,6 +11,7 @@
 #include "core/pickers/Pickers.h"
 #include "core/info/StatusWindows.h"
 #include "dialogs/Colorboxen.h"
+#include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/Services.h"
@@ -184,20 +185,26 @@ void LoadDocTextColored(int slot, const QString &text)
 
 void InsertTextColored(const QString &text)
 {
-    Form1 *form = ActiveDocument();
-    if (!form)
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
         return;
-    RichEdit *ed = form->Text1;
+    w->write(PieceRole::Html, text);
+    QCoreApplication::processEvents();
+}
+
+void InsertTextColored(RichEdit *editor, const QString &text)
+{
+    if (!editor)
+        return;
     if (!shouldColor(editorText(text).size())) {
-        ed->setSelText(editorText(text));
+        editor->setSelText(editorText(text));
         return;
     }
     ShowWaitAnim(QStringLiteral("Uppdaterar färgkodning av texten i dokumentet, vänta..."));
-    ed->setVisible(false);
-    insertAndColor(ed, text, true);
-    ed->setVisible(true);
+    editor->setVisible(false);
+    insertAndColor(editor, text, true);
+    editor->setVisible(true);
     HideWaitAnim();
-    QCoreApplication::processEvents();
 }
 
 void UpdateColorCoding()
@@ -304,53 +311,29 @@ void FindAndColorText()
            MsgIcon::Information);
 }
 
-namespace {
-
-void setTyping(int color)
-{
-    if (Form1 *f = ActiveDocument())
-        f->Text1->setSelColor(color);
-}
-
-} // namespace
-
 void SetColorTagg()
 {
-    if (state().ColorTaggsOn == 0)
-        return;
-    setTyping(state().ColorTaggValue);
-    state().InTag = true;
+    DocWriter::setTyping(DocWriter::colorTarget(), PieceRole::Tag);
 }
 
 void SetColorText()
 {
-    if (state().ColorTaggsOn == 0)
-        return;
-    setTyping(textColor());
-    state().InTag = false;
+    DocWriter::setTyping(DocWriter::colorTarget(), PieceRole::Text);
 }
 
 void SetColorLink()
 {
-    if (state().ColorTaggsOn == 0)
-        return;
-    setTyping(state().ColorLinkValue);
-    state().InTag = true;
+    DocWriter::setTyping(DocWriter::colorTarget(), PieceRole::Link);
 }
 
 void SetColorImg()
 {
-    if (state().ColorTaggsOn == 0)
-        return;
-    setTyping(state().ColorImgValue);
-    state().InTag = true;
+    DocWriter::setTyping(DocWriter::colorTarget(), PieceRole::Picture);
 }
 
 void SetColorRem()
 {
-    if (state().ColorTaggsOn == 0)
-        return;
-    setTyping(state().ColorRemValue);
+    DocWriter::setTyping(DocWriter::colorTarget(), PieceRole::Comment);
 }
 
 void SetColorRem2()
@@ -362,7 +345,8 @@ void SetColorBlack()
 {
     if (state().ColorTaggsOn == 0)
         return;
-    setTyping(0);
+    if (RichEdit *ed = DocWriter::colorTarget())
+        ed->setSelColor(0);
 }
 
 static CommandRegistration regUpdate(QStringLiteral("Uppdatera färgkodning"), [](CommandTool *) { UpdateColorCoding(); });

@@ -16,8 +16,13 @@
 // "MaxKbColorText" characters, and marks the document not edited.
 void LoadDocTextColored(int slot, const QString &text);
 // Inserts text at the caret of the active document (replacing a selection)
-// and colours its tags; the caret ends after the inserted text.
+// and colours its tags; the caret ends after the inserted text. One write of
+// the document writer (DocWriter), followed by a turn of the event loop.
 void InsertTextColored(const QString &text);
+// The same in a given editor, without the turn of the event loop: tags are
+// coloured while tag colouring is on and the text is within "MaxKbColorText",
+// behind the wait window; otherwise the text goes in plain, in the typing colour.
+void InsertTextColored(RichEdit *editor, const QString &text);
 // The command "Uppdatera färgkodning": recolours the whole active document.
 void UpdateColorCoding();
 // The command "SökBytMedFärg": asks for a colour and a text and colours
@@ -28,7 +33,9 @@ void FindAndColorText();
 // their number, also left in DialogAnswer.
 int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int colorFlag, int underlineFlag);
 
-// Typing colour of the active editor while tag colouring is on.
+// Typing colour while tag colouring is on, of the document being written
+// while a DocWriter writes, else of the active document (DocWriter::setTyping
+// tells which colour and what becomes of InTag).
 void SetColorTagg();
 void SetColorText();
 void SetColorLink();

@@ -145,6 +145,10 @@ void DocumentsEmptied()
     if (MDIForm1 *m = MDIForm1::existing())
         m->TreeInit();
     DisableDocTools();
+    // With no document left the status band speaks of none.
+    SetDocNotEdited();
+    if (CommandTool *t = StatusTool(QStringLiteral("RowCount")))
+        t->setCaption(QStringLiteral("Rad: 0 / 0"));
 }
 
 Form1 *NewDocument()

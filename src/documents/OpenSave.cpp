@@ -161,6 +161,8 @@ bool OpenDocument(const QString &path)
                MsgIcon::Information, MsgButtons::OK);
     if (!doc)
         return true;
+    // The row display was last set while the window was still empty.
+    ShowRowCount();
     doc->StartTid->setText(StartTimeText());
     if (setting(QStringLiteral("ChkBrokenLinks")) == QLatin1String("1")) {
         CheckBrokenLinks(doc->Text1->text(), fileName);

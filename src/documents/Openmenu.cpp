@@ -270,6 +270,7 @@ Openmenu::Openmenu(QWidget *parent) : QDialog(parent)
     listView = new QListView(ListView1);
     listView->setModel(sortModel);
     listView->setSelectionModel(detailView->selectionModel());
+    listView->setSelectionBehavior(QAbstractItemView::SelectRows);
     listView->setViewMode(QListView::ListMode);
     listView->setFlow(QListView::TopToBottom);
     listView->setWrapping(true);
@@ -331,8 +332,10 @@ Openmenu::Openmenu(QWidget *parent) : QDialog(parent)
     connect(Command5, &QPushButton::clicked, this, &Openmenu::Command5_Click);
     connect(Exit, &QPushButton::clicked, this, &Openmenu::Exit_Click);
     connect(Check1, &QCheckBox::toggled, this, &Openmenu::Check1_Click);
+    // A mouse click makes the row current before it selects it: the handler
+    // takes the row the signal names, never the selection of the moment.
     connect(detailView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ListView1_ItemClick(); });
+            [this](const QModelIndex &current) { ListView1_ItemClick(current); });
     connect(detailView->header(), &QHeaderView::sectionClicked, this, &Openmenu::ListView1_ColumnClick);
     for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(detailView), static_cast<QAbstractItemView *>(listView)}) {
         connect(v, &QAbstractItemView::doubleClicked, this, [this] { ListView1_DblClick(); });
@@ -361,7 +364,7 @@ void Openmenu::Form_Load()
     m_currentSortEntry = 0;
     const int w = WideListTwips / TwipsPerPixel;
     // Name and type take the most room; the date needs room for a long format.
-    detailView->setColumnWidth(ColName, w * 17 / 60);
+    detailView->setColumnWidth(ColName, w * 17 / 60);   // widened to the names by each listing
     detailView->setColumnWidth(ColSize, w * 10 / 60);
     detailView->setColumnWidth(ColType, w * 18 / 60);
     detailView->setColumnWidth(ColCreated, w * 15 / 60 - 4);
@@ -447,6 +450,7 @@ void Openmenu::FillFileList()
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         applySort();
+        fitNameColumn();
     }
     lbItemCount->setText(QString::number(fileModel->rowCount()) + QStringLiteral(" dokument"));
 }
@@ -498,6 +502,15 @@ void Openmenu::AddFileItem(const QString &name)
     fileModel->appendRow({nameItem, sizeItem, typeItem, dateItem});
 }
 
+void Openmenu::fitNameColumn()
+{
+    // Long names are shown whole; the list scrolls sideways when they need it.
+    const int designed = WideListTwips / TwipsPerPixel * 17 / 60;
+    detailView->resizeColumnToContents(ColName);
+    if (detailView->columnWidth(ColName) < designed)
+        detailView->setColumnWidth(ColName, designed);
+}
+
 void Openmenu::applySort()
 {
     sortModel->sort(m_sortColumn, m_sortOrder);
@@ -533,10 +546,9 @@ QStringList Openmenu::entryColumns(const QString &name) const
 
 QString Openmenu::selectedEntry() const
 {
-    const QModelIndexList rows = detailView->selectionModel()->selectedRows(ColName);
-    if (rows.isEmpty())
-        return QString();
-    return rows.first().data(Qt::DisplayRole).toString();
+    // The plain list selects single cells, the detailed one whole rows.
+    const QModelIndexList picked = detailView->selectionModel()->selectedIndexes();
+    return picked.isEmpty() ? QString() : entryAt(picked.first());
 }
 
 bool Openmenu::clickEntry(const QString &name)
@@ -547,7 +559,7 @@ bool Openmenu::clickEntry(const QString &name)
             continue;
         QItemSelectionModel *sel = detailView->selectionModel();
         if (sel->currentIndex().row() == r && sel->isRowSelected(r, QModelIndex())) {
-            ListView1_ItemClick();
+            ListView1_ItemClick(idx);
         } else {
             sel->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
@@ -556,10 +568,18 @@ bool Openmenu::clickEntry(const QString &name)
     return false;
 }
 
-void Openmenu::ListView1_ItemClick()
+QString Openmenu::entryAt(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return QString();
+    const QModelIndex nameIndex = index.siblingAtColumn(ColName);
+    return nameIndex.data(Qt::DisplayRole).toString();
+}
+
+void Openmenu::ListView1_ItemClick(const QModelIndex &index)
 {
     ClearAll();
-    const QString name = selectedEntry();
+    const QString name = entryAt(index);
     if (GetFullPath().isEmpty() || name.isEmpty())
         return;
     if (Check1->isChecked()) {

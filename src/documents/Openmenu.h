@@ -99,7 +99,9 @@ public:
     void Dir1_Change();
     void Combo1_Click();
     void FillFileList();
-    void ListView1_ItemClick();
+    // An entry becomes current (a click, a key): the preview and the property
+    // list show it and "&Öppna" is enabled.
+    void ListView1_ItemClick(const QModelIndex &index);
     void ListView1_ColumnClick(int column);
     void ListView1_DblClick();
     void Command1_Click();
@@ -131,6 +133,8 @@ private:
     void setNarrow(bool narrow);
     void movePil(int twips);
     void applySort();
+    void fitNameColumn();
+    QString entryAt(const QModelIndex &index) const;
     void markOrderEntries();
     QIcon iconFor(const QString &path, const QString &typeKey, bool ownIcon);
 

@@ -149,7 +149,13 @@ void SaveProjectFile()
     const std::optional<QString> chosen = Services::fileDialogs().saveFile(r);
     if (!chosen || chosen->isEmpty())
         return;
-    const QString name = *chosen;
+    QString name = *chosen;
+    // A name typed without an extension becomes a project file all the same.
+    if (QFileInfo(name).suffix().isEmpty() && !QFileInfo(name).fileName().isEmpty()) {
+        while (name.endsWith(QLatin1Char('.')))
+            name.chop(1);
+        name += QStringLiteral(".prj");
+    }
     if (QFileInfo::exists(name)) {
         const int answer = msgBox(QStringLiteral("Projektet finns redan"),
                                   QStringLiteral("Filen ") + name.toLower() +

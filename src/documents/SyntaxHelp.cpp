@@ -1,15 +1,22 @@
 #include "SyntaxHelp.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/help/Assistant.h"
 #include "core/help/Help.h"
 #include "core/pickers/Pickers.h"
+#include "core/shell/MDIForm1.h"
 #include "dialogs/HtmlAttrib.h"
 #include "dialogs/TagLibrary.h"
 #include "documents/Documents.h"
@@ -96,7 +103,127 @@ int twipsY(const QWidget *w, int twips)
     return qRound(twips * w->logicalDpiY() / 1440.0);
 }
 
+const QString GoOnText = QStringLiteral("\nDu kan skriva vidare; syntaxhjälpen visas inte så länge filen saknas eller är skadad.");
+const QString EndTagsGoOnText =
+    QStringLiteral("\nDu kan skriva vidare; sluttaggar läggs inte till så länge filen saknas eller är skadad.");
+
+// A data file of the typing help that is missing or cannot be read is told
+// while the user types: a modal box would take the keys typed meanwhile, once
+// per tag. So it is said once, until the file changes, in a window that never
+// takes the keyboard, and typing goes on without that help.
+class DataFileNotice : public QWidget {
+public:
+    static DataFileNotice *existing() { return s_notice; }
+    static void say(const QString &text)
+    {
+        if (!s_notice) {
+            s_notice = new DataFileNotice(MDIForm1::existing());
+            s_notice->label->setText(text);
+        } else {
+            s_notice->label->setText(s_notice->label->text() + QStringLiteral("\n\n") + text);
+        }
+        s_notice->adjustSize();
+        s_notice->placeBesideEditor();
+        s_notice->show();
+    }
+
+    QLabel *label = nullptr;
+
+private:
+    explicit DataFileNotice(QWidget *parent)
+        : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    {
+        setObjectName(QStringLiteral("DataFileNotice"));
+        setWindowTitle(QStringLiteral("Syntaxhjälpen kan ej visas"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFocusPolicy(Qt::NoFocus);
+        auto *icon = new QLabel(this);
+        icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+        label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setMinimumWidth(320);
+        auto *ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setFocusPolicy(Qt::NoFocus);
+        ok->setAutoDefault(false);
+        connect(ok, &QPushButton::clicked, this, &QWidget::close);
+        auto *row = new QHBoxLayout;
+        row->addWidget(icon, 0, Qt::AlignTop);
+        row->addWidget(label, 1);
+        auto *lay = new QVBoxLayout(this);
+        lay->addLayout(row);
+        lay->addWidget(ok, 0, Qt::AlignRight);
+    }
+    ~DataFileNotice() override
+    {
+        if (s_notice == this)
+            s_notice = nullptr;
+    }
+    // In the lower right corner of the document area, away from the caret's usual place.
+    void placeBesideEditor()
+    {
+        const QWidget *w = parentWidget();
+        if (!w)
+            return;
+        const QRect area = w->geometry();
+        move(area.right() - width() - 24, area.bottom() - height() - 48);
+    }
+
+    static inline DataFileNotice *s_notice = nullptr;
+};
+
+struct FileSeen {
+    bool exists = false;
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileSeen &o) const { return exists == o.exists && size == o.size && modified == o.modified; }
+};
+
+QHash<QString, FileSeen> &reportedFiles()
+{
+    static QHash<QString, FileSeen> files;
+    return files;
+}
+
+// The lines of a data file of the typing help, or nothing after telling
+// (once for the file as it is now) that it is missing or unreadable.
+std::optional<QStringList> typingHelpLines(const QString &path, const QString &missing, const QString &unreadable)
+{
+    const QFileInfo fi(path);
+    std::optional<QStringList> lines;
+    if (fi.isFile())
+        lines = TagLibrary::readLines(path);
+    if (lines) {
+        reportedFiles().remove(path);
+        return lines;
+    }
+    const FileSeen seen{fi.exists() || fi.isSymLink(), fi.size(), fi.lastModified()};
+    const auto it = reportedFiles().constFind(path);
+    if (it != reportedFiles().constEnd() && *it == seen)
+        return std::nullopt;
+    reportedFiles().insert(path, seen);
+    DataFileNotice::say(seen.exists ? unreadable : missing);
+    return std::nullopt;
+}
+
 } // namespace
+
+namespace SyntaxHelp {
+
+QWidget *dataFileNotice()
+{
+    return DataFileNotice::existing();
+}
+
+void forgetDataFileNotices()
+{
+    reportedFiles().clear();
+    if (DataFileNotice *n = DataFileNotice::existing())
+        n->close();
+}
+
+} // namespace SyntaxHelp
 
 void LayOutDocWindow(Form1 *w, int mode)
 {
@@ -144,13 +271,9 @@ void ShowSyntaxHelp(QString &tag)
     // Remembered before any lookup: the end tag follows even for a tag the
     // library does not know.
     st.LastTypedTag = tag;
-    if (!QFileInfo(path).isFile()) {
-        msgBox(QStringLiteral("Syntaxhjälpen kan ej visas"),
-               QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen saknas!"),
-               MsgIcon::Exclamation);
-        return;
-    }
-    const std::optional<QStringList> lines = TagLibrary::readLines(path);
+    const std::optional<QStringList> lines = typingHelpLines(
+        path, QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen saknas!") + GoOnText,
+        QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen kan inte läsas!") + GoOnText);
     if (!lines)
         return;
     const std::optional<QString> line = TagLibrary::findSyntaxHelpLine(*lines, tag);
@@ -175,15 +298,16 @@ QString AddEndTag(QString &tag)
         return QString();
     const QString path = AppPaths::path(QStringLiteral("sys/endtaggs.dat"));
     tag = tag.trimmed() + QLatin1Char('>');
-    if (!QFileInfo(path).isFile()) {
-        msgBox(QStringLiteral("Syntaxhjälpen kan ej visas"),
-               QStringLiteral("Datafilen ") + path
-                   + QStringLiteral(" som innehåller syntaxhjälpen saknas! Installera om programmet..."),
-               MsgIcon::Exclamation);
+    const std::optional<QStringList> lines = typingHelpLines(
+        path,
+        QStringLiteral("Datafilen ") + path
+            + QStringLiteral(" som innehåller syntaxhjälpen saknas! Installera om programmet...") + EndTagsGoOnText,
+        QStringLiteral("Datafilen ") + path
+            + QStringLiteral(" som innehåller syntaxhjälpen kan inte läsas! Installera om programmet...")
+            + EndTagsGoOnText);
+    if (!lines)
         return QString();
-    }
-    const std::optional<QStringList> lines = TagLibrary::readLines(path);
-    const QString end = lines ? SyntaxHelp::endTagFromLines(tag, *lines) : QString();
+    const QString end = SyntaxHelp::endTagFromLines(tag, *lines);
     state().ChosenPath = end;
     return end;
 }

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // The syntax-help line under the editor, the automatic end tag, the tag-family
 // tip and the attribute pop-up, all started by the editor's key and mouse
 // handling.
@@ -40,5 +42,12 @@ QString endTagFromLines(const QString &tag, const QStringList &lines);
 
 // The help topic of a tag family ("table" -> "Kolumner - tables"), or empty.
 QString tagFamilyTopic(const QString &name);
+
+// The window telling that a data file of the typing help ("sys/codelib2.dat",
+// "sys/endtaggs.dat") is missing or unreadable; nullptr when none is up. It
+// never takes the keyboard, and a file is told of once until it changes.
+QWidget *dataFileNotice();
+// Forgets which files were told of and closes the notice, as a new run would.
+void forgetDataFileNotices();
 
 } // namespace SyntaxHelp

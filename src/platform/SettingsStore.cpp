@@ -10,30 +10,88 @@
 
 namespace {
 
+// The file's escape forms. Reading trims blanks at both ends of keys and
+// values, splits lines at CR and LF, and takes UTF-8 only; everything else is
+// written as it is, so a file from before the later forms reads the same.
+//   \\        a backslash
+//   \n  \r    line feed, carriage return
+//   \e        "=" in a key
+//   \b  \s    "[" or ";" at the start of a key
+//   \_        a blank at either end
+//   \xHH      any other control character (U+0000-U+001F, U+007F)
+//   \uHHHH    a UTF-16 unit UTF-8 cannot carry (a lone surrogate), or a
+//             white-space character other than the blank at either end
+// A backslash before anything else is taken as it stands.
+QString hexUnit(char form, uint code, int digits)
+{
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+    return QStringLiteral("\\") + QLatin1Char(form) + hex;
+}
+
+bool loneSurrogate(const QString &s, int i)
+{
+    const QChar c = s.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= s.size() || !s.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !s.at(i - 1).isHighSurrogate();
+    return false;
+}
+
 QString escape(const QString &s, bool isKey)
 {
     QString out;
     out.reserve(s.size());
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
+        const bool atEnd = i == 0 || i == s.size() - 1;
         if (c == QLatin1Char('\\'))
             out += QStringLiteral("\\\\");
         else if (c == QLatin1Char('\n'))
             out += QStringLiteral("\\n");
         else if (c == QLatin1Char('\r'))
             out += QStringLiteral("\\r");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += hexUnit('x', c.unicode(), 2);
         else if (isKey && c == QLatin1Char('='))
             out += QStringLiteral("\\e");
         else if (isKey && i == 0 && (c == QLatin1Char('[') || c == QLatin1Char(';')))
             out += (c == QLatin1Char('[')) ? QStringLiteral("\\b") : QStringLiteral("\\s");
-        else if (i == 0 && c == QLatin1Char(' '))
-            out += QStringLiteral("\\_");   // leading blanks survive the trim on reading
-        else if (i == s.size() - 1 && c == QLatin1Char(' '))
-            out += QStringLiteral("\\_");
+        else if (atEnd && c == QLatin1Char(' '))
+            out += QStringLiteral("\\_");   // end blanks survive the trim on reading
+        else if ((atEnd && c.isSpace()) || loneSurrogate(s, i))
+            out += hexUnit('u', c.unicode(), 4);
         else
             out += c;
     }
     return out;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// The value of `digits` hex digits at s[from], or -1 when they are not all there.
+int hexAt(const QString &s, int from, int digits)
+{
+    if (from + digits > s.size())
+        return -1;
+    int v = 0;
+    for (int k = 0; k < digits; ++k) {
+        const int d = hexDigit(s.at(from + k));
+        if (d < 0)
+            return -1;
+        v = v * 16 + d;
+    }
+    return v;
 }
 
 QString unescape(const QString &s)
@@ -46,7 +104,19 @@ QString unescape(const QString &s)
             out += c;
             continue;
         }
-        const QChar n = s.at(++i);
+        const QChar n = s.at(i + 1);
+        const int digits = n == QLatin1Char('x') ? 2 : n == QLatin1Char('u') ? 4 : 0;
+        if (digits) {
+            const int v = hexAt(s, i + 2, digits);
+            if (v >= 0) {
+                out += QChar(char16_t(v));
+                i += 1 + digits;
+            } else {
+                out += c;   // not one of ours: the backslash stands as written
+            }
+            continue;
+        }
+        ++i;
         switch (n.unicode()) {
         case '\\': out += QLatin1Char('\\'); break;
         case 'n': out += QLatin1Char('\n'); break;
@@ -233,6 +303,17 @@ QByteArray SettingsStore::serialize(const SettingsStore &store)
     return out.toUtf8();
 }
 
+QString SettingsStore::backupPath() const
+{
+    if (m_path.isEmpty())
+        return QString();
+    const QString first = m_path + QStringLiteral(".skadad");
+    QString candidate = first;
+    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = first + QLatin1Char('.') + QString::number(n);
+    return candidate;
+}
+
 void SettingsStore::save()
 {
     if (m_path.isEmpty())
@@ -242,16 +323,24 @@ void SettingsStore::save()
         m_writeFailed = true;
         return;
     }
-    if (m_problem == LoadProblem::Damaged && !m_backupDone) {
-        // Keep the damaged original beside the new file before the first write.
-        const QString backup = m_path + QStringLiteral(".skadad");
-        QFile::remove(backup);
-        QFile::copy(m_path, backup);
-        m_backupDone = true;
-    }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString error;
-    const bool ok = writeFileAtomically(m_path, serialize(*this), &error);
+    bool ok = true;
+    if (m_problem == LoadProblem::Damaged && !m_backupDone) {
+        // Keep the damaged original beside the new file before the first
+        // write, under a name no earlier backup holds; without that copy the
+        // file is not rewritten, or what could not be read would be gone.
+        const QString backup = backupPath();
+        if (!QFileInfo::exists(m_path) || QFile::copy(m_path, backup)) {
+            m_backupDone = true;
+        } else {
+            ok = false;
+            error = QStringLiteral("kopian ") + backup + QStringLiteral(" av den skadade filen kunde inte göras");
+        }
+    }
+    if (ok) {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        ok = writeFileAtomically(m_path, serialize(*this), &error);
+    }
     if (!ok) {
         m_writeFailed = true;
         if (!m_reportedWriteFailure) {

@@ -20,6 +20,10 @@ public:
 
     QString filePath() const { return m_path; }
     LoadProblem loadProblem() const { return m_problem; }
+    // Where a damaged file is kept before it is first rewritten: "<file>.skadad",
+    // or with ".1", ".2", ... added when earlier backups hold those names;
+    // a backup is never replaced.
+    QString backupPath() const;
     // True after a write that could not reach the disk.
     bool writeFailed() const { return m_writeFailed; }
 

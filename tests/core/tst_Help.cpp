@@ -13,6 +13,7 @@
 #include "core/help/HelpIndex.h"
 #include "core/help/HelpViewer.h"
 #include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
 #include "support/TestEnv.h"
 
 class tst_Help : public QObject {
@@ -47,6 +48,40 @@ private:
         QVERIFY2(lines.size() >= 2 && text.size() > 60, qPrintable(what + ": empty topic " + path));
     }
 
+    // Every tool as the designed layout places it: its name and the caption it shows there.
+    struct Placement {
+        QString name;
+        QString caption;
+        QString band;
+    };
+    static QList<Placement> designedPlacements()
+    {
+        CommandBar bar;
+        QString why;
+        if (!bar.loadDesign(AppPaths::path(QStringLiteral("sys/standardmeny.json")), &why))
+            qFatal("designed layout unreadable: %s", qPrintable(why));
+        QList<Placement> out;
+        QList<CommandBand *> bands = bar.bands();
+        for (int i = 0; i < bands.size(); ++i) {
+            bands += bands.at(i)->childBands();
+            for (CommandTool *t : bands.at(i)->tools())
+                out.append({t->name(), t->caption(), bands.at(i)->name()});
+        }
+        for (CommandTool *t : bar.tools())
+            out.append({t->name(), t->caption(), QString()});
+        return out;
+    }
+    static QString targetText(const std::optional<HelpTarget> &t)
+    {
+        if (!t)
+            return QStringLiteral("none");
+        return t->isContext() ? QString::number(t->context) : QStringLiteral("keyword ") + t->keyword;
+    }
+    static QString topicOf(const HelpIndex &idx, const HelpTarget &t)
+    {
+        return t.isContext() ? idx.topicForContext(t.context) : idx.topicForKeyword(t.keyword);
+    }
+
     // One installation for the whole run: filling it is the slow part.
     std::unique_ptr<TestEnv> m_env;
 
@@ -73,6 +108,12 @@ private Q_SLOTS:
         QCOMPARE(FindButtonHelp(QStringLiteral("1137"))->keyword, QStringLiteral("Automatisk <BR>"));
         QVERIFY(!FindButtonHelp(QStringLiteral("fetstil")));
         QVERIFY(!FindButtonHelp(QStringLiteral("Fetstil ")));
+        // Captions with "..." or an accelerator, and captions in other words.
+        QCOMPARE(FindButtonHelp(QStringLiteral("Inställningar..."))->context, 6);
+        QCOMPARE(FindButtonHelp(QStringLiteral("&Tabell..."))->context, 1109);
+        QCOMPARE(FindButtonHelp(QStringLiteral("Kursiv"))->context, 1082);
+        QCOMPARE(FindButtonHelp(QStringLiteral("Understruken"))->keyword, QStringLiteral("U"));
+        QVERIFY(!FindButtonHelp(QStringLiteral("kursiv")));
     }
 
     // Every key of the button help leads to a topic that exists and is not empty.
@@ -135,12 +176,188 @@ private Q_SLOTS:
         }
     }
 
+    void keyText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("dots") << "Inställningar..." << "Inställningar";
+        QTest::newRow("dots after blank") << "Sök ..." << "Sök";
+        QTest::newRow("ellipsis") << QString::fromUtf8("Tabell…") << "Tabell";
+        QTest::newRow("accelerator") << "&Öppna" << "Öppna";
+        QTest::newRow("ampersand") << "Vertikalt urymme ovan && under bild (VSPACE)"
+                                   << "Vertikalt urymme ovan & under bild (VSPACE)";
+        QTest::newRow("both") << "Fl&era bilder..." << "Flera bilder";
+        QTest::newRow("inner dots") << "a...b" << "a...b";
+        QTest::newRow("case and blanks count") << "fetstil " << "fetstil ";
+        QTest::newRow("question") << "Vad är det här?" << "Vad är det här?";
+        QTest::newRow("dots only") << "..." << "";
+    }
+    void keyText()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QCOMPARE(ButtonHelpKeyText(caption), text);
+    }
+
+    // The designed layout's captions are ours; the table's keys are the tools'
+    // own names. A tool named by a key reaches that key's topic, whatever its caption.
+    void designedToolsNamedByAKeyReachTheirTopic()
+    {
+        const QList<Placement> places = designedPlacements();
+        QVERIFY(places.size() > 300);
+        int checked = 0;
+        for (const Placement &p : places) {
+            // Tools named by a number are named by their command's number, not by a caption.
+            bool number = false;
+            p.name.toInt(&number);
+            const std::optional<HelpTarget> own = FindButtonHelp(p.name);
+            if (!own || number || p.name == p.caption)
+                continue;
+            ++checked;
+            QVERIFY2(targetText(FindButtonHelp(p.caption)) == targetText(own),
+                     qPrintable(QStringLiteral("%1 \"%2\" in %3: %4, not %5")
+                                    .arg(p.name, p.caption, p.band, targetText(FindButtonHelp(p.caption)),
+                                         targetText(own))));
+        }
+        QVERIFY(checked >= 36);
+    }
+
+    // Tools whose names are not keys either, and the help they have.
+    void designedToolsInOtherWords_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("page colours") << "Grundfärgsättning" << "Grundfärger";
+        QTest::newRow("clickable picture") << "Klickbar bild/bildmapp" << "Klickbar";
+        QTest::newRow("background") << "Bakgrundsbild" << "Bakgrund";
+        QTest::newRow("sort") << "Sortera" << "Sortera text";
+        QTest::newRow("frames") << "Fönster/Ram" << "Fönster/\"Frames\"";
+        QTest::newRow("css") << "CSS" << "Layout-mallar / CSS";
+        QTest::newRow("date in words") << "Datum i  annat format" << "Datum bokstäver";
+        QTest::newRow("time") << "Tid" << "Klockslag";
+        QTest::newRow("colour") << "Färgvärde i hex" << "Färgvärde";
+        QTest::newRow("undo") << "ÅngraGörOm" << "Ångra/gör om";
+        QTest::newRow("bulleted list") << "Styckepunkter " << "Bomber";
+        QTest::newRow("image align") << "ABSMIDDLE" << "Justera textens mittlinje med bildens mittlinje  ( ABSMIDDLE)";
+        QTest::newRow("image space") << "VSPACE" << "Vertikalt urymme ovan && under bild (VSPACE)";
+        QTest::newRow("own button") << "InstEget12" << "12";
+        QTest::newRow("what is this") << "HelpAbout" << "Hjälp om knappar";
+        QTest::newRow("browser") << "IE" << "Internet Explorer";
+        QTest::newRow("preview pictures") << "Granska bilder" << "Bilder";
+    }
+    void designedToolsInOtherWords()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, key);
+        const std::optional<HelpTarget> expected = FindButtonHelp(key);
+        QVERIFY(expected);
+        int seen = 0;
+        for (const Placement &p : designedPlacements()) {
+            if (p.name != tool)
+                continue;
+            ++seen;
+            QCOMPARE(targetText(FindButtonHelp(p.caption)), targetText(expected));
+        }
+        QVERIFY(seen > 0);
+    }
+
+    // Whatever a designed caption leads to exists, and the help window shows it
+    // without asking anything; the rest say that help is missing.
+    void everyDesignedToolReachesItsTopic()
+    {
+        TestEnv &env = *m_env;
+        const HelpIndex idx = mainIndex();
+        QSet<QString> done;
+        int reached = 0;
+        for (const Placement &p : designedPlacements()) {
+            if (done.contains(p.caption))
+                continue;
+            done.insert(p.caption);
+            const std::optional<HelpTarget> t = FindButtonHelp(p.caption);
+            if (!t)
+                continue;
+            ++reached;
+            const QString topic = topicOf(idx, *t);
+            checkTopic(topic, QStringLiteral("%1 \"%2\"").arg(p.name, p.caption));
+            ShowButtonHelp(p.caption);
+            QVERIFY2(env.prompts->shown.isEmpty(), qPrintable(p.caption));
+            if (t->isContext()) {
+                QVERIFY(HelpPopup::existing());
+                QCOMPARE(HelpPopup::existing()->topic(), topic);
+            } else {
+                QVERIFY(HelpViewer::existing());
+                QCOMPARE(HelpViewer::existing()->currentTopic(), topic);
+                QVERIFY(HelpViewer::existing()->searchNote->isHidden());
+            }
+            closeHelpWindows();
+        }
+        QVERIFY(reached > 120);
+    }
+
+    // Each caption the index ties to a tool is in the designed layout and leads somewhere.
+    void indexButtonLinesAreUsed()
+    {
+        QSet<QString> captions;
+        for (const Placement &p : designedPlacements())
+            captions.insert(ButtonHelpKeyText(p.caption));
+        // Status indicators change their captions while the program runs.
+        for (const QString &status : QStringList{"Autokod", "Autokonv", "Br Länk", "Syntax", "Anteck"}) {
+            captions.insert(status + QStringLiteral(": Ja"));
+            captions.insert(status + QStringLiteral(": Nej"));
+        }
+        QFile f(HelpFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        const HelpIndex idx = mainIndex();
+        int count = 0;
+        for (const QString &line : lines) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            if (fields.value(0) != QStringLiteral("knapp"))
+                continue;
+            ++count;
+            QCOMPARE(fields.size(), 3);
+            QVERIFY2(captions.contains(fields.at(1)), qPrintable(fields.at(1)));
+            const std::optional<HelpTarget> t = FindButtonHelp(fields.at(1));
+            QVERIFY2(t, qPrintable(fields.at(1)));
+            checkTopic(topicOf(idx, *t), fields.at(1));
+        }
+        QVERIFY(count > 0);
+    }
+
+    // A search that finds nothing does not leave the last topic up as if it were the answer.
+    void failedSearchReplacesTheOldTopic()
+    {
+        TestEnv &env = *m_env;
+        ShowHelpKey(QStringLiteral("Fetstil"));
+        HelpViewer *v = HelpViewer::existing();
+        const QString fetstil = v->currentTopic();
+        QCOMPARE(fetstil, keywordTopic(QStringLiteral("Fetstil")));
+        env.prompts->expect(QStringLiteral("Denna funktion kunde inte hittas"), Answer::OK,
+                            QStringLiteral("Hjälp saknades"));
+        ShowButtonHelp(QStringLiteral("Tangentbord..."));
+        QVERIFY(env.prompts->allUsed());
+        QCOMPARE(v->searchText(), QStringLiteral("Tangentbord"));
+        QVERIFY(v->searchNote->isVisibleTo(v));
+        QVERIFY(v->searchNote->text().contains(QStringLiteral("Tangentbord")));
+        QVERIFY(v->currentTopic() != fetstil);
+        QCOMPARE(v->currentTopic(), mainIndex().contentsTopic());
+        // Back leads to the topic shown before.
+        QVERIFY(v->cmdBack->isEnabled());
+        v->cmdBack->click();
+        QCOMPARE(v->currentTopic(), fetstil);
+        // A search that finds its topic hides the note again.
+        ShowHelpKey(QStringLiteral("Kursiv"));
+        QVERIFY(v->searchNote->isHidden());
+        QCOMPARE(v->currentTopic(), contextTopic(1082));
+    }
+
     void indexParsing()
     {
         const HelpIndex idx = HelpIndex::parse(
             QStringLiteral("# kommentar\r\ntitel\tTest\r\ninnehåll\ta.htm\r\nkontext\t12\tb.htm\r\n"
                            "nyckelord\tTabell\tb.htm\r\nnyckelord\ttabell\tc.htm\r\nnyckelord\tStyle Sheet\tc.htm\r\n"
-                           "nyckelord\tTabellmallar\td.htm\r\nnyckelord\tMin tabell\td.htm\r\nfel rad\r\n"),
+                           "nyckelord\tTabellmallar\td.htm\r\nnyckelord\tMin tabell\td.htm\r\nfel rad\r\n"
+                           "knapp\tKursiv\tKursivera\r\nknapp\tKursiv\tFel\r\nknapp\tTom\t\r\n"),
             QStringLiteral("/hjälp"));
         QCOMPARE(idx.title(), QStringLiteral("Test"));
         QCOMPARE(idx.contentsTopic(), QStringLiteral("/hjälp/a.htm"));
@@ -153,6 +370,10 @@ private Q_SLOTS:
         QCOMPARE(idx.keywords().size(), 4);
         QCOMPARE(idx.keywordsMatching(QStringLiteral("tabell")),
                  (QStringList{"Tabell", "Tabellmallar", "Min tabell"}));
+        // A caption is compared as written; its first line wins.
+        QCOMPARE(idx.buttonKey(QStringLiteral("Kursiv")), QStringLiteral("Kursivera"));
+        QVERIFY(idx.buttonKey(QStringLiteral("kursiv")).isEmpty());
+        QVERIFY(idx.buttonKey(QStringLiteral("Tom")).isEmpty());
     }
 
     void buttonHelpShowsItsTopic_data()

@@ -20,6 +20,9 @@ private Q_SLOTS:
     void alreadyOpen();
     void closeAllDocuments();
     void rowCount();
+    void openedFileShowsItsRows();
+    void statusBandForgetsTheLastDocument_data();
+    void statusBandForgetsTheLastDocument();
 };
 
 // "n" makes a new document, "cK" closes the one in slot K. Expected: the
@@ -370,6 +373,48 @@ void TestDocumentSlots::rowCount()
     f->Text1->setSelStart(5);
     ShowRowCount();
     QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 3 / 10"));
+}
+
+void TestDocumentSlots::openedFileShowsItsRows()
+{
+    DocFixture fx;
+    const QString path = fx.env.writeFile(QStringLiteral("åtta.htm"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8");
+    QVERIFY(OpenDocument(path));
+    QCoreApplication::processEvents();
+    QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 1 / 8"));
+}
+
+// However the last window goes, the status band no longer tells of it.
+void TestDocumentSlots::statusBandForgetsTheLastDocument_data()
+{
+    QTest::addColumn<bool>("allAtOnce");
+    QTest::newRow("one by one") << false;
+    QTest::newRow("close all") << true;
+}
+
+void TestDocumentSlots::statusBandForgetsTheLastDocument()
+{
+    QFETCH(bool, allAtOnce);
+    DocFixture fx;
+    Form1 *a = NewDocument();
+    Form1 *b = NewDocument();
+    DocFixture::type(b, QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    QTest::keyClick(b->Text1, Qt::Key_Up);
+    QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 6 / 7"));
+    QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
+    state().ClosingAllNoSave = true;   // no save questions
+    if (allAtOnce) {
+        QVERIFY(CloseDocumentWindows());
+    } else {
+        QVERIFY(DocFixture::closeDoc(b));
+        QVERIFY(AnyDocumentsLeft());
+        QVERIFY(DocFixture::closeDoc(a));
+    }
+    QVERIFY(!AnyDocumentsLeft());
+    CommandTool *edited = fx.statusTool(QStringLiteral("DocRed"));
+    QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 0 / 0"));
+    QCOMPARE(edited->caption(), QStringLiteral("Ej redigerat"));
+    QCOMPARE(edited->toolTip(), QStringLiteral("Aktuellt dokument är ej redigerat..."));
 }
 
 QTEST_MAIN(TestDocumentSlots)

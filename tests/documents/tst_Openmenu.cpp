@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -63,6 +64,9 @@ private Q_SLOTS:
 
     void listsTheFolderByPattern();
     void entryClickFillsThePreviewAndProperties();
+    void mouseClicksShowTheClickedEntry();
+    void nameColumnFitsTheNames();
+    void folderClickKeepsTheTree();
     void withoutFileDataOnlyOpenIsEnabled();
     void pagePictureView();
     void viewButtons();
@@ -289,6 +293,114 @@ void tst_Openmenu::entryClickFillsThePreviewAndProperties()
     QVERIFY(dlg.RichTextBox1->toPlainText().isEmpty());
     QCOMPARE(dlg.List1->count(), 10);
     QVERIFY(dlg.List1->item(9)->text().isEmpty());
+}
+
+// The view makes a clicked row current before it selects it; what the
+// dialog shows must be the row clicked, from the first click on.
+void tst_Openmenu::mouseClicksShowTheClickedEntry()
+{
+    Openmenu dlg;
+    dlg.Combo1->addItem(Htm);
+    QVERIFY(dlg.Dir1->setFolder(m_site));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto clickRow = [&](QAbstractItemView *view, const QString &name) {
+        for (int r = 0; r < dlg.sortModel->rowCount(); ++r) {
+            const QModelIndex idx = dlg.sortModel->index(r, Openmenu::ColName);
+            if (idx.data().toString() != name)
+                continue;
+            const QRect rect = view->visualRect(idx);
+            QVERIFY2(rect.isValid(), qPrintable(name));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+            return;
+        }
+        QFAIL(qPrintable(name + QStringLiteral(" not listed")));
+    };
+    QVERIFY(!dlg.Command5->isEnabled());
+    for (const QString &name : {QStringLiteral("nio.htm"), QStringLiteral("Index.HTM"), QStringLiteral("tio.htm"),
+                                QStringLiteral("nio.htm")}) {
+        clickRow(dlg.detailView, name);
+        QCOMPARE(dlg.selectedEntry(), name);
+        QVERIFY(dlg.Command5->isEnabled());
+        QCOMPARE(dlg.List1->item(1)->text(), QStringLiteral("Filnamn: ") + name);
+        const QString preview = dlg.RichTextBox1->toPlainText();
+        QCOMPARE(preview.startsWith(QStringLiteral("<html>")), name == QStringLiteral("Index.HTM"));
+        QCOMPARE(preview.startsWith(QLatin1Char('b')), name == QStringLiteral("tio.htm"));
+    }
+    // The plain list shares the selection, and the same holds there.
+    dlg.Command1_Click();
+    QCoreApplication::processEvents();
+    clickRow(dlg.listView, QStringLiteral("Index.HTM"));
+    QCOMPARE(dlg.List1->item(1)->text(), QStringLiteral("Filnamn: Index.HTM"));
+    // The open button takes what was clicked.
+    dlg.Command5->click();
+    QCOMPARE(state().ChosenFile, m_site + QStringLiteral("/Index.HTM"));
+}
+
+void tst_Openmenu::nameColumnFitsTheNames()
+{
+    const QString longName = QStringLiteral("en_sida_med_ett_mycket_långt_namn_som_inte_ryms_i_en_smal_kolumn.htm");
+    m_env->writeFile(QStringLiteral("site/") + longName, "x");
+    Openmenu dlg;
+    dlg.Combo1->addItem(Htm);
+    QVERIFY(dlg.Dir1->setFolder(m_site));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const int needed = dlg.detailView->fontMetrics().horizontalAdvance(longName);
+    QVERIFY2(dlg.detailView->columnWidth(Openmenu::ColName) > needed,
+             qPrintable(QStringLiteral("%1 <= %2").arg(dlg.detailView->columnWidth(Openmenu::ColName)).arg(needed)));
+    // Short names keep the designed width.
+    dlg.Combo1->addItem(Txt);
+    dlg.Combo1->setCurrentIndex(1);
+    QCOMPARE(dlg.entries(), QStringList{"anteckning.txt"});
+    QVERIFY(dlg.detailView->columnWidth(Openmenu::ColName) >= 6555 / 15 * 17 / 60);
+    QVERIFY(dlg.detailView->columnWidth(Openmenu::ColName) < needed);
+}
+
+// A click on a folder lists it; the tree keeps the folders it showed.
+void tst_Openmenu::folderClickKeepsTheTree()
+{
+    Openmenu dlg;
+    dlg.Combo1->addItem(Htm);
+    QVERIFY(dlg.Dir1->setFolder(m_site));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTreeWidget *tree = dlg.Dir1->folderTree;
+    QTreeWidgetItem *site = tree->currentItem();
+    QVERIFY(site);
+    QCOMPARE(site->childCount(), 2);
+    QTreeWidgetItem *top = tree->topLevelItem(0);
+    const QString topText = top->text(0);
+    QTreeWidgetItem *sub = site->child(1);
+    QCOMPARE(sub->text(0), QStringLiteral("undermapp"));
+    QVERIFY(QDir().mkpath(m_site + QStringLiteral("/undermapp/djupare")));
+
+    auto clickItem = [&](QTreeWidgetItem *item) {
+        tree->scrollToItem(item);
+        const QRect rect = tree->visualItemRect(item);
+        QVERIFY(rect.isValid());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QCoreApplication::processEvents();
+    };
+    clickItem(sub);
+    QCOMPARE(dlg.currentFolder(), m_site + QStringLiteral("/undermapp/"));
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0), top);
+    QCOMPARE(top->text(0), topText);
+    // The neighbour is still there, and the clicked folder opened to its own.
+    QCOMPARE(site->childCount(), 2);
+    QCOMPARE(site->child(0)->text(0), QStringLiteral("gamla.htm"));
+    QCOMPARE(tree->currentItem(), sub);
+    QCOMPARE(sub->childCount(), 1);
+    QCOMPARE(sub->child(0)->text(0), QStringLiteral("djupare"));
+
+    // Back up one: the folders below stay in the tree.
+    clickItem(site);
+    QCOMPARE(dlg.currentFolder(), m_site + QStringLiteral("/"));
+    QCOMPARE(tree->currentItem(), site);
+    QCOMPARE(site->child(1), sub);
+    QCOMPARE(sub->childCount(), 1);
+    QCOMPARE(dlg.entries(), (QStringList{"gamla.htm", "Index.HTM", "nio.htm", "tio.htm"}));
 }
 
 void tst_Openmenu::withoutFileDataOnlyOpenIsEnabled()

@@ -233,6 +233,49 @@ private Q_SLOTS:
         QCOMPARE(readAll(prj), QByteArray("/webb/a.htm\r\n"));
     }
 
+    // The save dialog hands back the name as typed; a project file always ends in ".prj".
+    void projectNameGetsItsExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bare name") << "mittprojekt" << "mittprojekt.prj";
+        QTest::newRow("trailing dot") << "mittprojekt." << "mittprojekt.prj";
+        QTest::newRow("dotted folder") << "mapp.d/mittprojekt" << "mapp.d/mittprojekt.prj";
+        QTest::newRow("has prj") << "mitt.prj" << "mitt.prj";
+        QTest::newRow("upper case") << "MITT.PRJ" << "MITT.PRJ";
+        QTest::newRow("other extension") << "mitt.projekt" << "mitt.projekt";
+    }
+    void projectNameGetsItsExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        TestEnv &env = *m_env;
+        Documents3 docs;
+        docs.add(QStringLiteral("/webb/a.htm"));
+        const QString folder = env.file(QStringLiteral("namn/") + QLatin1String(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/mapp.d")));
+        env.dialogs->saveResults << folder + QLatin1Char('/') + typed;
+        SaveProjectFile();
+        QCOMPARE(readAll(folder + QLatin1Char('/') + written), QByteArray("/webb/a.htm\r\n"));
+        if (written != typed)
+            QVERIFY(!QFileInfo(folder + QLatin1Char('/') + typed).isFile());
+    }
+
+    // The replace question is about the file that would be replaced.
+    void bareNameAsksAboutThePrjFile()
+    {
+        TestEnv &env = *m_env;
+        Documents3 docs;
+        docs.add(QStringLiteral("/webb/a.htm"));
+        const QString prj = env.writeFile(QStringLiteral("finns.prj"), "/old.htm\r\n");
+        env.dialogs->saveResults << env.file(QStringLiteral("finns"));
+        env.prompts->expect(QStringLiteral("Filen ") + prj.toLower() + QStringLiteral(" finns redan!"), Answer::No,
+                            QStringLiteral("Projektet finns redan"));
+        SaveProjectFile();
+        QCOMPARE(readAll(prj), QByteArray("/old.htm\r\n"));
+        QVERIFY(!QFileInfo::exists(env.file(QStringLiteral("finns"))));
+    }
+
     void projectCancelledOrUnwritable()
     {
         TestEnv &env = *m_env;

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void resizeKeepsTheStrip();
     void missingLibrary();
     void missingEndTagFile();
+    void dataFileToldAgainAfterItChanged();
+    void bothFilesMissingOneNotice();
     void moreButtonOpensHelp();
     void helpOnSelectedText();
     void tagFamilyTip();
@@ -65,6 +69,7 @@ void TstSyntaxHelp::cleanupTestCase()
 void TstSyntaxHelp::init()
 {
     m_prompts = m_doc.freshState();
+    forgetDataFileNotices();
     for (const char *name : {"sys/codelib2.dat", "sys/endtaggs.dat"}) {
         const QString file = AppPaths::path(QString::fromLatin1(name));
         QFile::remove(file);
@@ -74,6 +79,8 @@ void TstSyntaxHelp::init()
 
 void TstSyntaxHelp::cleanup()
 {
+    forgetDataFileNotices();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_doc.closeDocuments();
     if (frmAssist::existing())
         frmAssist::destroyInstance();
@@ -157,29 +164,123 @@ void TstSyntaxHelp::resizeKeepsTheStrip()
     QCOMPARE(f->MoreHlp->x() + f->MoreHlp->width(), f->width());
 }
 
+// The notice's text, empty when none is up.
+static QString noticeText()
+{
+    QWidget *n = dataFileNotice();
+    if (!n)
+        return QString();
+    const QList<QLabel *> labels = n->findChildren<QLabel *>();
+    QString text;
+    for (const QLabel *l : labels)
+        text += l->text();
+    return text;
+}
+
+// Makes the document's window the active one with the keyboard in the
+// editor, as while the user types; returns that window.
+static QWidget *typingWindow(Form1 *f)
+{
+    QWidget *w = f->window();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    f->Text1->setFocus();
+    return QApplication::focusWidget() == f->Text1 ? w : nullptr;
+}
+
 void TstSyntaxHelp::missingLibrary()
 {
     Form1 *f = openDocument();
-    QVERIFY(QFile::remove(AppPaths::path(QStringLiteral("sys/codelib2.dat"))));
-    m_prompts->expect(QStringLiteral("Datafilen ") + AppPaths::path(QStringLiteral("sys/codelib2.dat"))
-                            + QStringLiteral(" som innehåller syntaxhjälpen saknas!"),
-                        Answer::OK, QStringLiteral("Syntaxhjälpen kan ej visas"));
+    const QString lib = AppPaths::path(QStringLiteral("sys/codelib2.dat"));
+    QVERIFY(QFile::remove(lib));
+    QWidget *activeBefore = typingWindow(f);
+    QVERIFY(activeBefore);
+    // No question box: the fake prompts fail the test on any.
     typeText(f->Text1, QStringLiteral("<b "));
-    QVERIFY(m_prompts->allUsed());
+    QVERIFY(m_prompts->shown.isEmpty());
+    QVERIFY(dataFileNotice());
+    QVERIFY(dataFileNotice()->isVisible());
+    QVERIFY(noticeText().contains(QStringLiteral("Datafilen ") + lib + QStringLiteral(" som innehåller syntaxhjälpen saknas!")));
+    // The keyboard stays where the user is typing.
+    QVERIFY(!dataFileNotice()->isActiveWindow());
+    QCOMPARE(QApplication::activeWindow(), activeBefore);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Text1));
     QCOMPARE(state().LastTypedTag, QStringLiteral("<b"));
-    typeText(f->Text1, QStringLiteral(">"));
-    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b ></b>"));
+    typeText(f->Text1, QStringLiteral(">text <i x>"));
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b >text <i x></i></b>"));
+    // Said once: closed, it does not come back for the next tags.
+    dataFileNotice()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dataFileNotice());
+    typeText(f->Text1, QStringLiteral("<p a <table b "));
+    QVERIFY(!dataFileNotice());
+    QVERIFY(m_prompts->shown.isEmpty());
+    QVERIFY(f->hlpText->isHidden());
 }
 
 void TstSyntaxHelp::missingEndTagFile()
 {
     Form1 *f = openDocument();
-    QVERIFY(QFile::remove(AppPaths::path(QStringLiteral("sys/endtaggs.dat"))));
-    m_prompts->expect(QStringLiteral("som innehåller syntaxhjälpen saknas! Installera om programmet..."), Answer::OK,
-                        QStringLiteral("Syntaxhjälpen kan ej visas"));
-    typeText(f->Text1, QStringLiteral("<b>x"));
-    QVERIFY(m_prompts->allUsed());
-    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b>x"));
+    const QString ends = AppPaths::path(QStringLiteral("sys/endtaggs.dat"));
+    QVERIFY(QFile::remove(ends));
+    QVERIFY(typingWindow(f));
+    typeText(f->Text1, QStringLiteral("<b>x<i>y"));
+    QVERIFY(m_prompts->shown.isEmpty());
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b>x<i>y"));
+    QVERIFY(noticeText().contains(ends + QStringLiteral(" som innehåller syntaxhjälpen saknas! Installera om programmet...")));
+    QCOMPARE(noticeText().count(ends), 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Text1));
+    // The help line of the library still works.
+    typeText(f->Text1, QStringLiteral("<table "));
+    QVERIFY(f->hlpText->isVisible());
+}
+
+// Once the file is back the help works again; a new fault is told again.
+void TstSyntaxHelp::dataFileToldAgainAfterItChanged()
+{
+    Form1 *f = openDocument();
+    const QString lib = AppPaths::path(QStringLiteral("sys/codelib2.dat"));
+    QVERIFY(QFile::remove(lib));
+    typeText(f->Text1, QStringLiteral("<b "));
+    QVERIFY(dataFileNotice());
+    dataFileNotice()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(QFile::copy(AppPaths::shippedDir() + QStringLiteral("/sys/codelib2.dat"), lib));
+    typeText(f->Text1, QStringLiteral("><table "));
+    QVERIFY(!dataFileNotice());
+    QVERIFY(f->hlpText->isVisible());
+
+    // Now a folder stands where the file was: it cannot be read.
+    QVERIFY(QFile::remove(lib));
+    QVERIFY(QDir().mkpath(lib));
+    typeText(f->Text1, QStringLiteral("> <p "));
+    QVERIFY(noticeText().contains(lib + QStringLiteral(" som innehåller syntaxhjälpen kan inte läsas!")));
+    QVERIFY(m_prompts->shown.isEmpty());
+    QVERIFY(QDir(lib).removeRecursively());
+}
+
+// Both files gone: one window tells of both, each once.
+void TstSyntaxHelp::bothFilesMissingOneNotice()
+{
+    Form1 *f = openDocument();
+    const QString lib = AppPaths::path(QStringLiteral("sys/codelib2.dat"));
+    const QString ends = AppPaths::path(QStringLiteral("sys/endtaggs.dat"));
+    QVERIFY(QFile::remove(lib));
+    QVERIFY(QFile::remove(ends));
+    typeText(f->Text1, QStringLiteral("<b c>d<i e>f<u g>"));
+    QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b c>d<i e>f<u g>"));
+    QCOMPARE(noticeText().count(lib), 1);
+    QCOMPARE(noticeText().count(ends), 1);
+    const QList<QWidget *> notices = [] {
+        QList<QWidget *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("DataFileNotice") && w->isVisible())
+                out << w;
+        return out;
+    }();
+    QCOMPARE(notices.size(), 1);
 }
 
 void TstSyntaxHelp::moreButtonOpensHelp()

@@ -3,6 +3,10 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
 
+#include <string_view>
+
+using namespace std::literals;
+
 class TestSettingsStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -15,6 +19,14 @@ private Q_SLOTS:
     void interruptedWriteLeavesOldFile();
     void garbledFileLoadsWhatItCanAndKeepsABackup();
     void unreadableFileIsNeverOverwritten();
+    void everyTextRoundTrips_data();
+    void everyTextRoundTrips();
+    void backslashKeysStayApart();
+    void existingFilesReadTheSame_data();
+    void existingFilesReadTheSame();
+    void controlCharactersNeverDamageTheFile();
+    void damagedBackupsAreNeverReplaced();
+    void noBackupNoRewrite();
 };
 
 void TestSettingsStore::keysMatchWithoutCaseAndKeepFirstSpelling()
@@ -169,6 +181,173 @@ void TestSettingsStore::unreadableFileIsNeverOverwritten()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[Default]\nA=1\n"));
+}
+
+namespace {
+// Literals may hold NULs: the length comes from the literal, not from a terminator.
+QString u16(std::u16string_view v)
+{
+    return QString::fromUtf16(v.data(), qsizetype(v.size()));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// Whatever a key or value holds comes back from the file as it went in, and
+// the file holds nothing the reader would take as damage or trim away.
+void TestSettingsStore::everyTextRoundTrips_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("NUL") << QString("nul") << u16(u"a\u0000b"sv);
+    QTest::newRow("NUL alone") << u16(u"\u0000"sv) << u16(u"\u0000"sv);
+    QTest::newRow("other controls") << u16(u"k\u0001\u001f\u007f"sv) << u16(u"\u0007\u001b[0m\u0008"sv);
+    QTest::newRow("tabs") << u16(u"\tkey\t"sv) << u16(u"\tmid\tdle\t"sv);
+    QTest::newRow("form feed and vertical tab at ends") << "k" << u16(u"\u000b x \u000c"sv);
+    QTest::newRow("unicode blanks at ends") << u16(u"\u00a0nbsp\u3000"sv)
+                                            << u16(u"\u2028\u0085v\u2029\u00a0"sv);
+    QTest::newRow("lone surrogates") << QString(QChar(0xd800)) + "k" << "v" + QString(QChar(0xdc00));
+    QTest::newRow("pair kept") << u16(u"\U0001F600"sv) << u16(u"a\U0001F600b"sv);
+    QTest::newRow("windows path") << "C:\\new\\table" << "C:\\new\\table";
+    QTest::newRow("escape look-alikes") << "\\x41\\u00e5\\n" << "\\xzz\\u12\\_\\e\\";
+    QTest::newRow("trailing backslash") << "dir\\" << "\\";
+    QTest::newRow("blanks only") << "   " << " ";
+}
+
+void TestSettingsStore::everyTextRoundTrips()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    {
+        SettingsStore s(path);
+        s.set("Sektion", key, value);
+        s.set("Sektion", "efter", "x");
+    }
+    const QByteArray bytes = fileBytes(path);
+    for (char b : bytes)
+        QVERIFY2(uchar(b) >= 0x20 || b == '\n', qPrintable(QString("raw control byte %1").arg(int(uchar(b)))));
+    QVERIFY(QString::fromUtf8(bytes).toUtf8() == bytes);   // valid UTF-8 throughout
+    SettingsStore again(path);
+    QCOMPARE(again.loadProblem(), SettingsStore::LoadProblem::None);
+    QCOMPARE(again.value("Sektion", key), std::optional<QString>(value));
+    QCOMPARE(again.get("Sektion", "efter"), QString("x"));
+    QCOMPARE(again.list("Sektion").size(), 2);
+    QCOMPARE(again.list("Sektion").first().first, key);
+}
+
+void TestSettingsStore::backslashKeysStayApart()
+{
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    {
+        SettingsStore s(path);
+        s.set("S", "c\\\\d", "two");
+        s.set("S", "c\\d", "one");
+        s.set("S", "c\\nd", "n");
+    }
+    SettingsStore again(path);
+    QCOMPARE(again.list("S").size(), 3);
+    QCOMPARE(again.get("S", "c\\\\d"), QString("two"));
+    QCOMPARE(again.get("S", "c\\d"), QString("one"));
+    QCOMPARE(again.get("S", "c\\nd"), QString("n"));
+    QVERIFY(!again.contains("S", "c\nd"));
+}
+
+// Files written before the control-character forms existed, and hand-written
+// lines, read as they always did.
+void TestSettingsStore::existingFilesReadTheSame_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QByteArray("StandKat=/home/anna/webb") << "StandKat" << "/home/anna/webb";
+    QTest::newRow("swedish") << QByteArray("Hälsning=Välkommen, Åsa!") << QString::fromUtf8("Hälsning")
+                             << QString::fromUtf8("Välkommen, Åsa!");
+    QTest::newRow("written escapes") << QByteArray("C:\\\\new\\\\table\\e1=C:\\\\new\\\\table") << "C:\\new\\table=1"
+                                     << "C:\\new\\table";
+    QTest::newRow("line breaks and end blanks") << QByteArray("\\_k=\\_a\\r\\nb\\_") << " k" << " a\r\nb ";
+    QTest::newRow("unknown escapes stay") << QByteArray("P=C:\\temp\\users\\x\\u12") << "P" << "C:\\temp\\users\\x\\u12";
+    QTest::newRow("blanks around") << QByteArray("  K  =  v w  ") << "K" << "v w";
+}
+
+void TestSettingsStore::existingFilesReadTheSame()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    TestEnv env(false);
+    const QString path = env.writeFile("s.ini", "[Default]\r\n" + line + "\r\n");
+    SettingsStore s(path);
+    QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::None);
+    QCOMPARE(s.value("Default", key), std::optional<QString>(value));
+}
+
+// A value with a NUL once made the file count as damaged at every start.
+void TestSettingsStore::controlCharactersNeverDamageTheFile()
+{
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    const QString odd = u16(u"x\u0000y\u0001"sv);
+    for (int start = 0; start < 3; ++start) {
+        SettingsStore s(path);
+        QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::None);
+        if (start > 0)
+            QCOMPARE(s.get("Default", "Udda"), odd);
+        s.set("Default", "Udda", odd);
+        s.set("Default", "Start", QString::number(start));
+    }
+    QCOMPARE(QDir(env.root()).entryList(QDir::Files), QStringList{"s.ini"});
+}
+
+void TestSettingsStore::damagedBackupsAreNeverReplaced()
+{
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    QList<QByteArray> originals;
+    QStringList expected = {path + ".skadad", path + ".skadad.1", path + ".skadad.2"};
+    for (int start = 0; start < 3; ++start) {
+        QByteArray garbled("[Default]\nA=1\n");
+        garbled += QByteArray("unreadable line ") + QByteArray::number(start) + '\0' + "\n";
+        originals << garbled;
+        env.writeFile("s.ini", garbled);
+        SettingsStore s(path);
+        QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::Damaged);
+        QCOMPARE(s.backupPath(), expected.at(start));
+        s.set("Default", "A", "2");
+        s.set("Default", "B", "3");   // one backup per load
+        QCOMPARE(s.get("Default", "A"), QString("2"));
+    }
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(fileBytes(expected.at(i)), originals.at(i));
+    QCOMPARE(QDir(env.root()).entryList(QDir::Files).size(), 4);
+    SettingsStore clean(path);
+    QCOMPARE(clean.loadProblem(), SettingsStore::LoadProblem::None);
+}
+
+// When the damaged file cannot be kept aside, it is not overwritten either.
+void TestSettingsStore::noBackupNoRewrite()
+{
+    TestEnv env(false);
+    QByteArray garbled("[Default]\nA=1\n");
+    garbled += QByteArray(4000, 'z') + '\0' + "\n";
+    const QString path = env.writeFile("s.ini", garbled);
+    SettingsStore s(path);
+    QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::Damaged);
+    env.prompts->expect("kunde inte göras", Answer::OK, "Inställningar kan inte sparas");
+    {
+        FileSizeLimit full(100);   // the copy fails half-way
+        s.set("Default", "A", "2");
+    }
+    QVERIFY(s.writeFailed());
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(s.get("Default", "A"), QString("2"));
+    QCOMPARE(fileBytes(path), garbled);
 }
 
 QTEST_MAIN(TestSettingsStore)

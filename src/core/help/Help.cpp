@@ -218,13 +218,64 @@ const QList<ButtonHelpEntry> &ButtonHelpTable()
     return table;
 }
 
-std::optional<HelpTarget> FindButtonHelp(const QString &key)
+QString ButtonHelpKeyText(const QString &caption)
 {
-    for (const ButtonHelpEntry &e : ButtonHelpTable()) {
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+                out += caption.at(++i);
+            continue;
+        }
+        out += caption.at(i);
+    }
+    for (const QString &dots : {QStringLiteral("..."), QStringLiteral("\u2026")}) {
+        if (out.endsWith(dots)) {
+            out.chop(dots.size());
+            while (out.endsWith(QLatin1Char(' ')))
+                out.chop(1);
+            break;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<HelpTarget> findInTable(const QString &key)
+{
+    const QList<ButtonHelpEntry> &table = ButtonHelpTable();
+    for (const ButtonHelpEntry &e : table) {
         if (e.key == key)
             return e.target;
     }
+    const QString text = ButtonHelpKeyText(key);
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const ButtonHelpEntry &e : table) {
+        if (ButtonHelpKeyText(e.key) == text)
+            return e.target;
+    }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<HelpTarget> FindButtonHelp(const QString &key)
+{
+    if (std::optional<HelpTarget> t = findInTable(key))
+        return t;
+    const QString text = ButtonHelpKeyText(key);
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<HelpIndex> idx = HelpIndex::load(HelpFilePath());
+    const QString named = idx ? idx->buttonKey(text) : QString();
+    if (named.isEmpty())
+        return std::nullopt;
+    if (std::optional<HelpTarget> t = findInTable(named))
+        return t;
+    return HelpTarget{0, named};
 }
 
 void ShowButtonHelp(const QString &key)
@@ -242,7 +293,9 @@ void ShowButtonHelp(const QString &key)
         msgBox(QStringLiteral("Hjälp saknades"),
                QStringLiteral("Denna funktion kunde inte hittas, försöker söka efter den i hjälpfilen..."),
                MsgIcon::Information, MsgButtons::OK, 0, true);
-        ShowHelpKey(key);
+        // The search looks for the words the caption shows.
+        const QString text = ButtonHelpKeyText(key);
+        ShowHelpKey(text.isEmpty() ? key : text);
     }
     restoreDefaultPointer();
     // A help request ends the what-is-this mode, whoever asked for it.

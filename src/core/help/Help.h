@@ -31,6 +31,13 @@ struct ButtonHelpEntry {
     QString key;
     HelpTarget target;
 };
-// The button-help table: tool captions and other key texts, compared exactly.
+// The button-help table: tool captions and other key texts.
 const QList<ButtonHelpEntry> &ButtonHelpTable();
+// A caption as the button help compares it: "&" accelerators ("&&" stands
+// for "&") and a trailing "..." left out. Letter case and blanks count.
+QString ButtonHelpKeyText(const QString &caption);
+// Where a key leads: the table entry with that text, else the one with the
+// same text after ButtonHelpKeyText; else what the help index's "knapp" lines
+// give the caption (the designed layout's captions that name a tool in other
+// words). Nothing when none of them knows the key.
 std::optional<HelpTarget> FindButtonHelp(const QString &key);

@@ -43,6 +43,11 @@ HelpIndex HelpIndex::parse(const QString &text, const QString &folder)
             const QString kw = f.at(1).trimmed();
             if (!kw.isEmpty())
                 idx.m_keywords.append({kw, f.at(2).trimmed()});
+        } else if (kind == QStringLiteral("knapp") && f.size() >= 3) {
+            const QString caption = f.at(1).trimmed();
+            const QString key = f.at(2).trimmed();
+            if (!caption.isEmpty() && !key.isEmpty())
+                idx.m_buttons.append({caption, key});
         }
     }
     return idx;
@@ -71,6 +76,15 @@ QString HelpIndex::topicForKeyword(const QString &keyword) const
     for (const auto &e : m_keywords) {
         if (e.first.compare(k, Qt::CaseInsensitive) == 0)
             return fullPath(e.second);
+    }
+    return QString();
+}
+
+QString HelpIndex::buttonKey(const QString &caption) const
+{
+    for (const auto &e : m_buttons) {
+        if (e.first == caption)
+            return e.second;
     }
     return QString();
 }

@@ -14,6 +14,13 @@
 //   innehåll   <TAB> topic file of the contents page
 //   kontext    <TAB> context number <TAB> topic file
 //   nyckelord  <TAB> keyword        <TAB> topic file
+//   knapp      <TAB> caption        <TAB> key
+//
+// A "knapp" line ties a caption of the designed command-bar layout to the
+// button help of the tool it names in other words: the key is a key of the
+// button-help table ("Kursiv" -> "Kursivera"), or else a keyword of this
+// index. Captions are written as the button help compares them: without "&"
+// accelerators and without a trailing "...".
 //
 // Topic files are HTML in UTF-8, named relative to the index's folder.
 // Keywords are found without regard to letter case, as help keywords always were.
@@ -37,6 +44,8 @@ public:
     // those that contain it elsewhere; every letter case matches.
     QStringList keywordsMatching(const QString &text) const;
     QList<int> contexts() const { return m_contexts.keys(); }
+    // The key a "knapp" line gives a caption (compared exactly), or empty.
+    QString buttonKey(const QString &caption) const;
     // Every topic file the index names, as full paths, each once.
     QStringList topicFiles() const;
 
@@ -47,6 +56,7 @@ private:
     QString m_contents;
     QHash<int, QString> m_contexts;
     QList<QPair<QString, QString>> m_keywords;   // keyword, topic (first entry of a keyword wins)
+    QList<QPair<QString, QString>> m_buttons;    // caption, key (first entry of a caption wins)
 };
 
 // The visible text of a topic file (tags and entities resolved); empty when it cannot be read.

@@ -169,10 +169,15 @@ bool HelpViewer::showKeyword(const QString &keyword)
                                 .arg(keyword.trimmed()));
     }
     searchNote->show();
-    if (m_topic.isEmpty() && !m_index.contentsTopic().isEmpty())
+    // The topic shown before is no answer to this search: the contents take
+    // its place (Back returns to it).
+    if (!m_index.contentsTopic().isEmpty()) {
         showTopic(m_index.contentsTopic());
-    else
+    } else {
+        m_topic.clear();
+        browser->clear();
         bringUp();
+    }
     searchEdit->setFocus();
     return false;
 }

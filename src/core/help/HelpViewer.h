@@ -30,7 +30,8 @@ public:
     // Each shows and raises the window.
     void showContents();
     // An exact keyword (any letter case) shows its topic; otherwise the index
-    // lists the keywords that come nearest and no topic is chosen for the user.
+    // lists the keywords that come nearest, a note says nothing was found and
+    // the contents are shown in place of the topic shown before.
     // True when the keyword had a topic.
     bool showKeyword(const QString &keyword);
     void showTopic(const QString &topicPath);

@@ -44,6 +44,57 @@ bool isUnder(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
+QStringList subfoldersOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+}
+
+QTreeWidgetItem *findFolderItem(QTreeWidgetItem *item, const QString &path)
+{
+    const QString here = item->data(0, PathRole).toString();
+    if (here == path)
+        return item;
+    if (!isUnder(path, here))
+        return nullptr;
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (QTreeWidgetItem *found = findFolderItem(item->child(i), path))
+            return found;
+    }
+    return nullptr;
+}
+
+// Brings an item's children in line with the folder's subfolders, keeping
+// the items (and what is open under them) of those that are still there.
+void fillSubfolders(QTreeWidgetItem *item, const QIcon &closedIcon)
+{
+    const QString folder = item->data(0, PathRole).toString();
+    QStringList paths;
+    const QStringList names = subfoldersOf(folder);
+    for (const QString &name : names)
+        paths << (folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name);
+    for (int i = item->childCount() - 1; i >= 0; --i) {
+        if (!paths.contains(item->child(i)->data(0, PathRole).toString()))
+            delete item->takeChild(i);
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        QTreeWidgetItem *at = i < item->childCount() ? item->child(i) : nullptr;
+        if (at && at->data(0, PathRole).toString() == paths.at(i))
+            continue;
+        QTreeWidgetItem *child = nullptr;
+        for (int j = i + 1; j < item->childCount() && !child; ++j) {
+            if (item->child(j)->data(0, PathRole).toString() == paths.at(i))
+                child = item->takeChild(j);
+        }
+        if (!child) {
+            child = new QTreeWidgetItem(QStringList{names.at(i)});
+            child->setIcon(0, closedIcon);
+            child->setData(0, PathRole, paths.at(i));
+            child->setToolTip(0, paths.at(i));
+        }
+        item->insertChild(i, child);
+    }
+}
+
 QString locationCaption(const QString &location)
 {
     if (location == QLatin1String("/"))
@@ -288,10 +339,28 @@ bool FolderBrowser::setFolder(const QString &path)
 void FolderBrowser::fillFolderTree()
 {
     QSignalBlocker block(folderTree);
-    folderTree->clear();
-    if (m_folder.isEmpty())
+    if (m_folder.isEmpty()) {
+        folderTree->clear();
         return;
+    }
     const QString loc = location();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // A folder the tree already shows (a click on it, a refresh) leaves the
+    // tree as the user sees it: the folder opens to its subfolders and
+    // becomes the current one, its neighbours stay where they were.
+    QTreeWidgetItem *top = folderTree->topLevelItemCount() == 1 ? folderTree->topLevelItem(0) : nullptr;
+    if (top && top->data(0, PathRole).toString() == loc) {
+        if (QTreeWidgetItem *item = findFolderItem(top, m_folder)) {
+            fillSubfolders(item, closedIcon);
+            item->setIcon(0, openIcon);
+            item->setExpanded(true);
+            folderTree->setCurrentItem(item);
+            folderTree->scrollToItem(item);
+            return;
+        }
+    }
+    folderTree->clear();
     // The chain from the location down to the current folder.
     QStringList chain;
     for (QString p = m_folder;; p = cleanFolder(QFileInfo(p).path())) {
@@ -299,8 +368,6 @@ void FolderBrowser::fillFolderTree()
         if (p == loc || p == QLatin1String("/"))
             break;
     }
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QTreeWidgetItem *parent = nullptr;
     for (const QString &p : chain) {
         const QString caption = parent ? QFileInfo(p).fileName() : p;
@@ -312,14 +379,7 @@ void FolderBrowser::fillFolderTree()
         parent = item;
     }
     QTreeWidgetItem *current = parent;
-    const QStringList subs = subfolders();
-    for (const QString &name : subs) {
-        auto *item = new QTreeWidgetItem(current, {name});
-        item->setIcon(0, closedIcon);
-        const QString childPath = m_folder == QLatin1String("/") ? QLatin1Char('/') + name : m_folder + QLatin1Char('/') + name;
-        item->setData(0, PathRole, childPath);
-        item->setToolTip(0, childPath);
-    }
+    fillSubfolders(current, closedIcon);
     current->setExpanded(true);
     folderTree->setCurrentItem(current);
     folderTree->scrollToItem(current);
@@ -329,8 +389,7 @@ QStringList FolderBrowser::subfolders() const
 {
     if (m_folder.isEmpty())
         return {};
-    return QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                    QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    return subfoldersOf(m_folder);
 }
 
 void FolderBrowser::setPattern(const QString &pattern)

@@ -76,7 +76,7 @@ void reportInstallAndSettings()
                QStringLiteral("Inställningsfilen ") + store.filePath() +
                    QStringLiteral(" är skadad. Det som gick att läsa används och resten får standardvärden. "
                                   "Originalet sparas som ") +
-                   store.filePath() + QStringLiteral(".skadad innan filen skrivs om."),
+                   store.backupPath() + QStringLiteral(" innan filen skrivs om."),
                MsgIcon::Exclamation);
         break;
     }

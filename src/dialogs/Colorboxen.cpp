@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -21,6 +20,7 @@
 #include "core/shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
+#include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -136,20 +136,6 @@ QLabel *makeSample(const QString &text, QWidget *parent)
     l->setAutoFillBackground(true);
     l->setContentsMargins(6, 2, 6, 2);
     return l;
-}
-
-// Stands in for posting keystrokes to the window with the keyboard focus.
-void sendDownKeys(int count)
-{
-    for (int i = 0; i < count; ++i) {
-        QWidget *target = QApplication::focusWidget();
-        if (!target)
-            return;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &release);
-    }
 }
 
 } // namespace
@@ -552,12 +538,9 @@ void Colorboxen::Command3D3_Click()
     if (!self)
         return;
     AppState &st = state();
-    QPointer<Form1> form = ActiveDocument();
-    if (!form) {
-        msgBox(QStringLiteral("Dokument saknas"), QStringLiteral("Det finns inget öppet dokument att infoga färgerna i..."),
-               MsgIcon::Information);
+    std::optional<DocWriter> w = DocWriter::forDocument(m_documentRead ? m_document.data() : ActiveDocument());
+    if (!w)
         return;
-    }
     if (foreColor(TxtColor) == backColor(ColorNum)) {
         st.DialogAnswer = msgBox(
             QStringLiteral("Varning"),
@@ -565,45 +548,53 @@ void Colorboxen::Command3D3_Click()
                            "innebär att du inte kommer att kunna se texten i den färdiga hemsidan. Vill du verkligen "
                            "använda denna färgsättning?"),
             MsgIcon::Question, MsgButtons::YesNo, Answer::No, true);
-        if (st.DialogAnswer != Answer::Yes || !self || !form)
+        if (st.DialogAnswer != Answer::Yes || !self || !w->document())
             return;
     }
 
-    RichEdit *ed = form->Text1;
+    // Every question comes before the first change, so that the change is
+    // one undo step and no message box waits in the middle of it.
+    RichEdit *ed = w->editor();
     const QStringList lines = ed->text().split(QLatin1Char('\n'));
+    QList<qsizetype> bodyLines;
     int existingAnswer = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const QString upper = line.toUpper();
+        const QString upper = lines.at(i).toUpper();
         if (upper.contains(QLatin1String(" BACKGROUND=")))
             msgBox(QStringLiteral("Bakgrundsbild upptäckt"),
                    QStringLiteral("Det finns en bakgrundsbild i BODY-taggen som kommer att raderas! Du bör infoga den "
                                   "igen om du vill ha den kvar, efter att de nya färgerna är infogade!"),
                    MsgIcon::Exclamation, MsgButtons::OK);
-        if (!self || !form)
+        if (!self || !w->document())
             return;
         if (!upper.contains(QLatin1String("<BODY BGCOLOR=")))
             continue;
+        bodyLines.append(i);
         if (existingAnswer == 0)
             existingAnswer = msgBox(QStringLiteral("Befintlig färgkod upptäckt"),
                                     QStringLiteral("Befintlig färgkod finns redan i ditt dokument! Vill du radera den?"),
                                     MsgIcon::Question, MsgButtons::YesNo, Answer::Yes);
-        if (!self || !form)
+        if (!self || !w->document())
             return;
+    }
+
+    DocWriter::Step step(*w);
+    for (const qsizetype i : bodyLines) {
+        const QString &line = lines.at(i);
         if (existingAnswer == Answer::Yes) {
             // The whole line goes, with its line break when it has one.
             const QString whole = i + 1 < lines.size() ? line + QLatin1Char('\n') : line;
             const int pos = ed->find(whole, 0, -1, RichEdit::NoHighlight);
             if (pos >= 0) {
                 ed->select(pos, int(whole.size()));
-                ed->setSelText(QString());
+                w->write(PieceRole::Text, QString());
             }
         } else {
             // Kept for the user to compare, but no longer a BODY tag.
             const int pos = ed->find(QStringLiteral("<BODY BGCOLOR="), 0, -1, RichEdit::NoHighlight);
             if (pos >= 0) {
                 ed->setSelStart(pos + 1);
-                ed->setSelText(QStringLiteral("!"));
+                w->write(PieceRole::Tag, QStringLiteral("!"));
             }
         }
     }
@@ -612,15 +603,11 @@ void Colorboxen::Command3D3_Click()
                                              foreColor(VlinkColor), foreColor(AlinkColor))
                          + QLatin1Char('\n');
     if (st.NewPageColorMode == 1) {
-        SetColorTagg();
-        ed->setSelText(body);
-        SetColorText();
-        sendDownKeys(2);
-        QCoreApplication::processEvents();
+        w->write(PieceRole::Tag, body);
+        w->keys(QStringLiteral("{DOWN 2}"));
         st.NewPageColorMode = 0;
     } else {
         ed->setFocus();
-        ed->setSelStart(0);
         const int head = ed->find(QStringLiteral("</head>"), 0, -1, RichEdit::NoHighlight);
         int at = 0;
         if (head >= 0) {
@@ -631,9 +618,7 @@ void Colorboxen::Command3D3_Click()
                 ++at;
         }
         ed->setSelStart(at);
-        SetColorTagg();
-        ed->setSelText(body);
-        SetColorText();
+        w->write(PieceRole::Tag, body);
     }
     if (self)
         unload();
@@ -664,6 +649,8 @@ void ReadBodyColors()
     }
     Colorboxen *box = Colorboxen::existing();
     Form1 *form = ActiveDocument();
+    box->m_document = form;
+    box->m_documentRead = form != nullptr;
     const QString text = form ? form->Text1->text() : QString();
     box->setNeutral();
     if (!form)

@@ -1,10 +1,12 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <optional>
 
+class Form1;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -44,8 +46,8 @@ QString bodyTag(int background, int text, int link, int vlink, int alink);
 
 // "Färger i hemsida": the five colours of a page (background, text, link,
 // active link, visited link) shown in a sample, kept as named sets in the
-// settings section "Colors", and written into the active document as one
-// BODY start tag. One default instance: made (and loaded) when it is first
+// settings section "Colors", and written as one BODY start tag into the
+// document whose colours it last read (the active one when it has read none). One default instance: made (and loaded) when it is first
 // shown or when ReadBodyColors first touches its samples, forgotten when it
 // closes.
 class Colorboxen : public QDialog {
@@ -134,6 +136,11 @@ protected:
 
 private:
     Colorboxen();
+    // Where "&Infoga färger" writes: the document the samples were last read
+    // from, kept when the user moves to another window.
+    QPointer<Form1> m_document;
+    bool m_documentRead = false;
+    friend void ReadBodyColors();
     QLabel *labelFor(BodyColors::Attribute attribute) const;
     // Shows the picker; the chosen colour number, or nothing.
     static std::optional<int> pickColor();

@@ -11,6 +11,7 @@
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
 #include "dialogs/TagLibrary.h"
+#include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -20,10 +21,18 @@ namespace {
 
 QPointer<HtmlAttrib> g_attrib;
 
-RichEdit *activeEditor()
+// The colour an attribute takes inside a tag: that of the tag's kind, told
+// by its first character as when the tag is typed.
+PieceRole roleInside(const QString &tag)
 {
-    Form1 *f = ActiveDocument();
-    return f ? f->Text1 : nullptr;
+    const QChar first = tag.isEmpty() ? QChar() : tag.at(0).toUpper();
+    if (first == QLatin1Char('!'))
+        return PieceRole::Comment;
+    if (first == QLatin1Char('I'))
+        return PieceRole::Picture;
+    if (first == QLatin1Char('A'))
+        return PieceRole::Link;
+    return PieceRole::Tag;
 }
 
 } // namespace
@@ -91,7 +100,7 @@ int HtmlAttrib::ParseString(QStringList &result, const QString &text, const QStr
 
 void HtmlAttrib::RunParser(const QString &attributeList)
 {
-    const RichEdit *ed = activeEditor();
+    const RichEdit *ed = ActiveEditor();
     const QString selection = ed ? ed->selText() : QString();
     Hotmeny->addItems(TagLibrary::missingAttributeEntries(selection, attributeList));
 }
@@ -99,7 +108,7 @@ void HtmlAttrib::RunParser(const QString &attributeList)
 void HtmlAttrib::Form_Load()
 {
     Hotmeny->clear();
-    const RichEdit *ed = activeEditor();
+    const RichEdit *ed = ActiveEditor();
     if (!ed)
         return;
     const QString name = TagLibrary::selectionTagName(ed->selText());
@@ -113,18 +122,20 @@ void HtmlAttrib::Form_Load()
 
 void HtmlAttrib::Command1_Click()
 {
-    RichEdit *ed = activeEditor();
-    if (!ed) {
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w) {
         unload();
         return;
     }
-    ed->setSelStart(ed->selStart() + int(ed->selText().size()));
+    RichEdit *ed = w->editor();
+    const QString tag = ed->selText();
+    ed->setSelStart(ed->selStart() + int(tag.size()));
     const QString entry = Hotmeny->currentItem() ? Hotmeny->currentItem()->text() : QString();
     QString attribute = entry;
     const qsizetype eq = entry.indexOf(QLatin1Char('='));
     if (eq >= 0)
         attribute = entry.left(eq + 1) + QLatin1Char('"') + entry.mid(eq + 1) + QLatin1Char('"');
-    ed->setSelText(QLatin1Char(' ') + attribute.toUpper());
+    w->write(roleInside(tag), QLatin1Char(' ') + attribute.toUpper());
     const bool placeholder = entry.contains(QLatin1Char('('));
     setResult(QDialog::Accepted);
     unload();

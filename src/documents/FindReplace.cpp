@@ -16,6 +16,7 @@
 
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
+#include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -26,12 +27,6 @@ namespace {
 Qt::CaseSensitivity caseOf(bool matchCase)
 {
     return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-}
-
-RichEdit *activeEditor()
-{
-    Form1 *f = ActiveDocument();
-    return f ? f->Text1 : nullptr;
 }
 
 QString notFoundText()
@@ -88,7 +83,7 @@ QWidget *dialogParent()
 
 void findNextWithMessage(const QString &title, const QString &suffix)
 {
-    RichEdit *editor = activeEditor();
+    RichEdit *editor = ActiveEditor();
     if (!editor || state().SearchText.isEmpty())
         return;
     if (!FindNextIn(editor))
@@ -246,7 +241,7 @@ void ReplaceText(int mode)
         findNextWithMessage(QStringLiteral("Klart"), QStringLiteral(" att ersätta..."));
         return;
     }
-    RichEdit *editor = activeEditor();
+    RichEdit *editor = ActiveEditor();
     if (!editor || state().SearchText.isEmpty())
         return;
     const QString replacement = g_repl ? g_repl->Text2->text() : QString();
@@ -257,7 +252,7 @@ void ReplaceText(int mode)
 
 void ReplaceAllInDoc(const QString &searchText, const QString &replacement)
 {
-    RichEdit *editor = activeEditor();
+    RichEdit *editor = ActiveEditor();
     if (!editor || searchText.isEmpty())
         return;
     QString text = editor->text();
@@ -302,7 +297,7 @@ void FixLineBreaks()
 {
     // In the editor every line break is already one proper break; what can be
     // left are CR TAB pairs, each of which becomes a line break.
-    RichEdit *editor = activeEditor();
+    RichEdit *editor = ActiveEditor();
     if (!editor)
         return;
     QString text = editor->text();
@@ -315,7 +310,7 @@ void FixLineBreaks()
 void ShowFindDialog()
 {
     frmFind *d = frmFind::instance();
-    RichEdit *editor = activeEditor();
+    RichEdit *editor = ActiveEditor();
     const QString sel = editor ? editor->selText() : QString();
     d->Text1->setPlainText(!sel.isEmpty() ? sel : state().SearchText);
     state().NewSearch = true;
@@ -558,7 +553,7 @@ frmFindRepl::~frmFindRepl() = default;
 
 void frmFindRepl::Form_Load()
 {
-    RichEdit *editor = activeEditor();
+    RichEdit *editor = ActiveEditor();
     const QString sel = editor ? editor->selText() : QString();
     if (!sel.isEmpty())
         Text1->setText(sel);
@@ -610,7 +605,7 @@ void frmFindRepl::Command1_Click()
         return;
     // Only a selection is replaced; with none, the search below selects the
     // next occurrence for the next click.
-    if (RichEdit *editor = activeEditor()) {
+    if (RichEdit *editor = ActiveEditor()) {
         if (editor->selLength() > 0)
             editor->setSelText(Text2->text());
     }

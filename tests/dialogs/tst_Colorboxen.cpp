@@ -88,6 +88,8 @@ private Q_SLOTS:
     void sameColourQuestion();
     void backgroundNotice();
     void writingInNewPageMode();
+    void writingIntoTheDocumentItWasOpenedFor();
+    void writingIntoTheActiveDocumentWhenNoneWasRead();
     void writingWithoutDocument();
     void closingWithoutWriting();
 
@@ -543,11 +545,17 @@ void TstColorboxen::writing()
         QCOMPARE(m_prompts->shown.first().icon, MsgIcon::Question);
     }
     QVERIFY(!Colorboxen::isLoaded());
+    // Typing goes on in plain text after the line.
+    QCOMPARE(m_form->Text1->typingColor(), ColorCoding::textColor());
+    QVERIFY(!state().InTag);
     // The tag is written in the tag colour.
     const int at = int(expected.indexOf(ClassicBody));
     m_form->Text1->select(at + 1, 1);
     QCOMPARE(m_form->Text1->selColor(), state().ColorTaggValue);
     QVERIFY(DocStates()[m_form->Tag].Dirty);
+    // Removing old lines and writing the new one is a single change.
+    m_form->Text1->undo();
+    QCOMPARE(documentText(), document);
 }
 
 void TstColorboxen::sameColourQuestion()
@@ -607,6 +615,39 @@ void TstColorboxen::writingInNewPageMode()
     QCOMPARE(documentText(), head + ClassicBody + QLatin1Char('\n'));
     QCOMPARE(state().NewPageColorMode, 0);
     QVERIFY(!Colorboxen::isLoaded());
+    QCOMPARE(m_form->Text1->typingColor(), ColorCoding::textColor());
+    QVERIFY(!state().InTag);
+}
+
+void TstColorboxen::writingIntoTheDocumentItWasOpenedFor()
+{
+    const QString doc = QStringLiteral("<head></head>\n<p>x</p>");
+    setDocument(doc);
+    Colorboxen::showModeless();
+    Colorboxen *b = box();
+    setClassic(b);
+    // The user moves on to another window before inserting.
+    Form1 *other = NewDocument();
+    QVERIFY(other);
+    QCOMPARE(ActiveDocument(), other);
+    b->Command3D3->click();
+    QCOMPARE(documentText(), QStringLiteral("<head></head>\n") + ClassicBody + QStringLiteral("\n<p>x</p>"));
+    QCOMPARE(other->Text1->text(), QString());
+    QCOMPARE(m_form->Text1->typingColor(), ColorCoding::textColor());
+    QVERIFY(!state().InTag);
+}
+
+void TstColorboxen::writingIntoTheActiveDocumentWhenNoneWasRead()
+{
+    qDeleteAll(m_fx->main->mdiArea->subWindowList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Colorboxen *b = box();
+    setClassic(b);
+    // A page made after the dialog: it has read no document's colours.
+    m_form = NewDocument();
+    QVERIFY(m_form);
+    b->Command3D3->click();
+    QCOMPARE(documentText(), ClassicBody + QLatin1Char('\n'));
 }
 
 void TstColorboxen::writingWithoutDocument()

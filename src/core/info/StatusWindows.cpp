@@ -6,8 +6,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMovie>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,7 +16,10 @@
 
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
+#include "documents/DocWriter.h"
+#include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
 #include "platform/Services.h"
 
 namespace {
@@ -57,18 +58,6 @@ void unloadWindow(QPointer<T> &p)
         return;
     w->hide();
     w->deleteLater();
-}
-
-// The editor of the active document window, found by its name.
-QWidget *activeEditor()
-{
-    MDIForm1 *main = MDIForm1::existing();
-    if (!main || !main->mdiArea)
-        return nullptr;
-    QMdiSubWindow *sub = main->mdiArea->currentSubWindow();
-    if (!sub)
-        return nullptr;
-    return sub->findChild<QWidget *>(QStringLiteral("Text1"));
 }
 
 QFrame *makeFrame(QDialog *owner)
@@ -238,7 +227,7 @@ void BeginColorCoding()
     if (state().ColorTaggsOn == 0)
         return;
     ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
-    if (QWidget *editor = activeEditor())
+    if (QWidget *editor = ActiveEditor())
         editor->setVisible(false);
 }
 
@@ -246,7 +235,7 @@ void EndColorCoding()
 {
     if (state().ColorTaggsOn == 0)
         return;
-    if (QWidget *editor = activeEditor())
+    if (QWidget *editor = ActiveEditor())
         editor->setVisible(true);
     HideWaitAnim();
 }

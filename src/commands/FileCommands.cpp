@@ -1,18 +1,30 @@
 // File commands of the command bar that open documents and switch between them.
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "commands/CommandNotices.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/help/Help.h"
+#include "core/info/StatusWindows.h"
+#include "dialogs/Colorboxen.h"
+#include "documents/ColorCoding.h"
+#include "documents/DocumentFile.h"
 #include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/Openmenu.h"
 #include "documents/RecentFiles.h"
+#include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
+#include "platform/Prompts.h"
 #include "platform/RichEdit.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -49,11 +61,193 @@ const CommandRegistration regRecentFile(QStringLiteral("MRUFile"), [](CommandToo
         return;
     QString copy = path;
     state().OpeningFileName = GetPathPart(copy, 3);
-    OpenDocument(path);
+    // A file that could not be opened leaves the link structure as it was.
+    if (!OpenDocument(path))
+        return;
     QCoreApplication::processEvents();
     MDIForm1::instance()->LoadTreeDocument(path);
 });
 
 const CommandRegistration regSaveProject(QStringLiteral("SaveProject"), [](CommandTool *) { SaveProjectFile(); });
 
+// A document that has never been saved still carries "Dokument:" and its slot as caption.
+bool isUntitled(const Form1 *doc)
+{
+    return doc->Caption().left(9).toLower() == QLatin1String("dokument:");
+}
+
+QString templatesFolder()
+{
+    return AppPaths::path(QStringLiteral("mallar"));
+}
+
+void DoSparaDok()
+{
+    Form1 *doc = ActiveDocument();
+    if (!doc || !doc->Text1)
+        return;
+    const int caret = doc->Text1->selStart();
+    QString name;
+    if (isUntitled(doc)) {
+        QString proposed;
+        name = GetSaveAsName(proposed);
+    } else {
+        name = doc->Caption();
+    }
+    if (!name.isEmpty())
+        SaveDocument(name, 0);
+    // The save may have closed nothing but the caret must come back either way.
+    if (Form1 *after = ActiveDocument(); after == doc && doc->Text1) {
+        doc->Text1->setSelStart(caret);
+        doc->Text1->setFocus();
+    }
+}
+
+void SaveUnderNewName()
+{
+    Form1 *doc = ActiveDocument();
+    if (!doc)
+        return;
+    QString proposed = isUntitled(doc) ? QStringLiteral("Dokument.htm") : doc->Caption();
+    const QString name = GetSaveAsName(proposed);
+    if (name.isEmpty())
+        return;
+    SaveDocument(name, -1);
+    AddRecentFile(name);
+}
+
+void SaveAsTemplate()
+{
+    if (!ActiveDocument())
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Spara som mall");
+    request.startDir = templatesFolder();
+    request.filter = QStringLiteral("Mall-dokument|*.htm");
+    const std::optional<QString> chosen = Services::fileDialogs().saveFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    QString name = *chosen;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".htm");
+    SaveDocument(name, -1);
+}
+
+void OpenTemplateDoc()
+{
+    AppState &st = state();
+    const int chosen = ShowOpenmenu(templatesFolder(), QStringLiteral("HTM-dokument (*.htm)"), QStringLiteral("HTML-dokument (*.html)"),
+                                    QStringLiteral("CGI-script (*.cgi)"), QStringLiteral("UNIX-script (*.sh)"),
+                                    QStringLiteral("Active server page (*.asp)"), QStringLiteral("Text-dokument (*.txt)"),
+                                    QStringLiteral("Öppna malldokument"));
+    if (chosen != 1)
+        return;
+    const QString file = st.ChosenFile;
+    Form1 *doc = NewDocument();
+    if (!QFileInfo(file).isFile()) {
+        msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Dokumentmallen ") + file + QStringLiteral(" saknas..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+    } else if (doc && doc->Text1) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Read like any document, so a template in UTF-8 keeps its letters.
+        const DocumentRead read = readDocumentFile(file);
+        if (read.status == DocumentRead::Status::Ok) {
+            BeginColorCoding();
+            InsertTextColored(read.text);
+            EndColorCoding();
+            ReadBodyColors();
+        } else {
+            msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Dokumentmallen ") + file + QStringLiteral(" kunde inte läsas. ") + read.reason,
+                   MsgIcon::Exclamation, MsgButtons::OK);
+        }
+        doc->Text1->setFocus();
+        QApplication::restoreOverrideCursor();
+    }
+    st.WorkDir = Services::settings().get(QStringLiteral("Default"), QStringLiteral("StandKat"),
+                                          AppPaths::path(QStringLiteral("nyafiler")));
+}
+
+void SaveShortcut()
+{
+    Form1 *doc = ActiveDocument();
+    if (!doc)
+        return;
+    QString c = doc->Caption();
+    if (isUntitled(doc)) {
+        msgBox(QStringLiteral("Skapa genväg"),
+               QStringLiteral("En genväg kan ej skapas till ett dokument som ej ännu är sparat. Klicka på OK för att spara först..."),
+               MsgIcon::Information, MsgButtons::OK);
+        QString proposed = QStringLiteral("Dokument.htm");
+        const QString name = GetSaveAsName(proposed);
+        if (name.isEmpty())
+            return;
+        if (!SaveDocument(name, -1))
+            return;
+        c = name;
+    }
+    if (c.isEmpty())
+        return;
+    ShowNotBuiltNotice(QStringLiteral("genväg..."));
+}
+
+void ImportDocAtCursor()
+{
+    Form1 *doc = ActiveDocument();
+    if (!doc || !doc->Text1)
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Importera annat dokument till aktuellt dokument:");
+    request.filter = QStringLiteral("Alla filer (*.*)|*.*|Htm Filer (*.htm)|*.htm|Html Filer (*.html)|*.html|Text Filer (*.txt)|*.txt");
+    request.filterIndex = 2;
+    const std::optional<QString> chosen = Services::fileDialogs().openFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString name = *chosen;
+    const int answer = msgBox(QStringLiteral("Importera annat dokument"),
+                              QStringLiteral("Vill du importera ") + name.toLower()
+                                  + QStringLiteral(" på den plats i din hemsida där cursorn är placerad?"),
+                              MsgIcon::Information, MsgButtons::YesNo, Answer::No);
+    if (answer != Answer::Yes)
+        return;
+    const DocumentRead read = readDocumentFile(name);
+    if (read.status != DocumentRead::Status::Ok) {
+        msgBox(QStringLiteral("Fel under importering av dokument uppstod"),
+               QStringLiteral("Fel uppstod vid inläsning av ") + name + QStringLiteral(", försök igen..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    if (read.text.isEmpty())
+        return;
+    BeginColorCoding();
+    InsertTextColored(read.text);
+    EndColorCoding();
+}
+
+const CommandRegistration regSave(QStringLiteral("Spara"), [](CommandTool *) { DoSparaDok(); });
+const CommandRegistration regSaveNew(QStringLiteral("SparaNyttDok"), [](CommandTool *) { SaveUnderNewName(); });
+const CommandRegistration regSaveTemplate(QStringLiteral("SaveDokMall"), [](CommandTool *) { SaveAsTemplate(); });
+const CommandRegistration regOpenTemplate(QStringLiteral("OpenDokmall"), [](CommandTool *) {
+    OpenTemplateDoc();
+    rebuildStructureOfActive();
+});
+const CommandRegistration regShortcut(QStringLiteral("SparaGenväg"), [](CommandTool *) { SaveShortcut(); });
+const CommandRegistration regSaveAll(QStringLiteral("SaveAllOpen"), [](CommandTool *) { SaveAllDocuments(); });
+const CommandRegistration regImport(QStringLiteral("ImportWinfile"), [](CommandTool *) { ImportDocAtCursor(); });
+const CommandRegistration regKonvertInfo(QStringLiteral("KonvertInfo"), [](CommandTool *) {
+    ShowHelpKey(QStringLiteral("Konvertera RTF-dokument till HTML-dokument"));
+});
+
+// Windows that are built elsewhere and not yet here.
+const CommandRegistration regOpenProject(QStringLiteral("Öppna projekt"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("projekt")); });
+const CommandRegistration regOpenInternet(QStringLiteral("OpenInternet"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("dokument via internet")); });
+const CommandRegistration regRtfWord(QStringLiteral("Rtf-dokument för Word"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("RTF-dokument för Word")); });
+const CommandRegistration regExport(QStringLiteral("Exportera"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("Exportera")); });
+const CommandRegistration regImportRtf(QStringLiteral("ImportRtf"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("RTF-fil, som RTF-dokument")); });
+const CommandRegistration regStartKonvert(QStringLiteral("StartKonvert"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("starta konvertering")); });
+
 } // namespace
+
+void ShowNotBuiltNotice(const QString &caption)
+{
+    msgBox(caption, QStringLiteral("Den här funktionen är inte färdig ännu."), MsgIcon::Information, MsgButtons::OK);
+}

@@ -1,0 +1,178 @@
+// Closing documents from the command bar, and the commands that start other programs.
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QNetworkInterface>
+#include <QPointer>
+
+#include "commands/CommandNotices.h"
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/help/Help.h"
+#include "core/shell/MDIForm1.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/Prompts.h"
+#include "platform/Services.h"
+
+namespace {
+
+// Closes one document window the way the user does; false when it stayed open.
+bool closeWindow(Form1 *doc)
+{
+    QPointer<Form1> guard(doc);
+    QMdiSubWindow *sub = doc->subWindow();
+    const bool closed = sub ? sub->close() : doc->close();
+    return closed || !guard;
+}
+
+// The next open document: the active one when there is one, otherwise the
+// first slot that still holds a window (the active window can be none while
+// another is being closed).
+Form1 *nextOpenDocument()
+{
+    if (Form1 *f = ActiveDocument(); f && !f->isHidden())
+        return f;
+    const QList<Form1 *> &windows = DocWindows();
+    for (int slot = 1; slot < windows.size(); ++slot) {
+        if (slot < DocStates().size() && DocStates().at(slot).Deleted)
+            continue;
+        if (Form1 *f = windows.at(slot); f && !f->isHidden())
+            return f;
+    }
+    return nullptr;
+}
+
+void CloseDok()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (Form1 *doc = ActiveDocument())
+        closeWindow(doc);
+    QCoreApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+}
+
+void CloseAllDok()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AppState &st = state();
+    st.ChosenPath.clear();
+    while (AnyDocumentsLeft()) {
+        Form1 *doc = nextOpenDocument();
+        if (!doc)
+            break;
+        // A document the user chose to keep stops the loop; the ones not yet reached stay open.
+        if (!closeWindow(doc) || st.ChosenPath == QLatin1String("cancel"))
+            break;
+        QCoreApplication::processEvents();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void CloseAllDokNoSave()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AppState &st = state();
+    st.ClosingAllNoSave = true;
+    st.ActivateEnabled = false;
+    while (AnyDocumentsLeft()) {
+        Form1 *doc = nextOpenDocument();
+        if (!doc || !closeWindow(doc))
+            break;
+    }
+    st.ClosingAllNoSave = false;
+    st.ActivateEnabled = true;
+    QApplication::restoreOverrideCursor();
+}
+
+QString ftpProgram()
+{
+    return AppPaths::path(QStringLiteral("program/OrbeluneFtp"));
+}
+
+// The companion is shipped beside the program; without it there is nothing to start.
+bool ftpProgramPresent()
+{
+    if (QFileInfo(ftpProgram()).isFile())
+        return true;
+    msgBox(QStringLiteral("FTP-programmet saknas"),
+           QStringLiteral("Det medföljande programmet ") + ftpProgram()
+               + QStringLiteral(" saknas! Installera om Orbelune och försök igen..."),
+           MsgIcon::Exclamation, MsgButtons::OK);
+    return false;
+}
+
+void couldNotStart(const QString &title, const QString &program)
+{
+    msgBox(title, QStringLiteral("Programmet ") + program + QStringLiteral(" kunde inte startas..."), MsgIcon::Exclamation,
+           MsgButtons::OK);
+}
+
+void StartFtp()
+{
+    if (!ftpProgramPresent())
+        return;
+    if (!Services::launcher().startDetached(ftpProgram(), {}))
+        couldNotStart(QStringLiteral("FTP - filöverföring"), ftpProgram());
+}
+
+void OpenFtp()
+{
+    if (!ftpProgramPresent())
+        return;
+    const QString folder = AppPaths::path(QStringLiteral("hämtade filer med ftp"));
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        msgBox(QStringLiteral("FTP - filöverföring"),
+               QStringLiteral("Mappen ") + folder + QStringLiteral(" kunde inte skapas..."), MsgIcon::Exclamation,
+               MsgButtons::OK);
+        return;
+    }
+    SettingsStore &ftp = Services::ftpSettings();
+    ftp.set(QStringLiteral("default"), QStringLiteral("autostartkatalog"), folder);
+    if (!Services::launcher().runAndWait(ftpProgram(), {}))
+        couldNotStart(QStringLiteral("FTP - filöverföring"), ftpProgram());
+    ftp.set(QStringLiteral("default"), QStringLiteral("autostartkatalog"), QString());
+}
+
+// There is no IP configuration program here: the machine's own addresses are shown instead.
+void ShowIpInformation()
+{
+    QString text;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        if (!(iface.flags() & QNetworkInterface::IsUp))
+            continue;
+        text += iface.humanReadableName() + QStringLiteral(":\r\n");
+        if (!iface.hardwareAddress().isEmpty())
+            text += QStringLiteral("  Fysisk adress: ") + iface.hardwareAddress() + QStringLiteral("\r\n");
+        for (const QNetworkAddressEntry &entry : iface.addressEntries())
+            text += QStringLiteral("  IP-adress: ") + entry.ip().toString() + QStringLiteral("\r\n");
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("Inga aktiva nätverkskort hittades.");
+    msgBox(QStringLiteral("IP-information"), text, MsgIcon::Information, MsgButtons::OK);
+}
+
+const CommandRegistration regCloseDok(QStringLiteral("CloseDok"), [](CommandTool *) { CloseDok(); });
+const CommandRegistration regCloseAll(QStringLiteral("CloseAllDok"), [](CommandTool *) { CloseAllDok(); });
+const CommandRegistration regCloseAllNoSave(QStringLiteral("CloseAllDokNoSave"), [](CommandTool *) { CloseAllDokNoSave(); });
+const CommandRegistration regFtp(QStringLiteral("FTP"), [](CommandTool *) { StartFtp(); });
+const CommandRegistration regSaveFtp(QStringLiteral("SaveFTP"), [](CommandTool *) { StartFtp(); });
+const CommandRegistration regOpenFtp(QStringLiteral("OpenFTP"), [](CommandTool *) { OpenFtp(); });
+const CommandRegistration regIpInfo(QStringLiteral("IP-information"), [](CommandTool *) { ShowIpInformation(); });
+const CommandRegistration regWhatIsPublication(QStringLiteral("WhatIsPublication"), [](CommandTool *) { ShowHelpPopup(1128); });
+const CommandRegistration regShowPublication(QStringLiteral("ShowPublication"), [](CommandTool *) { OpenPublication(); });
+
+// Windows that are built elsewhere and not yet here.
+const CommandRegistration regIE(QStringLiteral("IE"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("Internet Explorer")); });
+const CommandRegistration regNetscape(QStringLiteral("Netscape"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("Netscape")); });
+const CommandRegistration regTelnet(QStringLiteral("Telnet"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("Telnet")); });
+const CommandRegistration regMakePublication(QStringLiteral("MakePublication"), [](CommandTool *) {
+    ShowNotBuiltNotice(QStringLiteral("Skapa ny publikation"));
+});
+
+} // namespace

@@ -1,0 +1,168 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "documents/DocFixture.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/Services.h"
+
+// Closing documents from the bar, ending the program and the FTP companion.
+class TestCloseCommands : public QObject {
+    Q_OBJECT
+
+    static void run(const QString &name)
+    {
+        const CommandHandler h = Dispatcher::handler(name);
+        QVERIFY2(h, qPrintable(name));
+        h(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void closeAllStopsAtCancel()
+    {
+        DocFixture fx;
+        Form1 *a = NewDocument();
+        Form1 *b = NewDocument();
+        NewDocument();
+        DocFixture::type(b, QStringLiteral("ändrad"));
+        DocFixture::activate(a);
+        fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel, QStringLiteral("Bekräfta"));
+        run(QStringLiteral("CloseAllDok"));
+        QVERIFY(fx.env.prompts->allUsed());
+        // The changed document the user kept stays open, and the loop stopped there.
+        QVERIFY(AnyDocumentsLeft());
+        QVERIFY(DocWindows()[2]);
+        QVERIFY(!DocWindows()[1]);
+        QCOMPARE(state().ChosenPath, QStringLiteral("cancel"));
+
+        fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::No);
+        run(QStringLiteral("CloseAllDok"));
+        QVERIFY(fx.env.prompts->allUsed());
+        QVERIFY(!AnyDocumentsLeft());
+
+        // Nothing open: nothing happens, nothing is asked.
+        run(QStringLiteral("CloseAllDok"));
+        QVERIFY(!AnyDocumentsLeft());
+    }
+
+    void closeAllWithoutSaving()
+    {
+        DocFixture fx;
+        Form1 *a = NewDocument();
+        Form1 *b = NewDocument();
+        DocFixture::type(a, QStringLiteral("x"));
+        DocFixture::type(b, QStringLiteral("y"));
+        run(QStringLiteral("CloseAllDokNoSave"));
+        QVERIFY(!AnyDocumentsLeft());
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        QVERIFY(!state().ClosingAllNoSave);
+        QVERIFY(state().ActivateEnabled);
+
+        // A document opened afterwards asks again.
+        Form1 *c = NewDocument();
+        DocFixture::type(c, QStringLiteral("z"));
+        fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
+        run(QStringLiteral("CloseDok"));
+        QVERIFY(fx.env.prompts->allUsed());
+        QVERIFY(AnyDocumentsLeft());
+        fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::No);
+        run(QStringLiteral("CloseDok"));
+        QVERIFY(!AnyDocumentsLeft());
+    }
+
+    void endKeepsRunningOnCancel()
+    {
+        DocFixture fx;
+        Form1 *a = NewDocument();
+        DocFixture::type(a, QStringLiteral("x"));
+        fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
+        run(QStringLiteral("end"));
+        QVERIFY(fx.env.prompts->allUsed());
+        QVERIFY(MDIForm1::existing());
+        QVERIFY(MDIForm1::existing()->isVisible());
+        QVERIFY(DocWindows()[1]);
+        QVERIFY(state().ActivateEnabled);
+    }
+
+    void ftpCompanionMissing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("FTP") << QStringLiteral("FTP");
+        QTest::newRow("SaveFTP") << QStringLiteral("SaveFTP");
+        QTest::newRow("OpenFTP") << QStringLiteral("OpenFTP");
+    }
+
+    void ftpCompanionMissing()
+    {
+        QFETCH(QString, command);
+        TestEnv env;
+        env.prompts->expect(QStringLiteral("Installera om Orbelune och försök igen..."), Answer::OK,
+                            QStringLiteral("FTP-programmet saknas"));
+        run(command);
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(env.prompts->shown.first().text.contains(AppPaths::path(QStringLiteral("program/OrbeluneFtp"))));
+        QVERIFY(env.launcher->calls.isEmpty());
+        QVERIFY(!Services::ftpSettings().contains(QStringLiteral("default"), QStringLiteral("autostartkatalog")));
+        QVERIFY(!QFileInfo::exists(AppPaths::path(QStringLiteral("hämtade filer med ftp"))));
+    }
+
+    void ftpCompanionStarts()
+    {
+        TestEnv env;
+        const QString program = AppPaths::path(QStringLiteral("program/OrbeluneFtp"));
+        QDir().mkpath(AppPaths::path(QStringLiteral("program")));
+        QFile f(program);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        run(QStringLiteral("FTP"));
+        QCOMPARE(env.launcher->calls.size(), 1);
+        QCOMPARE(env.launcher->calls[0].program, program);
+        QVERIFY(env.launcher->calls[0].arguments.isEmpty());
+        QVERIFY(!env.launcher->calls[0].waited);
+        QVERIFY(!Services::ftpSettings().contains(QStringLiteral("default"), QStringLiteral("autostartkatalog")));
+    }
+
+    void openFtpSetsStartFolderWhileItRuns()
+    {
+        TestEnv env;
+        QDir().mkpath(AppPaths::path(QStringLiteral("program")));
+        QFile f(AppPaths::path(QStringLiteral("program/OrbeluneFtp")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+
+        // The start folder as the companion sees it while it runs.
+        struct Watching : FakeLauncher {
+            QString seen;
+            std::optional<int> runAndWait(const QString &program, const QStringList &arguments) override
+            {
+                seen = Services::ftpSettings().get(QStringLiteral("default"), QStringLiteral("autostartkatalog"));
+                return FakeLauncher::runAndWait(program, arguments);
+            }
+        };
+        auto watching = std::make_unique<Watching>();
+        Watching *w = watching.get();
+        Services::setLauncher(std::move(watching));
+
+        const QString folder = AppPaths::path(QStringLiteral("hämtade filer med ftp"));
+        QVERIFY(!QFileInfo::exists(folder));
+        run(QStringLiteral("OpenFTP"));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(w->seen, folder);
+        QCOMPARE(w->calls.size(), 1);
+        QVERIFY(w->calls[0].waited);
+        const std::optional<QString> after =
+            Services::ftpSettings().value(QStringLiteral("default"), QStringLiteral("autostartkatalog"));
+        QVERIFY(after && after->isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCloseCommands)
+#include "tst_CloseCommands.moc"

@@ -15,7 +15,6 @@
 #include "core/shell/MDIForm1.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"
-#include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/EditCommands.h"
 #include "documents/SyntaxHelp.h"
@@ -70,6 +69,12 @@ const QCursor &leftEdgeCursor()
         return QCursor(pix, 12, 0);
     }();
     return cursor;
+}
+
+RichEdit *activeEditor()
+{
+    Form1 *f = ActiveDocument();
+    return f ? f->Text1 : nullptr;
 }
 
 // Characters an input method commits (dead keys, compose sequences) are typed
@@ -171,31 +176,30 @@ void Form1::Text1_KeyDown(int &keyCode, int shift)
     }
     // The editor's own Shift+Enter would give a soft break that is no line
     // break in the file, so the modified Enters break the line here.
-    // Shift+Enter hands its Enter to the typing assistance by a direct call:
-    // a key event (DocWriter::keys) would come back here.
     if (isEnter(keyCode) && (shift & ShiftBit)) {
+        SetColorTagg();
+        Text1->setSelText(QStringLiteral("<BR>"));
+        SetColorText();
         keyCode = 0;
-        std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet);
-        if (!w)
-            return;
-        DocWriter::Step step(*w);
-        w->write(PieceRole::Tag, QStringLiteral("<BR>"));
         int enter = 13;
         Text1_KeyPress(enter);
         if (enter == 13)
-            w->write(PieceRole::Text, QStringLiteral("\n"));
+            Text1->setSelText(QStringLiteral("\n"));
         return;
     }
     if (isEnter(keyCode) && (shift & AltBit)) {
+        SetColorTagg();
+        Text1->setSelText(QStringLiteral("<HR>\n"));
+        SetColorText();
         keyCode = 0;
-        if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet))
-            w->write(PieceRole::Tag, QStringLiteral("<HR>\n"));
         return;
     }
     if (isEnter(keyCode) && (shift & CtrlBit)) {
+        SetColorTagg();
+        Text1->setSelText(QStringLiteral("<P>"));
+        SetColorText();
         keyCode = 0;
-        if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet))
-            w->write({{PieceRole::Tag, QStringLiteral("<P>")}, {PieceRole::Text, QStringLiteral("\n")}});
+        Text1->setSelText(QStringLiteral("\n"));
         return;
     }
     if (keyCode == Qt::Key_Space && (shift & CtrlBit)) {
@@ -251,8 +255,9 @@ void Form1::Text1_KeyPress(int &keyAscii)
     }
 
     if (st.AutoBrOn == 1 && keyAscii == 13) {
-        if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet))
-            w->write(PieceRole::Tag, QStringLiteral("<BR>"));
+        SetColorTagg();
+        Text1->setSelText(QStringLiteral("<BR>"));
+        SetColorText();
     }
 
     if (st.KonvSweCharOn == 1) {
@@ -310,13 +315,13 @@ void Form1::Text1_KeyPress(int &keyAscii)
             const QString end = AddEndTag(tag);
             st.ChosenPath = end;
             if (!end.isEmpty()) {
-                if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet)) {
-                    // The caret stays between the tags, where the user types on.
-                    DocWriter::Step step(*w);
-                    w->write({{PieceRole::Text, QStringLiteral("<")}, {PieceRole::Tag, end},
-                              {PieceRole::Text, QStringLiteral(">")}});
-                    w->keys(QStringLiteral("{LEFT %1}").arg(ColorCoding::editorText(end).size() + 2));
-                }
+                SetColorText();
+                Text1->setSelText(QStringLiteral("<"));
+                SetColorTagg();
+                Text1->setSelText(end);
+                SetColorText();
+                Text1->setSelText(QStringLiteral(">"));
+                Text1->setSelStart(Text1->selStart() - int(end.size() + 2));
             }
         }
         st.LastTypedTag.clear();
@@ -403,7 +408,7 @@ void Form1::Form_Resize()
 
 void EditCopy()
 {
-    RichEdit *ed = ActiveEditor();
+    RichEdit *ed = activeEditor();
     if (!ed)
         return;
     QString t = ed->selText();
@@ -413,7 +418,7 @@ void EditCopy()
 
 void EditCut()
 {
-    RichEdit *ed = ActiveEditor();
+    RichEdit *ed = activeEditor();
     if (!ed)
         return;
     EditCopy();
@@ -422,7 +427,7 @@ void EditCut()
 
 void EditPaste()
 {
-    RichEdit *ed = ActiveEditor();
+    RichEdit *ed = activeEditor();
     if (!ed)
         return;
     try {

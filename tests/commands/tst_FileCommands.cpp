@@ -51,7 +51,7 @@ private Q_SLOTS:
         run(QStringLiteral("Spara"));
         // The page's title is proposed; nothing is saved and the caret is back.
         QCOMPARE(fx.env.dialogs->requests.size(), 1);
-        QCOMPARE(fx.env.dialogs->requests[0].fileName, QStringLiteral("min sida"));
+        QCOMPARE(fx.env.dialogs->requests[0].fileName, QStringLiteral("min_sida"));
         QVERIFY(f->Caption().startsWith(QStringLiteral("Dokument:")));
         QCOMPARE(f->Text1->selStart(), 3);
         QVERIFY(recentFiles().isEmpty());

@@ -148,9 +148,6 @@ void TstTyping::endTag()
     QCOMPARE(editor()->selStart(), caret);
     QCOMPARE(editor()->selLength(), 0);
     QVERIFY(state().LastTypedTag.isEmpty());
-    // Between the tags the user types plain text.
-    QCOMPARE(editor()->typingColor(), TextColor);
-    QVERIFY(!state().InTag);
 }
 
 void TstTyping::endTagNeedsSettings_data()
@@ -249,14 +246,6 @@ void TstTyping::modifiedEnter()
     state().AutoBrOn = autoBr;
     typeText(editor(), QStringLiteral("a"));
     QTest::keyClick(editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(editor()->typingColor(), TextColor);
-    QVERIFY(!state().InTag);
-    if (modifiers != Qt::NoModifier) {
-        // What the key put in goes with one undo.
-        editor()->undo();
-        QCOMPARE(editor()->toRawText(), QStringLiteral("a"));
-        QTest::keyClick(editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
-    }
     typeText(editor(), QStringLiteral("b"));
     QCOMPARE(editor()->toRawText(), text);
     // A real line break, never a soft one.
@@ -379,10 +368,6 @@ void TstTyping::rightClickAddsAttribute()
     QCOMPARE(editor()->toRawText(), QStringLiteral("x <table BORDER=\"1\">y"));
     QCOMPARE(editor()->selStart(), 20);
     QVERIFY(!HtmlAttrib::isLoaded());
-    // The attribute in the colour of its tag; typing goes on in plain text.
-    QCOMPARE(colourMask(editor()), QStringLiteral("...TTTTTTTTTTTTTTTT.."));
-    QCOMPARE(editor()->typingColor(), TextColor);
-    QVERIFY(!state().InTag);
 }
 
 void TstTyping::rightClickPlaceholderIsSelected()

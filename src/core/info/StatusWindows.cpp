@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMovie>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -16,10 +18,7 @@
 
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
-#include "documents/DocWriter.h"
-#include "documents/Form1.h"
 #include "platform/AppPaths.h"
-#include "platform/RichEdit.h"
 #include "platform/Services.h"
 
 namespace {
@@ -58,6 +57,18 @@ void unloadWindow(QPointer<T> &p)
         return;
     w->hide();
     w->deleteLater();
+}
+
+// The editor of the active document window, found by its name.
+QWidget *activeEditor()
+{
+    MDIForm1 *main = MDIForm1::existing();
+    if (!main || !main->mdiArea)
+        return nullptr;
+    QMdiSubWindow *sub = main->mdiArea->currentSubWindow();
+    if (!sub)
+        return nullptr;
+    return sub->findChild<QWidget *>(QStringLiteral("Text1"));
 }
 
 QFrame *makeFrame(QDialog *owner)
@@ -227,7 +238,7 @@ void BeginColorCoding()
     if (state().ColorTaggsOn == 0)
         return;
     ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
-    if (QWidget *editor = ActiveEditor())
+    if (QWidget *editor = activeEditor())
         editor->setVisible(false);
 }
 
@@ -235,7 +246,7 @@ void EndColorCoding()
 {
     if (state().ColorTaggsOn == 0)
         return;
-    if (QWidget *editor = ActiveEditor())
+    if (QWidget *editor = activeEditor())
         editor->setVisible(true);
     HideWaitAnim();
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/DefaultInstance.h"
+
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -48,15 +50,13 @@ QString bodyTag(int background, int text, int link, int vlink, int alink);
 // BODY start tag. One default instance: made (and loaded) when it is first
 // shown or when ReadBodyColors first touches its samples, forgotten when it
 // closes.
-class Colorboxen : public QDialog {
+class Colorboxen : public QDialog, public DefaultInstance<Colorboxen> {
     Q_OBJECT
+    friend class DefaultInstance<Colorboxen>;
+
 public:
     static constexpr int SavedSetCapacity = 51;
 
-    static Colorboxen *instance();    // made hidden and loaded on first use
-    static Colorboxen *existing();    // nullptr when there is none
-    static bool isLoaded();
-    static void unload();
     // The tool "Grundfärgsättning": shown without blocking.
     static void showModeless();
     // A new page asking for colours: shown modally; the BODY line goes at the caret.

@@ -18,8 +18,6 @@
 
 namespace {
 
-QPointer<HtmlAttrib> g_attrib;
-
 RichEdit *activeEditor()
 {
     Form1 *f = ActiveDocument();
@@ -27,30 +25,6 @@ RichEdit *activeEditor()
 }
 
 } // namespace
-
-HtmlAttrib *HtmlAttrib::instance()
-{
-    if (!g_attrib) {
-        g_attrib = new HtmlAttrib;
-        g_attrib->Form_Load();
-    }
-    return g_attrib;
-}
-
-bool HtmlAttrib::isLoaded()
-{
-    return !g_attrib.isNull();
-}
-
-void HtmlAttrib::unload()
-{
-    HtmlAttrib *w = g_attrib.data();
-    g_attrib = nullptr;
-    if (w) {
-        w->hide();
-        w->deleteLater();
-    }
-}
 
 HtmlAttrib::HtmlAttrib()
 {
@@ -173,6 +147,6 @@ void HtmlAttrib::Hotmeny_DblClick()
 void HtmlAttrib::closeEvent(QCloseEvent *event)
 {
     QDialog::closeEvent(event);
-    if (g_attrib == this)
+    if (isDefaultInstance(this))
         unload();
 }

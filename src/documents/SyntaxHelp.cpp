@@ -9,7 +9,6 @@
 #include "core/base/AppState.h"
 #include "core/help/Assistant.h"
 #include "core/help/Help.h"
-#include "core/pickers/Pickers.h"
 #include "dialogs/HtmlAttrib.h"
 #include "dialogs/TagLibrary.h"
 #include "documents/Documents.h"
@@ -211,7 +210,7 @@ void ShowAttribPopup()
                MsgButtons::OK, 0, true);
         return;
     }
-    ModalShow::exec(dialog);
+    Services::modal().exec(dialog);
 }
 
 void HelpOnSelText()

@@ -132,6 +132,7 @@ void TstColorboxen::init()
 
 void TstColorboxen::cleanup()
 {
+    m_fx->env.modal->driver = nullptr;
     Colorpalett::unload();
     Colorboxen::unload();
     m_doc.closeDocuments();
@@ -465,7 +466,7 @@ void TstColorboxen::pickers()
     Colorboxen *b = box();
     b->setNeutral();
     int shown = 0;
-    m_doc.env()->modal->driver = [&](QDialog *d) {
+    m_fx->env.modal->driver = [&](QDialog *d) {
         auto *p = qobject_cast<Colorpalett *>(d);
         QVERIFY(p);
         ++shown;
@@ -664,7 +665,7 @@ void TstColorboxen::modalShowing()
     m_form->Text1->setSelStart(int(head.size()));
     state().NewPageColorMode = 1;
     int shown = 0;
-    m_doc.env()->modal->driver = [&](QDialog *d) {
+    m_fx->env.modal->driver = [&](QDialog *d) {
         auto *b = qobject_cast<Colorboxen *>(d);
         QVERIFY(b);
         ++shown;

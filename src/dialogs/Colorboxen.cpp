@@ -118,8 +118,6 @@ QString bodyTag(int background, int text, int link, int vlink, int alink)
 
 namespace {
 
-QPointer<Colorboxen> g_box;
-
 const QString ColorsSection = QStringLiteral("Colors");
 
 QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
@@ -140,37 +138,6 @@ QLabel *makeSample(const QString &text, QWidget *parent)
 
 } // namespace
 
-Colorboxen *Colorboxen::instance()
-{
-    if (!g_box) {
-        g_box = new Colorboxen;
-        g_box->Form_Load();
-    }
-    return g_box;
-}
-
-Colorboxen *Colorboxen::existing()
-{
-    return g_box.data();
-}
-
-bool Colorboxen::isLoaded()
-{
-    return !g_box.isNull();
-}
-
-void Colorboxen::unload()
-{
-    // The object goes at the next turn of the event loop, so the handler
-    // that closes the window can still finish.
-    Colorboxen *w = g_box.data();
-    g_box = nullptr;
-    if (w) {
-        w->hide();
-        w->deleteLater();
-    }
-}
-
 void Colorboxen::showModeless()
 {
     Colorboxen *w = instance();
@@ -186,7 +153,7 @@ void Colorboxen::showModal()
     // Already open without blocking: it is shown again, now modally.
     if (w->isVisible())
         w->hide();
-    ModalShow::exec(w);
+    Services::modal().exec(w);
 }
 
 Colorboxen::Colorboxen()
@@ -634,7 +601,7 @@ void Colorboxen::closeEvent(QCloseEvent *event)
 {
     event->accept();
     state().NewPageColorMode = 0;
-    if (g_box == this)
+    if (isDefaultInstance(this))
         unload();
 }
 

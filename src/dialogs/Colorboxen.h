@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/DefaultInstance.h"
+
 class Form1;
 class QComboBox;
 class QFrame;
@@ -50,15 +52,13 @@ QString bodyTag(int background, int text, int link, int vlink, int alink);
 // document whose colours it last read (the active one when it has read none). One default instance: made (and loaded) when it is first
 // shown or when ReadBodyColors first touches its samples, forgotten when it
 // closes.
-class Colorboxen : public QDialog {
+class Colorboxen : public QDialog, public DefaultInstance<Colorboxen> {
     Q_OBJECT
+    friend class DefaultInstance<Colorboxen>;
+
 public:
     static constexpr int SavedSetCapacity = 51;
 
-    static Colorboxen *instance();    // made hidden and loaded on first use
-    static Colorboxen *existing();    // nullptr when there is none
-    static bool isLoaded();
-    static void unload();
     // The tool "Grundfärgsättning": shown without blocking.
     static void showModeless();
     // A new page asking for colours: shown modally; the BODY line goes at the caret.

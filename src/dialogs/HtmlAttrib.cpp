@@ -19,8 +19,6 @@
 
 namespace {
 
-QPointer<HtmlAttrib> g_attrib;
-
 // The colour an attribute takes inside a tag: that of the tag's kind, told
 // by its first character as when the tag is typed.
 PieceRole roleInside(const QString &tag)
@@ -36,30 +34,6 @@ PieceRole roleInside(const QString &tag)
 }
 
 } // namespace
-
-HtmlAttrib *HtmlAttrib::instance()
-{
-    if (!g_attrib) {
-        g_attrib = new HtmlAttrib;
-        g_attrib->Form_Load();
-    }
-    return g_attrib;
-}
-
-bool HtmlAttrib::isLoaded()
-{
-    return !g_attrib.isNull();
-}
-
-void HtmlAttrib::unload()
-{
-    HtmlAttrib *w = g_attrib.data();
-    g_attrib = nullptr;
-    if (w) {
-        w->hide();
-        w->deleteLater();
-    }
-}
 
 HtmlAttrib::HtmlAttrib()
 {
@@ -184,6 +158,6 @@ void HtmlAttrib::Hotmeny_DblClick()
 void HtmlAttrib::closeEvent(QCloseEvent *event)
 {
     QDialog::closeEvent(event);
-    if (g_attrib == this)
+    if (isDefaultInstance(this))
         unload();
 }

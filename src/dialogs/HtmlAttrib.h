@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "platform/DefaultInstance.h"
+
 class QListWidget;
 class QPushButton;
 
@@ -9,13 +11,11 @@ class QPushButton;
 // the tag selected in the active document does not hold yet, and writes the
 // chosen one into the tag before its ">". One default instance; loading it
 // fills the list.
-class HtmlAttrib : public QDialog {
+class HtmlAttrib : public QDialog, public DefaultInstance<HtmlAttrib> {
     Q_OBJECT
-public:
-    static HtmlAttrib *instance();   // made and loaded on first use
-    static bool isLoaded();
-    static void unload();
+    friend class DefaultInstance<HtmlAttrib>;
 
+public:
     QListWidget *Hotmeny = nullptr;
     QPushButton *Command1 = nullptr;   // "&OK"
     QPushButton *Command2 = nullptr;   // "&Avbryt"

@@ -14,6 +14,7 @@
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"
+#include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -153,7 +154,7 @@ void DocumentsEmptied()
 
 Form1 *NewDocument()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     const int slot = GetFreeDocIndex();
     Form1 *form = DocWindows()[slot];
     if (!form)
@@ -171,7 +172,6 @@ Form1 *NewDocument()
     DocStates()[slot].Dirty = false;
     SetDocNotEdited();
     AddDocTab(caption, slot, caption);
-    QApplication::restoreOverrideCursor();
     return form;
 }
 

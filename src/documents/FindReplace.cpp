@@ -73,9 +73,6 @@ void applySteps(RichEdit *editor, const QList<int> &steps, int length, const QSt
     block.endEditBlock();
 }
 
-QPointer<frmFind> g_find;
-QPointer<frmFindRepl> g_repl;
-
 QWidget *dialogParent()
 {
     return MDIForm1::existing();
@@ -244,7 +241,8 @@ void ReplaceText(int mode)
     RichEdit *editor = ActiveEditor();
     if (!editor || state().SearchText.isEmpty())
         return;
-    const QString replacement = g_repl ? g_repl->Text2->text() : QString();
+    const frmFindRepl *dlg = frmFindRepl::existing();
+    const QString replacement = dlg ? dlg->Text2->text() : QString();
     ReplaceAllIn(editor, replacement);
     msgBox(QStringLiteral("Klart"), notFoundText() + QStringLiteral(" att ersätta..."), MsgIcon::Information,
            MsgButtons::OK);
@@ -325,18 +323,6 @@ void ShowFindDialog()
 
 // ---------------------------------------------------------------- frmFind
 
-frmFind *frmFind::instance()
-{
-    if (!g_find)
-        g_find = new frmFind;
-    return g_find;
-}
-
-frmFind *frmFind::existing()
-{
-    return g_find;
-}
-
 frmFind::frmFind()
     : QDialog(dialogParent())
 {
@@ -391,8 +377,6 @@ frmFind::frmFind()
     connect(chkCase, &QCheckBox::toggled, this, &frmFind::chkCase_Click);
     connect(cmdFind, &QPushButton::clicked, this, &frmFind::cmdFind_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &frmFind::cmdCancel_Click);
-
-    Form_Load();
 }
 
 frmFind::~frmFind() = default;
@@ -461,18 +445,6 @@ void frmFind::keyPressEvent(QKeyEvent *event)
 }
 
 // ---------------------------------------------------------------- frmFindRepl
-
-frmFindRepl *frmFindRepl::instance()
-{
-    if (!g_repl)
-        g_repl = new frmFindRepl;
-    return g_repl;
-}
-
-frmFindRepl *frmFindRepl::existing()
-{
-    return g_repl;
-}
 
 frmFindRepl::frmFindRepl()
     : QDialog(dialogParent())
@@ -545,8 +517,6 @@ frmFindRepl::frmFindRepl()
     connect(Command1, &QPushButton::clicked, this, &frmFindRepl::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmFindRepl::Command2_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &frmFindRepl::cmdCancel_Click);
-
-    Form_Load();
 }
 
 frmFindRepl::~frmFindRepl() = default;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/DefaultInstance.h"
+
 class QCheckBox;
 class QGroupBox;
 class QKeyEvent;
@@ -57,12 +59,11 @@ void FixLineBreaks();
 void ShowFindDialog();
 
 // "Sökning i dokument". Not modal; one instance, unloaded when it closes.
-class frmFind : public QDialog {
+class frmFind : public QDialog, public DefaultInstance<frmFind> {
     Q_OBJECT
-public:
-    static frmFind *instance();
-    static frmFind *existing();
+    friend class DefaultInstance<frmFind>;
 
+public:
     QLabel *Label1 = nullptr;
     QPlainTextEdit *Text1 = nullptr;
     QGroupBox *Frame1 = nullptr;
@@ -88,12 +89,11 @@ private:
 };
 
 // "Ersätt text i dokument". Not modal; one instance, unloaded when it closes.
-class frmFindRepl : public QDialog {
+class frmFindRepl : public QDialog, public DefaultInstance<frmFindRepl> {
     Q_OBJECT
-public:
-    static frmFindRepl *instance();
-    static frmFindRepl *existing();
+    friend class DefaultInstance<frmFindRepl>;
 
+public:
     QLabel *Label1 = nullptr;
     QLineEdit *Text1 = nullptr;
     QLabel *Label2 = nullptr;

@@ -17,6 +17,7 @@
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
 #include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
 #include "platform/SafeRead.h"
@@ -39,14 +40,6 @@ const QStringList kBadNameChars = {
     QStringLiteral("?"), QStringLiteral("\""), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("|"),
     QStringLiteral("´"), QStringLiteral("`"), QStringLiteral(";"), QStringLiteral(","), QStringLiteral("!"),
     QStringLiteral("%")};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QString setting(const QString &key)
 {
@@ -134,7 +127,7 @@ bool OpenDocument(const QString &path)
         return false;
     }
     AppState &st = state();
-    WaitCursor wait;
+    BusyCursor wait;
     EnableDocTools();
     const int slot = GetFreeDocIndex();
     Form1 *form = DocWindows()[slot];
@@ -230,7 +223,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
     bool ok = false;
     QString error;
     {
-        WaitCursor wait;
+        BusyCursor wait;
         ok = writeFileAtomically(path, *bytes, &error);
         QCoreApplication::processEvents();
         if (!ok) {
@@ -279,7 +272,7 @@ void SaveAllDocuments()
         const std::optional<QByteArray> bytes = bytesToSave(text, format, name);
         if (!bytes)
             continue;
-        WaitCursor wait;
+        BusyCursor wait;
         QCoreApplication::processEvents();
         QString error;
         if (!writeFileAtomically(name, *bytes, &error)) {
@@ -304,7 +297,7 @@ QString WritePreviewFile()
     if (!st.ChosenPath.endsWith(QLatin1Char('/')))
         st.ChosenPath += QLatin1Char('/');
     const QString target = st.ChosenPath + QStringLiteral("tempfil.htm");
-    WaitCursor wait;
+    BusyCursor wait;
     const auto fail = [&]() {
         msgBox(QStringLiteral("Granska dokument i webläsare"),
                QStringLiteral("Kunde ej skapa tempfilen ") + target

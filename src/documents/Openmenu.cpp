@@ -37,6 +37,7 @@
 #include "core/pickers/Pickers.h"
 #include "core/base/Version.h"
 #include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -88,11 +89,6 @@ protected:
 
 private:
     QCollator m_collator{QLocale()};
-};
-
-struct BusyPointer {
-    explicit BusyPointer(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
 
 QString withSlash(const QString &folder)
@@ -178,7 +174,7 @@ int ShowOpenmenu(const QString &StartFolder, const QString &Type1, const QString
     dlg->FillFileList();
 
     dlg->setWindowTitle(Caption);
-    ModalShow::exec(dlg);
+    Services::modal().exec(dlg);
     delete dlg.data();
 
     const AppState &st = state();
@@ -434,7 +430,7 @@ void Openmenu::FillFileList()
 {
     if (m_listingBlocked)
         return;
-    BusyPointer busy(Qt::BusyCursor);
+    BusyCursor busy(Qt::BusyCursor);
     const QString pattern = GetTypePattern();
     if (!pattern.isEmpty() && !m_currentFolder.isEmpty()) {
         m_icons.clear();
@@ -608,7 +604,7 @@ void Openmenu::ListView1_ItemClick(const QModelIndex &index)
 
 void Openmenu::LoadSnapshot(const QString &name)
 {
-    BusyPointer busy(Qt::WaitCursor);
+    BusyCursor busy;
     const QString path = AppPaths::path(QStringLiteral("Dokumentbilder/") + OpenmenuText::SnapshotName(name));
     QPixmap pix;
     if (QFileInfo(path).isFile() && pix.load(path) && !pix.isNull()) {

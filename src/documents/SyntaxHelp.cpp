@@ -335,7 +335,7 @@ void ShowAttribPopup()
                MsgButtons::OK, 0, true);
         return;
     }
-    ModalShow::exec(dialog);
+    Services::modal().exec(dialog);
 }
 
 void HelpOnSelText()

@@ -1,6 +1,7 @@
 #include "CommandBarView.h"
 #include "AppPaths.h"
 #include "CustomizeDialog.h"
+#include "Services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,12 +32,6 @@ QString plain(const QString &caption)
 {
     QString s = caption;
     return s.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-std::function<void(QDialog *)> &dialogRunner()
-{
-    static std::function<void(QDialog *)> r;
-    return r;
 }
 
 Qt::ToolBarArea areaOf(CommandBand::Dock dock)
@@ -306,11 +301,6 @@ CommandBarView::CommandBarView(CommandBar *bar, QMainWindow *window) : QObject(w
 CommandBarView::~CommandBarView()
 {
     m_rebuilding = true;   // no band events while the window goes away
-}
-
-void CommandBarView::setDialogRunner(std::function<void(QDialog *)> runner)
-{
-    dialogRunner() = std::move(runner);
 }
 
 void CommandBarView::scheduleRebuild()
@@ -895,9 +885,6 @@ bool CommandBarView::eventFilter(QObject *watched, QEvent *event)
 void CommandBarView::showCustomizeDialog()
 {
     CustomizeDialog dlg(m_bar, m_window);
-    if (dialogRunner())
-        dialogRunner()(&dlg);
-    else
-        dlg.exec();
+    Services::modal().exec(&dlg);
     rebuild();
 }

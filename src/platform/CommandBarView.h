@@ -92,9 +92,6 @@ public:
     // The buttons and combos that show the tool on toolbars, tabs and the status band.
     QList<QWidget *> widgets(const CommandTool *tool) const;
 
-    // How the customise dialog is shown; tests replace the modal run.
-    static void setDialogRunner(std::function<void(QDialog *)> runner);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -11,6 +11,7 @@ struct Holder {
     std::unique_ptr<Trash> trash;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<Sound> sound;
+    std::unique_ptr<ModalRunner> modal;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<SettingsStore> ftpSettings;
 };
@@ -41,6 +42,7 @@ Registry &Services::registry() { return getOrMake<Registry, NoRegistry>(holder()
 Trash &Services::trash() { return getOrMake<Trash, QtTrash>(holder().trash); }
 Clock &Services::clock() { return getOrMake<Clock, SystemClock>(holder().clock); }
 Sound &Services::sound() { return getOrMake<Sound, QtSound>(holder().sound); }
+ModalRunner &Services::modal() { return getOrMake<ModalRunner, QtModalRunner>(holder().modal); }
 
 SettingsStore &Services::settings()
 {
@@ -65,6 +67,7 @@ void Services::setRegistry(std::unique_ptr<Registry> p) { holder().registry = st
 void Services::setTrash(std::unique_ptr<Trash> p) { holder().trash = std::move(p); }
 void Services::setClock(std::unique_ptr<Clock> p) { holder().clock = std::move(p); }
 void Services::setSound(std::unique_ptr<Sound> p) { holder().sound = std::move(p); }
+void Services::setModal(std::unique_ptr<ModalRunner> p) { holder().modal = std::move(p); }
 void Services::setSettings(std::unique_ptr<SettingsStore> p) { holder().settings = std::move(p); }
 void Services::setFtpSettings(std::unique_ptr<SettingsStore> p) { holder().ftpSettings = std::move(p); }
 
@@ -78,6 +81,7 @@ void Services::reset()
     h.trash.reset();
     h.clock.reset();
     h.sound.reset();
+    h.modal.reset();
     h.settings.reset();
     h.ftpSettings.reset();
 }

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "FileDialogs.h"
 #include "Launcher.h"
+#include "Modal.h"
 #include "Prompts.h"
 #include "Registry.h"
 #include "SettingsStore.h"
@@ -12,7 +13,8 @@
 
 // The one place where the program reaches the platform. Tests replace any
 // member with a fake; nothing else in the program calls QMessageBox,
-// QFileDialog, QProcess, QDesktopServices or the clock directly.
+// QFileDialog, QProcess, QDesktopServices or the clock directly, nor shows a
+// dialog modally other than through modal().
 class Services {
 public:
     static Prompts &prompts();
@@ -22,6 +24,7 @@ public:
     static Trash &trash();
     static Clock &clock();
     static Sound &sound();
+    static ModalRunner &modal();
     // Application "Orbelune" and the FTP companion's "orb_ftp".
     static SettingsStore &settings();
     static SettingsStore &ftpSettings();
@@ -33,6 +36,7 @@ public:
     static void setTrash(std::unique_ptr<Trash> p);
     static void setClock(std::unique_ptr<Clock> p);
     static void setSound(std::unique_ptr<Sound> p);
+    static void setModal(std::unique_ptr<ModalRunner> p);
     static void setSettings(std::unique_ptr<SettingsStore> p);
     static void setFtpSettings(std::unique_ptr<SettingsStore> p);
 

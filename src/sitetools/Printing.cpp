@@ -9,6 +9,7 @@
 
 #include "SiteServices.h"
 #include "core/info/StatusWindows.h"
+#include "platform/BusyCursor.h"
 #include "platform/Services.h"
 
 namespace {
@@ -120,11 +121,11 @@ void PrintTextPages(const QString &text, const QString &caption, QPrinter &print
 {
     if (!Services::fileDialogs().print(printer, QStringLiteral("Skriv ut")))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     ShowStatus(QStringLiteral("Skriver ut dokument, vänta..."));
     const bool ok = PrintTextPagesTo(printer, text, caption);
     HideStatus();
-    QApplication::restoreOverrideCursor();
+    busy.end();
     if (!ok)
         msgBox(QStringLiteral("Utskrift"),
                QStringLiteral("Dokumentet kunde inte skrivas ut. Kontrollera skrivaren, eller vid utskrift till fil att mappen finns och går att skriva i."),

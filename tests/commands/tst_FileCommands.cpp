@@ -125,15 +125,15 @@ private Q_SLOTS:
 
         state().WorkDir = QStringLiteral("/annan/");
         QString caption;
-        ModalShow::setDriver([&caption](QDialog *d) {
+        fx.env.modal->driver = [&caption](QDialog *d) {
             if (auto *o = qobject_cast<Openmenu *>(d)) {
                 caption = o->windowTitle();
                 QVERIFY(o->clickEntry(QStringLiteral("runda.htm")));
                 o->Command5->click();
             }
-        });
+        };
         run(QStringLiteral("OpenDokmall"));
-        ModalShow::setDriver({});
+        fx.env.modal->driver = nullptr;
         QCOMPARE(caption, QStringLiteral("Öppna malldokument"));
         // A new untitled page holding the template's whole text; the template itself is not opened.
         Form1 *page = ActiveDocument();
@@ -143,17 +143,17 @@ private Q_SLOTS:
         QCOMPARE(state().WorkDir, AppPaths::path(QStringLiteral("nyafiler")));
 
         // A template removed before it is read: the message, and an empty new page stays open.
-        ModalShow::setDriver([&target](QDialog *d) {
+        fx.env.modal->driver = [&target](QDialog *d) {
             if (auto *o = qobject_cast<Openmenu *>(d)) {
                 QVERIFY(o->clickEntry(QStringLiteral("runda.htm")));
                 QFile::remove(target);
                 o->Command5->click();
             }
-        });
+        };
         fx.env.prompts->expect(QStringLiteral("Dokumentmallen ") + target + QStringLiteral(" saknas..."), Answer::OK,
                                QStringLiteral("Fil saknas"));
         run(QStringLiteral("OpenDokmall"));
-        ModalShow::setDriver({});
+        fx.env.modal->driver = nullptr;
         QVERIFY(fx.env.prompts->allUsed());
         QVERIFY(ActiveDocument() != page);
         QVERIFY(ActiveDocument()->Text1->toRawText().isEmpty());

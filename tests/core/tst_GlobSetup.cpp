@@ -187,7 +187,6 @@ class tst_GlobSetup : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        ModalShow::setDriver({});
         GlobSetup::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

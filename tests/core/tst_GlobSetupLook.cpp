@@ -80,7 +80,6 @@ class tst_GlobSetupLook : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        ModalShow::setDriver({});
         GlobSetup::unload();
         Colorpalett::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -146,16 +145,16 @@ private Q_SLOTS:
         swatch->setBackColor(42);
 
         // Closed without a colour: the swatch stays.
-        ModalShow::setDriver([](QDialog *dlg) { qobject_cast<Colorpalett *>(dlg)->Command2->click(); });
+        env.modal->driver = [](QDialog *dlg) { qobject_cast<Colorpalett *>(dlg)->Command2->click(); };
         b->click();
         QCOMPARE(swatch->backColor(), 42);
 
         // A colour picked: red in the low byte.
-        ModalShow::setDriver([](QDialog *dlg) {
+        env.modal->driver = [](QDialog *dlg) {
             auto *p = qobject_cast<Colorpalett *>(dlg);
             p->HtmlColor1->clickColor(QStringLiteral("336699"));
             p->Command2->click();
-        });
+        };
         b->click();
         QCOMPARE(swatch->backColor(), 0x996633);
         QVERIFY(store().list(Def).isEmpty());

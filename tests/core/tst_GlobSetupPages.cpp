@@ -77,7 +77,6 @@ class tst_GlobSetupPages : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        ModalShow::setDriver({});
         GlobSetup::unload();
         if (HelpViewer *v = HelpViewer::existing())
             v->close();

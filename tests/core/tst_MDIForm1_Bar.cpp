@@ -222,16 +222,15 @@ private Q_SLOTS:
         TestEnv env;
         MDIForm1 *w = start();
         QStringList shown;
-        CommandBarView::setDialogRunner([&](QDialog *d) {
+        env.modal->driver = [&](QDialog *d) {
             auto *dlg = qobject_cast<CustomizeDialog *>(d);
             shown << dlg->windowTitle() << dlg->pages->tabText(0) << dlg->pages->tabText(1) << dlg->bandsLabel->text()
                   << dlg->newButton->text() << dlg->renameButton->text() << dlg->deleteButton->text()
                   << dlg->resetButton->text() << dlg->libraryLabel->text() << dlg->dragHint->text()
                   << dlg->descriptionLabel->text() << dlg->closeButton->text();
             shown << dlg->texts().mid(12);
-        });
+        };
         w->barMain->customize();
-        CommandBarView::setDialogRunner(nullptr);
         const QStringList expected{
             QStringLiteral("Egna inställningar av menyer"), QStringLiteral("Menyer"), QStringLiteral("Knappar"),
             QStringLiteral("Tillgängliga menyer"), QStringLiteral("Ny meny"), QStringLiteral("Döp om meny"),

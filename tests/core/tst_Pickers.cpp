@@ -48,7 +48,6 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
-        ModalShow::setDriver({});
         Colorpalett::unload();
         FavoritDirs::unload();
         WorkdirBox::unload();
@@ -121,7 +120,7 @@ private Q_SLOTS:
         AppState &s = state();
 
         if (scenario.startsWith(QStringLiteral("palette"))) {
-            ModalShow::setDriver([&](QDialog *d) {
+            env.modal->driver = [&](QDialog *d) {
                 auto *p = qobject_cast<Colorpalett *>(d);
                 QVERIFY(p);
                 QCOMPARE(s.ChosenColor, NoColorChosen);   // every show starts from nothing chosen
@@ -154,7 +153,7 @@ private Q_SLOTS:
                     p->Command2->click();
                 }
                 QVERIFY(!Colorpalett::isLoaded());
-            });
+            };
             s.ChosenColor = QStringLiteral("ABCDEF");
             Colorpalett::showModal();
             QCOMPARE(s.ChosenColor, expected);
@@ -172,7 +171,7 @@ private Q_SLOTS:
                 box->Combo1->setCurrentIndex(0);
             }
             s.ChosenPath.clear();
-            ModalShow::setDriver([&](QDialog *d) {
+            env.modal->driver = [&](QDialog *d) {
                 QCOMPARE(d, box);
                 if (scenario == QLatin1String("inputOk") || scenario == QLatin1String("inputOkEmpty"))
                     box->Command1->click();
@@ -181,7 +180,7 @@ private Q_SLOTS:
                 else
                     closeBox(box);
                 QVERIFY(!GlobalInputbox::isLoaded());
-            });
+            };
             GlobalInputbox::showModal();
             QCOMPARE(s.ChosenPath, expected);
             return;
@@ -194,7 +193,7 @@ private Q_SLOTS:
             QCOMPARE(box->Dir1->pattern(), QStringLiteral("*.htm"));
             QCOMPARE(box->Label1->text(), QStringLiteral("Tillgängliga html-dokument:"));
             QVERIFY(box->Dir1->setFolder(m_folder));
-            ModalShow::setDriver([&](QDialog *d) {
+            env.modal->driver = [&](QDialog *d) {
                 if (auto *fav = qobject_cast<FavoritDirs *>(d)) {
                     fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(0));
                     fav->Command1->click();
@@ -222,7 +221,7 @@ private Q_SLOTS:
                     box->Command3D3->click();
                 }
                 QVERIFY(!WorkdirBox::isLoaded());
-            });
+            };
             WorkdirBox::showModal();
             QCOMPARE(s.ChosenPath, expected);
             QCOMPARE(s.WorkdirBoxMode, 0);
@@ -230,7 +229,7 @@ private Q_SLOTS:
         }
 
         // Favourites.
-        ModalShow::setDriver([&](QDialog *d) {
+        env.modal->driver = [&](QDialog *d) {
             auto *fav = qobject_cast<FavoritDirs *>(d);
             QVERIFY(fav);
             QCOMPARE(fav->TreeView1->topLevelItemCount(), 1);
@@ -243,7 +242,7 @@ private Q_SLOTS:
                 fav->Command2->click();
             }
             QVERIFY(!FavoritDirs::isLoaded());
-        });
+        };
         s.ChosenPath = QStringLiteral("något gammalt");   // the picker clears it itself
         FavoritDirs::showModal();
         QCOMPARE(s.ChosenPath, expected);
@@ -320,12 +319,12 @@ private Q_SLOTS:
                  QStringLiteral("Bokmärken till dina favoritkataloger saknas! Klicka på OK för att skapa nya..."));
         int frontPage = -1;
         bool settingsShown = false;
-        ModalShow::setDriver([&](QDialog *d) {
+        env.modal->driver = [&](QDialog *d) {
             auto *setup = qobject_cast<GlobSetup *>(d);
             QVERIFY(setup);
             settingsShown = true;
             frontPage = setup->frontBox();
-        });
+        };
         fav->Command1->click();
         QVERIFY(settingsShown);
         QCOMPARE(frontPage, 13);

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QtTest>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "core/settings/Setup.h"
 #include "core/shell/SingleInstance.h"
 #include "core/shell/Startup.h"
+#include "core/help/TipsBox.h"
 #include "core/info/StatusWindows.h"
 #include "core/shell/frmSplash.h"
 #include "platform/AppPaths.h"
@@ -78,18 +80,24 @@ void TestStartup::init()
 {
     m_env = std::make_unique<TestEnv>(false);
     m_tips = 0;
-    SetTipsBoxShower([this] { ++m_tips; });
+    // The tip of the day is counted; the day's note stays up for the case to read.
+    m_env->modal->driver = [this](QDialog *d) {
+        if (auto *tips = qobject_cast<TipsBox *>(d)) {
+            QVERIFY(tips->chkLoadTipsAtStartup->isChecked());
+            ++m_tips;
+        } else {
+            d->show();
+        }
+    };
     SetOnlineProbe({});
-    GlobalMessages::setShowModal(false);
 }
 
 void TestStartup::cleanup()
 {
-    SetTipsBoxShower({});
     SetOnlineProbe({});
-    GlobalMessages::setShowModal(true);
     SingleInstance::program().release();
     GlobalMessages::unload();
+    TipsBox::unload();
     GlobSetup::unload();
     frmSplash::unload();
     HideStatus();
@@ -196,7 +204,10 @@ void TestStartup::errorHandlingOffersTheReset()
     store().set(D, "FormWidth", "12000");
     store().set(D, "SkipPathNS", "Yes");
     store().set("Recent Files", "/home/anna/a.htm", "1");
-    SetTipsBoxShower([] { throw std::runtime_error("tips"); });
+    env.modal->driver = [](QDialog *d) {
+        if (qobject_cast<TipsBox *>(d))
+            throw std::runtime_error("tips");
+    };
     env.prompts->expect("Fel nummer 51 har uppstått!", Answer::Yes, "Fel upptäckt vid programinitiering");
     env.prompts->expect("Vill du radera alla personliga inställningar", Answer::Yes);
     env.prompts->expect("Ingen installation av Netscape", Answer::OK);
@@ -229,7 +240,10 @@ void TestStartup::errorHandlingWithoutReset()
     TestEnv &env = *m_env;
     fillInstallation();
     store().set(D, "FormWidth", "12000");
-    SetTipsBoxShower([] { throw StartupError{1234}; });
+    env.modal->driver = [](QDialog *d) {
+        if (qobject_cast<TipsBox *>(d))
+            throw StartupError{1234};
+    };
     env.prompts->expect("Ingen installation av Netscape", Answer::OK);
     env.prompts->expect("Fel nummer 1234 har uppstått!", offerAccepted ? Answer::Yes : Answer::No);
     if (offerAccepted)
@@ -247,7 +261,10 @@ void TestStartup::outOfMemoryEndsTheStart()
 {
     TestEnv &env = *m_env;
     fillInstallation();
-    SetTipsBoxShower([] { throw std::bad_alloc(); });
+    env.modal->driver = [](QDialog *d) {
+        if (qobject_cast<TipsBox *>(d))
+            throw std::bad_alloc();
+    };
     env.prompts->expect("Ingen installation av Netscape", Answer::OK);
     env.prompts->expect("Det är för litet ledigt minne kvar", Answer::OK, "Varning: För litet ledigt minne upptäckt");
     QVERIFY(!Main(QString()));

@@ -26,7 +26,6 @@ void TestStatusWindows::cleanup()
     HideStatus();
     HideWaitAnim();
     GlobalMessages::unload();
-    GlobalMessages::setShowModal(true);
     MDIForm1::destroyInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -155,23 +154,33 @@ void TestStatusWindows::messageWindowClosesWithOk()
 {
     TestEnv env(false);
     fillInstallation();
-    GlobalMessages::setShowModal(false);
     PrepareGlobalMessage("Meddelande");
     AddGlobalMessage("rad");
+    bool answered = false;
+    env.modal->driver = [&](QDialog *d) {
+        auto *w = qobject_cast<GlobalMessages *>(d);
+        QVERIFY(w);
+        QCOMPARE(w->Text1->toPlainText(), QStringLiteral("rad\n"));
+        QCOMPARE(w->Command1->text(), QStringLiteral("&OK"));
+        QVERIFY(w->Command1->isDefault());
+        w->show();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        answered = true;
+    };
     ShowGlobalMessages();
-    GlobalMessages *w = GlobalMessages::existing();
-    QVERIFY(w && w->isVisible());
-    QCOMPARE(w->Command1->text(), QStringLiteral("&OK"));
-    QVERIFY(w->Command1->isDefault());
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(env.modal->shown, QStringList{QStringLiteral("Meddelande")});
     QVERIFY(!GlobalMessages::existing());
 
     // The next use starts afresh, without the old lines; the close box unloads it too.
     PrepareGlobalMessage("Ny");
     QVERIFY(GlobalMessages::existing() != nullptr);
     QVERIFY(GlobalMessages::existing()->Text1->toPlainText().isEmpty());
+    env.modal->driver = [](QDialog *d) {
+        d->show();
+        d->close();
+    };
     ShowGlobalMessages();
-    GlobalMessages::existing()->close();
     QVERIFY(!GlobalMessages::existing());
 }
 

@@ -134,6 +134,7 @@ void TstColorboxen::init()
 
 void TstColorboxen::cleanup()
 {
+    m_fx->env.modal->driver = nullptr;
     Colorpalett::unload();
     Colorboxen::unload();
     m_doc.closeDocuments();
@@ -467,7 +468,7 @@ void TstColorboxen::pickers()
     Colorboxen *b = box();
     b->setNeutral();
     int shown = 0;
-    ModalShow::setDriver([&](QDialog *d) {
+    m_fx->env.modal->driver = [&](QDialog *d) {
         auto *p = qobject_cast<Colorpalett *>(d);
         QVERIFY(p);
         ++shown;
@@ -477,7 +478,7 @@ void TstColorboxen::pickers()
         }
         p->HtmlColor1->clickColor(pick);
         p->Command2->click();
-    });
+    };
     QPushButton *buttons[] = {b->BgFärg, b->TxtFärg, b->LinkFärg, b->ALinkCol, b->VlinkCol};
     const QStringList names{QStringLiteral("BgFärg"), QStringLiteral("TxtFärg"), QStringLiteral("LinkFärg"),
                             QStringLiteral("ALinkCol"), QStringLiteral("VlinkCol")};
@@ -705,13 +706,13 @@ void TstColorboxen::modalShowing()
     m_form->Text1->setSelStart(int(head.size()));
     state().NewPageColorMode = 1;
     int shown = 0;
-    ModalShow::setDriver([&](QDialog *d) {
+    m_fx->env.modal->driver = [&](QDialog *d) {
         auto *b = qobject_cast<Colorboxen *>(d);
         QVERIFY(b);
         ++shown;
         setClassic(b);
         b->Command3D3->click();
-    });
+    };
     Colorboxen::showModal();
     QCOMPARE(shown, 1);
     QCOMPARE(documentText(), head + ClassicBody + QLatin1Char('\n'));

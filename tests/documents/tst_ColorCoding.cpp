@@ -434,7 +434,7 @@ void TstColorCoding::markUnderlineOnly()
 void TstColorCoding::findAndColorTextWithoutColour()
 {
     Form1 *f = loadDoc(QStringLiteral("abxab"));
-    ModalShow::setDriver([](QDialog *d) { d->close(); });
+    m_doc.env()->modal->driver = [](QDialog *d) { d->close(); };
     m_prompts->expect(QStringLiteral("Välj den färg"), Answer::OK, QStringLiteral("Sök och markera text med färg"));
     m_prompts->expect(QStringLiteral("Ingen färg vald"), Answer::OK, QStringLiteral("Färg ej angiven"));
     m_prompts->expectInput(QStringLiteral("Ange text att söka efter:"), QStringLiteral("ab"));
@@ -452,7 +452,7 @@ void TstColorCoding::findAndColorTextCancelled()
 {
     Form1 *f = loadDoc(QStringLiteral("abxab"));
     f->Text1->select(0, 2);
-    ModalShow::setDriver([](QDialog *d) { d->close(); });
+    m_doc.env()->modal->driver = [](QDialog *d) { d->close(); };
     m_prompts->answerAllWith(Answer::OK);
     m_prompts->expectInput(QStringLiteral("Ange text"), QString());
     FindAndColorText();

@@ -105,7 +105,6 @@ void tst_Openmenu::cleanup()
 {
     if (!m_env)
         return;
-    ModalShow::setDriver({});
     state().ClosingAllNoSave = true;
     MDIForm1::destroyInstance();
     ResetDocumentSlots();
@@ -127,10 +126,10 @@ QString tst_Openmenu::makeSite()
 
 int tst_Openmenu::runDialog(const QString &start, const std::function<void(Openmenu *)> &drive)
 {
-    ModalShow::setDriver([drive](QDialog *d) {
+    m_env->modal->driver = [drive](QDialog *d) {
         if (auto *o = qobject_cast<Openmenu *>(d))
             drive(o);
-    });
+    };
     return ShowOpenmenu(start, Htm, QStringLiteral("HTML-dokument (*.html)"), QStringLiteral("HTML-dokument (*.shtml)"),
                         QStringLiteral("HTML-dokument (*.dhtml)"), QStringLiteral("Active server page (*.asp)"), Txt,
                         QStringLiteral("Öppna dokument"));
@@ -594,20 +593,20 @@ void tst_Openmenu::favouriteFolder()
     dlg.Combo1->addItem(Htm);
     QVERIFY(dlg.Dir1->setFolder(m_site));
     const QString sub = m_site + QStringLiteral("/undermapp");
-    ModalShow::setDriver([&sub](QDialog *d) {
+    m_env->modal->driver = [&sub](QDialog *d) {
         QVERIFY(qobject_cast<FavoritDirs *>(d));
         state().ChosenPath = sub + QStringLiteral("/");
         d->close();
-    });
+    };
     dlg.Command7_Click();
     QCOMPARE(dlg.currentFolder(), sub + QStringLiteral("/"));
     QCOMPARE(dlg.lbItemCount->text(), QStringLiteral("0 dokument"));
 
     // A favourite that is gone: the message, and the dialog stays where it was.
-    ModalShow::setDriver([this](QDialog *d) {
+    m_env->modal->driver = [this](QDialog *d) {
         state().ChosenPath = m_env->file(QStringLiteral("borta/"));
         d->close();
-    });
+    };
     m_env->prompts->expect(QStringLiteral("Ogiltig enhet vald! Försök igen..."), Answer::OK);
     dlg.Command7_Click();
     QVERIFY(m_env->prompts->allUsed());
@@ -704,14 +703,14 @@ void tst_Openmenu::openCommandOpensTheDocument()
     state().WorkDir = m_site + QStringLiteral("/");
     QVERIFY(Dispatcher::hasCommand(QStringLiteral("Öppna")));
     QStringList types;
-    ModalShow::setDriver([&types](QDialog *d) {
+    m_env->modal->driver = [&types](QDialog *d) {
         auto *o = qobject_cast<Openmenu *>(d);
         QVERIFY(o);
         for (int i = 0; i < o->Combo1->count(); ++i)
             types << o->Combo1->itemText(i);
         QVERIFY(o->clickEntry(QStringLiteral("Index.HTM")));
         o->Command5->click();
-    });
+    };
     CommandBar bar;
     CommandTool tool(&bar, QStringLiteral("Öppna"));
     QVERIFY(Dispatcher::dispatch(&tool));

@@ -352,7 +352,7 @@ void TstTyping::rightClickAddsAttribute()
 {
     LoadDocTextColored(m_form->Tag, QStringLiteral("x <table>y"));
     QStringList offered;
-    ModalShow::setDriver([&offered](QDialog *d) {
+    m_doc.env()->modal->driver = [&offered](QDialog *d) {
         auto *dialog = qobject_cast<HtmlAttrib *>(d);
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Addera attribut till kod"));
@@ -360,7 +360,7 @@ void TstTyping::rightClickAddsAttribute()
             offered << dialog->Hotmeny->item(i)->text();
         dialog->Hotmeny->setCurrentItem(entry(dialog, QStringLiteral("BORDER=1")));
         dialog->Command1_Click();
-    });
+    };
     const QPoint at = twipsOf(5);
     m_form->Text1_MouseUp(2, 0, at.x(), at.y());
     QVERIFY(offered.contains(QStringLiteral("BORDER=0")));
@@ -373,12 +373,12 @@ void TstTyping::rightClickAddsAttribute()
 void TstTyping::rightClickPlaceholderIsSelected()
 {
     LoadDocTextColored(m_form->Tag, QStringLiteral("<table border=1>"));
-    ModalShow::setDriver([](QDialog *d) {
+    m_doc.env()->modal->driver = [](QDialog *d) {
         auto *dialog = qobject_cast<HtmlAttrib *>(d);
         QVERIFY(!entry(dialog, QStringLiteral("BORDER=0")));   // held already
         dialog->Hotmeny->setCurrentItem(entry(dialog, QStringLiteral("BGCOLOR=(#rrggbb)")));
         dialog->Command1_Click();
-    });
+    };
     m_prompts->expect(QStringLiteral("Vill du bli påmind om detta nästa gång igen?"), Answer::No,
                            QStringLiteral("Viktigt: Markerad text mellan paranteser måste ersättas"));
     const QPoint at = twipsOf(3);
@@ -411,7 +411,7 @@ void TstTyping::rightClickOutsideTag()
 {
     LoadDocTextColored(m_form->Tag, QStringLiteral("bara text > här"));
     bool shown = false;
-    ModalShow::setDriver([&shown](QDialog *) { shown = true; });
+    m_doc.env()->modal->driver = [&shown](QDialog *) { shown = true; };
     const QPoint at = twipsOf(3);
     m_form->Text1_MouseUp(2, 0, at.x(), at.y());
     QVERIFY(!shown);

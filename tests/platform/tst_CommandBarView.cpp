@@ -424,11 +424,8 @@ private Q_SLOTS:
         QVERIFY(!w.bar->band(QStringLiteral("Verktyg"))->isVisible());
         // The dialog is what the bar's customise shows.
         bool shown = false;
-        CommandBarView::setDialogRunner([&](QDialog *d) {
-            shown = qobject_cast<CustomizeDialog *>(d) != nullptr;
-        });
+        w.env.modal->driver = [&](QDialog *d) { shown = qobject_cast<CustomizeDialog *>(d) != nullptr; };
         w.bar->customize();
-        CommandBarView::setDialogRunner(nullptr);
         QVERIFY(shown);
     }
 };

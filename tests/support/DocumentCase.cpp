@@ -8,7 +8,6 @@
 
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
-#include "core/pickers/Pickers.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -52,7 +51,8 @@ Form1 *DocumentCase::freshDocument()
 
 void DocumentCase::closeDocuments()
 {
-    ModalShow::setDriver({});
+    if (m_env)
+        m_env->modal->driver = nullptr;
     state().ClosingAllNoSave = true;
     qDeleteAll(MDIForm1::instance()->mdiArea->subWindowList());
     ResetDocumentSlots();

@@ -1,6 +1,8 @@
 #include "Fakes.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 void FakePrompts::expect(const QString &textContains, int answer, const QString &titleContains)
@@ -126,4 +128,19 @@ bool FakeTrash::moveToTrash(const QString &path)
 {
     trashed << path;
     return QFile::remove(path);
+}
+
+int FakeModal::exec(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    shown << dialog->windowTitle();
+    if (!driver) {
+        const QByteArray msg = "Unscripted modal dialog: [" + dialog->windowTitle().toUtf8() + "]";
+        QTest::qFail(msg.constData(), __FILE__, __LINE__);
+        return QDialog::Rejected;
+    }
+    QPointer<QDialog> guard(dialog);
+    driver(dialog);
+    return guard ? guard->result() : int(QDialog::Rejected);
 }

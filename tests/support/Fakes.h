@@ -85,6 +85,20 @@ public:
     void play(const QString &wavePath) override { played << wavePath; }
 };
 
+// Answers modal dialogs. The driver gets each dialog, unshown, and works it
+// as the user would (clicks, ticks, accept, reject, close); the dialog's
+// result when the driver returns is the answer, and a dialog the driver
+// unloaded or deleted counts as rejected. With no driver a modal dialog fails
+// the running test and counts as rejected, so no test ever waits on one.
+class FakeModal : public ModalRunner {
+public:
+    using Driver = std::function<void(QDialog *dialog)>;
+    Driver driver;
+    QStringList shown;   // every dialog's title, in order
+
+    int exec(QDialog *dialog) override;
+};
+
 class FakeTrash : public Trash {
 public:
     QStringList trashed;

@@ -39,6 +39,9 @@ TestEnv::TestEnv(bool withInstall)
     auto t = std::make_unique<FakeTrash>();
     trash = t.get();
     Services::setTrash(std::move(t));
+    auto m = std::make_unique<FakeModal>();
+    modal = m.get();
+    Services::setModal(std::move(m));
     if (withInstall)
         AppPaths::ensureInstalled();
 }

@@ -5,8 +5,8 @@
 
 // A fresh world for one test: an installation folder and a settings folder
 // inside a temporary folder, the shared variables at their start values, and
-// fakes for every prompt, dialog, launch, clock and sound. Settings go to a
-// real file inside the temporary folder.
+// fakes for every prompt, dialog (modal ones included), launch, clock and
+// sound. Settings go to a real file inside the temporary folder.
 class TestEnv {
 public:
     // withInstall: fill the installation folder from the shipped tree.
@@ -27,6 +27,7 @@ public:
     FakeClock *clock;
     FakeSound *sound;
     FakeTrash *trash;
+    FakeModal *modal;
 
 private:
     QTemporaryDir m_dir;

@@ -158,8 +158,6 @@ void zoomOutAndGrow(QWidget *window, const WinRect &from, int steps, int growthK
     });
 }
 
-QPointer<frmAssist> g_assist;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -265,24 +263,6 @@ void ExplodeWindow(QWidget *window, int steps, int growthKind, std::function<voi
 void ShowAssistTip(const QString &tipText, const QString &helpKeyword)
 {
     frmAssist::instance()->open(tipText, helpKeyword);
-}
-
-frmAssist *frmAssist::instance()
-{
-    if (!g_assist)
-        g_assist = new frmAssist;
-    return g_assist;
-}
-
-frmAssist *frmAssist::existing()
-{
-    return g_assist;
-}
-
-void frmAssist::destroyInstance()
-{
-    delete g_assist.data();
-    g_assist = nullptr;
 }
 
 frmAssist::frmAssist()

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/DefaultInstance.h"
+
 class QLabel;
 class QTimer;
 
@@ -35,15 +37,14 @@ bool FinishWindowEffects(QWidget *window);
 // True while an effect moves the window.
 bool WindowEffectRunning(QWidget *window);
 
-// The assistant window. One default instance; it outlives its closing.
-class frmAssist : public QWidget {
+// The assistant window. One default instance, made hidden on first use; it
+// outlives its closing, and each opening runs its Form_Load.
+class frmAssist : public QWidget, public DefaultInstance<frmAssist, NoLoadStep> {
     Q_OBJECT
+    friend class DefaultInstance<frmAssist, NoLoadStep>;
+
 public:
     enum class Phase { NotLoaded, Opening, Shown, Closing };
-
-    static frmAssist *instance();     // made hidden on first use
-    static frmAssist *existing();     // nullptr when never made
-    static void destroyInstance();    // tests
 
     QLabel *imgPic = nullptr;
     QHash<int, QPixmap> Image1;       // frames 0, 1, 2 and 22

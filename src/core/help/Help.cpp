@@ -7,6 +7,7 @@
 #include "core/help/HelpViewer.h"
 #include "commands/Dispatcher.h"
 #include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
 
 namespace {
@@ -280,7 +281,7 @@ std::optional<HelpTarget> FindButtonHelp(const QString &key)
 
 void ShowButtonHelp(const QString &key)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     const std::optional<HelpTarget> target = FindButtonHelp(key);
     if (target) {
         if (target->isContext())
@@ -289,6 +290,7 @@ void ShowButtonHelp(const QString &key)
             ShowHelpKey(target->keyword);
     } else {
         // The message waits for a click, so it gets the ordinary pointer.
+        busy.end();
         restoreDefaultPointer();
         msgBox(QStringLiteral("Hjälp saknades"),
                QStringLiteral("Denna funktion kunde inte hittas, försöker söka efter den i hjälpfilen..."),
@@ -297,6 +299,7 @@ void ShowButtonHelp(const QString &key)
         const QString text = ButtonHelpKeyText(key);
         ShowHelpKey(text.isEmpty() ? key : text);
     }
+    busy.end();
     restoreDefaultPointer();
     // A help request ends the what-is-this mode, whoever asked for it.
     WhatsThis::end();

@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<HelpViewer> g_viewer;
 QPointer<HelpPopup> g_popup;
 
 QString defaultTitle()
@@ -26,18 +25,6 @@ QString defaultTitle()
     return QStringLiteral("Hjälp");
 }
 } // namespace
-
-HelpViewer *HelpViewer::instance()
-{
-    if (!g_viewer)
-        g_viewer = new HelpViewer;
-    return g_viewer;
-}
-
-HelpViewer *HelpViewer::existing()
-{
-    return g_viewer;
-}
 
 HelpViewer::HelpViewer()
     : QWidget(nullptr, Qt::Window)

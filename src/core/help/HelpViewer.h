@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/help/HelpIndex.h"
+#include "platform/DefaultInstance.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,12 +17,11 @@ class QTextBrowser;
 // The help window: a topic on the right, the keyword index with its search
 // box on the left. Not modal; one instance, made hidden on first use and
 // forgotten when it closes.
-class HelpViewer : public QWidget {
+class HelpViewer : public QWidget, public DefaultInstance<HelpViewer> {
     Q_OBJECT
-public:
-    static HelpViewer *instance();
-    static HelpViewer *existing();
+    friend class DefaultInstance<HelpViewer>;
 
+public:
     // Reads the help file's index; false when it cannot be read (the caller reports it).
     bool openHelpFile(const QString &indexPath);
     QString helpFile() const { return m_helpFile; }

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -19,8 +18,6 @@
 #include "platform/TextCodec.h"
 
 namespace {
-
-QPointer<TipsBox> g_tips;
 
 const QString TipsFileName = QStringLiteral("quicktip.txt");
 
@@ -59,26 +56,6 @@ QPixmap bulbPicture()
 }
 
 } // namespace
-
-TipsBox *TipsBox::instance()
-{
-    if (!g_tips) {
-        g_tips = new TipsBox;
-        g_tips->Form_Load();
-    }
-    return g_tips;
-}
-
-bool TipsBox::isLoaded()
-{
-    return !g_tips.isNull();
-}
-
-void TipsBox::unload()
-{
-    delete g_tips.data();
-    g_tips = nullptr;
-}
 
 TipsBox::TipsBox()
 {

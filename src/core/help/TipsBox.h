@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/DefaultInstance.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -10,18 +12,13 @@ class QPushButton;
 // The tip of the day, "Tips om Orbelune": one tip at random from
 // "quicktip.txt" in the installation folder, one tip per line.
 //
-// The start-up ticks the check box and shows it modally:
-//   TipsBox::instance()->chkLoadTipsAtStartup->setChecked(true);
-//   TipsBox::instance()->exec();
+// The start-up ticks the check box and shows the default instance modally.
 // "OK" and the close box close and unload it.
-class TipsBox : public QDialog {
+class TipsBox : public QDialog, public DefaultInstance<TipsBox> {
     Q_OBJECT
-public:
-    // The default instance, loaded (Form_Load) on first use.
-    static TipsBox *instance();
-    static bool isLoaded();
-    static void unload();
+    friend class DefaultInstance<TipsBox>;
 
+public:
     QLabel *Label1 = nullptr;
     QLabel *lblTipText = nullptr;
     QLabel *Image1 = nullptr;

@@ -10,7 +10,6 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -66,9 +65,6 @@ QString operatingSystemText()
     return QSysInfo::prettyProductName() + QStringLiteral(", ") + kernel + QStringLiteral("-kärna ")
            + QSysInfo::kernelVersion();
 }
-
-QPointer<Creditbox> g_credits;
-QPointer<SysBox> g_sysbox;
 
 static CommandRegistration regAbout(QStringLiteral("About"), [](CommandTool *) {
     ShowAboutBox(MDIForm1::instance(), Version::AppTitle, Version::FileDescription + QStringLiteral(", ") + Version::text());
@@ -196,20 +192,6 @@ CreditLayout ComputeCreditLayout(int windowWidth, int windowHeight, const QList<
 // ---------------------------------------------------------------------------
 // Creditbox.
 
-Creditbox *Creditbox::instance()
-{
-    if (!g_credits) {
-        g_credits = new Creditbox;
-        g_credits->Form_Load();
-    }
-    return g_credits;
-}
-
-bool Creditbox::isLoaded()
-{
-    return !g_credits.isNull();
-}
-
 Creditbox::Creditbox() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Creditbox"));
@@ -325,20 +307,6 @@ void Creditbox::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------------------
 // SysBox.
-
-SysBox *SysBox::instance()
-{
-    if (!g_sysbox) {
-        g_sysbox = new SysBox;
-        g_sysbox->Form_Load();
-    }
-    return g_sysbox;
-}
-
-bool SysBox::isLoaded()
-{
-    return !g_sysbox.isNull();
-}
 
 SysBox::SysBox()
 {

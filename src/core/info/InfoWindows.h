@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/DefaultInstance.h"
+
 class QLabel;
 class QPushButton;
 
@@ -46,12 +48,11 @@ CreditLayout ComputeCreditLayout(int windowWidth, int windowHeight, const QList<
 // ---------------------------------------------------------------------------
 
 // The credits, on the splash picture. One default instance, shown without blocking.
-class Creditbox : public QWidget {
+class Creditbox : public QWidget, public DefaultInstance<Creditbox> {
     Q_OBJECT
-public:
-    static Creditbox *instance();   // made and loaded on first use
-    static bool isLoaded();
+    friend class DefaultInstance<Creditbox>;
 
+public:
     QLabel *Label10 = nullptr, *Label5 = nullptr, *Label3 = nullptr, *Label12 = nullptr, *Label1 = nullptr;
     QPushButton *Command1 = nullptr;
     QPixmap picture() const { return m_picture; }
@@ -71,12 +72,11 @@ private:
 };
 
 // "Systeminformation": what the computer is, read afresh on every opening.
-class SysBox : public QDialog {
+class SysBox : public QDialog, public DefaultInstance<SysBox> {
     Q_OBJECT
-public:
-    static SysBox *instance();      // made and loaded on first use
-    static bool isLoaded();
+    friend class DefaultInstance<SysBox>;
 
+public:
     // Value labels, "?" until filled. Rows of the original that described
     // Windows drivers show what this system has in their place.
     QLabel *WinVers = nullptr;      // "Operativsystem:"

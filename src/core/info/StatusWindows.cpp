@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QMovie>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -22,11 +21,6 @@
 #include "platform/Services.h"
 
 namespace {
-
-QPointer<StatBox> g_statBox;
-QPointer<StatboxAnim> g_statAnim;
-QPointer<GlobalMessages> g_messages;
-bool g_messagesModal = true;
 
 // Lets the window paint before the caller's work starts. Clicks and keys wait
 // for the caller to finish: running a command in the middle of a save or a
@@ -44,19 +38,6 @@ void centreOnScreen(QWidget *w)
         return;
     const QRect area = screen->availableGeometry();
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
-// Forgets a default instance at once (the next use loads a fresh one) and
-// lets Qt delete the window when it is safe.
-template<typename T>
-void unloadWindow(QPointer<T> &p)
-{
-    T *w = p.data();
-    p = nullptr;
-    if (!w)
-        return;
-    w->hide();
-    w->deleteLater();
 }
 
 // The editor of the active document window, found by its name.
@@ -108,25 +89,6 @@ StatBox::StatBox()
 void StatBox::Form_Load()
 {
     letPaint();
-}
-
-StatBox *StatBox::instance()
-{
-    if (!g_statBox) {
-        g_statBox = new StatBox;
-        g_statBox->Form_Load();
-    }
-    return g_statBox;
-}
-
-StatBox *StatBox::existing()
-{
-    return g_statBox;
-}
-
-void StatBox::unload()
-{
-    unloadWindow(g_statBox);
 }
 
 void ShowStatus(const QString &message)
@@ -189,23 +151,6 @@ bool StatboxAnim::openClip(const QString &path)
 bool StatboxAnim::isAnimating() const
 {
     return m_movie->state() == QMovie::Running;
-}
-
-StatboxAnim *StatboxAnim::instance()
-{
-    if (!g_statAnim)
-        g_statAnim = new StatboxAnim;
-    return g_statAnim;
-}
-
-StatboxAnim *StatboxAnim::existing()
-{
-    return g_statAnim;
-}
-
-void StatboxAnim::unload()
-{
-    unloadWindow(g_statAnim);
 }
 
 void ShowWaitAnim(const QString &message)
@@ -273,43 +218,14 @@ GlobalMessages::GlobalMessages()
     row->addStretch(1);
     lay->addLayout(row);
     resize(460, 300);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(230, 150));
     connect(Command1, &QPushButton::clicked, this, &GlobalMessages::Command1_Click);
-}
-
-GlobalMessages *GlobalMessages::instance()
-{
-    if (!g_messages) {
-        g_messages = new GlobalMessages;
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (screen)
-            g_messages->move(screen->availableGeometry().center() - QPoint(230, 150));
-    }
-    return g_messages;
-}
-
-GlobalMessages *GlobalMessages::existing()
-{
-    return g_messages;
-}
-
-void GlobalMessages::unload()
-{
-    unloadWindow(g_messages);
-}
-
-void GlobalMessages::setShowModal(bool modal)
-{
-    g_messagesModal = modal;
-}
-
-bool GlobalMessages::showsModal()
-{
-    return g_messagesModal;
 }
 
 void GlobalMessages::Command1_Click()
 {
-    if (g_messages == this)
+    if (isDefaultInstance(this))
         unload();
     QCoreApplication::processEvents();
 }
@@ -317,7 +233,7 @@ void GlobalMessages::Command1_Click()
 void GlobalMessages::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (g_messages == this)
+    if (isDefaultInstance(this))
         unload();
 }
 
@@ -336,9 +252,5 @@ void AddGlobalMessage(const QString &line)
 
 void ShowGlobalMessages()
 {
-    GlobalMessages *w = GlobalMessages::instance();
-    if (g_messagesModal)
-        w->exec();
-    else
-        w->show();
+    Services::modal().exec(GlobalMessages::instance());
 }

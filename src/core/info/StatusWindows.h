@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/DefaultInstance.h"
+
 class QFrame;
 class QLabel;
 class QMovie;
@@ -21,13 +23,11 @@ void AddGlobalMessage(const QString &line);
 void ShowGlobalMessages();
 
 // The plain status window: no caption, centred, a fixed icon and one line of text.
-class StatBox : public QDialog {
+class StatBox : public QDialog, public DefaultInstance<StatBox> {
     Q_OBJECT
-public:
-    static StatBox *instance();   // loads it when needed
-    static StatBox *existing();   // nullptr when not loaded
-    static void unload();
+    friend class DefaultInstance<StatBox>;
 
+public:
     QFrame *Frame1 = nullptr;
     QLabel *Image2 = nullptr;
     QLabel *StatText = nullptr;
@@ -38,12 +38,11 @@ private:
 };
 
 // The animated wait window, kept above the other windows.
-class StatboxAnim : public QDialog {
+class StatboxAnim : public QDialog, public DefaultInstance<StatboxAnim> {
     Q_OBJECT
+    friend class DefaultInstance<StatboxAnim>;
+
 public:
-    static StatboxAnim *instance();
-    static StatboxAnim *existing();
-    static void unload();
     // The animation shown in it (sys/findfile.gif of the installation).
     static QString animationFile();
 
@@ -60,16 +59,11 @@ private:
 };
 
 // The message window that lists findings line by line; the callers show it modally.
-class GlobalMessages : public QDialog {
+class GlobalMessages : public QDialog, public DefaultInstance<GlobalMessages> {
     Q_OBJECT
-public:
-    static GlobalMessages *instance();
-    static GlobalMessages *existing();
-    static void unload();
-    // Tests show it without blocking; the program always shows it modally.
-    static void setShowModal(bool modal);
-    static bool showsModal();
+    friend class DefaultInstance<GlobalMessages>;
 
+public:
     QPlainTextEdit *Text1 = nullptr;
     QPushButton *Command1 = nullptr;
     void Command1_Click();

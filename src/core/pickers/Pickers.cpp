@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -23,24 +21,10 @@
 #include "core/pickers/FolderBrowser.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/Helpers.h"
+#include "platform/BusyCursor.h"
 #include "platform/Services.h"
 
-// ---------------------------------------------------------------------------
-// Modal showing
-
 namespace {
-ModalShow::Driver &driver()
-{
-    static ModalShow::Driver d;
-    return d;
-}
-
-// A busy pointer that is always taken down again.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
-
 QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -49,43 +33,7 @@ QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent
         b->setToolTip(tip);
     return b;
 }
-
-// A window's default instance: made on first use, forgotten when it closes.
-// The object itself goes at the next turn of the event loop, so a handler
-// that closes its own window can still finish.
-template<class T>
-void forget(QPointer<T> &p)
-{
-    T *w = p.data();
-    p = nullptr;
-    if (w) {
-        w->hide();
-        w->deleteLater();
-    }
-}
 } // namespace
-
-int ModalShow::exec(QDialog *dialog)
-{
-    if (!dialog)
-        return QDialog::Rejected;
-    if (driver()) {
-        QPointer<QDialog> guard(dialog);
-        driver()(dialog);
-        return guard ? guard->result() : QDialog::Rejected;
-    }
-    return dialog->exec();
-}
-
-void ModalShow::setDriver(Driver d)
-{
-    driver() = std::move(d);
-}
-
-bool ModalShow::hasDriver()
-{
-    return bool(driver());
-}
 
 // ---------------------------------------------------------------------------
 // Favourite folders in the settings
@@ -234,35 +182,9 @@ bool HtmlColorPalette::event(QEvent *event)
 // ---------------------------------------------------------------------------
 // Colorpalett
 
-namespace {
-QPointer<Colorpalett> g_palette;
-QPointer<FavoritDirs> g_favorites;
-QPointer<WorkdirBox> g_workdir;
-QPointer<GlobalInputbox> g_inputbox;
-} // namespace
-
-Colorpalett *Colorpalett::instance()
-{
-    if (!g_palette) {
-        g_palette = new Colorpalett;
-        g_palette->Form_Load();
-    }
-    return g_palette;
-}
-
-bool Colorpalett::isLoaded()
-{
-    return !g_palette.isNull();
-}
-
-void Colorpalett::unload()
-{
-    forget(g_palette);
-}
-
 void Colorpalett::showModal()
 {
-    ModalShow::exec(instance());
+    Services::modal().exec(instance());
 }
 
 Colorpalett::Colorpalett()
@@ -323,35 +245,16 @@ void Colorpalett::Command2_Click()
 void Colorpalett::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (g_palette == this)
+    if (isDefaultInstance(this))
         unload();
 }
 
 // ---------------------------------------------------------------------------
 // FavoritDirs
 
-FavoritDirs *FavoritDirs::instance()
-{
-    if (!g_favorites) {
-        g_favorites = new FavoritDirs;
-        g_favorites->Form_Load();
-    }
-    return g_favorites;
-}
-
-bool FavoritDirs::isLoaded()
-{
-    return !g_favorites.isNull();
-}
-
-void FavoritDirs::unload()
-{
-    forget(g_favorites);
-}
-
 void FavoritDirs::showModal()
 {
-    ModalShow::exec(instance());
+    Services::modal().exec(instance());
 }
 
 FavoritDirs::FavoritDirs()
@@ -389,7 +292,7 @@ void FavoritDirs::Form_Load()
 {
     state().ChosenPath.clear();
     m_selected.clear();
-    BusyPointer busy;
+    BusyCursor busy;
     {
         QSignalBlocker block(TreeView1);
         TreeView1->clear();
@@ -450,7 +353,7 @@ void FavoritDirs::Command1_Click()
     QCoreApplication::processEvents();
     GlobSetup *setup = GlobSetup::instance();
     setup->showBox(13);
-    ModalShow::exec(setup);
+    Services::modal().exec(setup);
 }
 
 void FavoritDirs::Command2_Click()
@@ -461,35 +364,16 @@ void FavoritDirs::Command2_Click()
 void FavoritDirs::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (g_favorites == this)
+    if (isDefaultInstance(this))
         unload();
 }
 
 // ---------------------------------------------------------------------------
 // WorkdirBox
 
-WorkdirBox *WorkdirBox::instance()
-{
-    if (!g_workdir) {
-        g_workdir = new WorkdirBox;
-        g_workdir->Form_Load();
-    }
-    return g_workdir;
-}
-
-bool WorkdirBox::isLoaded()
-{
-    return !g_workdir.isNull();
-}
-
-void WorkdirBox::unload()
-{
-    forget(g_workdir);
-}
-
 void WorkdirBox::showModal()
 {
-    ModalShow::exec(instance());
+    Services::modal().exec(instance());
 }
 
 WorkdirBox::WorkdirBox()
@@ -562,33 +446,16 @@ void WorkdirBox::Command3D1_Click()
 void WorkdirBox::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (g_workdir == this)
+    if (isDefaultInstance(this))
         unload();
 }
 
 // ---------------------------------------------------------------------------
 // GlobalInputbox
 
-GlobalInputbox *GlobalInputbox::instance()
-{
-    if (!g_inputbox)
-        g_inputbox = new GlobalInputbox;
-    return g_inputbox;
-}
-
-bool GlobalInputbox::isLoaded()
-{
-    return !g_inputbox.isNull();
-}
-
-void GlobalInputbox::unload()
-{
-    forget(g_inputbox);
-}
-
 void GlobalInputbox::showModal()
 {
-    ModalShow::exec(instance());
+    Services::modal().exec(instance());
 }
 
 GlobalInputbox::GlobalInputbox()
@@ -627,6 +494,6 @@ void GlobalInputbox::Command2_Click()
 void GlobalInputbox::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (g_inputbox == this)
+    if (isDefaultInstance(this))
         unload();
 }

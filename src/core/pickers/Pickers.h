@@ -1,7 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <functional>
+
+#include "platform/DefaultInstance.h"
 
 class FolderBrowser;
 class QComboBox;
@@ -10,15 +11,6 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// Shows a dialog modally and returns its result. While a driver is set (tests)
-// the driver gets the dialog instead and works its controls; nothing waits.
-namespace ModalShow {
-using Driver = std::function<void(QDialog *dialog)>;
-int exec(QDialog *dialog);
-void setDriver(Driver driver);
-bool hasDriver();
-}
 
 // The 216 web-safe colours (every red, green and blue of 00, 33, 66, 99, CC
 // and FF) in six blocks of six by six. Reports the colour as "RRGGBB".
@@ -50,12 +42,11 @@ private:
 
 // "Färglåda (216 färger)": the colour picker. The result goes into
 // state().ChosenColor, which is NoColorChosen until a colour is picked.
-class Colorpalett : public QDialog {
+class Colorpalett : public QDialog, public DefaultInstance<Colorpalett> {
     Q_OBJECT
+    friend class DefaultInstance<Colorpalett>;
+
 public:
-    static Colorpalett *instance();
-    static bool isLoaded();
-    static void unload();
     // Loads the picker and shows it modally; read state().ChosenColor afterwards.
     static void showModal();
 
@@ -81,12 +72,11 @@ private:
 
 // "Hoppa till favoritkatalog": lists the saved favourite folders; the chosen
 // folder goes into state().ChosenPath (empty when nothing was chosen).
-class FavoritDirs : public QDialog {
+class FavoritDirs : public QDialog, public DefaultInstance<FavoritDirs> {
     Q_OBJECT
+    friend class DefaultInstance<FavoritDirs>;
+
 public:
-    static FavoritDirs *instance();
-    static bool isLoaded();
-    static void unload();
     static void showModal();
 
     void Form_Load();
@@ -117,12 +107,11 @@ private:
 // state().WorkdirBoxMode to 0 and state().ChosenPath to empty, may set the
 // caption, Label1 and the pattern of Dir1, and reads ChosenPath afterwards:
 // a file path (or a folder with its "/" when no file was selected), or empty.
-class WorkdirBox : public QDialog {
+class WorkdirBox : public QDialog, public DefaultInstance<WorkdirBox> {
     Q_OBJECT
+    friend class DefaultInstance<WorkdirBox>;
+
 public:
-    static WorkdirBox *instance();
-    static bool isLoaded();
-    static void unload();
     static void showModal();
 
     void Form_Load();
@@ -153,12 +142,11 @@ private:
 // "Välj värde": a list of values to pick one from. The caller fills Combo1,
 // sets the caption, selects the first item and empties state().ChosenPath;
 // ChosenPath holds the value afterwards, empty when none was chosen.
-class GlobalInputbox : public QDialog {
+class GlobalInputbox : public QDialog, public DefaultInstance<GlobalInputbox> {
     Q_OBJECT
+    friend class DefaultInstance<GlobalInputbox>;
+
 public:
-    static GlobalInputbox *instance();
-    static bool isLoaded();
-    static void unload();
     static void showModal();
 
     void Command1_Click();   // "&OK"

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -30,6 +29,7 @@
 #include "core/settings/Setup.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
 #include "platform/Services.h"
 
 // ---------------------------------------------------------------------------
@@ -133,15 +133,9 @@ void WrapCheckBox::paintEvent(QPaintEvent *)
 }
 
 // ---------------------------------------------------------------------------
-// The dialog's default instance
+// The page tree
 
 namespace {
-QPointer<GlobSetup> g_setup;
-
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 // The tree as LoadTree adds it: a group node (key and picture) followed by its pages.
 struct TreeRow {
@@ -207,32 +201,6 @@ QIcon buttonsIcon()
 }
 } // namespace
 
-GlobSetup *GlobSetup::instance()
-{
-    if (!g_setup) {
-        g_setup = new GlobSetup;
-        g_setup->Form_Load();
-    }
-    return g_setup;
-}
-
-bool GlobSetup::isLoaded()
-{
-    return !g_setup.isNull();
-}
-
-void GlobSetup::unload()
-{
-    // Forgotten at once; the window itself goes at the next turn of the event
-    // loop, so a handler of its own that unloads it can still finish.
-    GlobSetup *w = g_setup.data();
-    g_setup = nullptr;
-    if (w) {
-        w->hide();
-        w->deleteLater();
-    }
-}
-
 GlobSetup::GlobSetup()
 {
     setWindowTitle(QStringLiteral("Inställningar i Orbelune"));
@@ -245,7 +213,7 @@ void GlobSetup::closeEvent(QCloseEvent *event)
 {
     // The close box writes nothing; the next opening loads the stored values.
     event->accept();
-    if (g_setup == this)
+    if (isDefaultInstance(this))
         unload();
 }
 
@@ -430,10 +398,10 @@ void GlobSetup::LoadTree()
 
 void GlobSetup::ReloadSetup()
 {
-    BusyPointer busy;
+    BusyCursor busy;
     LoadSetup();
     // LoadSetup may have made a fresh dialog if this one was unloaded meanwhile.
-    if (g_setup != this)
+    if (!isDefaultInstance(this))
         return;
     if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowTip"), QStringLiteral("1")) ==
         QLatin1String("1"))
@@ -483,7 +451,7 @@ void GlobSetup::Command2_Click()
     }
     ReloadSetup();
     setResult(QDialog::Accepted);
-    if (g_setup == this)
+    if (isDefaultInstance(this))
         unload();
     else
         hide();

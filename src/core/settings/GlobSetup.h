@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/DefaultInstance.h"
+
 class CommandBar;
 class FolderBrowser;
 class QComboBox;
@@ -74,13 +76,11 @@ std::optional<DesktopLaunch> find(Panel panel);
 // default instance, loaded hidden on first use; LoadSetup spreads the
 // preferences over its controls, and each page's "Verkställ" writes that
 // page's keys of section "Default" at once.
-class GlobSetup : public QDialog {
+class GlobSetup : public QDialog, public DefaultInstance<GlobSetup> {
     Q_OBJECT
-public:
-    static GlobSetup *instance();   // loads it (hidden) when needed
-    static bool isLoaded();
-    static void unload();
+    friend class DefaultInstance<GlobSetup>;
 
+public:
     // Runs when the dialog is loaded.
     void Form_Load();
     // Empties the page tree and adds its 23 nodes.

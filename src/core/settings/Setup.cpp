@@ -15,6 +15,7 @@
 #include "core/settings/GlobSetup.h"
 #include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
 #include "sitetools/SiteServices.h"
@@ -22,23 +23,6 @@
 namespace {
 
 const QString Default = QStringLiteral("Default");
-
-// Keeps the hourglass up for the whole load, whichever way it ends.
-struct WaitCursor {
-    WaitCursor()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            active = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (active)
-            QApplication::restoreOverrideCursor();
-    }
-    bool active = false;
-};
 
 QString read(const QString &key, const QString &defaultValue)
 {
@@ -118,7 +102,8 @@ QStringList StatusIndicatorNames()
 
 void LoadSetup()
 {
-    WaitCursor wait;
+    // The hourglass stays up for the whole load, whichever way it ends.
+    BusyCursor wait;
     AppState &s = state();
     SettingsStore &store = Services::settings();
     const QString app = AppPaths::appPath();

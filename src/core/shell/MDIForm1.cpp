@@ -20,28 +20,6 @@
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
 
-namespace {
-QPointer<MDIForm1> g_instance;
-}
-
-MDIForm1 *MDIForm1::instance()
-{
-    if (!g_instance)
-        g_instance = new MDIForm1;
-    return g_instance;
-}
-
-MDIForm1 *MDIForm1::existing()
-{
-    return g_instance;
-}
-
-void MDIForm1::destroyInstance()
-{
-    delete g_instance.data();
-    g_instance = nullptr;
-}
-
 MDIForm1::MDIForm1()
 {
     setWindowTitle(QStringLiteral("Orbelune"));

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QMainWindow>
 
+#include "platform/DefaultInstance.h"
+
 class CommandBar;
 class CommandBand;
 class CommandTool;
@@ -12,17 +14,13 @@ class QDockWidget;
 class QToolButton;
 
 // The main window: the frame that holds the document windows, the command
-// bar and the side panel. One instance for the program's life.
-class MDIForm1 : public QMainWindow {
+// bar and the side panel. One instance for the program's life, made on first
+// use; the start-up runs its MDIForm_Load, and the program's end destroys it.
+class MDIForm1 : public QMainWindow, public DefaultInstance<MDIForm1, NoLoadStep> {
     Q_OBJECT
-public:
-    // The default instance, made on first use.
-    static MDIForm1 *instance();
-    // The instance if it exists, else nullptr (it never makes one).
-    static MDIForm1 *existing();
-    // Forgets the instance (tests; the window itself is deleted).
-    static void destroyInstance();
+    friend class DefaultInstance<MDIForm1, NoLoadStep>;
 
+public:
     QMdiArea *mdiArea = nullptr;
     CommandBar *barMain = nullptr;
     QDockWidget *sidePanelDock = nullptr;

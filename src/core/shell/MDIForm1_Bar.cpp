@@ -15,6 +15,7 @@
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
 #include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"
 #include "platform/Prompts.h"
@@ -34,21 +35,13 @@ bool hasNeededBands(const CommandBar *bar)
     return true;
 }
 
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
-
 } // namespace
 
 void MDIForm1::InitializeBar()
 {
     if (!barMain)
         return;
-    const BusyPointer busy;
+    const BusyCursor busy;
 
     // The bar as the window was designed, unless the user's own layout is stored.
     const QString designPath = AppPaths::path(QStringLiteral("sys/standardmeny.json"));

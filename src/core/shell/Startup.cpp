@@ -18,30 +18,21 @@
 #include "documents/Documents.h"
 #include "core/shell/frmSplash.h"
 #include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
 #include "sitetools/SiteServices.h"
 
 namespace {
 
-std::function<void()> g_tipsShower;
 std::function<bool()> g_onlineProbe;
 
 void showTipsBox()
 {
-    if (g_tipsShower) {
-        g_tipsShower();
-        return;
-    }
     TipsBox *box = TipsBox::instance();
     box->chkLoadTipsAtStartup->setChecked(true);
-    box->exec();
+    Services::modal().exec(box);
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // What the user must know before the start-up goes on: parts of the
 // installation that could not be made, and a settings file that could not be
@@ -186,7 +177,7 @@ void runStartup(const QString &commandLine)
         ShowDayNote();
 
     if (!commandLine.isEmpty() && commandLine.contains(QLatin1Char('.'))) {
-        WaitCursor wait;
+        BusyCursor wait;
         s.ChosenPath = commandLine;
         QString copy = commandLine;
         const QString folder = GetFolderPart(copy);
@@ -199,11 +190,6 @@ void runStartup(const QString &commandLine)
 }
 
 } // namespace
-
-void SetTipsBoxShower(std::function<void()> show)
-{
-    g_tipsShower = std::move(show);
-}
 
 void SetOnlineProbe(std::function<bool()> probe)
 {

@@ -28,7 +28,5 @@ inline constexpr int OutOfMemory = 7;
 inline constexpr int Internal = 51;
 }
 
-// Steps that tests replace: the tip of the day (shown modally) and the
-// dial-up test. An empty function restores the program's own.
-void SetTipsBoxShower(std::function<void()> show);
+// The dial-up test, replaced by tests. An empty function restores the program's own.
 void SetOnlineProbe(std::function<bool()> probe);

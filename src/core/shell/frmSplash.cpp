@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <cmath>
@@ -16,7 +15,6 @@
 #include "platform/Services.h"
 
 namespace {
-QPointer<frmSplash> g_splash;
 constexpr int DesignedWidth = 480;
 constexpr int DesignedHeight = 300;
 }
@@ -105,43 +103,28 @@ void frmSplash::FixaPos()
     LoadStat->setGeometry(x, Progress->y() + Progress->height(), b, LoadStat->height());
 }
 
-frmSplash *frmSplash::instance()
-{
-    if (!g_splash) {
-        g_splash = new frmSplash;
-        g_splash->Form_Load();
-    }
-    return g_splash;
-}
-
-frmSplash *frmSplash::existing()
-{
-    return g_splash;
-}
-
 void frmSplash::unload()
 {
-    frmSplash *s = g_splash.data();
-    g_splash = nullptr;
+    frmSplash *s = existing();
     if (!s)
         return;
     s->hide();
     s->Picture->clear();
-    s->deleteLater();
+    DefaultInstance<frmSplash>::unload();
     QCoreApplication::processEvents();
 }
 
 void frmSplash::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    if (g_splash == this)
+    if (isDefaultInstance(this))
         unload();
 }
 
 void frmSplash::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (g_splash == this)
+    if (isDefaultInstance(this))
         unload();
 }
 

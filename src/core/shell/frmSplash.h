@@ -1,17 +1,19 @@
 #pragma once
 #include <QWidget>
 
+#include "platform/DefaultInstance.h"
+
 class QLabel;
 class QProgressBar;
 
 // The start-up window: the splash picture with the version, a progress bar
 // (0 to 5) and a status line. A key press or a click closes it; later steps
 // of the start-up then report to nobody.
-class frmSplash : public QWidget {
+class frmSplash : public QWidget, public DefaultInstance<frmSplash> {
     Q_OBJECT
+    friend class DefaultInstance<frmSplash>;
+
 public:
-    static frmSplash *instance();   // loads it (hidden) when needed
-    static frmSplash *existing();
     static void unload();           // hides it, releases the picture and forgets it
 
     // The picture of the installation, "sys/splash2.gif".

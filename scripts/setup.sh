@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (when missing), then configures
-# and builds into ./build. Used by run.sh and test.sh.
+# and builds into ./build (or $BUILD_DIR). Used by run.sh and test.sh.
+# SANITIZE=1 makes the build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (and without the benchmarks), for a build folder of its own such as build-asan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +21,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+if [ "${SANITIZE:-0}" = 1 ]; then
+  CONFIG=(-DCMAKE_BUILD_TYPE=Debug -DORBELUNE_SANITIZE=ON -DORBELUNE_BENCH=OFF)
+else
+  # Line tables only: backtraces keep file and line, and the build takes a
+  # quarter less time than with full debug information.
+  CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DORBELUNE_SANITIZE=OFF)
+fi
+cmake -S . -B "$BUILD_DIR" -G Ninja "${CONFIG[@]}" > /dev/null
 # With Ninja, CMake 3.25 does not rerun moc's scan when a header with Q_OBJECT
 # joins a globbed target; dropping the stamps makes the scan run (it is cheap).
 find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QPointer>
 
 #include "commands/ToolState.h"
@@ -67,6 +68,33 @@ void setDocIndicator(bool edited)
     RefreshBar();
 }
 
+// A new document window lies wholly inside the document area, a title bar's
+// height down and right of the window made before it, and at the top left
+// when that step would leave the area.
+void placeDocWindow(QMdiArea *area, QMdiSubWindow *window)
+{
+    const QSize room = area->viewport()->size();
+    QSize size(qMax(480, room.width() * 2 / 3), qMax(320, room.height() * 2 / 3));
+    if (!area->isVisible()) {
+        // Not laid out yet, so its size says nothing: the area places the window when it is shown.
+        window->resize(size);
+        return;
+    }
+    size = size.boundedTo(room);
+    const int step = qMax(16, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    QPoint at(0, 0);
+    const QList<QMdiSubWindow *> made = area->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = made.crbegin(); it != made.crend(); ++it) {
+        if (*it == window || !(*it)->isVisible())
+            continue;
+        const QPoint next = (*it)->pos() + QPoint(step, step);
+        if (QRect(QPoint(0, 0), room).contains(QRect(next, size)))
+            at = next;
+        break;
+    }
+    window->setGeometry(QRect(at, size));
+}
+
 } // namespace
 
 Form1 *CreateDocWindow(int slot)
@@ -78,8 +106,7 @@ Form1 *CreateDocWindow(int slot)
     DocWindows()[slot] = form;
     QMdiSubWindow *s = m->mdiArea->addSubWindow(form);
     s->setAttribute(Qt::WA_DeleteOnClose);
-    const QSize area = m->mdiArea->size();
-    s->resize(qMax(480, area.width() * 2 / 3), qMax(320, area.height() * 2 / 3));
+    placeDocWindow(m->mdiArea, s);
     return form;
 }
 

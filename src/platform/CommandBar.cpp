@@ -520,14 +520,31 @@ void CommandBar::refresh()
     Q_EMIT refreshed();
 }
 
+template<typename Raise>
+void CommandBar::runCommand(Raise raise)
+{
+    // The count comes down however the handler leaves (it may throw), and a
+    // bar deleted by its own command is not touched again.
+    struct Depth {
+        QPointer<CommandBar> bar;
+        ~Depth()
+        {
+            if (bar && --bar->m_running == 0)
+                Q_EMIT bar->commandFinished();
+        }
+    } depth{this};
+    ++m_running;
+    raise();
+}
+
 void CommandBar::raiseClick(CommandTool *tool)
 {
-    Q_EMIT toolClicked(tool);
+    runCommand([&] { Q_EMIT toolClicked(tool); });
 }
 
 void CommandBar::raiseComboPick(CommandTool *tool)
 {
-    Q_EMIT comboSelChange(tool);
+    runCommand([&] { Q_EMIT comboSelChange(tool); });
 }
 
 void CommandBar::raiseBandEvent(CommandBand *band, int which)

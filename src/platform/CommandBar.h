@@ -234,6 +234,10 @@ public:
     // What a click and a combo pick deliver (CommandTool::click and pick raise them).
     void raiseClick(CommandTool *tool);
     void raiseComboPick(CommandTool *tool);
+    // True while a click or a pick is being handled: the handler may still be
+    // inside a menu entry, button or combo of the bar, so a view must not
+    // delete those until commandFinished.
+    bool isRunningCommand() const { return m_running > 0; }
     // Band events, raised by the view.
     void raiseBandEvent(CommandBand *band, int which);   // 0 open, 1 close, 2 move, 3 resize
 
@@ -253,11 +257,16 @@ Q_SIGNALS:
     // Bands or the tools of a band were added, removed or moved.
     void structureChanged();
     void refreshed();
+    // The outermost click or pick has been handled.
+    void commandFinished();
 
 private:
     friend class CommandBand;
     friend class CommandTool;
     void detach(CommandTool *tool);
+    template<typename Raise>
+    void runCommand(Raise raise);
+    int m_running = 0;
     QList<CommandBand *> m_bands;
     QList<CommandTool *> m_owned;   // every tool object, for lifetime
     QStringList m_customizeTexts;

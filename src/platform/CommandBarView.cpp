@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -295,6 +296,7 @@ CommandBarView::CommandBarView(CommandBar *bar, QMainWindow *window) : QObject(w
     connect(bar, &CommandBar::refreshed, this, &CommandBarView::update);
     connect(bar, &CommandBar::customizeRequested, this, &CommandBarView::showCustomizeDialog);
     connect(bar, &CommandBar::aboutToSaveLayout, this, &CommandBarView::captureLayout);
+    connect(bar, &CommandBar::commandFinished, this, &CommandBarView::emptyTrash);
     rebuild();
 }
 
@@ -377,6 +379,26 @@ void CommandBarView::update()
     m_rebuilding = false;
     m_drawn = now;
     m_gone.clear();
+    emptyTrash();
+}
+
+void CommandBarView::discard(QObject *object)
+{
+    if (object)
+        m_trash.append(object);
+}
+
+void CommandBarView::emptyTrash()
+{
+    // A command started from a menu entry, button or combo may still be on
+    // the stack (a window it opened, the exit saving the layout); what the
+    // drawing no longer uses is deleted only once no command runs.
+    if (m_bar->isRunningCommand())
+        return;
+    const QList<QPointer<QObject>> trash = std::exchange(m_trash, {});
+    for (const QPointer<QObject> &o : trash)
+        if (o)
+            o->deleteLater();
 }
 
 void CommandBarView::refillBand(CommandBand *band)
@@ -399,7 +421,9 @@ void CommandBarView::refillBand(CommandBand *band)
         if (qobject_cast<BarButton *>(w) || qobject_cast<BarCombo *>(w)) {
             for (auto it = m_widgets.begin(); it != m_widgets.end(); ++it)
                 it->removeAll(w);
-            w->deleteLater();
+            w->hide();
+            discard(w->property("orbHolder").value<QObject *>());
+            discard(w);
         }
     tb->clear();
     fillToolBar(tb, band, 24);
@@ -462,13 +486,15 @@ QAction *CommandBarView::makeAction(CommandTool *tool)
     auto *a = new QAction(this);
     syncAction(a, tool);
     QPointer<CommandTool> p(tool);
-    connect(a, &QAction::triggered, this, [p, a] {
+    QPointer<QAction> self(a);
+    connect(a, &QAction::triggered, this, [p, self] {
         if (!p)
             return;
         p->click();
-        if (p) {
-            const QSignalBlocker block(a);
-            a->setChecked(p->isPressed());
+        // The command may have ended the tool or this drawing of it.
+        if (p && self) {
+            const QSignalBlocker block(self.data());
+            self->setChecked(p->isPressed());
         }
     });
     m_actions.insert(tool, a);
@@ -476,7 +502,7 @@ QAction *CommandBarView::makeAction(CommandTool *tool)
         m_gone.insert(tool);
         if (QAction *old = m_actions.take(tool)) {
             m_window->removeAction(old);
-            old->deleteLater();
+            discard(old);
         }
         m_widgets.remove(tool);
     });
@@ -592,28 +618,31 @@ void CommandBarView::buildStatus(CommandBand *band)
 
 void CommandBarView::teardown()
 {
+    // Nothing is deleted here: a command may be running inside one of these
+    // (see emptyTrash).
     m_window->menuBar()->clear();
     for (QToolBar *tb : std::as_const(m_toolBars)) {
         tb->removeEventFilter(this);
         m_window->removeToolBar(tb);
-        tb->deleteLater();
+        discard(tb);
     }
     m_toolBars.clear();
     m_tabs.clear();
     for (const QPointer<QWidget> &w : std::as_const(m_statusWidgets))
         if (w) {
             m_window->statusBar()->removeWidget(w);
-            w->deleteLater();
+            discard(w);
         }
     m_statusWidgets.clear();
     for (QMenu *m : std::as_const(m_menus))
-        m->deleteLater();
+        discard(m);
     m_menus.clear();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         // Every tool still in m_actions is alive: a deleted one has taken itself out.
         disconnect(const_cast<CommandTool *>(it.key()), &QObject::destroyed, this, nullptr);
         m_window->removeAction(it.value());
-        it.value()->deleteLater();
+        it.value()->setShortcut(QKeySequence());   // the new drawing's action takes it over
+        discard(it.value());
     }
     m_actions.clear();
     m_widgets.clear();
@@ -724,6 +753,7 @@ void CommandBarView::rebuild()
     m_drawnBackground = m_bar->backgroundPicture();
     m_gone.clear();
     m_rebuilding = false;
+    emptyTrash();
 }
 
 void CommandBarView::placeToolBars()

@@ -126,6 +126,9 @@ private:
     void applyBackground();
     void showCustomizeDialog();
     void teardown();
+    // Keeps an object the drawing no longer uses until no command runs.
+    void discard(QObject *object);
+    void emptyTrash();
 
     CommandBar *m_bar;
     QMainWindow *m_window;

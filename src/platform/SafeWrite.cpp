@@ -254,3 +254,12 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     const int err = writeInPlace(target, bytes);
     return err == 0 || fail(err);
 }
+
+QString unusedBackupPath(const QString &path)
+{
+    const QString first = path + QStringLiteral(".skadad");
+    QString candidate = first;
+    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = first + QLatin1Char('.') + QString::number(n);
+    return candidate;
+}

@@ -18,3 +18,7 @@ QString fileErrorText(const QFileDevice &file);
 // file, when the file has further hard links, or belongs to another user or
 // group. *errorString gets the reason in Swedish.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
+
+// Where a copy of a damaged file goes: "<file>.skadad", or with ".1", ".2", ...
+// added when earlier copies hold those names, so no copy is ever replaced.
+QString unusedBackupPath(const QString &path);

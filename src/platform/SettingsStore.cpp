@@ -305,13 +305,7 @@ QByteArray SettingsStore::serialize(const SettingsStore &store)
 
 QString SettingsStore::backupPath() const
 {
-    if (m_path.isEmpty())
-        return QString();
-    const QString first = m_path + QStringLiteral(".skadad");
-    QString candidate = first;
-    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = first + QLatin1Char('.') + QString::number(n);
-    return candidate;
+    return m_path.isEmpty() ? QString() : unusedBackupPath(m_path);
 }
 
 void SettingsStore::save()

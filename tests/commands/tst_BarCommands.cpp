@@ -1,8 +1,12 @@
+#include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -10,7 +14,9 @@
 #include "documents/Documents.h"
 #include "documents/FindReplace.h"
 #include "documents/Form1.h"
+#include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
+#include "platform/CommandBarView.h"
 #include "platform/Services.h"
 #include "support/TestEnv.h"
 
@@ -173,6 +179,57 @@ private Q_SLOTS:
         QVERIFY(!w->isVisible());
         QVERIFY(state().ChosenPath.isEmpty());
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // The exit as a user makes it: the menu entry or Ctrl+Q, run by the event
+    // loop. Saving the settings changes the bar (recent files, documents) and
+    // lets events run, so the bar is drawn anew while the command still runs
+    // inside the entry that started it.
+    void endThroughTheBarsOwnEntry_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Arkiv > Avsluta") << false;
+        QTest::newRow("Ctrl+Q") << true;
+    }
+
+    void endThroughTheBarsOwnEntry()
+    {
+        QFETCH(bool, byKey);
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        Services::settings().set(u"Recent Files"_s, u"RecentFile1"_s, u"/hem/a.htm"_s);
+        MDIForm1 *w = start();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Form1 *doc = NewDocument();
+        QVERIFY(doc);
+        CommandTool *end = w->barMain->tool(u"end"_s);
+        QVERIFY(end && end->isEnabled());
+        QPointer<QAction> entry = w->barView->action(end);
+        QVERIFY(entry);
+        QCOMPARE(entry->shortcut(), QKeySequence(u"Ctrl+Q"_s));
+
+        bool entryLived = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            if (byKey)
+                QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+            else
+                entry->trigger();
+            entryLived = !entry.isNull();
+            loop.quit();
+        });
+        loop.exec();
+
+        QVERIFY(!w->isVisible());
+        QVERIFY(entryLived);
+        QVERIFY(QFile::exists(AppPaths::path(u"sys/orbmeny.tb"_s)));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        // The window goes with its bar as the program's end does it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MDIForm1::destroyInstance();
+        QVERIFY(!MDIForm1::existing());
     }
 };
 

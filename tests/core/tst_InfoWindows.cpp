@@ -9,6 +9,8 @@
 
 #include "support/TestEnv.h"
 #include "commands/Dispatcher.h"
+#include "core/base/AppIcon.h"
+#include "core/base/Version.h"
 #include "core/info/InfoWindows.h"
 #include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void creditsWithoutPicture();
     void sysBoxShowsTrueValues();
     void aboutBoxDoesNotBlock();
+    void aboutBoxShowsTheProgramsIconAndOneLine();
     void commandsShowTheWindowsWithoutBlocking();
 };
 
@@ -246,6 +249,24 @@ void tst_InfoWindows::aboutBoxDoesNotBlock()
     QVERIFY(!box->findChild<QLabel *>(QStringLiteral("icon"))->pixmap().isNull());
     box->accept();
     QVERIFY(!box->isVisible());
+}
+
+void tst_InfoWindows::aboutBoxShowsTheProgramsIconAndOneLine()
+{
+    TestEnv env;
+    CommandBar bar;
+    CommandTool about(&bar, QStringLiteral("About"));
+    QVERIFY(Dispatcher::dispatch(&about));
+    QDialog *box = MDIForm1::instance()->findChild<QDialog *>(QStringLiteral("AboutBox"));
+    QVERIFY(box && box->isVisible());
+    const QLabel *icon = box->findChild<QLabel *>(QStringLiteral("icon"));
+    QCOMPARE(icon->pixmap().toImage(), ApplicationIcon().pixmap(48, 48).toImage());
+    // "..., Version 6.6" on one line, whole.
+    const QLabel *second = box->findChild<QLabel *>(QStringLiteral("second"));
+    QVERIFY(second->text().endsWith(Version::text()));
+    QVERIFY2(second->height() < 2 * second->fontMetrics().lineSpacing(), qPrintable(QString::number(second->height())));
+    QVERIFY(second->width() >= second->fontMetrics().horizontalAdvance(second->text()));
+    box->accept();
 }
 
 void tst_InfoWindows::commandsShowTheWindowsWithoutBlocking()

@@ -1,7 +1,10 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
@@ -215,6 +218,76 @@ private Q_SLOTS:
         QVERIFY(w->barMain->band(QStringLiteral("RecentFiles")));
         QVERIFY(w->barView);
         QVERIFY(env.prompts->allUsed());
+    }
+
+    // Neither the designed layout nor a stored one: the window still has a
+    // menu, and the program can be ended from it and with Ctrl+Q.
+    void withoutAnyLayoutTheExitRemains()
+    {
+        TestEnv env;
+        QVERIFY(QFile::remove(AppPaths::path(QStringLiteral("sys/standardmeny.json"))));
+        env.prompts->expect(QStringLiteral("standardmeny.json saknas"), Answer::OK, QStringLiteral("Fil saknas"));
+        MDIForm1 *w = start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->menuBar()->actions().size(), 1);
+        QAction *file = w->menuBar()->actions().first();
+        QCOMPARE(file->text(), QStringLiteral("Arkiv"));
+        QVERIFY(file->menu());
+        QCOMPARE(file->menu()->actions().size(), 1);
+        QAction *end = file->menu()->actions().first();
+        QCOMPARE(end->text(), QStringLiteral("Avsluta"));
+        QVERIFY(end->isEnabled());
+        QCOMPARE(end->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!w->isVisible());
+        QVERIFY(env.prompts->allUsed());
+    }
+
+    // The user's own layout that cannot be read is kept aside before the exit
+    // writes the layout in use over it, and an earlier copy is never replaced.
+    void unreadableLayoutIsKeptAside()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        const QString stored = AppPaths::path(QStringLiteral("sys/orbmeny.tb"));
+        const QByteArray first("{\"format\":\"orbelune-commandbar\",\"version\":1,\"tools\":[{\"name\":\"Mitt\"}");
+        const QByteArray second("mina menyer, andra gången");
+        for (const QByteArray &bytes : {first, second}) {
+            QFile f(stored);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            MDIForm1 *w = start();
+            w->show();
+            QVERIFY(w->close());
+            MDIForm1::destroyInstance();
+            CommandBar written;
+            QVERIFY(written.loadLayout(stored));   // the layout in use, readable again
+        }
+        const auto read = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(saknas)");
+        };
+        QCOMPARE(read(stored + QStringLiteral(".skadad")), first);
+        QCOMPARE(read(stored + QStringLiteral(".skadad.1")), second);
+        QVERIFY(env.prompts->shown.first().text.contains(stored + QStringLiteral(".skadad.")));
+        QVERIFY(env.prompts->shown.last().text.contains(stored + QStringLiteral(".skadad.1.")));
+    }
+
+    // When it cannot even be copied, it is not written over.
+    void unreadableLayoutThatCannotBeKeptIsLeftAlone()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        const QString stored = AppPaths::path(QStringLiteral("sys/orbmeny.tb"));
+        QVERIFY(QDir().mkpath(stored));   // a folder where the file belongs: unreadable for root too
+        MDIForm1 *w = start();
+        QVERIFY(w->KeepStoredLayout);
+        w->show();
+        QVERIFY(w->close());
+        QVERIFY(QFileInfo(stored).isDir());
+        QVERIFY(env.prompts->shown.first().text.contains(QStringLiteral("Filen lämnas orörd.")));
     }
 
     void customiseTexts()

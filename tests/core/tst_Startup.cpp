@@ -2,6 +2,8 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "core/base/AppIcon.h"
+
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"
 #include "core/shell/MDIForm1.h"
@@ -68,8 +70,14 @@ private Q_SLOTS:
     void splashLayoutAndClose();
     void placementIsRestored_data();
     void placementIsRestored();
+    void placementOffTheScreensIsBroughtBack_data();
+    void placementOffTheScreensIsBroughtBack();
     void exitSavesLayoutAndPlacement();
     void exitAfterResetWritesNothingBack();
+    void closingDuringTheStartEndsTheProgram_data();
+    void closingDuringTheStartEndsTheProgram();
+    void theLockGoesWithTheMainWindow();
+    void theProgramsIconIsOnEveryWindow();
 
 private:
     int m_tips = 0;
@@ -486,11 +494,11 @@ void TestStartup::placementIsRestored_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QRect>("expected");   // null: not placed
     QTest::addColumn<int>("flags");
-    QTest::newRow("normal") << "0" << "1500" << QRect(100, 200, 800, 600) << 0;
-    QTest::newRow("left not a number") << "0" << "vänster" << QRect(-1, 200, 800, 600) << 0;
+    QTest::newRow("normal") << "0" << "1500" << QRect(100, 200, 600, 400) << 0;
+    QTest::newRow("left not a number") << "0" << "vänster" << QRect(-1, 200, 600, 400) << 0;
     QTest::newRow("maximised") << "2" << "1500" << QRect() << int(Qt::WindowMaximized);
     QTest::newRow("minimised") << "1" << "1500" << QRect() << int(Qt::WindowMinimized);
-    QTest::newRow("state not a number") << "max" << "1500" << QRect(100, 200, 800, 600) << 0;
+    QTest::newRow("state not a number") << "max" << "1500" << QRect(100, 200, 600, 400) << 0;
 }
 
 void TestStartup::placementIsRestored()
@@ -503,8 +511,8 @@ void TestStartup::placementIsRestored()
     store().set(D, "FormWindowState", state);
     store().set(D, "FormLeft", left);
     store().set(D, "FormTop", "3000");
-    store().set(D, "FormWidth", "12000");
-    store().set(D, "FormHeight", "9000");
+    store().set(D, "FormWidth", "9000");
+    store().set(D, "FormHeight", "6000");
     MDIForm1 *main = MDIForm1::instance();
     main->move(33, 44);
     main->resize(300, 200);
@@ -536,7 +544,7 @@ void TestStartup::exitSavesLayoutAndPlacement()
     bar->band("Statusrad")->tool("RowCount")->setCaption("Rad: 7 / 90");
     main->MDIForm_Load();
     main->show();
-    main->setGeometry(120, 90, 700, 500);
+    main->setGeometry(60, 50, 700, 500);
 
     QVERIFY(main->close());
     QVERIFY(!StatBox::existing());
@@ -583,6 +591,148 @@ void TestStartup::exitAfterResetWritesNothingBack()
     QVERIFY(!QFileInfo::exists(AppPaths::path("sys/orbmeny.tb")));
     QVERIFY(!store().contains(D, "FormWidth"));
     QVERIFY(!store().contains(D, "FormWindowState"));
+}
+
+void TestStartup::placementOffTheScreensIsBroughtBack_data()
+{
+    // Twips, as stored: 15 to a pixel.
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("far too wide") << "0" << "0" << "99999990" << "6000";
+    QTest::newRow("far too high") << "1500" << "1500" << "6000" << "99999990";
+    QTest::newRow("left of every screen") << "-750000" << "1500" << "6000" << "4500";
+    QTest::newRow("below every screen") << "1500" << "900000" << "6000" << "4500";
+    QTest::newRow("half off the right edge") << "9000" << "1500" << "6000" << "4500";
+    QTest::newRow("larger than the screen") << "0" << "0" << "30000" << "30000";
+}
+
+void TestStartup::placementOffTheScreensIsBroughtBack()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    fillInstallation();
+    store().set(D, "FormWindowState", "0");
+    store().set(D, "FormLeft", left);
+    store().set(D, "FormTop", top);
+    store().set(D, "FormWidth", width);
+    store().set(D, "FormHeight", height);
+    MDIForm1 *main = MDIForm1::instance();
+    main->MDIForm_Load();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(main->pos(), main->size());
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    // Only the part that did not fit changed.
+    const int w = width.toInt() / 15, h = height.toInt() / 15;
+    QCOMPARE(main->width(), qMin(w, screen.width()));
+    QCOMPARE(main->height(), qMin(h, screen.height()));
+
+    // A placement the screen shows whole stays as it was.
+    const QRect fits(screen.x() + 10, screen.y() + 20, screen.width() / 2, screen.height() / 2);
+    QCOMPARE(MDIForm1::PlaceOnScreen(fits), fits);
+}
+
+void TestStartup::closingDuringTheStartEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("withDocument");
+    QTest::newRow("at the tip of the day") << false;
+    QTest::newRow("with a document to open") << true;
+}
+
+void TestStartup::closingDuringTheStartEndsTheProgram()
+{
+    // The window is up but the start-up is not done when the user closes it.
+    QFETCH(bool, withDocument);
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "SkipPathNS", "Yes");
+    store().set(D, "ShowReminder", "1");
+    env.writeFile("app/anteckningar/2026-12-14.ant", "Ring Bo\r\n");
+    const QString doc = withDocument ? env.writeFile("webb/index.htm", "<html></html>\r\n") : QString();
+    bool lockHeldAfterClose = true;
+    env.modal->driver = [&](QDialog *d) {
+        if (qobject_cast<TipsBox *>(d)) {
+            ++m_tips;
+            QVERIFY(MDIForm1::existing()->close());
+            lockHeldAfterClose = SingleInstance::program().isHeld();
+        } else {
+            d->show();
+        }
+    };
+    // Should the event loop ever be entered, it ends at once with 99 instead of running on without a window.
+    bool loopEntered = false;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (QThread::currentThread()->loopLevel() > 0) {
+            loopEntered = true;
+            QCoreApplication::exit(99);
+        }
+    });
+    watch.start();
+    const int rc = RunProgram(doc);
+    watch.stop();
+
+    QCOMPARE(rc, 0);
+    QVERIFY(!loopEntered);
+    QCOMPARE(m_tips, 1);
+    QVERIFY(!lockHeldAfterClose);
+    QVERIFY(!MDIForm1::existing());
+    QVERIFY(!SingleInstance::program().isHeld());
+    SingleInstance next;
+    QVERIFY(next.tryAcquire());
+    next.release();
+    // The rest of the start-up was left out, and the settings were saved at the close.
+    QVERIFY(!GlobalMessages::existing() || !GlobalMessages::existing()->isVisible());
+    QVERIFY(state().OpeningFileName.isEmpty());
+    QCOMPARE(store().get(D, "FormWindowState"), QStringLiteral("2"));
+    QVERIFY(QFileInfo::exists(AppPaths::path("sys/orbmeny.tb")));
+    QVERIFY(QuitRequested());
+}
+
+void TestStartup::theLockGoesWithTheMainWindow()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    QVERIFY(Main(QString()));
+    QVERIFY(!QuitRequested());
+    QVERIFY(SingleInstance::program().isHeld());
+    MDIForm1::destroyInstance();
+    QVERIFY(!SingleInstance::program().isHeld());
+    SingleInstance next;
+    QVERIFY(next.tryAcquire());
+}
+
+void TestStartup::theProgramsIconIsOnEveryWindow()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    const QImage icon = ApplicationIcon().pixmap(32, 32).toImage();
+    QVERIFY(!icon.isNull());
+    QVERIFY(Main(QString()));
+    QCOMPARE(QApplication::windowIcon().pixmap(32, 32).toImage(), icon);
+    GlobSetup::instance()->show();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            QVERIFY2(w->windowIcon().pixmap(32, 32).toImage() == icon, qPrintable(w->objectName()));
+    GlobSetup::instance()->hide();
+
+    // The menu entry of the desktop names the same icon, which ships with the program.
+    QFile desktop(AppPaths::path("orbelune.desktop"));
+    QVERIFY(desktop.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(desktop.readAll()).split('\n');
+    QVERIFY(lines.contains("[Desktop Entry]"));
+    QVERIFY(lines.contains("Icon=orbelune"));
+    QVERIFY(lines.contains("Name=Orbelune"));
+    QVERIFY(lines.contains("Exec=orbelune %f"));
+    QVERIFY(QFileInfo(AppPaths::path("ikoner/program/orbelune.svg")).isFile());
+    QVERIFY(!QImage(AppPaths::path("ikoner/program/orbelune-48.png")).isNull());
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QEventLoop>
 #include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -7,6 +8,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "platform/CommandBar.h"
@@ -169,6 +171,64 @@ private Q_SLOTS:
         QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(clicks.size(), 4);
         QCOMPARE(clicks.last().at(0).value<CommandTool *>(), w.bar->tool(QStringLiteral("Öppna")));
+    }
+
+    // A command may change the bar and let events run (the exit saves the
+    // layout so, a dialog runs its own loop): the bar is drawn anew while the
+    // menu entry, button or combo that started the command is still at work.
+    void commandsThatRedrawTheBarKeepWhatRunsThem_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("menu entry") << "entry";
+        QTest::newRow("toolbar button") << "button";
+        QTest::newRow("combo pick") << "combo";
+    }
+
+    void commandsThatRedrawTheBarKeepWhatRunsThem()
+    {
+        QFETCH(QString, how);
+        World w(design());
+        w.show();
+        CommandTool *tool = w.bar->tool(how == QLatin1String("combo") ? QStringLiteral("Fontstorlek") : QStringLiteral("Spara"));
+        if (how == QLatin1String("combo"))
+            tool->setItems({QStringLiteral("1"), QStringLiteral("2")});
+        int ran = 0;
+        const auto redraw = [&](CommandTool *) {
+            ++ran;
+            w.bar->addBand(QStringLiteral("Ny"));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        connect(w.bar, &CommandBar::toolClicked, this, redraw);
+        connect(w.bar, &CommandBar::comboSelChange, this, redraw);
+        QPointer<QObject> starter;
+        if (how == QLatin1String("entry"))
+            starter = w.view->action(tool);
+        else if (how == QLatin1String("button"))
+            starter = buttonOf(w.view, tool);
+        else
+            starter = w.view->widgets(tool).value(0);
+        QVERIFY(starter);
+
+        bool lived = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            if (auto *entry = qobject_cast<QAction *>(starter))
+                entry->trigger();
+            else if (auto *button = qobject_cast<BarButton *>(starter))
+                QTest::mouseClick(button, Qt::LeftButton);
+            else if (auto *combo = qobject_cast<BarCombo *>(starter))
+                QTest::keyClick(combo, Qt::Key_Down);
+            lived = !starter.isNull();
+            loop.quit();
+        });
+        loop.exec();
+        QCOMPARE(ran, 1);
+        QVERIFY(w.view->toolBar(QStringLiteral("Ny")));   // drawn anew during the command
+        QVERIFY(lived);
+        // Once the command is over, what the old drawing held goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(starter.isNull());
     }
 
     void comboFollowsTheTool()

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/base/AppIcon.h"
 #include "core/base/Helpers.h"
 #include "core/shell/MDIForm1.h"
 #include "core/base/Version.h"
@@ -428,6 +429,8 @@ QDialog *ShowAboutBox(QWidget *owner, const QString &title, const QString &secon
     QIcon icon = owner ? owner->windowIcon() : QIcon();
     if (icon.isNull())
         icon = QGuiApplication::windowIcon();
+    if (icon.isNull())
+        icon = ApplicationIcon();
     auto *iconLabel = new QLabel(box);
     iconLabel->setObjectName(QStringLiteral("icon"));
     if (!icon.isNull())
@@ -441,7 +444,9 @@ QDialog *ShowAboutBox(QWidget *owner, const QString &title, const QString &secon
     titleLabel->setFont(f);
     auto *second = new QLabel(secondText, box);
     second->setObjectName(QStringLiteral("second"));
-    second->setWordWrap(true);
+    // One line: in a box of fixed size a wrapping label is made as narrow as
+    // it can be, which broke "Version 6.6" in two.
+    second->setWordWrap(false);
     auto *system = new QLabel(QSysInfo::prettyProductName() + QStringLiteral("\nQt ") + QString::fromLatin1(qVersion()), box);
     system->setObjectName(QStringLiteral("system"));
     auto *ok = new QPushButton(QStringLiteral("OK"), box);

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <optional>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QPointer>
+#include <QRegion>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,9 +18,12 @@
 #include "core/settings/Setup.h"
 #include "core/info/StatusWindows.h"
 #include "documents/Documents.h"
+#include "core/shell/SingleInstance.h"
+#include "core/shell/Startup.h"
 #include "core/shell/frmSplash.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
+#include "platform/CommandBarView.h"
 #include "platform/Services.h"
 
 MDIForm1::MDIForm1()
@@ -27,7 +33,17 @@ MDIForm1::MDIForm1()
     buildFrame();
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1()
+{
+    // The drawing goes before the bar it draws, both while the window is still
+    // whole; code that runs as the document windows go finds no bar.
+    delete barView;
+    barView = nullptr;
+    delete barMain;
+    barMain = nullptr;
+    // A program without its main window must never keep a later start out.
+    SingleInstance::program().release();
+}
 
 void MDIForm1::buildFrame()
 {
@@ -116,8 +132,11 @@ void MDIForm1::MDIForm_Load()
         const std::optional<int> left = twipsToPixels(store.get(section, QStringLiteral("FormLeft"), current(x())));
         const std::optional<int> w = twipsToPixels(store.get(section, QStringLiteral("FormWidth"), current(width())));
         const std::optional<int> h = twipsToPixels(store.get(section, QStringLiteral("FormHeight"), current(height())));
-        move(left.value_or(x()), top.value_or(y()));
-        resize(w && *w > 0 ? *w : width(), h && *h > 0 ? *h : height());
+        const QRect wanted(QPoint(left.value_or(x()), top.value_or(y())),
+                           QSize(w && *w > 0 ? *w : width(), h && *h > 0 ? *h : height()));
+        const QRect placed = PlaceOnScreen(wanted);
+        move(placed.topLeft());
+        resize(placed.size());
     }
     QCoreApplication::processEvents();
 
@@ -131,6 +150,33 @@ void MDIForm1::MDIForm_Load()
     SplashProgress(2);
     SplashStatus(QStringLiteral("Laddar egen meny"));
     state().ActivateEnabled = true;
+}
+
+QRect MDIForm1::PlaceOnScreen(const QRect &wanted)
+{
+    QRegion desktop;
+    QScreen *best = QGuiApplication::primaryScreen();
+    qint64 bestShare = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect avail = screen->availableGeometry();
+        desktop += avail;
+        const QRect common = avail.intersected(wanted);
+        const qint64 share = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (share > bestShare) {
+            bestShare = share;
+            best = screen;
+        }
+    }
+    // Where the user left it, also across two screens, as long as all of it can be seen.
+    if (!best || QRegion(wanted).subtracted(desktop).isEmpty())
+        return wanted;
+    // Otherwise on the screen that shows most of it (the main screen when none does),
+    // made no larger than that screen and moved just enough to lie wholly on it.
+    const QRect avail = best->availableGeometry();
+    const QSize size = wanted.size().boundedTo(avail.size());
+    const int x = qBound(avail.left(), wanted.x(), avail.left() + avail.width() - size.width());
+    const int y = qBound(avail.top(), wanted.y(), avail.top() + avail.height() - size.height());
+    return QRect(QPoint(x, y), size);
 }
 
 void MDIForm1::MDIForm_Resize() {}
@@ -157,7 +203,7 @@ void MDIForm1::SaveSettingsOnExit()
 
     // After a reset the defaults must survive this exit: nothing old is written back.
     const bool keepDefaults = DefaultSetupWasReset();
-    if (barMain && !keepDefaults)
+    if (barMain && !keepDefaults && !KeepStoredLayout)
         barMain->saveLayout(AppPaths::path(QStringLiteral("sys/orbmeny.tb")));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
@@ -183,7 +229,12 @@ void MDIForm1::MDIForm_Unload()
     ignoreErrors([this] { SaveSettingsOnExit(); });
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    QCoreApplication::quit();
+    // The settings are written: a new start may begin now, even while this
+    // process is still winding down.
+    SingleInstance::program().release();
+    // Also when the window is closed before the event loop runs (during the
+    // start-up), where a plain quit would be lost.
+    RequestQuit();
 }
 
 void MDIForm1::closeEvent(QCloseEvent *event)

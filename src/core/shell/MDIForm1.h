@@ -38,6 +38,9 @@ public:
     void MDIForm_Unload();
     // Window placement is stored in twips.
     static constexpr int TwipsPerPixel = 15;
+    // A stored placement as it is used: unchanged when the screens show all of
+    // it, else fitted onto the screen that shows most of it.
+    static QRect PlaceOnScreen(const QRect &wanted);
     // Command-bar set-up and band events.
     void InitializeBar();
     void barMain_BandOpen(CommandBand *band);
@@ -53,6 +56,8 @@ public:
     void StartBallongHelp();
     // Draws barMain in this window (made by InitializeBar).
     CommandBarView *barView = nullptr;
+    // The stored layout could not be read nor kept aside: the exit leaves it as it is.
+    bool KeepStoredLayout = false;
     // Side panel.
     void TreeInit();
     void CheckWhatToLoad();

@@ -5,6 +5,7 @@
 #include "core/shell/MDIForm1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include "commands/Dispatcher.h"
@@ -16,6 +17,7 @@
 #include "documents/RecentFiles.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/SafeWrite.h"
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"
 #include "platform/Prompts.h"
@@ -35,6 +37,25 @@ bool hasNeededBands(const CommandBar *bar)
     return true;
 }
 
+// Without any layout the window would have no menus at all and could not
+// even be ended from the keyboard: a menu with the exit is always there.
+void addFallbackBar(CommandBar *bar)
+{
+    CommandBand *menuBar = bar->addBand(QStringLiteral("Menyrad"), CommandBand::Kind::MenuBar);
+    CommandTool *file = bar->createTool(QStringLiteral("Arkiv"));
+    file->setCaption(QStringLiteral("Arkiv"));
+    file->setSubBand(QStringLiteral("Arkiv"));
+    menuBar->insertTool(file);
+    CommandBand *fileMenu = bar->addBand(QStringLiteral("Arkiv"), CommandBand::Kind::Popup);
+    fileMenu->setCaption(QStringLiteral("Arkiv"));
+    CommandTool *end = bar->createTool(QStringLiteral("end"));
+    end->setCaption(QStringLiteral("Avsluta"));
+    end->setToolTip(QStringLiteral("Avsluta Orbelune"));
+    end->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    CommandBar::setPictureByName(end, QStringLiteral("theme:application-exit"));
+    fileMenu->insertTool(end);
+}
+
 } // namespace
 
 void MDIForm1::InitializeBar()
@@ -46,22 +67,38 @@ void MDIForm1::InitializeBar()
     // The bar as the window was designed, unless the user's own layout is stored.
     const QString designPath = AppPaths::path(QStringLiteral("sys/standardmeny.json"));
     QString why;
-    if (!barMain->loadDesign(designPath, &why))
+    const bool designed = barMain->loadDesign(designPath, &why);
+    if (!designed)
         msgBox(QStringLiteral("Fil saknas"),
                QStringLiteral("Menyfilen ") + designPath + QStringLiteral(" saknas eller är skadad, installera om detta program!"),
                MsgIcon::Exclamation);
     const QString stored = AppPaths::path(QStringLiteral("sys/orbmeny.tb"));
+    bool storedUsed = false;
+    KeepStoredLayout = false;
     if (QFileInfo::exists(stored)) {
         // A layout that cannot be read leaves the designed one, and the set-up goes on.
-        if (!barMain->loadLayout(stored) || !hasNeededBands(barMain)) {
+        storedUsed = barMain->loadLayout(stored) && hasNeededBands(barMain);
+        if (!storedUsed) {
             if (!barMain->designData().isEmpty())
                 barMain->setDesignData(barMain->designData());
+            else
+                barMain->clear();
+            // The exit writes the layout in use over this file: the user's own
+            // menus are kept aside first, and when that fails the file is not
+            // written over at all.
+            const QString backup = unusedBackupPath(stored);
+            const bool kept = QFile::copy(stored, backup);
+            KeepStoredLayout = !kept;
             msgBox(QStringLiteral("Menyer"),
                    QStringLiteral("De sparade menyerna i ") + stored +
-                       QStringLiteral(" kunde inte läsas. Programmets standardmenyer används i stället."),
+                       QStringLiteral(" kunde inte läsas. Programmets standardmenyer används i stället.") +
+                       (kept ? QStringLiteral(" Filen sparas som ") + backup + QLatin1Char('.')
+                             : QStringLiteral(" Filen lämnas orörd.")),
                    MsgIcon::Information);
         }
     }
+    if (!designed && !storedUsed)
+        addFallbackBar(barMain);
 
     barMain->removeBand(QStringLiteral("RecentFiles"));
     CommandBand *recent = barMain->addBand(QStringLiteral("RecentFiles"), CommandBand::Kind::Popup);

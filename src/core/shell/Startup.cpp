@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <new>
 
+#include "core/base/AppIcon.h"
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/Helpers.h"
@@ -26,6 +27,7 @@
 namespace {
 
 std::function<bool()> g_onlineProbe;
+bool g_quitRequested = false;
 
 void showTipsBox()
 {
@@ -136,6 +138,7 @@ void runStartup(const QString &commandLine)
     SplashProgress(1);
     SplashStatus(QStringLiteral("Laddar huvudfönster"));
 
+    QApplication::setWindowIcon(ApplicationIcon());
     MDIForm1 *main = MDIForm1::instance();
     main->MDIForm_Load();
     main->show();
@@ -151,6 +154,10 @@ void runStartup(const QString &commandLine)
         if (CommandTool *title = status->tool(QStringLiteral("AppTitle")))
             title->setCaption(Version::text());
     main->barMain->refresh();
+    // From here on the window is up and the user may close it at any time;
+    // the rest of the start-up is then left out.
+    if (QuitRequested())
+        return;
 
     s.SetupReady = false;
     SplashProgress(4);
@@ -161,6 +168,8 @@ void runStartup(const QString &commandLine)
 
     SplashProgress(5);
     frmSplash::unload();
+    if (QuitRequested())
+        return;
 
     // Only a whole number 1 shows the tip; anything else, a damaged value included, means no tip.
     bool isNumber = false;
@@ -172,9 +181,13 @@ void runStartup(const QString &commandLine)
     } else {
         GlobSetup::instance()->TipsNo->setChecked(true);
     }
+    if (QuitRequested())
+        return;
 
     if (GlobSetup::instance()->ShowRemind->isChecked())
         ShowDayNote();
+    if (QuitRequested())
+        return;
 
     if (!commandLine.isEmpty() && commandLine.contains(QLatin1Char('.'))) {
         BusyCursor wait;
@@ -185,6 +198,8 @@ void runStartup(const QString &commandLine)
         OpenDocument(s.ChosenPath);
     }
     s.ChosenPath.clear();
+    if (QuitRequested())
+        return;
 
     CheckForUpdate();
 }
@@ -216,8 +231,22 @@ void CheckForUpdate()
         OpenHomePage();
 }
 
+void RequestQuit()
+{
+    g_quitRequested = true;
+    // Ends a running event loop; before the loop runs it does nothing, and
+    // the flag is what counts.
+    QCoreApplication::quit();
+}
+
+bool QuitRequested()
+{
+    return g_quitRequested;
+}
+
 bool Main(const QString &commandLine)
 {
+    g_quitRequested = false;
     if (!SingleInstance::program().tryAcquire()) {
         msgBox(QStringLiteral("Programstart avbryts"), Version::ProductName + QStringLiteral(" är redan startat!"),
                MsgIcon::Exclamation);
@@ -236,10 +265,23 @@ bool Main(const QString &commandLine)
     return false;
 }
 
+int RunProgram(const QString &commandLine)
+{
+    int rc = 1;
+    if (Main(commandLine))
+        rc = QuitRequested() ? 0 : QApplication::exec();
+    SingleInstance::program().release();
+    GlobSetup::unload();
+    MDIForm1::destroyInstance();
+    return rc;
+}
+
 int runOrbelune(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbelune"));
+    QApplication::setWindowIcon(ApplicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("orbelune"));
     // The main window ends the program itself, after saving the settings.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -253,11 +295,5 @@ int runOrbelune(int argc, char **argv)
     if (!commandLine.isEmpty() && QFileInfo(commandLine).isRelative() && QFileInfo::exists(commandLine))
         commandLine = QFileInfo(commandLine).absoluteFilePath();
 
-    int rc = 1;
-    if (Main(commandLine))
-        rc = app.exec();
-    SingleInstance::program().release();
-    GlobSetup::unload();
-    MDIForm1::destroyInstance();
-    return rc;
+    return RunProgram(commandLine);
 }

@@ -5,6 +5,15 @@
 // The program's entry: builds the application object, runs Main and then
 // the event loop until the main window closes.
 int runOrbelune(int argc, char **argv);
+// The same with the application object already made: Main, then the event
+// loop unless the program was ended during the start-up, then the clean-up.
+// Returns the program's exit status.
+int RunProgram(const QString &commandLine);
+
+// Ends the program: the event loop ends, or, when it does not run yet, the
+// start-up stops and the loop is never entered.
+void RequestQuit();
+bool QuitRequested();
 
 // The start-up: refuses a second instance, shows the splash and the main
 // window, loads the preferences, shows the tip of the day and today's note,

@@ -18,7 +18,7 @@
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
@@ -204,7 +204,7 @@ void Colorboxen::showModal()
 }
 
 Colorboxen::Colorboxen()
-    : QDialog(MDIForm1::existing())
+    : QDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Färger i hemsida"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -675,5 +675,7 @@ void ReadBodyColors()
         box->applyBodyColors(BodyColors::readLine(*line));
 }
 
-static CommandRegistration regColorboxen(QStringLiteral("Grundfärgsättning"),
-                                         [](CommandTool *) { Colorboxen::showModeless(); });
+void registerColorboxenCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Grundfärgsättning"), [](CommandTool *) { Colorboxen::showModeless(); });
+}

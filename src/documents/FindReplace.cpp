@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -83,7 +83,7 @@ QPointer<frmFindRepl> g_repl;
 
 QWidget *dialogParent()
 {
-    return MDIForm1::existing();
+    return mainWindow();
 }
 
 void findNextWithMessage(const QString &title, const QString &suffix)

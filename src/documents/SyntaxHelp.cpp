@@ -7,6 +7,7 @@
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/help/Assistant.h"
 #include "core/help/Help.h"
 #include "core/pickers/Pickers.h"
@@ -170,8 +171,7 @@ void ShowSyntaxHelp(QString &tag)
 
 QString AddEndTag(QString &tag)
 {
-    if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("0"))
-        == QLatin1String("0"))
+    if (!Prefs::AddStopTaggs.get())
         return QString();
     const QString path = AppPaths::path(QStringLiteral("sys/endtaggs.dat"));
     tag = tag.trimmed() + QLatin1Char('>');
@@ -228,4 +228,7 @@ void HelpOnSelText()
     ShowHelpKey(selected);
 }
 
-static CommandRegistration regHelpSel(QStringLiteral("HelpSeltext"), [](CommandTool *) { HelpOnSelText(); });
+void registerSyntaxHelpCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("HelpSeltext"), [](CommandTool *) { HelpOnSelText(); });
+}

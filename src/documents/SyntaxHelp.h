@@ -42,3 +42,6 @@ QString endTagFromLines(const QString &tag, const QStringList &lines);
 QString tagFamilyTopic(const QString &name);
 
 } // namespace SyntaxHelp
+
+// The command "HelpSeltext".
+void registerSyntaxHelpCommands();

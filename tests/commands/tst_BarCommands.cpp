@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "commands/Dispatcher.h"
+#include "commands/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
@@ -12,6 +13,7 @@
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 using namespace Qt::StringLiterals;
@@ -20,11 +22,13 @@ using namespace Qt::StringLiterals;
 class TestBarCommands : public QObject {
     Q_OBJECT
 
-    static MDIForm1 *start()
+    std::unique_ptr<MainWindowFixture> m_window;
+
+    // The main window with the designed bar, as at start.
+    MDIForm1 *start()
     {
-        MDIForm1 *w = MDIForm1::instance();
-        w->InitializeBar();
-        return w;
+        m_window = std::make_unique<MainWindowFixture>(MainWindowFixture::designedBar());
+        return m_window->main;
     }
 
     static void click(CommandBar *bar, const QString &name)
@@ -36,6 +40,8 @@ class TestBarCommands : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { registerAllCommands(); }
+
     void cleanup()
     {
         WhatsThis::end();
@@ -43,7 +49,7 @@ private Q_SLOTS:
             if (f && f->subWindow())
                 f->subWindow()->close();
         ResetDocumentSlots();
-        MDIForm1::destroyInstance();
+        m_window.reset();
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }

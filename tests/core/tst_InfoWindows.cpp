@@ -31,6 +31,7 @@ class tst_InfoWindows : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { registerInfoCommands(); }
     void cleanup();
 
     void singleText_data();

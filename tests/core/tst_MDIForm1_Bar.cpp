@@ -14,6 +14,7 @@
 #include "platform/CommandBarView.h"
 #include "platform/CustomizeDialog.h"
 #include "platform/Services.h"
+#include "sidepanel/SidePanel.h"
 #include "support/TestEnv.h"
 
 // The main window's command bar: its set-up at start, the stored layout from
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(recent->tools().at(0)->caption(), QStringLiteral("/hem/a.htm"));
         QVERIFY(w->barView->menu(QStringLiteral("RecentFiles")));
 
-        QVERIFY(w->sidePanelDock->isHidden());
+        QVERIFY(sidePanel()->isHidden());
         QCOMPARE(w->menuBar()->actions().first()->text(), QStringLiteral("Arkiv"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(env.prompts->shown.isEmpty());
@@ -199,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(w->barMain->band(QStringLiteral("RecentFiles")));
         QVERIFY(!w->barMain->tool(QStringLiteral("Fetstil"))->isEnabled());
         QVERIFY(w->barMain->tool(QStringLiteral("Nytt dokument"))->isEnabled());
-        QVERIFY(w->sidePanelDock->isHidden());
+        QVERIFY(sidePanel()->isHidden());
         QVERIFY(w->barView);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(env.prompts->allUsed());

@@ -6,7 +6,17 @@
 #include <QTimer>
 #include <unistd.h>
 
-#include "DocFixture.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/shell/MDIForm1.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
 #include "documents/DocumentsInternal.h"
 #include "platform/AppPaths.h"
 
@@ -48,13 +58,13 @@ static QByteArray readAll(const QString &path)
 
 static Form1 *open(const QString &path)
 {
-    state().OpeningFileName = FileNamePart(path);
+    state().OpeningFileName = fileNamePart(path);
     return OpenDocument(path) ? ActiveDocument() : nullptr;
 }
 
 void TestOpenSave::openDocument()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("Sajt/Index.htm"), "<p>R\xe4ksm\xf6rg\xe5s</p>\r\n");
     Form1 *f = open(path);
     QVERIFY(f);
@@ -62,7 +72,7 @@ void TestOpenSave::openDocument()
     QCOMPARE(f->Caption(), path);
     QCOMPARE(f->Text1->text(), QStringLiteral("<p>Räksmörgås</p>\n"));
     QCOMPARE(f->format.lineBreak, TextCodec::LineBreak::CrLf);
-    QCOMPARE(state().WorkDir, FolderPart(path));
+    QCOMPARE(state().WorkDir, folderPart(path));
     QVERIFY(state().WorkDir.endsWith(QStringLiteral("/Sajt/")));
     QCOMPARE(fx.docCaptions(), QStringList{QStringLiteral("Index.htm")});
     QCOMPARE(fx.pressedTips(), QStringList{path});
@@ -88,7 +98,7 @@ void TestOpenSave::openRefused()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     QString path = fx.env.file(name);
     if (name == QLatin1String("mapp"))
         QDir().mkpath(path);
@@ -124,7 +134,7 @@ void TestOpenSave::roundTrip_data()
 void TestOpenSave::roundTrip()
 {
     QFETCH(QByteArray, bytes);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("rund.htm"), bytes);
     Form1 *f = open(path);
     QVERIFY(f);
@@ -135,13 +145,13 @@ void TestOpenSave::roundTrip()
 
 void TestOpenSave::saveKeepsTheExecBit()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("skript.sh"), "#!/bin/sh\necho hej\n");
     const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(path, perms));
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("exit 0"));
+    MainWindowWithEnv::type(f, QStringLiteral("exit 0"));
     QVERIFY(SaveDocument(path, 0));
     QCOMPARE(readAll(path), QByteArray("#!/bin/sh\necho hej\nexit 0\n"));
     QCOMPARE(QFile::permissions(path) & 0x7077, perms);
@@ -149,12 +159,12 @@ void TestOpenSave::saveKeepsTheExecBit()
 
 void TestOpenSave::saveThroughASymlink()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString target = fx.env.writeFile(QStringLiteral("riktig/sida.htm"), "<p>\n");
     const QString link = fx.env.file(QStringLiteral("länk.htm"));
     QVERIFY(QFile::link(target, link));
     Form1 *f = open(link);
-    DocFixture::type(f, QStringLiteral("ny"));
+    MainWindowWithEnv::type(f, QStringLiteral("ny"));
     QVERIFY(SaveDocument(link, 0));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
@@ -172,12 +182,12 @@ void TestOpenSave::readOnlyFileIsAsked_data()
 void TestOpenSave::readOnlyFileIsAsked()
 {
     QFETCH(int, answer);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("skyddad.htm"), "gammal\n");
     // Read-only, and executable too: the question does not depend on other bits.
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup));
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("ny"));
+    MainWindowWithEnv::type(f, QStringLiteral("ny"));
     fx.env.prompts->expect(QStringLiteral("är skrivskyddat!"), answer, QStringLiteral("Kan ej spara skrivskyddat dokument"));
     if (answer == Answer::No)
         fx.env.prompts->expect(QStringLiteral(" kan ej sparas..."), Answer::OK, QStringLiteral("Spara avbryts"));
@@ -214,11 +224,11 @@ void TestOpenSave::failedWriteLeavesTheOldFile()
     QFETCH(QString, how);
     if (how == QLatin1String("folder") && geteuid() == 0)
         QSKIP("root writes into read-only folders");
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QByteArray old(4096, 'x');
     const QString path = fx.env.writeFile(QStringLiteral("mapp/sida.htm"), old);
     Form1 *f = open(path);
-    DocFixture::type(f, QString(8192, QLatin1Char('y')));
+    MainWindowWithEnv::type(f, QString(8192, QLatin1Char('y')));
     const QString folder = fx.env.file(QStringLiteral("mapp"));
     QString target = path;
     if (how == QLatin1String("folder"))
@@ -244,13 +254,13 @@ void TestOpenSave::failedWriteLeavesTheOldFile()
 
 void TestOpenSave::saveAsFollowsTheNewPath()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("a.htm"), "a\r\n");
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("b"));
+    MainWindowWithEnv::type(f, QStringLiteral("b"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
     const QString other = fx.env.file(QStringLiteral("ny/Kopia.htm"));
-    QDir().mkpath(FolderPart(other));
+    QDir().mkpath(folderPart(other));
     QVERIFY(SaveDocument(other, -1));   // nothing there: no question
     QVERIFY(fx.env.prompts->shown.isEmpty());
     QCOMPARE(readAll(other), QByteArray("a\r\nb\r\n"));   // the document's own line breaks
@@ -264,11 +274,11 @@ void TestOpenSave::saveAsFollowsTheNewPath()
 
 void TestOpenSave::declinedReplaceStillRewritesStamps()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     state().OwnerName = QStringLiteral("Åsa");
     const QString existing = fx.env.writeFile(QStringLiteral("finns.htm"), "orörd\n");
     Form1 *f = NewDocument();
-    DocFixture::type(f, QStringLiteral("<!Skapad av X med Y>\n<p>"));
+    MainWindowWithEnv::type(f, QStringLiteral("<!Skapad av X med Y>\n<p>"));
     fx.env.prompts->expect(QStringLiteral("finns redan sparad"), Answer::No);
     QVERIFY(!SaveDocument(existing, -1));
     QCOMPARE(readAll(existing), QByteArray("orörd\n"));
@@ -279,7 +289,7 @@ void TestOpenSave::declinedReplaceStillRewritesStamps()
 
 void TestOpenSave::stampsAreRewrittenOnSave()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     state().OwnerName = QStringLiteral("Nisse");
     const QString path = fx.env.writeFile(
         QStringLiteral("stamp.htm"),
@@ -307,10 +317,10 @@ void TestOpenSave::charactersTheEncodingCannotHold_data()
 void TestOpenSave::charactersTheEncodingCannotHold()
 {
     QFETCH(int, answer);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("grek.htm"), "\xe5\n");
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("Ω"));
+    MainWindowWithEnv::type(f, QStringLiteral("Ω"));
     fx.env.prompts->expect(QStringLiteral("UTF-8"), answer);
     QCOMPARE(SaveDocument(path, 0), answer == Answer::Yes);
     QVERIFY(fx.env.prompts->allUsed());
@@ -326,15 +336,15 @@ void TestOpenSave::charactersTheEncodingCannotHold()
 
 void TestOpenSave::saveStaysWithItsDocument()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString pathA = fx.env.writeFile(QStringLiteral("a.htm"), "a\n");
     const QString pathB = fx.env.writeFile(QStringLiteral("b.htm"), "b\n");
     Form1 *b = open(pathB);
     Form1 *a = open(pathA);
-    DocFixture::type(b, QStringLiteral("B"));
-    DocFixture::type(a, QStringLiteral("A"));
+    MainWindowWithEnv::type(b, QStringLiteral("B"));
+    MainWindowWithEnv::type(a, QStringLiteral("A"));
     // The user switches to the other window while the save yields.
-    QTimer::singleShot(0, b, [b] { DocFixture::activate(b); });
+    QTimer::singleShot(0, b, [b] { MainWindowWithEnv::activate(b); });
     QVERIFY(SaveDocument(pathA, 0));
     QCOMPARE(ActiveDocument(), b);
     QCOMPARE(readAll(pathA), QByteArray("a\nA\n"));
@@ -349,7 +359,7 @@ void TestOpenSave::saveStaysWithItsDocument()
 
 void TestOpenSave::saveAll()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString p1 = fx.env.writeFile(QStringLiteral("1.htm"), "1\n");
     const QString p3 = fx.env.writeFile(QStringLiteral("3.htm"), "3\r\n");
     const QString p4 = fx.env.writeFile(QStringLiteral("4.htm"), "4\n");
@@ -357,9 +367,9 @@ void TestOpenSave::saveAll()
     Form1 *d2 = NewDocument();
     Form1 *d3 = open(p3);
     open(p4);
-    DocFixture::type(d1, QStringLiteral("x"));
-    DocFixture::type(d2, QStringLiteral("x"));
-    DocFixture::type(d3, QStringLiteral("x"));
+    MainWindowWithEnv::type(d1, QStringLiteral("x"));
+    MainWindowWithEnv::type(d2, QStringLiteral("x"));
+    MainWindowWithEnv::type(d3, QStringLiteral("x"));
     SaveAllDocuments();
     QVERIFY(fx.env.prompts->shown.isEmpty());
     QCOMPARE(readAll(p1), QByteArray("1\nx\n"));
@@ -373,13 +383,13 @@ void TestOpenSave::saveAll()
 
 void TestOpenSave::saveAllStopsAtAFailure()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString p1 = fx.env.writeFile(QStringLiteral("borta/1.htm"), "1\n");
     const QString p2 = fx.env.writeFile(QStringLiteral("2.htm"), "2\n");
     Form1 *d1 = open(p1);
     Form1 *d2 = open(p2);
-    DocFixture::type(d1, QStringLiteral("x"));
-    DocFixture::type(d2, QStringLiteral("x"));
+    MainWindowWithEnv::type(d1, QStringLiteral("x"));
+    MainWindowWithEnv::type(d2, QStringLiteral("x"));
     QVERIFY(QDir(fx.env.file(QStringLiteral("borta"))).removeRecursively());
     fx.env.prompts->expect(QStringLiteral("Ogiltigt namn angivet för dokument ") + p1, Answer::OK,
                            QStringLiteral("Spara allt"));
@@ -392,11 +402,11 @@ void TestOpenSave::saveAllStopsAtAFailure()
 
 void TestOpenSave::previewFile()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString folder = AppPaths::appPath() + QStringLiteral("/nyafiler");
     QDir().mkpath(folder);
     Form1 *f = NewDocument();
-    DocFixture::type(f, QStringLiteral("<p>å"));
+    MainWindowWithEnv::type(f, QStringLiteral("<p>å"));
     QCOMPARE(state().WorkDir, folder);
     fx.env.writeFile(QStringLiteral("app/nyafiler/tempfil.htm"), "gammal förhandsvisning");
     const QString preview = WritePreviewFile();
@@ -450,9 +460,9 @@ void TestOpenSave::saveAsName()
     QFETCH(QString, text);
     QFETCH(bool, cancel);
     QFETCH(QString, proposed);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *f = NewDocument();
-    DocFixture::type(f, text);
+    MainWindowWithEnv::type(f, text);
     const QString chosen = fx.env.file(QStringLiteral("vald.htm"));
     fx.env.dialogs->saveResults << (cancel ? std::nullopt : std::optional<QString>(chosen));
     QString name = QStringLiteral("dokument.htm");
@@ -467,7 +477,7 @@ void TestOpenSave::saveAsName()
 
 void TestOpenSave::publication()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString folder = AppPaths::appPath() + QStringLiteral("/publikationer");
     QDir(folder).removeRecursively();
     fx.env.prompts->expect(QStringLiteral("Du har inte skapat någon publikationskatalog ännu..."), Answer::OK,

@@ -49,6 +49,7 @@ class tst_Openmenu : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { registerOpenmenuCommands(); }
     void init();
     void cleanup();
 

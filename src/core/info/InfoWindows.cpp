@@ -70,20 +70,6 @@ QString operatingSystemText()
 QPointer<Creditbox> g_credits;
 QPointer<SysBox> g_sysbox;
 
-static CommandRegistration regAbout(QStringLiteral("About"), [](CommandTool *) {
-    ShowAboutBox(MDIForm1::instance(), Version::AppTitle, Version::FileDescription + QStringLiteral(", ") + Version::text());
-});
-static CommandRegistration regCredits(QStringLiteral("TackTill"), [](CommandTool *) {
-    Creditbox *box = Creditbox::instance();
-    box->show();
-    box->raise();
-});
-static CommandRegistration regSysInfo(QStringLiteral("Systeminformation"), [](CommandTool *) {
-    SysBox *box = SysBox::instance();
-    box->show();
-    box->raise();
-});
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -498,4 +484,21 @@ QDialog *ShowAboutBox(QWidget *owner, const QString &title, const QString &secon
     layout->setSizeConstraint(QLayout::SetFixedSize);
     box->show();
     return box;
+}
+
+void registerInfoCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("About"), [](CommandTool *) {
+        ShowAboutBox(MDIForm1::instance(), Version::AppTitle, Version::FileDescription + QStringLiteral(", ") + Version::text());
+    });
+    Dispatcher::registerCommand(QStringLiteral("TackTill"), [](CommandTool *) {
+        Creditbox *box = Creditbox::instance();
+        box->show();
+        box->raise();
+    });
+    Dispatcher::registerCommand(QStringLiteral("Systeminformation"), [](CommandTool *) {
+        SysBox *box = SysBox::instance();
+        box->show();
+        box->raise();
+    });
 }

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 
@@ -62,10 +62,10 @@ void unloadWindow(QPointer<T> &p)
 // The editor of the active document window, found by its name.
 QWidget *activeEditor()
 {
-    MDIForm1 *main = MDIForm1::existing();
-    if (!main || !main->mdiArea)
+    QMdiArea *area = documentArea();
+    if (!area)
         return nullptr;
-    QMdiSubWindow *sub = main->mdiArea->currentSubWindow();
+    QMdiSubWindow *sub = area->currentSubWindow();
     if (!sub)
         return nullptr;
     return sub->findChild<QWidget *>(QStringLiteral("Text1"));
@@ -254,7 +254,7 @@ void EndColorCoding()
 // --------------------------------------------------------- GlobalMessages
 
 GlobalMessages::GlobalMessages()
-    : QDialog(MDIForm1::existing(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(mainWindow(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("GlobalMessages"));
     setWindowTitle(QStringLiteral("Meddelande"));

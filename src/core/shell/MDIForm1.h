@@ -8,11 +8,10 @@ class CommandBand;
 class CommandTool;
 class CommandBarView;
 class QMdiArea;
-class QDockWidget;
-class QToolButton;
 
 // The main window: the frame that holds the document windows, the command
-// bar and the side panel. One instance for the program's life.
+// bar and the side panel (sidepanel/SidePanel.h). One instance for the
+// program's life. Other subsystems reach its parts through core/shell/Shell.h.
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -25,12 +24,7 @@ public:
 
     QMdiArea *mdiArea = nullptr;
     CommandBar *barMain = nullptr;
-    QDockWidget *sidePanelDock = nullptr;
-    QWidget *DragPlatta = nullptr;      // holder of the side panel
-    QList<QWidget *> Dropbox;           // the side panel's seven pages
-    QToolButton *Command24 = nullptr;   // lock button of the link-structure page
     QIcon EditedYes, EditedNo;          // edited indicator pictures
-    QIcon picUnlocked, picLocked;
 
     // Start-up and shut-down.
     void MDIForm_Load();
@@ -55,13 +49,6 @@ public:
     void StartBallongHelp();
     // Draws barMain in this window (made by InitializeBar).
     CommandBarView *barView = nullptr;
-    // Side panel.
-    void TreeInit();
-    void CheckWhatToLoad();
-    void LoadTreeDocument(const QString &path);
-
-    // The side panel is shown.
-    void showSidePanel(bool show);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

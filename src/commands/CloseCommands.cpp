@@ -8,11 +8,10 @@
 #include <QNetworkInterface>
 #include <QPointer>
 
-#include "commands/CommandNotices.h"
+#include "commands/BarCommands.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
-#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
@@ -157,22 +156,17 @@ void ShowIpInformation()
     msgBox(QStringLiteral("IP-information"), text, MsgIcon::Information, MsgButtons::OK);
 }
 
-const CommandRegistration regCloseDok(QStringLiteral("CloseDok"), [](CommandTool *) { CloseDok(); });
-const CommandRegistration regCloseAll(QStringLiteral("CloseAllDok"), [](CommandTool *) { CloseAllDok(); });
-const CommandRegistration regCloseAllNoSave(QStringLiteral("CloseAllDokNoSave"), [](CommandTool *) { CloseAllDokNoSave(); });
-const CommandRegistration regFtp(QStringLiteral("FTP"), [](CommandTool *) { StartFtp(); });
-const CommandRegistration regSaveFtp(QStringLiteral("SaveFTP"), [](CommandTool *) { StartFtp(); });
-const CommandRegistration regOpenFtp(QStringLiteral("OpenFTP"), [](CommandTool *) { OpenFtp(); });
-const CommandRegistration regIpInfo(QStringLiteral("IP-information"), [](CommandTool *) { ShowIpInformation(); });
-const CommandRegistration regWhatIsPublication(QStringLiteral("WhatIsPublication"), [](CommandTool *) { ShowHelpPopup(1128); });
-const CommandRegistration regShowPublication(QStringLiteral("ShowPublication"), [](CommandTool *) { OpenPublication(); });
-
-// Windows that are built elsewhere and not yet here.
-const CommandRegistration regIE(QStringLiteral("IE"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("Internet Explorer")); });
-const CommandRegistration regNetscape(QStringLiteral("Netscape"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("Netscape")); });
-const CommandRegistration regTelnet(QStringLiteral("Telnet"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("Telnet")); });
-const CommandRegistration regMakePublication(QStringLiteral("MakePublication"), [](CommandTool *) {
-    ShowNotBuiltNotice(QStringLiteral("Skapa ny publikation"));
-});
-
 } // namespace
+
+void registerCloseCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("CloseDok"), [](CommandTool *) { CloseDok(); });
+    Dispatcher::registerCommand(QStringLiteral("CloseAllDok"), [](CommandTool *) { CloseAllDok(); });
+    Dispatcher::registerCommand(QStringLiteral("CloseAllDokNoSave"), [](CommandTool *) { CloseAllDokNoSave(); });
+    Dispatcher::registerCommand(QStringLiteral("FTP"), [](CommandTool *) { StartFtp(); });
+    Dispatcher::registerCommand(QStringLiteral("SaveFTP"), [](CommandTool *) { StartFtp(); });
+    Dispatcher::registerCommand(QStringLiteral("OpenFTP"), [](CommandTool *) { OpenFtp(); });
+    Dispatcher::registerCommand(QStringLiteral("IP-information"), [](CommandTool *) { ShowIpInformation(); });
+    Dispatcher::registerCommand(QStringLiteral("WhatIsPublication"), [](CommandTool *) { ShowHelpPopup(1128); });
+    Dispatcher::registerCommand(QStringLiteral("ShowPublication"), [](CommandTool *) { OpenPublication(); });
+}

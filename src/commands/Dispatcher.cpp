@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHash>
+#include <QSet>
 #include <exception>
 
 #include "platform/CommandBar.h"
@@ -12,6 +13,13 @@ namespace {
 QHash<QString, CommandHandler> &table()
 {
     static QHash<QString, CommandHandler> t;
+    return t;
+}
+
+// The names whose handler is only the not-yet-built notice.
+QSet<QString> &placeholders()
+{
+    static QSet<QString> t;
     return t;
 }
 
@@ -67,7 +75,29 @@ namespace Dispatcher {
 
 void registerCommand(const QString &name, CommandHandler handler)
 {
+    placeholders().remove(name);
     table().insert(name, std::move(handler));
+}
+
+QString notYetBuiltText()
+{
+    return QStringLiteral("Den här funktionen är inte färdig ännu.");
+}
+
+void registerNotYetBuilt(const QString &name)
+{
+    if (table().contains(name) && !placeholders().contains(name))
+        return;
+    table().insert(name, [name](CommandTool *tool) {
+        const QString caption = tool && !tool->caption().isEmpty() ? tool->caption() : name;
+        msgBox(caption, notYetBuiltText(), MsgIcon::Information);
+    });
+    placeholders().insert(name);
+}
+
+bool isNotYetBuilt(const QString &name)
+{
+    return placeholders().contains(name);
 }
 
 bool hasCommand(const QString &name)
@@ -82,6 +112,7 @@ CommandHandler handler(const QString &name)
 
 void unregisterCommand(const QString &name)
 {
+    placeholders().remove(name);
     table().remove(name);
 }
 

@@ -6,13 +6,20 @@
 class CommandTool;
 
 // Commands are found by the clicked tool's name, exactly as written (case and
-// blanks count). Each unit registers its own handlers, so a new command never
-// needs a change here.
+// blanks count). Each unit has a registration function for its own handlers;
+// registerAllCommands() (RegisterAll.h) calls them all.
 using CommandHandler = std::function<void(CommandTool *tool)>;
 
 namespace Dispatcher {
 void registerCommand(const QString &name, CommandHandler handler);
 bool hasCommand(const QString &name);
+// A tool whose window is not there yet tells the user so (the tool's caption
+// as the title) instead of doing nothing. A real handler registered later
+// replaces it; a placeholder never replaces a real handler.
+void registerNotYetBuilt(const QString &name);
+bool isNotYetBuilt(const QString &name);
+// The text of that notice.
+QString notYetBuiltText();
 // Runs the command of the tool's name; false when no command has that name.
 // A command that fails is reported to the user and the program goes on.
 bool dispatch(CommandTool *tool);
@@ -27,15 +34,6 @@ QStringList commandNames();
 void registerComboHandler(const QString &name, CommandHandler handler);
 bool dispatchCombo(CommandTool *tool);
 }
-
-// Registers a handler when the library loads:
-//   static CommandRegistration reg(u"Sök", [](CommandTool *) { ShowFindDialog(); });
-struct CommandRegistration {
-    CommandRegistration(const QString &name, CommandHandler handler) { Dispatcher::registerCommand(name, std::move(handler)); }
-};
-struct ComboRegistration {
-    ComboRegistration(const QString &name, CommandHandler handler) { Dispatcher::registerComboHandler(name, std::move(handler)); }
-};
 
 // The what-is-this help mode: while it is on, the next click on a tool (or on
 // another part of the main window that takes part) only shows the help for

@@ -1,24 +1,22 @@
 // Search commands of the command bar.
 
+#include "commands/BarCommands.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "documents/FindReplace.h"
 
-namespace {
-
-const CommandRegistration regFind(QStringLiteral("Sök"), [](CommandTool *) { ShowFindDialog(); });
-
-const CommandRegistration regFindNext(QStringLiteral("SökIgen"), [](CommandTool *) {
-    if (state().SearchText.isEmpty())
-        ShowFindDialog();
-    else
-        FindNextText();
-});
-
-const CommandRegistration regReplace(QStringLiteral("SökErsätt"), [](CommandTool *) {
-    frmFindRepl *dlg = frmFindRepl::instance();
-    dlg->show();
-    dlg->raise();
-});
-
-} // namespace
+void registerEditSearchCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Sök"), [](CommandTool *) { ShowFindDialog(); });
+    Dispatcher::registerCommand(QStringLiteral("SökIgen"), [](CommandTool *) {
+        if (state().SearchText.isEmpty())
+            ShowFindDialog();
+        else
+            FindNextText();
+    });
+    Dispatcher::registerCommand(QStringLiteral("SökErsätt"), [](CommandTool *) {
+        frmFindRepl *dlg = frmFindRepl::instance();
+        dlg->show();
+        dlg->raise();
+    });
+}

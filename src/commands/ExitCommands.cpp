@@ -1,30 +1,31 @@
 // Ending the program and printing from the command bar.
 
+#include "commands/BarCommands.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "core/pickers/Pickers.h"
-#include "documents/RecentFiles.h"
 #include "platform/BusyCursor.h"
+#include "sitetools/Printing.h"
 
-namespace {
+#include <QWidget>
 
-const CommandRegistration regEnd(QStringLiteral("end"), [](CommandTool *) {
-    BusyCursor busy;
-    state().ChosenPath.clear();
-    state().ActivateEnabled = false;
-    Colorpalett::unload();
-    // The normal shut-down: every document asks about its changes first.
-    MDIForm1 *main = MDIForm1::existing();
-    const bool closed = main ? main->close() : true;
-    busy.end();
-    if (!closed) {
-        // A document the user chose to keep keeps the program running, and windows are
-        // activated as before.
-        state().ActivateEnabled = true;
-    }
-});
-
-const CommandRegistration regPrint(QStringLiteral("Print"), [](CommandTool *) { PrintDocument(); });
-
-} // namespace
+void registerExitCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("end"), [](CommandTool *) {
+        BusyCursor busy;
+        state().ChosenPath.clear();
+        state().ActivateEnabled = false;
+        Colorpalett::unload();
+        // The normal shut-down: every document asks about its changes first.
+        QWidget *main = mainWindow();
+        const bool closed = main ? main->close() : true;
+        busy.end();
+        if (!closed) {
+            // A document the user chose to keep keeps the program running, and windows are
+            // activated as before.
+            state().ActivateEnabled = true;
+        }
+    });
+    Dispatcher::registerCommand(QStringLiteral("Print"), [](CommandTool *) { PrintDocument(); });
+}

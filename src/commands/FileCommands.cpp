@@ -6,16 +6,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "commands/BarCommands.h"
 #include "commands/CommandNotices.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
+#include "core/shell/Shell.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocumentFile.h"
-#include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
@@ -25,50 +26,19 @@
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "sidepanel/SidePanel.h"
+#include "sitetools/Projects.h"
 
 namespace {
 
 void rebuildStructureOfActive()
 {
     if (Form1 *doc = ActiveDocument())
-        MDIForm1::instance()->LoadTreeDocument(doc->Caption());
+        LoadTreeDocument(doc->Caption());
 }
 
-// A tool of the document band: its ID is the document's slot.
-const CommandRegistration regDocList(QStringLiteral("docList"), [](CommandTool *tool) {
-    const int slot = tool->id();
-    const QList<Form1 *> &windows = DocWindows();
-    if (slot <= 0 || slot >= windows.size() || !windows.at(slot))
-        return;
-    if (slot < DocStates().size() && DocStates().at(slot).Deleted)
-        return;
-    Form1 *doc = windows.at(slot);
-    MDIForm1 *main = MDIForm1::instance();
-    if (QMdiSubWindow *sub = doc->subWindow())
-        main->mdiArea->setActiveSubWindow(sub);
-    if (doc->Text1)
-        doc->Text1->setFocus();
-    else
-        doc->setFocus();
-    QCoreApplication::processEvents();
-    rebuildStructureOfActive();
-});
 
-// A recent file: its caption is the file's full path. The list itself stays as it is.
-const CommandRegistration regRecentFile(QStringLiteral("MRUFile"), [](CommandTool *tool) {
-    const QString path = tool->caption();
-    if (path.isEmpty())
-        return;
-    QString copy = path;
-    state().OpeningFileName = GetPathPart(copy, 3);
-    // A file that could not be opened leaves the link structure as it was.
-    if (!OpenDocument(path))
-        return;
-    QCoreApplication::processEvents();
-    MDIForm1::instance()->LoadTreeDocument(path);
-});
 
-const CommandRegistration regSaveProject(QStringLiteral("SaveProject"), [](CommandTool *) { SaveProjectFile(); });
 
 // A document that has never been saved still carries "Dokument:" and its slot as caption.
 bool isUntitled(const Form1 *doc)
@@ -223,29 +193,58 @@ void ImportDocAtCursor()
     EndColorCoding();
 }
 
-const CommandRegistration regSave(QStringLiteral("Spara"), [](CommandTool *) { DoSparaDok(); });
-const CommandRegistration regSaveNew(QStringLiteral("SparaNyttDok"), [](CommandTool *) { SaveUnderNewName(); });
-const CommandRegistration regSaveTemplate(QStringLiteral("SaveDokMall"), [](CommandTool *) { SaveAsTemplate(); });
-const CommandRegistration regOpenTemplate(QStringLiteral("OpenDokmall"), [](CommandTool *) {
-    OpenTemplateDoc();
-    rebuildStructureOfActive();
-});
-const CommandRegistration regShortcut(QStringLiteral("SparaGenväg"), [](CommandTool *) { SaveShortcut(); });
-const CommandRegistration regSaveAll(QStringLiteral("SaveAllOpen"), [](CommandTool *) { SaveAllDocuments(); });
-const CommandRegistration regImport(QStringLiteral("ImportWinfile"), [](CommandTool *) { ImportDocAtCursor(); });
-const CommandRegistration regKonvertInfo(QStringLiteral("KonvertInfo"), [](CommandTool *) {
-    ShowHelpKey(QStringLiteral("Konvertera RTF-dokument till HTML-dokument"));
-});
 
-// Windows that are built elsewhere and not yet here.
-const CommandRegistration regOpenProject(QStringLiteral("Öppna projekt"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("projekt")); });
-const CommandRegistration regOpenInternet(QStringLiteral("OpenInternet"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("dokument via internet")); });
-const CommandRegistration regRtfWord(QStringLiteral("Rtf-dokument för Word"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("RTF-dokument för Word")); });
-const CommandRegistration regExport(QStringLiteral("Exportera"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("Exportera")); });
-const CommandRegistration regImportRtf(QStringLiteral("ImportRtf"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("RTF-fil, som RTF-dokument")); });
-const CommandRegistration regStartKonvert(QStringLiteral("StartKonvert"), [](CommandTool *) { ShowNotBuiltNotice(QStringLiteral("starta konvertering")); });
 
 } // namespace
+
+void registerFileCommands()
+{
+    // A tool of the document band: its ID is the document's slot.
+    Dispatcher::registerCommand(QStringLiteral("docList"), [](CommandTool *tool) {
+        const int slot = tool->id();
+        const QList<Form1 *> &windows = DocWindows();
+        if (slot <= 0 || slot >= windows.size() || !windows.at(slot))
+            return;
+        if (slot < DocStates().size() && DocStates().at(slot).Deleted)
+            return;
+        Form1 *doc = windows.at(slot);
+        if (QMdiSubWindow *sub = doc->subWindow())
+            if (QMdiArea *area = documentArea())
+                area->setActiveSubWindow(sub);
+        if (doc->Text1)
+            doc->Text1->setFocus();
+        else
+            doc->setFocus();
+        QCoreApplication::processEvents();
+        rebuildStructureOfActive();
+    });
+    // A recent file: its caption is the file's full path. The list itself stays as it is.
+    Dispatcher::registerCommand(QStringLiteral("MRUFile"), [](CommandTool *tool) {
+        const QString path = tool->caption();
+        if (path.isEmpty())
+            return;
+        state().OpeningFileName = fileNamePart(path);
+        // A file that could not be opened leaves the link structure as it was.
+        if (!OpenDocument(path))
+            return;
+        QCoreApplication::processEvents();
+        LoadTreeDocument(path);
+    });
+    Dispatcher::registerCommand(QStringLiteral("SaveProject"), [](CommandTool *) { SaveProjectFile(); });
+    Dispatcher::registerCommand(QStringLiteral("Spara"), [](CommandTool *) { DoSparaDok(); });
+    Dispatcher::registerCommand(QStringLiteral("SparaNyttDok"), [](CommandTool *) { SaveUnderNewName(); });
+    Dispatcher::registerCommand(QStringLiteral("SaveDokMall"), [](CommandTool *) { SaveAsTemplate(); });
+    Dispatcher::registerCommand(QStringLiteral("OpenDokmall"), [](CommandTool *) {
+        OpenTemplateDoc();
+        rebuildStructureOfActive();
+    });
+    Dispatcher::registerCommand(QStringLiteral("SparaGenväg"), [](CommandTool *) { SaveShortcut(); });
+    Dispatcher::registerCommand(QStringLiteral("SaveAllOpen"), [](CommandTool *) { SaveAllDocuments(); });
+    Dispatcher::registerCommand(QStringLiteral("ImportWinfile"), [](CommandTool *) { ImportDocAtCursor(); });
+    Dispatcher::registerCommand(QStringLiteral("KonvertInfo"), [](CommandTool *) {
+        ShowHelpKey(QStringLiteral("Konvertera RTF-dokument till HTML-dokument"));
+    });
+}
 
 void ShowNotBuiltNotice(const QString &caption)
 {

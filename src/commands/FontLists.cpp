@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "core/info/StatusWindows.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
@@ -11,13 +11,13 @@
 
 CommandTool *FontComboTool(const QString &name)
 {
-    MDIForm1 *w = MDIForm1::existing();
-    if (!w || !w->barMain)
+    CommandBar *bar = mainBar();
+    if (!bar)
         return nullptr;
-    if (CommandBand *standard = w->barMain->band(QStringLiteral("Standard")))
+    if (CommandBand *standard = bar->band(QStringLiteral("Standard")))
         if (CommandTool *t = standard->tool(name))
             return t;
-    return w->barMain->tool(name);
+    return bar->tool(name);
 }
 
 void LoadFontTemplates()

@@ -4,7 +4,7 @@
 
 #include "commands/FontLists.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "documents/Documents.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
@@ -13,8 +13,7 @@
 namespace {
 CommandBar *bar()
 {
-    MDIForm1 *w = MDIForm1::existing();
-    return w ? w->barMain : nullptr;
+    return mainBar();
 }
 
 void setAll(CommandBar *b, bool enabled)
@@ -60,12 +59,7 @@ void EnableDocTools()
     QCoreApplication::processEvents();
     if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowDragMenuYes"), QStringLiteral("1")) ==
         QLatin1String("1")) {
-        if (MDIForm1 *w = MDIForm1::existing()) {
-            w->showSidePanel(true);
-            if (w->Dropbox.size() > 6 && w->Dropbox.at(6))
-                w->Dropbox.at(6)->setVisible(true);
-            ArrangeSidePanels();
-        }
+        showDragMenuPage();
     }
 }
 
@@ -76,6 +70,5 @@ void DisableDocTools()
     if (CommandBar *b = bar())
         setAll(b, false);
     EnableBaseTools(true);
-    if (MDIForm1 *w = MDIForm1::existing())
-        w->showSidePanel(false);
+    showSidePanel(false);
 }

@@ -17,7 +17,7 @@
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"
@@ -157,7 +157,7 @@ void Colorboxen::showModal()
 }
 
 Colorboxen::Colorboxen()
-    : QDialog(MDIForm1::existing())
+    : QDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Färger i hemsida"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -629,5 +629,7 @@ void ReadBodyColors()
         box->applyBodyColors(BodyColors::readLine(*line));
 }
 
-static CommandRegistration regColorboxen(QStringLiteral("Grundfärgsättning"),
-                                         [](CommandTool *) { Colorboxen::showModeless(); });
+void registerColorboxenCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Grundfärgsättning"), [](CommandTool *) { Colorboxen::showModeless(); });
+}

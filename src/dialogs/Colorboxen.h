@@ -153,3 +153,6 @@ private:
 // colours dialog, made hidden when it does not exist yet. Every call starts
 // from grey. Without an active document the samples stay grey.
 void ReadBodyColors();
+
+// The command "Grundfärgsättning".
+void registerColorboxenCommands();

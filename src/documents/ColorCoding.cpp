@@ -8,6 +8,7 @@
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
 #include "core/info/StatusWindows.h"
 #include "dialogs/Colorboxen.h"
@@ -20,21 +21,12 @@ namespace ColorCoding {
 
 int textColor()
 {
-    bool ok = false;
-    const int c = Services::settings().get(QStringLiteral("Default"), QStringLiteral("ColorText"), QStringLiteral("0"))
-                      .trimmed()
-                      .toInt(&ok);
-    return ok ? c : 0;
+    return Prefs::ColorText.get();
 }
 
 qint64 colorLimit()
 {
-    bool ok = false;
-    const qint64 limit = Services::settings()
-                             .get(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QStringLiteral("50000"))
-                             .trimmed()
-                             .toLongLong(&ok);
-    return ok ? limit : 50000;
+    return Prefs::MaxKbColorText.get();
 }
 
 bool shouldColor(qsizetype length)
@@ -349,5 +341,8 @@ void SetColorBlack()
         ed->setSelColor(0);
 }
 
-static CommandRegistration regUpdate(QStringLiteral("Uppdatera färgkodning"), [](CommandTool *) { UpdateColorCoding(); });
-static CommandRegistration regMark(QStringLiteral("SökBytMedFärg"), [](CommandTool *) { FindAndColorText(); });
+void registerColorCodingCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Uppdatera färgkodning"), [](CommandTool *) { UpdateColorCoding(); });
+    Dispatcher::registerCommand(QStringLiteral("SökBytMedFärg"), [](CommandTool *) { FindAndColorText(); });
+}

@@ -46,10 +46,10 @@ void SetColorBlack();
 
 namespace ColorCoding {
 
-// The setting "ColorText" (0, black, when it is not a number).
+// The setting "ColorText" (Prefs::ColorText).
 int textColor();
-// The setting "MaxKbColorText": the longest text, in characters, that is
-// coloured; 50000 when it is not a whole number.
+// The setting "MaxKbColorText" (Prefs::MaxKbColorText): the longest text, in
+// characters, that is coloured.
 qint64 colorLimit();
 // Tag colouring is on and a text of that length is within the limit.
 bool shouldColor(qsizetype length);
@@ -66,3 +66,6 @@ QString editorText(const QString &text);
 int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor);
 
 } // namespace ColorCoding
+
+// The commands "Uppdatera färgkodning" and "SökBytMedFärg".
+void registerColorCodingCommands();

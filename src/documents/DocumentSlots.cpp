@@ -10,6 +10,7 @@
 #include "commands/ToolState.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
@@ -18,6 +19,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "sidepanel/SidePanel.h"
 
 namespace {
 
@@ -42,8 +44,7 @@ void hookActivation(QMdiArea *area)
 
 CommandBar *bar()
 {
-    MDIForm1 *m = MDIForm1::existing();
-    return m ? m->barMain : nullptr;
+    return mainBar();
 }
 
 // What identifies a file for the already-open test: the real file, whatever
@@ -122,11 +123,11 @@ void ShowDocWindow(Form1 *form)
 
 void ActivateDocWindow(Form1 *form)
 {
-    MDIForm1 *m = MDIForm1::existing();
+    QMdiArea *area = documentArea();
     QMdiSubWindow *s = form ? form->subWindow() : nullptr;
-    if (!m || !s || m->mdiArea->currentSubWindow() == s)
+    if (!area || !s || area->currentSubWindow() == s)
         return;
-    m->mdiArea->setActiveSubWindow(s);
+    area->setActiveSubWindow(s);
 }
 
 CommandBand *DocBand()
@@ -170,8 +171,7 @@ void RemoveDocTool(int slot)
 
 void DocumentsEmptied()
 {
-    if (MDIForm1 *m = MDIForm1::existing())
-        m->TreeInit();
+    SidePanelTreeInit();
     DisableDocTools();
     // With no document left the status band speaks of none.
     SetDocNotEdited();
@@ -320,4 +320,26 @@ bool CloseDocumentWindows()
             return false;
     }
     return true;
+}
+
+QList<BandDocument> DocumentsInBandOrder()
+{
+    QList<BandDocument> out;
+    CommandBand *band = DocBand();
+    if (!band)
+        return out;
+    for (CommandTool *t : band->tools()) {
+        if (t->name() != QLatin1String("docList"))
+            continue;
+        const int slot = t->id();
+        Form1 *form = slot > 0 && slot < DocWindows().size() ? DocWindows().at(slot) : nullptr;
+        // Whether the document was ever saved is its own state; a folder
+        // whose name holds "dokument:" is still a saved document's path.
+        BandDocument d;
+        d.toolTip = t->toolTip();
+        d.path = form ? form->Caption() : t->toolTip();
+        d.neverSaved = form ? form->isNeverSaved() : IsNeverSavedCaption(t->toolTip());
+        out << d;
+    }
+    return out;
 }

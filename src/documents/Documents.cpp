@@ -4,7 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "core/shell/MDIForm1.h"
+#include "core/base/Preferences.h"
+#include "core/shell/Shell.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "platform/Services.h"
@@ -31,12 +32,12 @@ void ResetDocumentSlots()
 
 Form1 *ActiveDocument()
 {
-    MDIForm1 *m = MDIForm1::existing();
-    if (!m || !m->mdiArea)
+    QMdiArea *area = documentArea();
+    if (!area)
         return nullptr;
-    QMdiSubWindow *s = m->mdiArea->currentSubWindow();
+    QMdiSubWindow *s = area->currentSubWindow();
     if (!s)
-        s = m->mdiArea->activeSubWindow();
+        s = area->activeSubWindow();
     if (!s)
         return nullptr;
     return qobject_cast<Form1 *>(s->widget());
@@ -68,23 +69,12 @@ int GetFreeDocIndex()
 
 QString SetEditorBackColor()
 {
-    return Services::settings().get(QStringLiteral("Default"), QStringLiteral("EditorBackColor"), QStringLiteral("16777215"));
+    return QString::number(Prefs::EditorBackColor.get());
 }
 
 bool IsNeverSavedCaption(const QString &caption)
 {
     return caption.left(9).toLower() == QLatin1String("dokument:");
-}
-
-QString FolderPart(const QString &path)
-{
-    const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
-    return i < 0 ? QString() : path.left(i + 1);
-}
-
-QString FileNamePart(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString StartTimeText()

@@ -26,6 +26,15 @@ int GetFreeDocIndex();
 Form1 *NewDocument();
 QString SetEditorBackColor();
 void AddDocTab(const QString &caption, int slot, const QString &toolTip);
+// The open documents in the order of the document band: the band tool's tip
+// (the name the user sees), the full path (the caption of one never saved)
+// and whether the document was ever saved.
+struct BandDocument {
+    QString toolTip;
+    QString path;
+    bool neverSaved = false;
+};
+QList<BandDocument> DocumentsInBandOrder();
 void SelectDocTab(const QString &name);
 void SetDocNotEdited();
 void SetDocEdited();

@@ -9,9 +9,6 @@ class Form1;
 
 // "dokument:" (any case) starts the caption of a document never saved.
 bool IsNeverSavedCaption(const QString &caption);
-// The folder part with its trailing "/" (empty without a "/"), and the file-name part.
-QString FolderPart(const QString &path);
-QString FileNamePart(const QString &path);
 
 // A new document window in slot, not yet shown.
 Form1 *CreateDocWindow(int slot);

@@ -5,3 +5,6 @@
 void EditCopy();
 void EditCut();
 void EditPaste();
+
+// The commands "Kopiera", "Klipp ut" and "Klistra in".
+void registerClipboardCommands();

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -75,7 +75,7 @@ void applySteps(RichEdit *editor, const QList<int> &steps, int length, const QSt
 
 QWidget *dialogParent()
 {
-    return MDIForm1::existing();
+    return mainWindow();
 }
 
 void findNextWithMessage(const QString &title, const QString &suffix)

@@ -12,12 +12,14 @@
 #include <QToolTip>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "sidepanel/SidePanel.h"
 
 namespace {
 
@@ -105,16 +107,14 @@ QMdiSubWindow *Form1::subWindow() const
 
 void Form1::Form_Load()
 {
-    bool ok = false;
-    const int color = SetEditorBackColor().trimmed().toInt(&ok);
-    Text1->setBackColor(ok ? color : 16777215);
+    Text1->setBackColor(Prefs::EditorBackColor.get());
 }
 
 void Form1::Form_Activate()
 {
     if (!state().ActivateEnabled || m_unloaded)
         return;
-    QString workDir = FolderPart(Caption());
+    QString workDir = folderPart(Caption());
     if (workDir.isEmpty())
         workDir = Services::settings().get(QStringLiteral("Default"), QStringLiteral("StandKat"),
                                            AppPaths::appPath() + QStringLiteral("/nyafiler"));
@@ -124,10 +124,7 @@ void Form1::Form_Activate()
     else
         SetDocNotEdited();
     SelectDocTab(Caption());
-    if (MDIForm1 *m = MDIForm1::existing()) {
-        if (m->Dropbox.size() > 4 && m->Dropbox[4] && m->Dropbox[4]->isVisible())
-            m->CheckWhatToLoad();
-    }
+    SidePanelDocumentActivated();
 }
 
 bool Form1::Form_QueryUnload()

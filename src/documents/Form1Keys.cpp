@@ -12,7 +12,7 @@
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
@@ -168,8 +168,8 @@ void Form1::Text1_Click()
 
 void Form1::Text1_KeyDown(int &keyCode, int shift)
 {
-    if (MDIForm1 *main = MDIForm1::existing(); main && main->barMain && keyCode != 0) {
-        if (main->barMain->isShortcut(keyCode, modifiersOf(shift))) {
+    if (CommandBar *bar = mainBar(); bar && keyCode != 0) {
+        if (bar->isShortcut(keyCode, modifiersOf(shift))) {
             keyCode = 0;
             return;
         }
@@ -443,6 +443,9 @@ void EditPaste()
     }
 }
 
-static CommandRegistration regCopy(QStringLiteral("Kopiera"), [](CommandTool *) { EditCopy(); });
-static CommandRegistration regCut(QStringLiteral("Klipp ut"), [](CommandTool *) { EditCut(); });
-static CommandRegistration regPaste(QStringLiteral("Klistra in"), [](CommandTool *) { EditPaste(); });
+void registerClipboardCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Kopiera"), [](CommandTool *) { EditCopy(); });
+    Dispatcher::registerCommand(QStringLiteral("Klipp ut"), [](CommandTool *) { EditCut(); });
+    Dispatcher::registerCommand(QStringLiteral("Klistra in"), [](CommandTool *) { EditPaste(); });
+}

@@ -8,6 +8,7 @@
 #include "commands/ToolState.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
 #include "core/info/StatusWindows.h"
 #include "core/base/Version.h"
 #include "documents/ColorCoding.h"
@@ -41,10 +42,6 @@ const QStringList kBadNameChars = {
     QStringLiteral("´"), QStringLiteral("`"), QStringLiteral(";"), QStringLiteral(","), QStringLiteral("!"),
     QStringLiteral("%")};
 
-QString setting(const QString &key)
-{
-    return Services::settings().get(QStringLiteral("Default"), key, QStringLiteral("0"));
-}
 
 // A file the user may not write is asked about first; Yes makes it writable.
 bool confirmWritable(const QString &path)
@@ -140,10 +137,10 @@ bool OpenDocument(const QString &path)
     form->diskStamp = read.stamp;
     DocStates()[slot].Dirty = false;
     ShowDocWindow(form);
-    st.WorkDir = FolderPart(path);
+    st.WorkDir = folderPart(path);
     QString fileName = st.OpeningFileName;
     if (fileName.isEmpty())
-        fileName = FileNamePart(path);
+        fileName = fileNamePart(path);
     AddDocTab(fileName, slot, st.WorkDir + fileName);
     LoadDocTextColored(slot, read.text);
     if (!doc)
@@ -157,7 +154,7 @@ bool OpenDocument(const QString &path)
     // The row display was last set while the window was still empty.
     ShowRowCount();
     doc->StartTid->setText(StartTimeText());
-    if (setting(QStringLiteral("ChkBrokenLinks")) == QLatin1String("1")) {
+    if (Prefs::ChkBrokenLinks.get()) {
         CheckBrokenLinks(doc->Text1->text(), fileName);
         HideStatus();
     }
@@ -203,7 +200,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
     // The stamp rewrite and the code check look at the active document.
     ActivateDocWindow(doc);
     UpdateCreatedStamp(doc->Text1);
-    if (setting(QStringLiteral("ChkCodeYes")) == QLatin1String("1"))
+    if (Prefs::ChkCodeYes.get())
         GranskaHtmlCodes();
     if (!doc)
         return false;
@@ -234,7 +231,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
         } else if (doc) {
             const int slot = doc->Tag;
             if (CommandTool *t = DocTool(slot)) {
-                t->setCaption(FileNamePart(path));
+                t->setCaption(fileNamePart(path));
                 t->setToolTip(path);
                 RefreshBar();
             }
@@ -352,10 +349,10 @@ void OpenPublication()
     if (ChkDocAlreadyOpen(path))
         return;
     AppState &st = state();
-    st.OpeningFileName = FileNamePart(path);
+    st.OpeningFileName = fileNamePart(path);
     if (!OpenDocument(path))
         return;
-    QString dir = FolderPart(path);
+    QString dir = folderPart(path);
     if (dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
     st.WorkDir = dir;

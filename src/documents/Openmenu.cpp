@@ -33,7 +33,7 @@
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/help/Help.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/Version.h"
 #include "platform/AppPaths.h"
@@ -41,6 +41,7 @@
 #include "platform/Prompts.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
+#include "sidepanel/SidePanel.h"
 
 namespace {
 
@@ -127,23 +128,6 @@ QToolButton *viewButton(QWidget *parent, QStyle::StandardPixmap icon, const QStr
     return b;
 }
 
-static CommandRegistration regOpen(QStringLiteral("Öppna"), [](CommandTool *) {
-    AppState &st = state();
-    const int chosen = ShowOpenmenu(st.WorkDir, QStringLiteral("HTM-dokument (*.htm)"), QStringLiteral("HTML-dokument (*.html)"),
-                                    QStringLiteral("HTML-dokument (*.shtml)"), QStringLiteral("HTML-dokument (*.dhtml)"),
-                                    QStringLiteral("Active server page (*.asp)"), QStringLiteral("Text-dokument (*.txt)"),
-                                    QStringLiteral("Öppna dokument"));
-    if (chosen != 1)
-        return;
-    st.OpeningFileName = st.ChosenPath;
-    const QString file = st.ChosenFile;
-    // A file that could not be opened is neither shown nor remembered.
-    if (!OpenDocument(file))
-        return;
-    MDIForm1::instance()->LoadTreeDocument(file);
-    AddRecentFile(file);
-});
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -152,7 +136,7 @@ int ShowOpenmenu(const QString &StartFolder, const QString &Type1, const QString
                  const QString &Type4, const QString &Type5, const QString &Type6, const QString &Caption)
 {
     int result = 0;
-    QPointer<Openmenu> dlg = new Openmenu(MDIForm1::existing());
+    QPointer<Openmenu> dlg = new Openmenu(mainWindow());
     // One listing, once the type and the folder are both known.
     dlg->m_listingBlocked = true;
     for (const QString &t : {Type1, Type2, Type3, Type4, Type5, Type6})
@@ -764,4 +748,24 @@ void Openmenu::Command7_Click()
 void Openmenu::Command29_Click()
 {
     ShowHelpPopup(1191);
+}
+
+void registerOpenmenuCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Öppna"), [](CommandTool *) {
+        AppState &st = state();
+        const int chosen = ShowOpenmenu(st.WorkDir, QStringLiteral("HTM-dokument (*.htm)"), QStringLiteral("HTML-dokument (*.html)"),
+                                        QStringLiteral("HTML-dokument (*.shtml)"), QStringLiteral("HTML-dokument (*.dhtml)"),
+                                        QStringLiteral("Active server page (*.asp)"), QStringLiteral("Text-dokument (*.txt)"),
+                                        QStringLiteral("Öppna dokument"));
+        if (chosen != 1)
+            return;
+        st.OpeningFileName = st.ChosenPath;
+        const QString file = st.ChosenFile;
+        // A file that could not be opened is neither shown nor remembered.
+        if (!OpenDocument(file))
+            return;
+        LoadTreeDocument(file);
+        AddRecentFile(file);
+    });
 }

@@ -150,3 +150,6 @@ private:
     friend int ShowOpenmenu(const QString &, const QString &, const QString &, const QString &, const QString &,
                             const QString &, const QString &, const QString &);
 };
+
+// The command "Öppna".
+void registerOpenmenuCommands();

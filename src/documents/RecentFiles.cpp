@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
@@ -25,12 +25,6 @@ constexpr int kMaxRecent = 10;
 QString recentKey(int n)
 {
     return QStringLiteral("RecentFile%1").arg(n);
-}
-
-CommandBar *mainBar()
-{
-    MDIForm1 *m = MDIForm1::existing();
-    return m ? m->barMain : nullptr;
 }
 
 // The stored paths in the order of their key numbers, "RecentFile1" first,
@@ -125,82 +119,4 @@ void AddRecentFile(CommandBar *bar, const QString &fileName)
 void AddRecentFile(const QString &fileName)
 {
     AddRecentFile(mainBar(), fileName);
-}
-
-QString GetIndexPageName(const QString &folder, const QString &defaultName)
-{
-    FileDialogRequest r;
-    r.title = QStringLiteral("Spara Index-sida");
-    r.startDir = folder;
-    r.fileName = defaultName;
-    r.filter = QStringLiteral("Htm-dokument|*.htm|Html-dokument|*.html");
-    const std::optional<QString> chosen = Services::fileDialogs().saveFile(r);
-    return chosen.value_or(QString());
-}
-
-void SaveProjectFile()
-{
-    FileDialogRequest r;
-    r.title = QStringLiteral("Ange namn på projektet som alla öppna dokument skall sparas i:");
-    r.startDir = AppPaths::path(QStringLiteral("projekt/"));
-    r.fileName.clear();
-    r.filter = QStringLiteral("Projekt (*.prj)|*.prj");
-    r.filterIndex = 1;
-    const std::optional<QString> chosen = Services::fileDialogs().saveFile(r);
-    if (!chosen || chosen->isEmpty())
-        return;
-    QString name = *chosen;
-    // A name typed without an extension becomes a project file all the same.
-    if (QFileInfo(name).suffix().isEmpty() && !QFileInfo(name).fileName().isEmpty()) {
-        while (name.endsWith(QLatin1Char('.')))
-            name.chop(1);
-        name += QStringLiteral(".prj");
-    }
-    if (QFileInfo::exists(name)) {
-        const int answer = msgBox(QStringLiteral("Projektet finns redan"),
-                                  QStringLiteral("Filen ") + name.toLower() +
-                                      QStringLiteral(" finns redan! Vill du skriva över den?"),
-                                  MsgIcon::Information, MsgButtons::YesNo, Answer::No);
-        if (answer != Answer::Yes)
-            return;
-    }
-
-    QStringList lines;
-    if (CommandBand *band = DocBand()) {
-        for (CommandTool *t : band->tools()) {
-            if (t->name() != QLatin1String("docList"))
-                continue;
-            const int slot = t->id();
-            Form1 *form = slot > 0 && slot < DocWindows().size() ? DocWindows().at(slot) : nullptr;
-            // Whether the document was ever saved is its own state; a folder
-            // whose name holds "dokument:" is still a saved document's path.
-            const bool neverSaved = form ? form->isNeverSaved() : IsNeverSavedCaption(t->toolTip());
-            if (neverSaved) {
-                msgBox(QStringLiteral("Dokument kan ej sparas i projekt"),
-                       QStringLiteral("Dokument \"") + t->toolTip() +
-                           QStringLiteral("\" är inte sparat ännu, därför kan det inte infogas i projektet..."),
-                       MsgIcon::Exclamation, MsgButtons::OK);
-                continue;
-            }
-            lines << (form ? form->Caption() : t->toolTip());
-        }
-    }
-    if (!TextCodec::writeDataLines(name, lines)) {
-        msgBox(QStringLiteral("Kan inte spara projekt"),
-               QStringLiteral("Projektfilen ") + name +
-                   QStringLiteral(" kunde inte skrivas. Kontrollera att mappen finns, att du får skriva i den och att disken inte är full."),
-               MsgIcon::Critical, MsgButtons::OK);
-    }
-}
-
-void PrintDocument()
-{
-    Form1 *form = ActiveDocument();
-    const QString text = form ? form->Text1->toRawText() : QString();
-    if (text.isEmpty()) {
-        msgBox(QStringLiteral("Utskrift"), QStringLiteral("Finns inget att skriva ut..."), MsgIcon::Exclamation,
-               MsgButtons::OK);
-        return;
-    }
-    PrintTextPages(text, form->Caption());
 }

@@ -15,12 +15,3 @@ void LoadRecentFiles();
 void AddRecentFile(CommandBar *bar, const QString &fileName);
 bool IsInRecentFiles(CommandBar *bar, const QString &fileName);
 void LoadRecentFiles(CommandBar *bar);
-
-// The frames dialog's save dialog for its index page: the chosen full path,
-// or the empty text on Cancel.
-QString GetIndexPageName(const QString &folder, const QString &defaultName);
-
-// Writes the paths of the open, saved documents into a project file (.prj).
-void SaveProjectFile();
-// Hands the active document's text to printing; an empty document is refused.
-void PrintDocument();

@@ -13,6 +13,7 @@
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/help/Assistant.h"
 #include "core/help/Help.h"
 #include "core/pickers/Pickers.h"
@@ -293,8 +294,7 @@ void ShowSyntaxHelp(QString &tag)
 
 QString AddEndTag(QString &tag)
 {
-    if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("0"))
-        == QLatin1String("0"))
+    if (!Prefs::AddStopTaggs.get())
         return QString();
     const QString path = AppPaths::path(QStringLiteral("sys/endtaggs.dat"));
     tag = tag.trimmed() + QLatin1Char('>');
@@ -352,4 +352,7 @@ void HelpOnSelText()
     ShowHelpKey(selected);
 }
 
-static CommandRegistration regHelpSel(QStringLiteral("HelpSeltext"), [](CommandTool *) { HelpOnSelText(); });
+void registerSyntaxHelpCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("HelpSeltext"), [](CommandTool *) { HelpOnSelText(); });
+}

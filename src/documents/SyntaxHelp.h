@@ -51,3 +51,6 @@ QWidget *dataFileNotice();
 void forgetDataFileNotices();
 
 } // namespace SyntaxHelp
+
+// The command "HelpSeltext".
+void registerSyntaxHelpCommands();

@@ -10,6 +10,10 @@
 #include "SiteServices.h"
 #include "core/info/StatusWindows.h"
 #include "platform/BusyCursor.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/Prompts.h"
+#include "platform/RichEdit.h"
 #include "platform/Services.h"
 
 namespace {
@@ -137,4 +141,16 @@ void PrintTextPages(const QString &text, const QString &caption)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(caption);
     PrintTextPages(text, caption, printer);
+}
+
+void PrintDocument()
+{
+    Form1 *form = ActiveDocument();
+    const QString text = form ? form->Text1->toRawText() : QString();
+    if (text.isEmpty()) {
+        msgBox(QStringLiteral("Utskrift"), QStringLiteral("Finns inget att skriva ut..."), MsgIcon::Exclamation,
+               MsgButtons::OK);
+        return;
+    }
+    PrintTextPages(text, form->Caption());
 }

@@ -19,6 +19,9 @@ QList<QStringList> PaginateText(const QString &text);
 // The header's four label lines ("Dokument:", "Datum:", "Tid:", "Sida:") and their values.
 QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, const QDateTime &now);
 
+// Hands the active document's text to printing; an empty document is refused.
+void PrintDocument();
+
 // Shows the print dialog for the printer and prints; nothing on Cancel.
 void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer);
 // Prints on a printer that is already set up; false when the printer could not be started.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "commands/Dispatcher.h"
+#include "commands/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
@@ -18,6 +19,7 @@
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"
 #include "platform/Services.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 using namespace Qt::StringLiterals;
@@ -26,11 +28,13 @@ using namespace Qt::StringLiterals;
 class TestBarCommands : public QObject {
     Q_OBJECT
 
-    static MDIForm1 *start()
+    std::unique_ptr<MainWindowFixture> m_window;
+
+    // The main window with the designed bar, as at start.
+    MDIForm1 *start()
     {
-        MDIForm1 *w = MDIForm1::instance();
-        w->InitializeBar();
-        return w;
+        m_window = std::make_unique<MainWindowFixture>(MainWindowFixture::designedBar());
+        return m_window->main;
     }
 
     static void click(CommandBar *bar, const QString &name)
@@ -42,6 +46,8 @@ class TestBarCommands : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { registerAllCommands(); }
+
     void cleanup()
     {
         WhatsThis::end();
@@ -49,7 +55,7 @@ private Q_SLOTS:
             if (f && f->subWindow())
                 f->subWindow()->close();
         ResetDocumentSlots();
-        MDIForm1::destroyInstance();
+        m_window.reset();
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }

@@ -6,7 +6,8 @@
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
-#include "documents/DocFixture.h"
+#include "commands/RegisterAll.h"
+#include "support/MainWindowFixture.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
@@ -25,14 +26,16 @@ class TestCloseCommands : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { registerAllCommands(); }
+
     void closeAllStopsAtCancel()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         Form1 *a = NewDocument();
         Form1 *b = NewDocument();
         NewDocument();
-        DocFixture::type(b, QStringLiteral("ändrad"));
-        DocFixture::activate(a);
+        MainWindowFixture::type(b, QStringLiteral("ändrad"));
+        MainWindowFixture::activate(a);
         fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel, QStringLiteral("Bekräfta"));
         run(QStringLiteral("CloseAllDok"));
         QVERIFY(fx.env.prompts->allUsed());
@@ -54,11 +57,11 @@ private Q_SLOTS:
 
     void closeAllWithoutSaving()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         Form1 *a = NewDocument();
         Form1 *b = NewDocument();
-        DocFixture::type(a, QStringLiteral("x"));
-        DocFixture::type(b, QStringLiteral("y"));
+        MainWindowFixture::type(a, QStringLiteral("x"));
+        MainWindowFixture::type(b, QStringLiteral("y"));
         run(QStringLiteral("CloseAllDokNoSave"));
         QVERIFY(!AnyDocumentsLeft());
         QVERIFY(fx.env.prompts->shown.isEmpty());
@@ -67,7 +70,7 @@ private Q_SLOTS:
 
         // A document opened afterwards asks again.
         Form1 *c = NewDocument();
-        DocFixture::type(c, QStringLiteral("z"));
+        MainWindowFixture::type(c, QStringLiteral("z"));
         fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
         run(QStringLiteral("CloseDok"));
         QVERIFY(fx.env.prompts->allUsed());
@@ -79,9 +82,9 @@ private Q_SLOTS:
 
     void endKeepsRunningOnCancel()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         Form1 *a = NewDocument();
-        DocFixture::type(a, QStringLiteral("x"));
+        MainWindowFixture::type(a, QStringLiteral("x"));
         fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
         run(QStringLiteral("end"));
         QVERIFY(fx.env.prompts->allUsed());

@@ -4,11 +4,13 @@
 #include <stdexcept>
 
 #include "commands/Dispatcher.h"
+#include "commands/RegisterAll.h"
 #include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 using namespace Qt::StringLiterals;
@@ -70,11 +72,13 @@ static const QStringList &commandIndex()
 class TestDispatcher : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<MainWindowFixture> m_window;
+
+    // The main window with the designed bar, as at start.
     MDIForm1 *start()
     {
-        MDIForm1 *w = MDIForm1::instance();
-        w->InitializeBar();
-        return w;
+        m_window = std::make_unique<MainWindowFixture>(MainWindowFixture::designedBar());
+        return m_window->main;
     }
 
     // Replaces a command by a recorder for the life of the object.
@@ -106,10 +110,12 @@ class TestDispatcher : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { registerAllCommands(); }
+
     void cleanup()
     {
         WhatsThis::end();
-        MDIForm1::destroyInstance();
+        m_window.reset();
     }
 
     void indexAsWritten()

@@ -7,7 +7,8 @@
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
-#include "documents/DocFixture.h"
+#include "commands/RegisterAll.h"
+#include "support/MainWindowFixture.h"
 #include "documents/Openmenu.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -41,11 +42,13 @@ class TestFileCommands : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { registerAllCommands(); }
+
     void saveUntitledCancelled()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         Form1 *f = NewDocument();
-        DocFixture::type(f, QStringLiteral("<TITLE>Min sida</TITLE>"));
+        MainWindowFixture::type(f, QStringLiteral("<TITLE>Min sida</TITLE>"));
         f->Text1->setSelStart(3);
         fx.env.dialogs->saveResults << std::nullopt;
         run(QStringLiteral("Spara"));
@@ -59,7 +62,7 @@ private Q_SLOTS:
 
     void saveTitledWritesWithoutQuestion()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         const QString path = fx.env.writeFile(QStringLiteral("sida.htm"), "gammal");
         NewDocument();
         fx.env.dialogs->saveResults << path;
@@ -70,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(recentFiles(), QStringList{path});
 
         Form1 *f = ActiveDocument();
-        DocFixture::type(f, QStringLiteral("ny text"));
+        MainWindowFixture::type(f, QStringLiteral("ny text"));
         const int shownBefore = fx.env.prompts->shown.size();
         run(QStringLiteral("Spara"));
         QCOMPARE(fx.env.prompts->shown.size(), shownBefore);
@@ -80,7 +83,7 @@ private Q_SLOTS:
 
     void saveUnderNewNameCancelled()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         NewDocument();
         fx.env.dialogs->saveResults << std::nullopt;
         run(QStringLiteral("SparaNyttDok"));
@@ -91,9 +94,9 @@ private Q_SLOTS:
 
     void saveAsTemplate()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         Form1 *f = NewDocument();
-        DocFixture::type(f, QStringLiteral("<P>mall</P>"));
+        MainWindowFixture::type(f, QStringLiteral("<P>mall</P>"));
         fx.env.dialogs->saveResults << std::nullopt;
         run(QStringLiteral("SaveDokMall"));
         QCOMPARE(fx.env.dialogs->requests[0].title, QStringLiteral("Spara som mall"));
@@ -110,9 +113,9 @@ private Q_SLOTS:
 
     void templateRoundTrip()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         Form1 *f = NewDocument();
-        DocFixture::type(f, QStringLiteral("<P>Välkommen</P>"));
+        MainWindowFixture::type(f, QStringLiteral("<P>Välkommen</P>"));
         const QString target = AppPaths::path(QStringLiteral("mallar/runda.htm"));
         fx.env.dialogs->saveResults << target;
         run(QStringLiteral("SaveDokMall"));
@@ -184,9 +187,9 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         QFETCH(QString, expected);
-        DocFixture fx;
+        MainWindowWithEnv fx;
         Form1 *f = NewDocument();
-        DocFixture::type(f, QStringLiteral("AB"));
+        MainWindowFixture::type(f, QStringLiteral("AB"));
         f->Text1->setSelStart(1);
         const QString path = fx.env.writeFile(QStringLiteral("Del.HTM"), "<B>r\xe4ksm\xf6rg\xe5s</B>\r\n");
         fx.env.dialogs->openResults << path;
@@ -200,9 +203,9 @@ private Q_SLOTS:
 
     void importUnreadable()
     {
-        DocFixture fx;
+        MainWindowWithEnv fx;
         Form1 *f = NewDocument();
-        DocFixture::type(f, QStringLiteral("AB"));
+        MainWindowFixture::type(f, QStringLiteral("AB"));
         const QString path = fx.env.file(QStringLiteral("borta.htm"));
         fx.env.dialogs->openResults << path;
         fx.env.prompts->expect(QStringLiteral("Vill du importera"), Answer::Yes);
@@ -216,25 +219,6 @@ private Q_SLOTS:
         fx.env.dialogs->openResults << std::nullopt;
         run(QStringLiteral("ImportWinfile"));
         QVERIFY(fx.env.prompts->allUsed());
-    }
-
-    void notBuiltToolsSaySo_data()
-    {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("project") << QStringLiteral("Öppna projekt") << QStringLiteral("projekt");
-        QTest::newRow("internet") << QStringLiteral("OpenInternet") << QStringLiteral("dokument via internet");
-        QTest::newRow("telnet") << QStringLiteral("Telnet") << QStringLiteral("Telnet");
-    }
-
-    void notBuiltToolsSaySo()
-    {
-        QFETCH(QString, command);
-        QFETCH(QString, title);
-        TestEnv env;
-        env.prompts->expect(QStringLiteral("Den här funktionen är inte färdig ännu."), Answer::OK, title);
-        run(command);
-        QVERIFY(env.prompts->allUsed());
     }
 };
 

@@ -11,6 +11,8 @@
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
+#include "sidepanel/SidePanel.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 using namespace Qt::StringLiterals;
@@ -19,12 +21,13 @@ using namespace Qt::StringLiterals;
 class TestToolState : public QObject {
     Q_OBJECT
 
-    static MDIForm1 *start()
+    std::unique_ptr<MainWindowFixture> m_window;
+
+    // The main window with the designed bar, as at start.
+    MDIForm1 *start()
     {
-        MDIForm1 *w = MDIForm1::instance();
-        w->InitializeBar();
-        ResetDocumentSlots();
-        return w;
+        m_window = std::make_unique<MainWindowFixture>(MainWindowFixture::designedBar());
+        return m_window->main;
     }
 
     // A document in slot 1, as far as the tool state can tell.
@@ -51,7 +54,7 @@ private Q_SLOTS:
     void cleanup()
     {
         ResetDocumentSlots();
-        MDIForm1::destroyInstance();
+        m_window.reset();
     }
 
     void documentOpensEveryTool()
@@ -90,15 +93,15 @@ private Q_SLOTS:
         QFETCH(bool, shownBefore);
         QFETCH(bool, shownAfter);
         TestEnv env;
-        MDIForm1 *w = start();
+        start();
         if (value != "-"_L1)
             Services::settings().set(u"Default"_s, u"ShowDragMenuYes"_s, value);
-        w->showSidePanel(shownBefore);
+        showSidePanel(shownBefore);
         pretendDocumentOpen(true);
         EnableDocTools();
-        QCOMPARE(!w->sidePanelDock->isHidden(), shownAfter);
+        QCOMPARE(!sidePanel()->isHidden(), shownAfter);
         if (shownAfter && value != "0"_L1)
-            QVERIFY(!w->Dropbox.at(6)->isHidden());
+            QVERIFY(!sidePanel()->Dropbox.at(6)->isHidden());
     }
 
     void lastDocumentClosed()
@@ -112,7 +115,7 @@ private Q_SLOTS:
         // Another document is still open: nothing changes.
         DisableDocTools();
         QVERIFY(bar->tool(u"Fetstil"_s)->isEnabled());
-        QVERIFY(!w->sidePanelDock->isHidden());
+        QVERIFY(!sidePanel()->isHidden());
         pretendDocumentOpen(false);
         DisableDocTools();
         QStringList expected{u"Arkiv"_s, u"Nytt dokument"_s, u"Öppna"_s, u"OpenUsed"_s, u"open"_s, u"end"_s,
@@ -120,7 +123,7 @@ private Q_SLOTS:
                              u"About"_s};
         expected.sort();
         QCOMPARE(enabledNames(bar), expected);
-        QVERIFY(w->sidePanelDock->isHidden());
+        QVERIFY(sidePanel()->isHidden());
         // The recent files open documents without one, so they stay usable.
         CommandTool *mru = bar->band(u"RecentFiles"_s)->addTool(0, u"MRUFile"_s);
         mru->setEnabled(false);

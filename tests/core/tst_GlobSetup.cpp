@@ -341,7 +341,8 @@ private Q_SLOTS:
         QTest::newRow("listed") << "80000" << "80000";
         QTest::newRow("own value") << "64000" << "64000";
         QTest::newRow("not a number") << "stor" << "50000";
-        QTest::newRow("zero") << "0" << "50000";
+        QTest::newRow("zero") << "0" << "0";
+        QTest::newRow("negative") << "-5" << "50000";
     }
 
     void maxKbShowsTheLimitInForce()
@@ -463,7 +464,11 @@ private Q_SLOTS:
         QTest::newRow("1") << "1" << true;
         QTest::newRow("0") << "0" << false;
         QTest::newRow("empty") << "" << false;
-        QTest::newRow("blank and 1") << " 1" << false;
+        // Read as the start-up reads it: the whole number 1 shows the tip there,
+        // so the dialog says so too.
+        QTest::newRow("blank and 1") << " 1" << true;
+        QTest::newRow("two") << "2" << false;
+        QTest::newRow("not a number") << "abc" << false;
     }
 
     void tipOptionFollowsShowTip()

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void pathFlagAndPartFlagAreSeparate();
     void pathPart_data();
     void pathPart();
+    void partsWithoutSideEffects_data();
+    void partsWithoutSideEffects();
     void folderPartIsTheWorkingFolder_data();
     void folderPartIsTheWorkingFolder();
     void hexColorToLong_data();
@@ -173,6 +175,41 @@ void TestHelpers::pathPart()
     TestEnv env(false);
     QCOMPARE(GetPathPart(path, mode), expected);
     QVERIFY(path.isEmpty());
+}
+
+void TestHelpers::partsWithoutSideEffects_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("full path") << "/home/anna/webb/index.htm" << "/home/anna/webb/" << "index.htm";
+    QTest::newRow("bare name") << "index.htm" << "" << "index.htm";
+    QTest::newRow("folder path") << "/home/anna/webb/" << "/home/anna/webb/" << "";
+    QTest::newRow("file in the root") << "/index.htm" << "/" << "index.htm";
+    QTest::newRow("blanks and letters") << "/home/anna/Mina sidor/Så här.htm" << "/home/anna/Mina sidor/" << "Så här.htm";
+    QTest::newRow("empty path") << "" << "" << "";
+}
+
+// The same parts as GetPathPart, with the caller's text, the working folder
+// and the tokenizer flags left as they were.
+void TestHelpers::partsWithoutSideEffects()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    TestEnv env(false);
+    state().WorkDir = QStringLiteral("/somewhere/else/");
+    state().MorePathParts = true;
+    const QString before = path;
+    QCOMPARE(folderPart(path), folder);
+    QCOMPARE(fileNamePart(path), name);
+    QCOMPARE(path, before);
+    QCOMPARE(state().WorkDir, QStringLiteral("/somewhere/else/"));
+    QVERIFY(state().MorePathParts);
+    QString copy = path;
+    QCOMPARE(GetPathPart(copy, 2), folder);
+    copy = path;
+    QCOMPARE(GetPathPart(copy, 3), name);
 }
 
 void TestHelpers::folderPartIsTheWorkingFolder_data()

@@ -33,6 +33,7 @@ class tst_InfoWindows : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { registerInfoCommands(); }
     void cleanup();
 
     void singleText_data();

@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "commands/Dispatcher.h"
+#include "commands/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"
@@ -17,6 +18,7 @@
 #include "platform/CommandBarView.h"
 #include "platform/CustomizeDialog.h"
 #include "platform/Services.h"
+#include "sidepanel/SidePanel.h"
 #include "support/TestEnv.h"
 
 // The main window's command bar: its set-up at start, the stored layout from
@@ -42,6 +44,8 @@ class TestMDIForm1Bar : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { registerAllCommands(); }
+
     void cleanup() { MDIForm1::destroyInstance(); }
 
     void firstStartShowsTheDesignedLayout()
@@ -115,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(recent->tools().at(0)->caption(), QStringLiteral("/hem/a.htm"));
         QVERIFY(w->barView->menu(QStringLiteral("RecentFiles")));
 
-        QVERIFY(w->sidePanelDock->isHidden());
+        QVERIFY(sidePanel()->isHidden());
         QCOMPARE(w->menuBar()->actions().first()->text(), QStringLiteral("Arkiv"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(env.prompts->shown.isEmpty());
@@ -202,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(w->barMain->band(QStringLiteral("RecentFiles")));
         QVERIFY(!w->barMain->tool(QStringLiteral("Fetstil"))->isEnabled());
         QVERIFY(w->barMain->tool(QStringLiteral("Nytt dokument"))->isEnabled());
-        QVERIFY(w->sidePanelDock->isHidden());
+        QVERIFY(sidePanel()->isHidden());
         QVERIFY(w->barView);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(env.prompts->allUsed());

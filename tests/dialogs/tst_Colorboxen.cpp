@@ -5,7 +5,16 @@
 #include "core/pickers/Pickers.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
-#include "documents/DocFixture.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
 #include "platform/Services.h"
 #include "support/DocumentCase.h"
 
@@ -103,7 +112,7 @@ private:
     void setDocument(const QString &text) { m_form->Text1->setText(text); }
     QString documentText() const { return m_form->Text1->text(); }
 
-    DocFixture *m_fx = nullptr;
+    MainWindowWithEnv *m_fx = nullptr;
     DocumentCase m_doc;
     FakePrompts *m_prompts = nullptr;
     Form1 *m_form = nullptr;
@@ -111,9 +120,10 @@ private:
 
 void TstColorboxen::initTestCase()
 {
+    registerColorboxenCommands();
     // One main window for all cases: making it is slow. Its status band is
     // read by the loading case, so it is the full one rather than m_doc.start().
-    m_fx = new DocFixture;
+    m_fx = new MainWindowWithEnv;
 }
 
 void TstColorboxen::cleanupTestCase()

@@ -1,7 +1,16 @@
 #include <QLabel>
 #include <QTest>
 
-#include "DocFixture.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
 #include "platform/AppPaths.h"
 
 class TestDocumentSlots : public QObject {
@@ -46,7 +55,7 @@ void TestDocumentSlots::slotRules()
     QFETCH(QString, ops);
     QFETCH(QList<int>, slots);
     QFETCH(int, size);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     QVERIFY(!AnyDocumentsLeft());
     QList<int> got;
     for (const QString &op : ops.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -57,7 +66,7 @@ void TestDocumentSlots::slotRules()
             QCOMPARE(DocWindows()[f->Tag], f);
         } else {
             const int slot = op.mid(1).toInt();
-            QVERIFY(DocFixture::closeDoc(DocWindows()[slot]));
+            QVERIFY(MainWindowWithEnv::closeDoc(DocWindows()[slot]));
             QVERIFY(DocStates()[slot].Deleted);
             QCOMPARE(DocWindows()[slot], nullptr);
         }
@@ -75,7 +84,7 @@ void TestDocumentSlots::slotRules()
 
 void TestDocumentSlots::newDocumentWindow()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("EditorBackColor"), QStringLiteral("65535"));
     NewDocument();
     Form1 *f = NewDocument();
@@ -110,13 +119,13 @@ void TestDocumentSlots::newDocumentWindow()
 
 void TestDocumentSlots::lastCloseFreesTheSlotAndKeepsTheArrays()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *a = NewDocument();
     Form1 *b = NewDocument();
-    QVERIFY(DocFixture::closeDoc(b));
+    QVERIFY(MainWindowWithEnv::closeDoc(b));
     QVERIFY(AnyDocumentsLeft());
     QCOMPARE(fx.docCaptions(), QStringList{QStringLiteral("Dokument:1")});
-    QVERIFY(DocFixture::closeDoc(a));
+    QVERIFY(MainWindowWithEnv::closeDoc(a));
     QVERIFY(!AnyDocumentsLeft());
     QVERIFY(fx.docBand()->tools().isEmpty());
     QCOMPARE(DocStates().size(), 3);
@@ -125,20 +134,20 @@ void TestDocumentSlots::lastCloseFreesTheSlotAndKeepsTheArrays()
 
 void TestDocumentSlots::activation()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *a = NewDocument();
     Form1 *b = NewDocument();
-    DocFixture::type(b, QStringLiteral("<p>"));
+    MainWindowWithEnv::type(b, QStringLiteral("<p>"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
 
-    DocFixture::activate(a);
+    MainWindowWithEnv::activate(a);
     QCOMPARE(ActiveDocument(), a);
     QCOMPARE(state().WorkDir, AppPaths::appPath() + QStringLiteral("/nyafiler"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Ej redigerat"));
     QCOMPARE(fx.pressedTips(), QStringList{QStringLiteral("Dokument:1")});
 
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("StandKat"), QStringLiteral("/srv/webb/"));
-    DocFixture::activate(b);
+    MainWindowWithEnv::activate(b);
     QCOMPARE(state().WorkDir, QStringLiteral("/srv/webb/"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->toolTip(), QStringLiteral("Aktuellt dokument är redigerat..."));
@@ -147,26 +156,26 @@ void TestDocumentSlots::activation()
     // A saved document's folder, with its trailing "/", becomes the working folder.
     a->setCaption(QStringLiteral("/hem/Sajt/Index.htm"));
     fx.docBand()->tools().first()->setToolTip(QStringLiteral("/hem/Sajt/Index.htm"));
-    DocFixture::activate(a);
+    MainWindowWithEnv::activate(a);
     QCOMPARE(state().WorkDir, QStringLiteral("/hem/Sajt/"));
     QCOMPARE(fx.pressedTips(), QStringList{QStringLiteral("/hem/Sajt/Index.htm")});
 }
 
 void TestDocumentSlots::activationIsOffWhileClosingAllWithoutSaving()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *a = NewDocument();
     NewDocument();
     state().WorkDir = QStringLiteral("/orörd/");
     state().ActivateEnabled = false;
-    DocFixture::activate(a);
+    MainWindowWithEnv::activate(a);
     QCOMPARE(state().WorkDir, QStringLiteral("/orörd/"));
     QCOMPARE(fx.pressedTips(), QStringList{QStringLiteral("Dokument:2")});
 }
 
 void TestDocumentSlots::firstChangeMarksEdited()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *f = NewDocument();
     QVERIFY(!DocStates()[1].Dirty);
     typeText(f->Text1, QStringLiteral("å"));
@@ -216,7 +225,7 @@ void TestDocumentSlots::closeDecision()
     QFETCH(bool, closed);
     QFETCH(bool, written);
 
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QByteArray before("gammal\n");
     const QString named = fx.env.writeFile(QStringLiteral("sajt/sida.htm"), before);
     const QString existing = fx.env.writeFile(QStringLiteral("sajt/finns.htm"), before);
@@ -232,7 +241,7 @@ void TestDocumentSlots::closeDecision()
         f = ActiveDocument();
     }
     if (dirty)
-        DocFixture::type(f, QStringLiteral("ny text"));
+        MainWindowWithEnv::type(f, QStringLiteral("ny text"));
     if (answer)
         fx.env.prompts->expect(QStringLiteral("har ändrats"), answer, QStringLiteral("Bekräfta"));
     if (saveAs == QLatin1String("cancel"))
@@ -247,7 +256,7 @@ void TestDocumentSlots::closeDecision()
     bool didClose = false;
     {
         std::unique_ptr<FileSizeLimit> full(failWrite ? new FileSizeLimit(3) : nullptr);
-        didClose = DocFixture::closeDoc(f);
+        didClose = MainWindowWithEnv::closeDoc(f);
     }
     QCOMPARE(didClose, closed);
     QVERIFY2(fx.env.prompts->allUsed(), qPrintable(fx.env.prompts->pending().join(QLatin1Char(';'))));
@@ -269,11 +278,11 @@ void TestDocumentSlots::closeDecision()
 
 void TestDocumentSlots::closeQuestionText()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *f = NewDocument();
-    DocFixture::type(f, QStringLiteral("x"));
+    MainWindowWithEnv::type(f, QStringLiteral("x"));
     fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
-    QVERIFY(!DocFixture::closeDoc(f));
+    QVERIFY(!MainWindowWithEnv::closeDoc(f));
     const MessageRequest &m = fx.env.prompts->shown.last();
     QCOMPARE(m.title, QStringLiteral("Bekräfta"));
     QCOMPARE(m.text, QStringLiteral("Text i dokument [Dokument:1] har ändrats!\r\n\r\nVill du spara dokumentet med utförda ändringar?"));
@@ -284,7 +293,7 @@ void TestDocumentSlots::closeQuestionText()
 
 void TestDocumentSlots::alreadyOpen()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("sajt/a.htm"), "a\n");
     const QString other = fx.env.writeFile(QStringLiteral("sajt/A.htm"), "A\n");
     QVERIFY(QFile::link(path, fx.env.file(QStringLiteral("sajt/länk.htm"))));
@@ -314,7 +323,7 @@ void TestDocumentSlots::alreadyOpen()
 
 void TestDocumentSlots::closeAllDocuments()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     QVERIFY(CloseAllDocuments());   // nothing open: no question
     QVERIFY(fx.env.prompts->shown.isEmpty());
 
@@ -326,8 +335,8 @@ void TestDocumentSlots::closeAllDocuments()
     QCOMPARE(fx.docBand()->tools().size(), 3);
 
     // A Cancel in a close question stops the close-all and says so.
-    DocFixture::type(b, QStringLiteral("ändrad"));
-    DocFixture::activate(b);
+    MainWindowWithEnv::type(b, QStringLiteral("ändrad"));
+    MainWindowWithEnv::activate(b);
     fx.env.prompts->expect(QStringLiteral("Innan du fortsätter"), Answer::Yes,
                            QStringLiteral("Öppnade dokument måste stängas pga av vald funktion"));
     fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
@@ -344,16 +353,16 @@ void TestDocumentSlots::closeAllDocuments()
 
     // Closing all without saving asks nothing.
     Form1 *c = NewDocument();
-    DocFixture::type(c, QStringLiteral("x"));
+    MainWindowWithEnv::type(c, QStringLiteral("x"));
     state().ClosingAllNoSave = true;
-    QVERIFY(DocFixture::closeDoc(c));
+    QVERIFY(MainWindowWithEnv::closeDoc(c));
     state().ClosingAllNoSave = false;
     QVERIFY(!AnyDocumentsLeft());
 
     // The shut-down's close: no close-all question, each changed document asks.
     NewDocument();
     Form1 *d = NewDocument();
-    DocFixture::type(d, QStringLiteral("x"));
+    MainWindowWithEnv::type(d, QStringLiteral("x"));
     fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
     QVERIFY(!CloseDocumentWindows());
     QVERIFY(AnyDocumentsLeft());
@@ -365,7 +374,7 @@ void TestDocumentSlots::closeAllDocuments()
 
 void TestDocumentSlots::rowCount()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *f = NewDocument();
     ShowRowCount();
     QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 1 / 1"));
@@ -377,7 +386,7 @@ void TestDocumentSlots::rowCount()
 
 void TestDocumentSlots::openedFileShowsItsRows()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("åtta.htm"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8");
     QVERIFY(OpenDocument(path));
     QCoreApplication::processEvents();
@@ -395,10 +404,10 @@ void TestDocumentSlots::statusBandForgetsTheLastDocument_data()
 void TestDocumentSlots::statusBandForgetsTheLastDocument()
 {
     QFETCH(bool, allAtOnce);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *a = NewDocument();
     Form1 *b = NewDocument();
-    DocFixture::type(b, QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    MainWindowFixture::type(b, QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
     QTest::keyClick(b->Text1, Qt::Key_Up);
     QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 6 / 7"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
@@ -406,9 +415,9 @@ void TestDocumentSlots::statusBandForgetsTheLastDocument()
     if (allAtOnce) {
         QVERIFY(CloseDocumentWindows());
     } else {
-        QVERIFY(DocFixture::closeDoc(b));
+        QVERIFY(MainWindowFixture::closeDoc(b));
         QVERIFY(AnyDocumentsLeft());
-        QVERIFY(DocFixture::closeDoc(a));
+        QVERIFY(MainWindowFixture::closeDoc(a));
     }
     QVERIFY(!AnyDocumentsLeft());
     CommandTool *edited = fx.statusTool(QStringLiteral("DocRed"));

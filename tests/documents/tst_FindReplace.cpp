@@ -12,16 +12,15 @@
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 // One document window in the main window, with the test's text.
 struct OpenDocument1 {
+    MainWindowFixture window{{.show = false, .activate = false, .statusTools = {}}};
+
     explicit OpenDocument1(const QString &text)
     {
-        MDIForm1 *m = MDIForm1::instance();
-        if (!m->barMain->band(QStringLiteral("docList")))
-            m->barMain->addBand(QStringLiteral("docList"));
-        ResetDocumentSlots();
         form = NewDocument();
         editor = form->Text1;
         editor->setText(text);
@@ -34,8 +33,6 @@ struct OpenDocument1 {
         if (frmFindRepl *d = frmFindRepl::existing())
             d->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MDIForm1::destroyInstance();
-        ResetDocumentSlots();
     }
     Form1 *form = nullptr;
     RichEdit *editor = nullptr;

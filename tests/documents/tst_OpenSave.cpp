@@ -8,7 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "DocFixture.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/shell/MDIForm1.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
 #include "documents/DocumentsInternal.h"
 #include "platform/AppPaths.h"
 
@@ -60,13 +70,13 @@ static QByteArray readAll(const QString &path)
 
 static Form1 *open(const QString &path)
 {
-    state().OpeningFileName = FileNamePart(path);
+    state().OpeningFileName = fileNamePart(path);
     return OpenDocument(path) ? ActiveDocument() : nullptr;
 }
 
 void TestOpenSave::openDocument()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("Sajt/Index.htm"), "<p>R\xe4ksm\xf6rg\xe5s</p>\r\n");
     Form1 *f = open(path);
     QVERIFY(f);
@@ -74,7 +84,7 @@ void TestOpenSave::openDocument()
     QCOMPARE(f->Caption(), path);
     QCOMPARE(f->Text1->text(), QStringLiteral("<p>Räksmörgås</p>\n"));
     QCOMPARE(f->format.lineBreak, TextCodec::LineBreak::CrLf);
-    QCOMPARE(state().WorkDir, FolderPart(path));
+    QCOMPARE(state().WorkDir, folderPart(path));
     QVERIFY(state().WorkDir.endsWith(QStringLiteral("/Sajt/")));
     QCOMPARE(fx.docCaptions(), QStringList{QStringLiteral("Index.htm")});
     QCOMPARE(fx.pressedTips(), QStringList{path});
@@ -100,7 +110,7 @@ void TestOpenSave::openRefused()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     QString path = fx.env.file(name);
     if (name == QLatin1String("mapp"))
         QDir().mkpath(path);
@@ -139,7 +149,7 @@ void TestOpenSave::roundTrip_data()
 void TestOpenSave::roundTrip()
 {
     QFETCH(QByteArray, bytes);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("rund.htm"), bytes);
     Form1 *f = open(path);
     QVERIFY(f);
@@ -150,13 +160,13 @@ void TestOpenSave::roundTrip()
 
 void TestOpenSave::saveKeepsTheExecBit()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("skript.sh"), "#!/bin/sh\necho hej\n");
     const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(path, perms));
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("exit 0"));
+    MainWindowWithEnv::type(f, QStringLiteral("exit 0"));
     QVERIFY(SaveDocument(path, 0));
     QCOMPARE(readAll(path), QByteArray("#!/bin/sh\necho hej\nexit 0\n"));
     QCOMPARE(QFile::permissions(path) & 0x7077, perms);
@@ -164,12 +174,12 @@ void TestOpenSave::saveKeepsTheExecBit()
 
 void TestOpenSave::saveThroughASymlink()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString target = fx.env.writeFile(QStringLiteral("riktig/sida.htm"), "<p>\n");
     const QString link = fx.env.file(QStringLiteral("länk.htm"));
     QVERIFY(QFile::link(target, link));
     Form1 *f = open(link);
-    DocFixture::type(f, QStringLiteral("ny"));
+    MainWindowWithEnv::type(f, QStringLiteral("ny"));
     QVERIFY(SaveDocument(link, 0));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
@@ -187,12 +197,12 @@ void TestOpenSave::readOnlyFileIsAsked_data()
 void TestOpenSave::readOnlyFileIsAsked()
 {
     QFETCH(int, answer);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("skyddad.htm"), "gammal\n");
     // Read-only, and executable too: the question does not depend on other bits.
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup));
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("ny"));
+    MainWindowWithEnv::type(f, QStringLiteral("ny"));
     fx.env.prompts->expect(QStringLiteral("är skrivskyddat!"), answer, QStringLiteral("Kan ej spara skrivskyddat dokument"));
     if (answer == Answer::No)
         fx.env.prompts->expect(QStringLiteral(" kan ej sparas..."), Answer::OK, QStringLiteral("Spara avbryts"));
@@ -231,11 +241,11 @@ void TestOpenSave::failedWriteLeavesTheOldFile()
     QFETCH(QString, reason);
     if (how == QLatin1String("folder") && geteuid() == 0)
         QSKIP("root writes into read-only folders");
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QByteArray old(4096, 'x');
     const QString path = fx.env.writeFile(QStringLiteral("mapp/sida.htm"), old);
     Form1 *f = open(path);
-    DocFixture::type(f, QString(8192, QLatin1Char('y')));
+    MainWindowWithEnv::type(f, QString(8192, QLatin1Char('y')));
     const QString folder = fx.env.file(QStringLiteral("mapp"));
     QString target = path;
     if (how == QLatin1String("folder")) {
@@ -264,13 +274,13 @@ void TestOpenSave::failedWriteLeavesTheOldFile()
 
 void TestOpenSave::saveAsFollowsTheNewPath()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("a.htm"), "a\r\n");
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("b"));
+    MainWindowWithEnv::type(f, QStringLiteral("b"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
     const QString other = fx.env.file(QStringLiteral("ny/Kopia.htm"));
-    QDir().mkpath(FolderPart(other));
+    QDir().mkpath(folderPart(other));
     QVERIFY(SaveDocument(other, -1));   // nothing there: no question
     QVERIFY(fx.env.prompts->shown.isEmpty());
     QCOMPARE(readAll(other), QByteArray("a\r\nb\r\n"));   // the document's own line breaks
@@ -284,11 +294,11 @@ void TestOpenSave::saveAsFollowsTheNewPath()
 
 void TestOpenSave::declinedReplaceStillRewritesStamps()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     state().OwnerName = QStringLiteral("Åsa");
     const QString existing = fx.env.writeFile(QStringLiteral("finns.htm"), "orörd\n");
     Form1 *f = NewDocument();
-    DocFixture::type(f, QStringLiteral("<!Skapad av X med Y>\n<p>"));
+    MainWindowWithEnv::type(f, QStringLiteral("<!Skapad av X med Y>\n<p>"));
     fx.env.prompts->expect(QStringLiteral("finns redan sparad"), Answer::No);
     QVERIFY(!SaveDocument(existing, -1));
     QCOMPARE(readAll(existing), QByteArray("orörd\n"));
@@ -299,7 +309,7 @@ void TestOpenSave::declinedReplaceStillRewritesStamps()
 
 void TestOpenSave::stampsAreRewrittenOnSave()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     state().OwnerName = QStringLiteral("Nisse");
     const QString path = fx.env.writeFile(
         QStringLiteral("stamp.htm"),
@@ -327,10 +337,10 @@ void TestOpenSave::charactersTheEncodingCannotHold_data()
 void TestOpenSave::charactersTheEncodingCannotHold()
 {
     QFETCH(int, answer);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("grek.htm"), "\xe5\n");
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("Ω"));
+    MainWindowWithEnv::type(f, QStringLiteral("Ω"));
     fx.env.prompts->expect(QStringLiteral("UTF-8"), answer);
     QCOMPARE(SaveDocument(path, 0), answer == Answer::Yes);
     QVERIFY(fx.env.prompts->allUsed());
@@ -373,7 +383,7 @@ void TestOpenSave::noticesAtOpen()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, told);
     QFETCH(QByteArray, saved);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("blandat.htm"), bytes);
     fx.env.prompts->expect(told, Answer::OK, QStringLiteral("Öppna dokument"));
     Form1 *f = open(path);
@@ -384,7 +394,7 @@ void TestOpenSave::noticesAtOpen()
     QCOMPARE(fx.env.prompts->shown.first().icon, MsgIcon::Information);
     QVERIFY(!DocStates()[1].Dirty);
     // Told once: the save asks nothing.
-    DocFixture::type(f, QStringLiteral("x"));
+    MainWindowFixture::type(f, QStringLiteral("x"));
     QVERIFY(SaveDocument(path, 0));
     QCOMPARE(fx.env.prompts->shown.size(), 1);
     QCOMPARE(readAll(path), saved);
@@ -392,13 +402,13 @@ void TestOpenSave::noticesAtOpen()
 
 void TestOpenSave::brokenUtf8IsNotDoubleEncoded()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QByteArray bytes("<p>R\xc3\xa4ksm\xc3\xb6rg\xe5s</p>\n");
     const QString path = fx.env.writeFile(QStringLiteral("trasig.htm"), bytes);
     fx.env.prompts->expect(QStringLiteral("inte giltig UTF-8"), Answer::OK);
     Form1 *f = open(path);
     QCOMPARE(f->Text1->text(), QStringLiteral("<p>RÃ¤ksmÃ¶rgås</p>\n"));
-    DocFixture::type(f, QStringLiteral("Ω"));
+    MainWindowFixture::type(f, QStringLiteral("Ω"));
     // The user takes the default answer.
     fx.env.prompts->expect(QStringLiteral("Vill du spara dokumentet som UTF-8 i stället?"), Answer::No);
     QVERIFY(!SaveDocument(path, 0));
@@ -428,10 +438,10 @@ void TestOpenSave::declaredCharsetDecidesForAscii()
 {
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, typed);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("ascii.htm"), head);
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("åäö"));
+    MainWindowFixture::type(f, QStringLiteral("åäö"));
     QVERIFY(SaveDocument(path, 0));
     QVERIFY(fx.env.prompts->shown.isEmpty());
     QCOMPARE(readAll(path), head + typed);
@@ -439,7 +449,7 @@ void TestOpenSave::declaredCharsetDecidesForAscii()
 
 void TestOpenSave::specialFileIsRefused()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.file(QStringLiteral("rör.htm"));
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     fx.env.prompts->expect(QStringLiteral("Kan ej öppna filen: ") + path, Answer::OK, QStringLiteral("Öppna dokument"));
@@ -482,10 +492,10 @@ void TestOpenSave::changedOnDisk()
     QFETCH(QString, change);
     QFETCH(int, answer);
     QFETCH(QByteArray, after);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("mapp/delad.htm"), "rad 1\n");
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("min rad"));
+    MainWindowFixture::type(f, QStringLiteral("min rad"));
     const timespec opened = modifiedAt(path);
     if (change == QLatin1String("append")) {
         QFile other(path);
@@ -522,12 +532,12 @@ void TestOpenSave::changedOnDisk()
 
 void TestOpenSave::savedStateIsRemembered()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString path = fx.env.writeFile(QStringLiteral("a.htm"), "a\n");
     Form1 *f = open(path);
-    DocFixture::type(f, QStringLiteral("b"));
+    MainWindowFixture::type(f, QStringLiteral("b"));
     QVERIFY(SaveDocument(path, 0));
-    DocFixture::type(f, QStringLiteral("\nc"));
+    MainWindowFixture::type(f, QStringLiteral("\nc"));
     QVERIFY(SaveDocument(path, 0));   // its own save is no change by another program
     QVERIFY(fx.env.prompts->shown.isEmpty());
     QCOMPARE(readAll(path), QByteArray("a\nb\nc\n"));
@@ -539,7 +549,7 @@ void TestOpenSave::savedStateIsRemembered()
     QVERIFY(out.open(QIODevice::Append));
     out.write("extern\n");
     out.close();
-    DocFixture::type(f, QStringLiteral("d"));
+    MainWindowFixture::type(f, QStringLiteral("d"));
     fx.env.prompts->expect(QStringLiteral("har ändrats av ett annat program"), Answer::No);
     QVERIFY(!SaveDocument(other, 0));
     QVERIFY(fx.env.prompts->allUsed());
@@ -548,13 +558,13 @@ void TestOpenSave::savedStateIsRemembered()
 
 void TestOpenSave::saveAllAsksAboutChangedFiles()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString p1 = fx.env.writeFile(QStringLiteral("1.htm"), "1\n");
     const QString p2 = fx.env.writeFile(QStringLiteral("2.htm"), "2\n");
     Form1 *d1 = open(p1);
     Form1 *d2 = open(p2);
-    DocFixture::type(d1, QStringLiteral("x"));
-    DocFixture::type(d2, QStringLiteral("x"));
+    MainWindowFixture::type(d1, QStringLiteral("x"));
+    MainWindowFixture::type(d2, QStringLiteral("x"));
     fx.env.writeFile(QStringLiteral("1.htm"), "1 och mer\n");
     fx.env.prompts->expect(QStringLiteral("Filen ") + p1 + QStringLiteral(" har ändrats av ett annat program"),
                            Answer::No, QStringLiteral("Spara allt"));
@@ -568,15 +578,15 @@ void TestOpenSave::saveAllAsksAboutChangedFiles()
 
 void TestOpenSave::saveStaysWithItsDocument()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString pathA = fx.env.writeFile(QStringLiteral("a.htm"), "a\n");
     const QString pathB = fx.env.writeFile(QStringLiteral("b.htm"), "b\n");
     Form1 *b = open(pathB);
     Form1 *a = open(pathA);
-    DocFixture::type(b, QStringLiteral("B"));
-    DocFixture::type(a, QStringLiteral("A"));
+    MainWindowWithEnv::type(b, QStringLiteral("B"));
+    MainWindowWithEnv::type(a, QStringLiteral("A"));
     // The user switches to the other window while the save yields.
-    QTimer::singleShot(0, b, [b] { DocFixture::activate(b); });
+    QTimer::singleShot(0, b, [b] { MainWindowWithEnv::activate(b); });
     QVERIFY(SaveDocument(pathA, 0));
     QCOMPARE(ActiveDocument(), b);
     QCOMPARE(readAll(pathA), QByteArray("a\nA\n"));
@@ -591,7 +601,7 @@ void TestOpenSave::saveStaysWithItsDocument()
 
 void TestOpenSave::saveAll()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString p1 = fx.env.writeFile(QStringLiteral("1.htm"), "1\n");
     const QString p3 = fx.env.writeFile(QStringLiteral("3.htm"), "3\r\n");
     const QString p4 = fx.env.writeFile(QStringLiteral("4.htm"), "4\n");
@@ -599,9 +609,9 @@ void TestOpenSave::saveAll()
     Form1 *d2 = NewDocument();
     Form1 *d3 = open(p3);
     open(p4);
-    DocFixture::type(d1, QStringLiteral("x"));
-    DocFixture::type(d2, QStringLiteral("x"));
-    DocFixture::type(d3, QStringLiteral("x"));
+    MainWindowWithEnv::type(d1, QStringLiteral("x"));
+    MainWindowWithEnv::type(d2, QStringLiteral("x"));
+    MainWindowWithEnv::type(d3, QStringLiteral("x"));
     SaveAllDocuments();
     QVERIFY(fx.env.prompts->shown.isEmpty());
     QCOMPARE(readAll(p1), QByteArray("1\nx\n"));
@@ -615,13 +625,13 @@ void TestOpenSave::saveAll()
 
 void TestOpenSave::saveAllStopsAtAFailure()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString p1 = fx.env.writeFile(QStringLiteral("borta/1.htm"), "1\n");
     const QString p2 = fx.env.writeFile(QStringLiteral("2.htm"), "2\n");
     Form1 *d1 = open(p1);
     Form1 *d2 = open(p2);
-    DocFixture::type(d1, QStringLiteral("x"));
-    DocFixture::type(d2, QStringLiteral("x"));
+    MainWindowWithEnv::type(d1, QStringLiteral("x"));
+    MainWindowWithEnv::type(d2, QStringLiteral("x"));
     QVERIFY(QDir(fx.env.file(QStringLiteral("borta"))).removeRecursively());
     fx.env.prompts->expect(QStringLiteral("Ogiltigt namn angivet för dokument ") + p1, Answer::OK,
                            QStringLiteral("Spara allt"));
@@ -634,11 +644,11 @@ void TestOpenSave::saveAllStopsAtAFailure()
 
 void TestOpenSave::previewFile()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString folder = AppPaths::appPath() + QStringLiteral("/nyafiler");
     QDir().mkpath(folder);
     Form1 *f = NewDocument();
-    DocFixture::type(f, QStringLiteral("<p>å"));
+    MainWindowWithEnv::type(f, QStringLiteral("<p>å"));
     QCOMPARE(state().WorkDir, folder);
     fx.env.writeFile(QStringLiteral("app/nyafiler/tempfil.htm"), "gammal förhandsvisning");
     const QString preview = WritePreviewFile();
@@ -692,9 +702,9 @@ void TestOpenSave::saveAsName()
     QFETCH(QString, text);
     QFETCH(bool, cancel);
     QFETCH(QString, proposed);
-    DocFixture fx;
+    MainWindowWithEnv fx;
     Form1 *f = NewDocument();
-    DocFixture::type(f, text);
+    MainWindowWithEnv::type(f, text);
     const QString chosen = fx.env.file(QStringLiteral("vald.htm"));
     fx.env.dialogs->saveResults << (cancel ? std::nullopt : std::optional<QString>(chosen));
     QString name = QStringLiteral("dokument.htm");
@@ -709,7 +719,7 @@ void TestOpenSave::saveAsName()
 
 void TestOpenSave::publication()
 {
-    DocFixture fx;
+    MainWindowWithEnv fx;
     const QString folder = AppPaths::appPath() + QStringLiteral("/publikationer");
     QDir(folder).removeRecursively();
     fx.env.prompts->expect(QStringLiteral("Du har inte skapat någon publikationskatalog ännu..."), Answer::OK,

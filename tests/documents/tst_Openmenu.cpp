@@ -50,6 +50,7 @@ class tst_Openmenu : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { registerOpenmenuCommands(); }
     void init();
     void cleanup();
 

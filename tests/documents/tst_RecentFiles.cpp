@@ -7,9 +7,13 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
+#include "dialogs/IndexPage.h"
+#include "sitetools/Printing.h"
+#include "sitetools/Projects.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -36,25 +40,15 @@ QStringList stored()
 
 // The main window with its document band and some open documents.
 struct Documents3 {
-    Documents3()
-    {
-        MDIForm1 *m = MDIForm1::instance();
-        if (!m->barMain->band(QStringLiteral("docList")))
-            m->barMain->addBand(QStringLiteral("docList"));
-        ResetDocumentSlots();
-    }
-    ~Documents3()
-    {
-        MDIForm1::destroyInstance();
-        ResetDocumentSlots();
-    }
+    MainWindowFixture window{{.show = false, .activate = false, .statusTools = {}}};
+
     // A new document; a non-empty path makes it a saved one.
     Form1 *add(const QString &path, const QString &text = QString())
     {
         Form1 *f = NewDocument();
         if (!path.isEmpty()) {
             f->setCaption(path);
-            for (CommandTool *t : MDIForm1::instance()->barMain->band(QStringLiteral("docList"))->tools())
+            for (CommandTool *t : window.docBand()->tools())
                 if (t->id() == f->Tag) {
                     t->setToolTip(path);
                     t->setCaption(QFileInfo(path).fileName());

@@ -8,6 +8,7 @@
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/EditCommands.h"
+#include "documents/SyntaxHelp.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
@@ -76,6 +77,9 @@ private:
 
 void TstTyping::initTestCase()
 {
+    registerClipboardCommands();
+    registerColorCodingCommands();
+    registerSyntaxHelpCommands();
     m_doc.start();
 }
 

@@ -78,6 +78,17 @@ QString GetNextPathPart(QString &text, const QString &delimiter)
     return takeNextPart(text, delimiter, state().MorePathParts);
 }
 
+QString folderPart(const QString &path)
+{
+    const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+    return i < 0 ? QString() : path.left(i + 1);
+}
+
+QString fileNamePart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString GetPathPart(QString &path, int mode)
 {
     const QString copy = path;

@@ -12,6 +12,12 @@ QString GetNextPart(QString &text, const QString &delimiter);
 QString GetNextPart2(QString &text, const QString &delimiter);
 QString GetNextPathPart(QString &text, const QString &delimiter);
 
+// The folder part with its trailing "/" (empty without a "/") and the
+// file-name part of a path. They change nothing else: use these unless the
+// caller needs the working folder set (GetFolderPart).
+QString folderPart(const QString &path);
+QString fileNamePart(const QString &path);
+
 // Mode 2: the folder part with its trailing "/", mode 3: the file-name part,
 // any other mode: the empty text. Empties the caller's variable.
 QString GetPathPart(QString &path, int mode);

@@ -67,19 +67,6 @@ QString operatingSystemText()
            + QSysInfo::kernelVersion();
 }
 
-static CommandRegistration regAbout(QStringLiteral("About"), [](CommandTool *) {
-    ShowAboutBox(MDIForm1::instance(), Version::AppTitle, Version::FileDescription + QStringLiteral(", ") + Version::text());
-});
-static CommandRegistration regCredits(QStringLiteral("TackTill"), [](CommandTool *) {
-    Creditbox *box = Creditbox::instance();
-    box->show();
-    box->raise();
-});
-static CommandRegistration regSysInfo(QStringLiteral("Systeminformation"), [](CommandTool *) {
-    SysBox *box = SysBox::instance();
-    box->show();
-    box->raise();
-});
 
 } // namespace
 
@@ -471,4 +458,21 @@ QDialog *ShowAboutBox(QWidget *owner, const QString &title, const QString &secon
     layout->setSizeConstraint(QLayout::SetFixedSize);
     box->show();
     return box;
+}
+
+void registerInfoCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("About"), [](CommandTool *) {
+        ShowAboutBox(MDIForm1::instance(), Version::AppTitle, Version::FileDescription + QStringLiteral(", ") + Version::text());
+    });
+    Dispatcher::registerCommand(QStringLiteral("TackTill"), [](CommandTool *) {
+        Creditbox *box = Creditbox::instance();
+        box->show();
+        box->raise();
+    });
+    Dispatcher::registerCommand(QStringLiteral("Systeminformation"), [](CommandTool *) {
+        SysBox *box = SysBox::instance();
+        box->show();
+        box->raise();
+    });
 }

@@ -112,3 +112,6 @@ private:
 // The About box of the program: the owner's icon, the title and a second line.
 // Application-modal; returns at once with the box shown.
 QDialog *ShowAboutBox(QWidget *owner, const QString &title, const QString &secondText);
+
+// The commands "About", "TackTill" and "Systeminformation".
+void registerInfoCommands();

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 
@@ -43,10 +43,10 @@ void centreOnScreen(QWidget *w)
 // The editor of the active document window, found by its name.
 QWidget *activeEditor()
 {
-    MDIForm1 *main = MDIForm1::existing();
-    if (!main || !main->mdiArea)
+    QMdiArea *area = documentArea();
+    if (!area)
         return nullptr;
-    QMdiSubWindow *sub = main->mdiArea->currentSubWindow();
+    QMdiSubWindow *sub = area->currentSubWindow();
     if (!sub)
         return nullptr;
     return sub->findChild<QWidget *>(QStringLiteral("Text1"));
@@ -199,7 +199,7 @@ void EndColorCoding()
 // --------------------------------------------------------- GlobalMessages
 
 GlobalMessages::GlobalMessages()
-    : QDialog(MDIForm1::existing(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(mainWindow(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("GlobalMessages"));
     setWindowTitle(QStringLiteral("Meddelande"));

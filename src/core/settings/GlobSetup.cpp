@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/help/Help.h"
 #include "core/shell/MDIForm1.h"
@@ -325,31 +326,23 @@ std::optional<int> GlobSetup::positiveWholeNumber(const QString &text)
     return v;
 }
 
-QString GlobSetup::maxKbInForce(const QString &stored)
-{
-    const std::optional<int> v = positiveWholeNumber(stored);
-    return v ? QString::number(*v) : QStringLiteral("50000");
-}
-
 void GlobSetup::Form_Load()
 {
     SettingsStore &s = Services::settings();
-    const QString def = QStringLiteral("Default");
+    const QString def = defaultSection();
 
     // The combo shows the limit that colour coding goes by.
     MaxKb->clear();
     MaxKb->addItems({QStringLiteral("30000"), QStringLiteral("50000"), QStringLiteral("80000"), QStringLiteral("100000")});
-    const QString limit = maxKbInForce(s.get(def, QStringLiteral("MaxKbColorText"), QString()));
+    const QString limit = QString::number(Prefs::MaxKbColorText.get());
     const int listed = MaxKb->findText(limit);
     if (listed >= 0)
         MaxKb->setCurrentIndex(listed);
     else
         MaxKb->setEditText(limit);
 
-    bool ok = false;
-    const int textColor = s.get(def, QStringLiteral("ColorText"), QString()).trimmed().toInt(&ok);
-    if (ok)
-        ColorText->setBackColor(textColor);
+    if (const std::optional<int> textColor = Prefs::ColorText.stored())
+        ColorText->setBackColor(*textColor);
 
     showBox(7);
     LoadTree();
@@ -361,8 +354,7 @@ void GlobSetup::Form_Load()
     // The browser page writes both paths, so both show what is stored.
     PathIE->setText(s.get(def, QStringLiteral("PathIE"), QString()));
 
-    const int back = SetEditorBackColor().trimmed().toInt(&ok);
-    EditBackCol->setBackColor(ok ? back : 16777215);
+    EditBackCol->setBackColor(Prefs::EditorBackColor.get());
 
     {
         QSignalBlocker block(FavNum);
@@ -403,8 +395,7 @@ void GlobSetup::ReloadSetup()
     // LoadSetup may have made a fresh dialog if this one was unloaded meanwhile.
     if (!isDefaultInstance(this))
         return;
-    if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowTip"), QStringLiteral("1")) ==
-        QLatin1String("1"))
+    if (Prefs::ShowTip.get())
         TipsYes->setChecked(true);
     else
         TipsNo->setChecked(true);

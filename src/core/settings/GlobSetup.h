@@ -104,9 +104,6 @@ public:
     };
     static const QList<PageNode> &pageNodes();
 
-    // The value of "MaxKbColorText" that colour coding goes by: a positive
-    // whole number, or 50000 when the stored text is missing or not one.
-    static QString maxKbInForce(const QString &stored);
     static std::optional<int> positiveWholeNumber(const QString &text);
 
     // Frame.

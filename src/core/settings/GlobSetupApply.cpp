@@ -303,8 +303,7 @@ void GlobSetup::FavButt_Click()
                MsgIcon::Exclamation);
     }
 
-    QString copy = folder;
-    const QString lastPart = GetPathPart(copy, 3);
+    const QString lastPart = fileNamePart(folder);
     const QString name = inputBox(QStringLiteral("Ange valfritt namn på bokmärket som du kommer att använda för att nå "
                                                  "till katalogen ") +
                                       folder + QLatin1Char(':'),

@@ -12,8 +12,9 @@
 #include <unistd.h>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString Default = QStringLiteral("Default");
+const QString Default = defaultSection();
 
 QString read(const QString &key, const QString &defaultValue)
 {
@@ -37,10 +38,10 @@ bool readYes(const QString &key, const QString &defaultValue)
 
 void setIndicator(const QString &toolName, bool yes)
 {
-    MDIForm1 *main = MDIForm1::existing();
-    if (!main || !main->barMain)
+    CommandBar *bar = mainBar();
+    if (!bar)
         return;
-    CommandBand *band = main->barMain->band(QStringLiteral("Statusrad"));
+    CommandBand *band = bar->band(QStringLiteral("Statusrad"));
     if (!band)
         return;
     if (CommandTool *tool = band->tool(toolName))
@@ -49,9 +50,8 @@ void setIndicator(const QString &toolName, bool yes)
 
 void refreshBar()
 {
-    if (MDIForm1 *main = MDIForm1::existing())
-        if (main->barMain)
-            main->barMain->refresh();
+    if (CommandBar *bar = mainBar())
+        bar->refresh();
 }
 
 void select(QRadioButton *yes, QRadioButton *no, bool on)
@@ -117,7 +117,7 @@ void LoadSetup()
 
     GlobSetup *dlg = GlobSetup::instance();
 
-    const bool chkCode = readYes(QStringLiteral("ChkCodeYes"), QStringLiteral("0"));
+    const bool chkCode = Prefs::ChkCodeYes.get();
     select(dlg->ChkCodeYes, dlg->ChkCodeNo, chkCode);
     setIndicator(QStringLiteral("Autogranska"), chkCode);
     refreshBar();
@@ -163,7 +163,7 @@ void LoadSetup()
     select(dlg->BrYes, dlg->BrNo, br);
     s.AutoBrOn = br ? 1 : 0;
 
-    const bool stopTags = readYes(QStringLiteral("AddStopTaggs"), QStringLiteral("0"));
+    const bool stopTags = Prefs::AddStopTaggs.get();
     dlg->Autokod->setChecked(stopTags);
     setIndicator(QStringLiteral("Autokod"), stopTags);
 
@@ -191,7 +191,7 @@ void LoadSetup()
     // "DragDir" belongs to the side panel's file page, which follows it itself
     // once it is there; nothing here to set yet.
 
-    const bool links = readYes(QStringLiteral("ChkBrokenLinks"), QStringLiteral("0"));
+    const bool links = Prefs::ChkBrokenLinks.get();
     dlg->ChkBrokelinks->setChecked(links);
     setIndicator(QStringLiteral("Br Länk"), links);
 

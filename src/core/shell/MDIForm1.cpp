@@ -5,19 +5,17 @@
 #include <QDir>
 #include <cmath>
 #include <optional>
-#include <QDockWidget>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/base/AppState.h"
 #include "core/settings/Setup.h"
 #include "core/info/StatusWindows.h"
 #include "documents/Documents.h"
+#include "core/shell/Shell.h"
 #include "core/shell/SingleInstance.h"
 #include "core/shell/Startup.h"
 #include "core/shell/frmSplash.h"
@@ -25,6 +23,24 @@
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"
 #include "platform/Services.h"
+#include "sidepanel/SidePanel.h"
+
+QWidget *mainWindow()
+{
+    return MDIForm1::existing();
+}
+
+CommandBar *mainBar()
+{
+    MDIForm1 *m = MDIForm1::existing();
+    return m ? m->barMain : nullptr;
+}
+
+QMdiArea *documentArea()
+{
+    MDIForm1 *m = MDIForm1::existing();
+    return m ? m->mdiArea : nullptr;
+}
 
 MDIForm1::MDIForm1()
 {
@@ -52,23 +68,7 @@ void MDIForm1::buildFrame()
     setCentralWidget(mdiArea);
     barMain = new CommandBar(this);
 
-    sidePanelDock = new QDockWidget(QStringLiteral("Sidopanel"), this);
-    sidePanelDock->setObjectName(QStringLiteral("DragPlatta"));
-    DragPlatta = new QWidget(sidePanelDock);
-    auto *lay = new QVBoxLayout(DragPlatta);
-    lay->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 7; ++i) {
-        auto *page = new QWidget(DragPlatta);
-        page->setObjectName(QStringLiteral("Dropbox%1").arg(i));
-        page->hide();
-        lay->addWidget(page);
-        Dropbox.append(page);
-    }
-    Command24 = new QToolButton(DragPlatta);
-    Command24->hide();
-    sidePanelDock->setWidget(DragPlatta);
-    addDockWidget(Qt::LeftDockWidgetArea, sidePanelDock);
-    sidePanelDock->hide();
+    setSidePanel(new SidePanel(this));
 
     connect(barMain, &CommandBar::toolClicked, this, &MDIForm1::barMain_Click);
     connect(barMain, &CommandBar::comboSelChange, this, &MDIForm1::barMain_ComboSelChange);
@@ -77,11 +77,6 @@ void MDIForm1::buildFrame()
     connect(barMain, &CommandBar::bandMoved, this, &MDIForm1::barMain_BandMove);
     connect(barMain, &CommandBar::bandResized, this, &MDIForm1::barMain_BandResize);
     connect(barMain, &CommandBar::preCustomizeMenu, this, &MDIForm1::barMain_PreCustomizeMenu);
-}
-
-void MDIForm1::showSidePanel(bool show)
-{
-    sidePanelDock->setVisible(show);
 }
 
 namespace {
@@ -141,9 +136,9 @@ void MDIForm1::MDIForm_Load()
     QCoreApplication::processEvents();
 
     ignoreErrors([this] { InitializeBar(); });
-    if (Command24)
-        Command24->setIcon(picUnlocked);
-    ignoreErrors([this] { TreeInit(); });
+    if (SidePanel *panel = sidePanel())
+        panel->Command24->setIcon(panel->picUnlocked);
+    ignoreErrors([] { SidePanelTreeInit(); });
     QDir::setCurrent(AppPaths::appPath());
     ignoreErrors([] { ResetDocumentSlots(); });
     state().SearchDirection = 1;

@@ -10,12 +10,12 @@ class CommandBand;
 class CommandTool;
 class CommandBarView;
 class QMdiArea;
-class QDockWidget;
-class QToolButton;
 
 // The main window: the frame that holds the document windows, the command
-// bar and the side panel. One instance for the program's life, made on first
-// use; the start-up runs its MDIForm_Load, and the program's end destroys it.
+// bar and the side panel (sidepanel/SidePanel.h). One instance for the
+// program's life, made on first use; the start-up runs its MDIForm_Load, and
+// the program's end destroys it. Other subsystems reach its parts through
+// core/shell/Shell.h.
 class MDIForm1 : public QMainWindow, public DefaultInstance<MDIForm1, NoLoadStep> {
     Q_OBJECT
     friend class DefaultInstance<MDIForm1, NoLoadStep>;
@@ -23,12 +23,7 @@ class MDIForm1 : public QMainWindow, public DefaultInstance<MDIForm1, NoLoadStep
 public:
     QMdiArea *mdiArea = nullptr;
     CommandBar *barMain = nullptr;
-    QDockWidget *sidePanelDock = nullptr;
-    QWidget *DragPlatta = nullptr;      // holder of the side panel
-    QList<QWidget *> Dropbox;           // the side panel's seven pages
-    QToolButton *Command24 = nullptr;   // lock button of the link-structure page
     QIcon EditedYes, EditedNo;          // edited indicator pictures
-    QIcon picUnlocked, picLocked;
 
     // Start-up and shut-down.
     void MDIForm_Load();
@@ -58,13 +53,6 @@ public:
     CommandBarView *barView = nullptr;
     // The stored layout could not be read nor kept aside: the exit leaves it as it is.
     bool KeepStoredLayout = false;
-    // Side panel.
-    void TreeInit();
-    void CheckWhatToLoad();
-    void LoadTreeDocument(const QString &path);
-
-    // The side panel is shown.
-    void showSidePanel(bool show);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -7,7 +7,9 @@
 #include <new>
 
 #include "core/base/AppIcon.h"
+#include "commands/RegisterAll.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/Helpers.h"
 #include "core/shell/MDIForm1.h"
@@ -125,6 +127,7 @@ void startupFailed(int number)
 void runStartup(const QString &commandLine)
 {
     AppState &s = state();
+    registerAllCommands();
     reportInstallAndSettings();
 
     // The help unit finds its files in the installation folder itself.
@@ -172,10 +175,7 @@ void runStartup(const QString &commandLine)
         return;
 
     // Only a whole number 1 shows the tip; anything else, a damaged value included, means no tip.
-    bool isNumber = false;
-    const int showTip =
-        Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowTip"), QStringLiteral("1")).trimmed().toInt(&isNumber);
-    if (isNumber && showTip == 1) {
+    if (Prefs::ShowTip.get()) {
         GlobSetup::instance()->TipsYes->setChecked(true);
         showTipsBox();
     } else {

@@ -1,0 +1,30 @@
+#include "commands/RegisterAll.h"
+
+#include "commands/BarCommands.h"
+#include "commands/CommandIndex.h"
+#include "commands/Dispatcher.h"
+#include "core/info/InfoWindows.h"
+#include "dialogs/Colorboxen.h"
+#include "documents/ColorCoding.h"
+#include "documents/EditCommands.h"
+#include "documents/Openmenu.h"
+#include "documents/SyntaxHelp.h"
+
+void registerAllCommands()
+{
+    registerFileCommands();
+    registerEditSearchCommands();
+    registerExitCommands();
+    registerCloseCommands();
+    registerHelpCommands();
+    registerInfoCommands();
+    registerColorboxenCommands();
+    registerClipboardCommands();
+    registerColorCodingCommands();
+    registerSyntaxHelpCommands();
+    registerOpenmenuCommands();
+
+    for (const QString &name : commandIndex())
+        if (!Dispatcher::hasCommand(name))
+            Dispatcher::registerNotYetBuilt(name);
+}

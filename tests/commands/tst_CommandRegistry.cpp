@@ -1,0 +1,235 @@
+#include <QTest>
+#include <algorithm>
+
+#include "commands/CommandIndex.h"
+#include "commands/Dispatcher.h"
+#include "commands/RegisterAll.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "support/TestEnv.h"
+
+using namespace Qt::StringLiterals;
+
+// The command-index names whose tool has no real command yet: a click shows
+// the not-yet-built notice. Each name leaves this list when its command is
+// built; the list is empty when the program is done. Kept sorted.
+static const QStringList &notYetBuilt()
+{
+    static const QStringList names{
+    u"21"_s, u"25"_s, u"3"_s, u"3D-linje"_s, u"76"_s, u"77"_s, u"89"_s, u"93"_s, u"98"_s, u"<% %>"_s, u"<%=%>"_s,
+    u"ABSBOTTOM"_s, u"ABSMIDDLE"_s, u"ADR"_s, u"ALIGN"_s, u"ASP Taggar"_s, u"AU-fil"_s, u"AVI/Filmklipp"_s,
+    u"AddSelText"_s, u"Aktiv"_s, u"Ankare lokal länk"_s, u"AntToDoc"_s, u"AnteckToDat"_s, u"Auto-uppdatering"_s,
+    u"Automatisk länkning"_s, u"BAS"_s, u"BASELINE"_s, u"BLO"_s, u"BOTTOM"_s, u"Bakgrundsbild"_s, u"Beskrivning"_s,
+    u"BlinkTxt"_s, u"Bokmärken"_s, u"Bortkommentera"_s, u"Brutna länkar"_s, u"Bryt ord"_s, u"CENTER"_s, u"CIT"_s,
+    u"COD"_s, u"CSS"_s, u"Centrera"_s, u"ChkDefWebbrowser"_s, u"Cirklar"_s,
+    u"ConnectHome"_s, u"ConnectToHtmlShop"_s, u"ConnectToNews"_s, u"DFN"_s,
+    u"Dalvire"_s, u"Datum i  annat format"_s, u"Datum i siffer-format"_s, u"Definitionslista"_s,
+    u"Dokumentinformation"_s, u"EM"_s, u"EditProjekt"_s, u"Editera typsnitt"_s, u"Eget1"_s, u"Eget10"_s,
+    u"Eget11"_s, u"Eget12"_s, u"Eget13"_s, u"Eget14"_s, u"Eget15"_s, u"Eget2"_s, u"Eget3"_s, u"Eget4"_s,
+    u"Eget5"_s, u"Eget6"_s, u"Eget7"_s, u"Eget8"_s, u"Eget9"_s, u"Ej radbrytning"_s, u"Endast färgvärde i hex"_s,
+    u"Epost-länk"_s, u"Epost-svar"_s, u"Exportera"_s, u"Extern länk"_s, u"Fetstil"_s, u"Filmklipp"_s,
+    u"Flera bilder"_s, u"Flera länkar"_s, u"FormatText"_s, u"Formulär"_s, u"Fotoalbum"_s, u"Färgvärde i hex"_s,
+    u"Fönster/Ram"_s, u"Fönsternamn i ram/frame"_s, u"Författare"_s, u"GIF-bild"_s, u"Gemener"_s,
+    u"Granska bilder"_s, u"Granska ljud"_s, u"Granska typsnitt"_s, u"H1"_s, u"H2"_s, u"H3"_s, u"H4"_s, u"H5"_s,
+    u"H6"_s, u"HSPACE"_s, u"HTML till övriga tecken"_s, u"HTML-Verkstad"_s, u"HTMLSve"_s, u"HelpSetup"_s,
+    u"HelpUse"_s, u"HowToUseHelp"_s, u"HtmlKoder"_s, u"Höger-justera"_s, u"IE"_s,
+    u"ImportRtf"_s, u"Infoga fil"_s, u"InstEget1"_s, u"InstEget10"_s, u"InstEget11"_s,
+    u"InstEget12"_s, u"InstEget13"_s, u"InstEget14"_s, u"InstEget15"_s, u"InstEget2"_s, u"InstEget3"_s,
+    u"InstEget4"_s, u"InstEget5"_s, u"InstEget6"_s, u"InstEget7"_s, u"InstEget8"_s, u"InstEget9"_s, u"JPG-bild"_s,
+    u"Justera horisontalt"_s, u"Justera vertikalt"_s, u"KBD"_s, u"Katalog-struktur"_s, u"Klickbar bild/bildmapp"_s,
+    u"Knapp"_s, u"Kodguiden"_s, u"Kryssruta"_s, u"Kursivera"_s, u"LEFT"_s, u"Lista"_s,
+    u"Litterär text"_s, u"LiveAudio-objekt"_s, u"Lokal länk"_s, u"Lägg till bokmärke"_s, u"META"_s, u"MID-fil"_s,
+    u"MIDDLE"_s, u"MUL"_s, u"MakePublication"_s, u"MarkeraAllt"_s,
+    u"Menysystemet - skapa egna menyer samt menyknappar"_s, u"Målfönster"_s, u"Netscape"_s, u"News"_s, u"Ny rad"_s,
+    u"Ny webläsare"_s, u"Nyckelord"_s, u"Nytt dokument"_s, u"Nytt fönster"_s, u"Nytt stycke"_s,
+    u"OpenInternet"_s, u"OrdnaIkoner"_s, u"Ovanför huvudfönster"_s, u"PAR"_s, u"PRE"_s,
+    u"PasteDel"_s, u"Punkt "_s, u"RIGHT"_s, u"Radera alla HTML-koder"_s, u"Radioknapp"_s, u"Reviderat"_s,
+    u"Rtf-dokument för Word"_s, u"Rubrik"_s, u"Rättstavning"_s, u"SAM"_s, u"SBU"_s, u"SMA"_s, u"STR"_s, u"SUB"_s,
+    u"SUP"_s, u"Samma fönster"_s, u"Server variabler"_s,
+    u"SkapaCSS"_s, u"Slutdatum"_s, u"Sortera"_s,
+    u"Specialtecken"_s, u"StartKonvert"_s, u"Stryk under"_s, u"Styckebokstäver"_s,
+    u"Styckefyrkanter"_s, u"Styckenumeriska "_s, u"Styckepunkter "_s, u"SveHTML"_s, u"Sök bokmärke"_s,
+    u"SökBytutIFiler"_s, u"SökFilerIDisk"_s, u"TAB"_s, u"TEXTTOP"_s, u"TOP"_s, u"Tabell"_s,
+    u"Tarvik Webresurs OffLine"_s, u"Tarvik Webresurs OnLine"_s, u"Telnet"_s, u"Textbox"_s, u"Textfält"_s,
+    u"Tid"_s, u"Typsnittsmallar"_s, u"Utforskaren"_s, u"VSPACE"_s, u"Vanlig linje"_s, u"Versaler"_s, u"Version"_s,
+    u"VisaStartmeny"_s, u"Vänster-justera"_s, u"WAV-fil"_s, u"WhatAnt"_s, u"else"_s,
+    u"end if"_s, u"if"_s, u"miWCascade"_s, u"Ångra/gör om"_s, u"ÅngraGörOm"_s, u"Öka text"_s, u"Öppna projekt"_s,
+    u"ÖppnaHjälpfil"_s, u"Övriga tecken till HTML"_s,
+    };
+    return names;
+}
+
+// Which names have commands: every command registered through the one list,
+// none by a static object, and the placeholder notice told apart from a real command.
+class TestCommandRegistry : public QObject {
+    Q_OBJECT
+
+    static QStringList sorted(QStringList list)
+    {
+        list.sort();
+        return list;
+    }
+
+    // The designed layout as the program reads it.
+    static bool loadDesign(CommandBar &bar)
+    {
+        QString why;
+        const bool ok = bar.loadDesign(AppPaths::path(u"sys/standardmeny.json"_s), &why);
+        if (!ok)
+            qWarning("%s", qPrintable(why));
+        return ok;
+    }
+
+private Q_SLOTS:
+    // Runs first: before the one list is called, no unit has registered
+    // anything on its own (such a command would vanish when the library is
+    // linked statically).
+    void nothingRegistersByItself()
+    {
+        QCOMPARE(Dispatcher::commandNames(), QStringList());
+    }
+
+    void notYetBuiltListIsWellFormed()
+    {
+        const QStringList &list = notYetBuilt();
+        QVERIFY2(std::is_sorted(list.cbegin(), list.cend()), "keep notYetBuilt() sorted");
+        QCOMPARE(QSet<QString>(list.cbegin(), list.cend()).size(), list.size());
+        QStringList unknown;
+        for (const QString &name : list)
+            if (!commandIndex().contains(name))
+                unknown << name;
+        QVERIFY2(unknown.isEmpty(), qPrintable(u"not in the command index: "_s + unknown.join(u" | "_s)));
+    }
+
+    // The index and the designed layout name the same commands.
+    void indexAgreesWithTheDesignedLayout()
+    {
+        TestEnv env;
+        CommandBar bar;
+        QVERIFY(loadDesign(bar));
+        const QStringList &index = commandIndex();
+        QCOMPARE(index.size(), 268);
+        QCOMPARE(QSet<QString>(index.cbegin(), index.cend()).size(), 268);
+
+        QStringList missing;
+        for (const QString &name : index)
+            if (name != "MRUFile"_L1 && name != "docList"_L1 && !bar.tool(name))
+                missing << name;
+        QVERIFY2(missing.isEmpty(), qPrintable(u"not in the designed layout: "_s + missing.join(u" | "_s)));
+
+        // A designed button that runs on a click (no band of its own, or a split
+        // one) is a command of the index.
+        QStringList stray;
+        for (CommandTool *t : bar.tools()) {
+            if (t->kind() != CommandTool::Kind::Button)
+                continue;
+            if (!t->subBand().isEmpty() && !t->splitDropDown())
+                continue;
+            if (!index.contains(t->name()) && !stray.contains(t->name()))
+                stray << t->name();
+        }
+        QVERIFY2(stray.isEmpty(), qPrintable(u"designed commands missing from the index: "_s + stray.join(u" | "_s)));
+    }
+
+    // Real commands are exactly the index without the not-yet-built names, and
+    // every name of the index answers a click.
+    void handlersMatchWhatIsBuilt()
+    {
+        registerAllCommands();
+        const QStringList &index = commandIndex();
+        QStringList realButListed, placeholderButNotListed, silent;
+        for (const QString &name : index) {
+            if (!Dispatcher::hasCommand(name)) {
+                silent << name;
+                continue;
+            }
+            const bool listed = notYetBuilt().contains(name);
+            if (!Dispatcher::isNotYetBuilt(name) && listed)
+                realButListed << name;
+            if (Dispatcher::isNotYetBuilt(name) && !listed)
+                placeholderButNotListed << name;
+        }
+        QVERIFY2(silent.isEmpty(), qPrintable(u"no handler at all: "_s + silent.join(u" | "_s)));
+        QVERIFY2(realButListed.isEmpty(),
+                 qPrintable(u"built now, remove from notYetBuilt(): "_s + realButListed.join(u" | "_s)));
+        QVERIFY2(placeholderButNotListed.isEmpty(),
+                 qPrintable(u"no real handler, yet not in notYetBuilt(): "_s + placeholderButNotListed.join(u" | "_s)));
+
+        // No command under a name that no tool carries.
+        QStringList outside;
+        for (const QString &name : Dispatcher::commandNames())
+            if (!index.contains(name))
+                outside << name;
+        QVERIFY2(outside.isEmpty(), qPrintable(u"handlers for names outside the index: "_s + outside.join(u" | "_s)));
+
+        // Calling the list again changes nothing.
+        const QStringList before = sorted(Dispatcher::commandNames());
+        registerAllCommands();
+        QCOMPARE(sorted(Dispatcher::commandNames()), before);
+        for (const QString &name : index)
+            QCOMPARE(Dispatcher::isNotYetBuilt(name), notYetBuilt().contains(name));
+    }
+
+    // Every not-yet-built tool of the designed layout says so, under its caption.
+    void notYetBuiltToolsShowTheNotice()
+    {
+        TestEnv env;
+        registerAllCommands();
+        CommandBar bar;
+        QVERIFY(loadDesign(bar));
+        env.prompts->answerAllWith(Answer::OK);
+        for (const QString &name : notYetBuilt()) {
+            CommandTool *tool = bar.tool(name);
+            QVERIFY2(tool, qPrintable(name));
+            const qsizetype before = env.prompts->shown.size();
+            QVERIFY2(Dispatcher::dispatch(tool), qPrintable(name));
+            QVERIFY2(env.prompts->shown.size() == before + 1, qPrintable(name));
+            const MessageRequest &box = env.prompts->shown.last();
+            QCOMPARE(box.text, u"Den här funktionen är inte färdig ännu."_s);
+            QCOMPARE(box.title, tool->caption().isEmpty() ? name : tool->caption());
+            QCOMPARE(box.icon, MsgIcon::Information);
+        }
+    }
+
+    void placeholderNeverHidesARealCommand()
+    {
+        TestEnv env;
+        int ran = 0;
+        const QString name = u"Provkommando"_s;
+        Dispatcher::registerCommand(name, [&ran](CommandTool *) { ++ran; });
+        Dispatcher::registerNotYetBuilt(name);
+        QVERIFY(!Dispatcher::isNotYetBuilt(name));
+        CommandTool tool(nullptr, name);
+        QVERIFY(Dispatcher::dispatch(&tool));
+        QCOMPARE(ran, 1);
+        QVERIFY(env.prompts->shown.isEmpty());
+
+        // A real command registered later takes the placeholder's place.
+        const QString later = u"Senare kommando"_s;
+        Dispatcher::registerNotYetBuilt(later);
+        QVERIFY(Dispatcher::isNotYetBuilt(later));
+        Dispatcher::registerCommand(later, [&ran](CommandTool *) { ++ran; });
+        QVERIFY(!Dispatcher::isNotYetBuilt(later));
+        CommandTool laterTool(nullptr, later);
+        QVERIFY(Dispatcher::dispatch(&laterTool));
+        QCOMPARE(ran, 2);
+        QVERIFY(env.prompts->shown.isEmpty());
+
+        // Without a caption the notice is titled with the tool's name.
+        const QString bare = u"Utan rubrik"_s;
+        Dispatcher::registerNotYetBuilt(bare);
+        env.prompts->expect(u"inte färdig ännu"_s, Answer::OK, bare);
+        CommandTool bareTool(nullptr, bare);
+        bareTool.setCaption(QString());
+        QVERIFY(Dispatcher::dispatch(&bareTool));
+        QVERIFY(env.prompts->allUsed());
+        QCOMPARE(env.prompts->shown.last().title, bare);
+
+        for (const QString &n : {name, later, bare})
+            Dispatcher::unregisterCommand(n);
+        QVERIFY(!Dispatcher::isNotYetBuilt(bare));
+    }
+};
+
+QTEST_MAIN(TestCommandRegistry)
+#include "tst_CommandRegistry.moc"

@@ -1,0 +1,23 @@
+# The lowest rooms must not reach up: src/platform includes only platform
+# headers and Qt, src/core/base only itself and platform. An include that
+# breaks this fails the test with the file and the line.
+file(GLOB_RECURSE platform_files ${SRC}/platform/*.h ${SRC}/platform/*.cpp)
+file(GLOB_RECURSE base_files ${SRC}/core/base/*.h ${SRC}/core/base/*.cpp)
+set(bad "")
+macro(check files allowed)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]*/")
+    foreach(line ${lines})
+      string(REGEX REPLACE ".*\"([^\"]*)\".*" "\\1" inc "${line}")
+      if(NOT inc MATCHES "${allowed}")
+        list(APPEND bad "${f}: ${inc}")
+      endif()
+    endforeach()
+  endforeach()
+endmacro()
+check("${platform_files}" "^platform/")
+check("${base_files}" "^(platform|core/base)/")
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "Includes that reach above their room:\n${text}")
+endif()

@@ -3,6 +3,7 @@
 #include "commands/BarCommands.h"
 #include "commands/CommandIndex.h"
 #include "commands/Dispatcher.h"
+#include "commands/TagCommands.h"
 #include "core/info/InfoWindows.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
@@ -23,6 +24,7 @@ void registerAllCommands()
     registerColorCodingCommands();
     registerSyntaxHelpCommands();
     registerOpenmenuCommands();
+    registerTagCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

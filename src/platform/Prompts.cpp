@@ -81,5 +81,7 @@ QString QtPrompts::inputBox(const QString &prompt, const QString &title, const Q
     dlg.setWindowModality(Qt::ApplicationModal);
     if (dlg.exec() != QDialog::Accepted)
         return QString();
-    return dlg.textValue();
+    // An untouched empty field reads as a null text, which is Cancel's answer.
+    const QString typed = dlg.textValue();
+    return typed.isNull() ? QStringLiteral("") : typed;
 }

@@ -26,6 +26,8 @@ public:
     virtual ~Prompts() = default;
     virtual int messageBox(const MessageRequest &request) = 0;
     // Returns the typed text, or the empty text when the user cancelled.
+    // Cancel's empty text is a null QString; OK on an empty field gives an
+    // empty text that is not null, for questions where empty is an answer.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
 };
 

@@ -3,6 +3,10 @@
 #include "commands/BarCommands.h"
 #include "commands/CommandIndex.h"
 #include "commands/Dispatcher.h"
+#include "commands/FontLists.h"
+#include "commands/HeadCommands.h"
+#include "commands/SnippetCommands.h"
+#include "commands/TextCommands.h"
 #include "core/info/InfoWindows.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
@@ -23,6 +27,10 @@ void registerAllCommands()
     registerColorCodingCommands();
     registerSyntaxHelpCommands();
     registerOpenmenuCommands();
+    registerTextCommands();
+    registerHeadCommands();
+    registerSnippetCommands();
+    registerFontCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

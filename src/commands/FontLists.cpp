@@ -1,12 +1,25 @@
 #include "FontLists.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QStandardPaths>
+#include <QUrl>
 
-#include "core/shell/Shell.h"
+#include "commands/Dispatcher.h"
+#include "commands/HeadCommands.h"
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
+#include "core/shell/Shell.h"
+#include "documents/DocWriter.h"
+#include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
 #include "platform/TextCodec.h"
 
 CommandTool *FontComboTool(const QString &name)
@@ -27,7 +40,7 @@ void LoadFontTemplates()
         return;
     QStringList entries;
     for (int n = 0; n <= 9; ++n) {
-        const QString path = AppPaths::path(QStringLiteral("konfigdata/prefont%1.dat").arg(n));
+        const QString path = fontTemplatePath(n);
         QString entry = EmptyFontTemplate;
         if (QFileInfo(path).isFile()) {
             const std::optional<QStringList> lines = TextCodec::readDataLines(path);
@@ -68,4 +81,162 @@ void FillFontCombo()
     combo->setText(QStringLiteral("Arial"));
     if (many)
         HideStatus();
+}
+
+// ---------------------------------------------------------------------------
+// Templates
+
+QString fontTemplatePath(int slot)
+{
+    return AppPaths::path(QStringLiteral("konfigdata/prefont%1.dat").arg(slot));
+}
+
+FontTemplate parseFontTemplate(const QStringList &lines)
+{
+    FontTemplate t;
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("Font:")))
+            t.face = line.mid(5);
+        if (line.contains(QLatin1String("Size:")))
+            t.size = line.mid(13);
+        if (line.contains(QLatin1String("Color:"))) {
+            bool ok = false;
+            const int number = line.mid(7).trimmed().toInt(&ok);
+            t.color = ok && number >= 0 && number <= 0xFFFFFF ? std::optional<QString>(LongToHexColor(number))
+                                                               : std::nullopt;
+        }
+    }
+    return t;
+}
+
+DocPieces fontTemplatePieces(const FontTemplate &t)
+{
+    QString tag = QStringLiteral("FONT FACE=\"") + t.face + QStringLiteral(",Arial\" SIZE=") + t.size;
+    if (t.color)
+        tag += QStringLiteral(" COLOR=#") + *t.color;
+    return {{PieceRole::Text, QStringLiteral("<")}, {PieceRole::Tag, tag}, {PieceRole::Text, QStringLiteral(">")}};
+}
+
+DocPieces fontFacePieces(const QString &face, const QString &selected)
+{
+    const DocPiece open{PieceRole::Tag, QStringLiteral("<FONT FACE=\"") + face + QStringLiteral(",Arial\">")};
+    if (selected.isEmpty())
+        return {open};
+    return {open, {PieceRole::Html, selected}, {PieceRole::Tag, QStringLiteral("</FONT FACE>")}};
+}
+
+QString fontSizeValue(const QString &entry)
+{
+    const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+    return colon < 0 ? entry : entry.mid(colon + 1);
+}
+
+DocPieces fontSizePieces(const QString &value, const QString &selected)
+{
+    DocPieces pieces{{PieceRole::Text, QStringLiteral("<")},
+                     {PieceRole::Tag, QStringLiteral("FONT SIZE=") + value},
+                     {PieceRole::Text, QStringLiteral(">")}};
+    if (!selected.isEmpty())
+        pieces << DocPiece{PieceRole::Html, selected} << DocPiece{PieceRole::Text, QStringLiteral("<")}
+               << DocPiece{PieceRole::Tag, QStringLiteral("/FONT SIZE")} << DocPiece{PieceRole::Text, QStringLiteral(">")};
+    return pieces;
+}
+
+namespace {
+
+void focusActiveEditor()
+{
+    if (RichEdit *ed = ActiveEditor())
+        ed->setFocus();
+}
+
+} // namespace
+
+void AddFontMall(int slot)
+{
+    const QString path = fontTemplatePath(slot);
+    if (slot < 0 || slot > 9 || !QFileInfo(path).isFile())
+        return;
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    const FontTemplate t = parseFontTemplate(TextCodec::readDataLines(path).value_or(QStringList()));
+    if (!w->editor()->selText().isEmpty()) {
+        msgBox(QStringLiteral("Viktigt"), QStringLiteral("Du kan inte använda markerad text med denna funktion..."),
+               MsgIcon::Information, MsgButtons::OK);
+        return;
+    }
+    w->write(fontTemplatePieces(t));
+}
+
+void AddFontFace(const QString &face)
+{
+    if (WhatsThis::isOn()) {
+        WhatsThis::end();
+        ShowButtonHelp(QStringLiteral("FontName"));
+        return;
+    }
+    state().ChosenPath = face;
+    if (face.isEmpty())
+        return;
+    BusyCursor busy;
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    state().ChosenFile = w->editor()->selText();
+    w->write(fontFacePieces(face, state().ChosenFile));
+    focusActiveEditor();
+}
+
+void AddFontSize(const QString &entry)
+{
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    state().ChosenFile = w->editor()->selText();
+    w->write(fontSizePieces(fontSizeValue(entry), state().ChosenFile));
+    focusActiveEditor();
+}
+
+// ---------------------------------------------------------------------------
+// Font tools
+
+void ViewFonts()
+{
+    const QString viewer = AppPaths::path(QStringLiteral("program/vimbrel"));
+    if (!QFileInfo(viewer).isFile()) {
+        msgBox(QStringLiteral("Programtillbehör saknas"),
+               QStringLiteral("Tillbehörsprogrammet ") + viewer + QStringLiteral(" saknas. Installera om Orbelune..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    RunAndWait(viewer);
+    if (CommandTool *faces = FontComboTool(QStringLiteral("Infoga typsnitt")))
+        faces->setText(Services::settings().get(QStringLiteral("Default"), QStringLiteral("LastViewedFont")));
+}
+
+void EditFonts()
+{
+    const QString manager = findInstalledProgram({QStringLiteral("font-manager"), QStringLiteral("gnome-font-viewer")});
+    if (!manager.isEmpty() && Services::launcher().startDetached(manager, {}))
+        return;
+    // The fonts of the user's own, where the desktop's font settings find them.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/fonts");
+    QDir().mkpath(folder);
+    if (!Services::launcher().openUrl(QUrl::fromLocalFile(folder)))
+        msgBox(QStringLiteral("Editera typsnitt"),
+               QStringLiteral("Typsnittsmappen ") + folder + QStringLiteral(" kunde inte öppnas..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+void registerFontCommands()
+{
+    Dispatcher::registerComboHandler(QStringLiteral("Infoga typsnitt"),
+                                     [](CommandTool *tool) { AddFontFace(tool ? tool->text() : QString()); });
+    Dispatcher::registerComboHandler(QStringLiteral("Fontstorlek"),
+                                     [](CommandTool *tool) { AddFontSize(tool ? tool->text() : QString()); });
+    Dispatcher::registerComboHandler(QStringLiteral("Fontmallar"),
+                                     [](CommandTool *tool) { AddFontMall(tool ? tool->listIndex() : -1); });
+    Dispatcher::registerCommand(QStringLiteral("Granska typsnitt"), [](CommandTool *) { ViewFonts(); });
+    Dispatcher::registerCommand(QStringLiteral("Editera typsnitt"), [](CommandTool *) { EditFonts(); });
 }

@@ -1,5 +1,10 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+struct DocPiece;
 
 class CommandTool;
 
@@ -13,3 +18,37 @@ void FillFontCombo();
 inline const QString EmptyFontTemplate = QString(49, QLatin1Char('-'));
 // A combo of the band "Standard" by name (any band when "Standard" lacks it).
 CommandTool *FontComboTool(const QString &name);
+
+// What a template file of the font-template dialog holds. Each value starts
+// at a fixed column of its line: the face at 6 ("Font:"), the size at 14
+// ("Size:Storlek "), the colour at 8 ("Color: ").
+struct FontTemplate {
+    QString face;
+    QString size;
+    // Six hex digits, red first; none when the colour is not a colour number.
+    std::optional<QString> color;
+    bool operator==(const FontTemplate &) const = default;
+};
+FontTemplate parseFontTemplate(const QStringList &lines);
+QString fontTemplatePath(int slot);
+
+// The pieces the three combos write. A template goes in at the caret; a face
+// or a size goes around the selection when there is one.
+QList<DocPiece> fontTemplatePieces(const FontTemplate &t);
+QList<DocPiece> fontFacePieces(const QString &face, const QString &selected);
+QList<DocPiece> fontSizePieces(const QString &value, const QString &selected);
+// The size that goes into the tag: what follows the entry's first ":", the
+// blank included ("Annan storlek: 3" gives " 3"); the whole entry without one.
+QString fontSizeValue(const QString &entry);
+
+// A pick in one of the combos.
+void AddFontMall(int slot);
+void AddFontFace(const QString &face);
+void AddFontSize(const QString &entry);
+
+// "Granska typsnitt": the companion font viewer, then its last font in the face combo.
+void ViewFonts();
+// "Editera typsnitt": the desktop's font manager, else the user's font folder.
+void EditFonts();
+
+void registerFontCommands();

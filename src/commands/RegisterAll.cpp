@@ -4,6 +4,10 @@
 #include "commands/CommandIndex.h"
 #include "commands/Dispatcher.h"
 #include "commands/TagCommands.h"
+#include "commands/FontLists.h"
+#include "commands/HeadCommands.h"
+#include "commands/SnippetCommands.h"
+#include "commands/TextCommands.h"
 #include "core/info/InfoWindows.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
@@ -25,6 +29,10 @@ void registerAllCommands()
     registerSyntaxHelpCommands();
     registerOpenmenuCommands();
     registerTagCommands();
+    registerTextCommands();
+    registerHeadCommands();
+    registerSnippetCommands();
+    registerFontCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -1,4 +1,5 @@
 #include <QDockWidget>
+#include <QFile>
 #include <QFontDatabase>
 #include <QTest>
 
@@ -168,6 +169,7 @@ private Q_SLOTS:
         TextCodec::writeDataLines(AppPaths::path(u"konfigdata/prefont0.dat"_s),
                                   {u"Template:Rubrikstil"_s, u"Font:Verdana"_s, u"Size:Storlek 3"_s, u"Color: 255"_s});
         TextCodec::writeDataLines(AppPaths::path(u"konfigdata/prefont2.dat"_s), {u"Font:Arial"_s});
+        QFile::remove(AppPaths::path(u"konfigdata/prefont1.dat"_s));   // the shipped sample
         LoadFontTemplates();
         CommandTool *templates = FontComboTool(u"Fontmallar"_s);
         QCOMPARE(templates->items().size(), 10);

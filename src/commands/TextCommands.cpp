@@ -1,0 +1,337 @@
+#include "TextCommands.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include "commands/Dispatcher.h"
+#include "commands/KonvertType.h"
+#include "core/base/AppState.h"
+#include "core/info/StatusWindows.h"
+#include "documents/DocWriter.h"
+#include "documents/FindReplace.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "platform/TextCodec.h"
+
+// ---------------------------------------------------------------------------
+// Tables
+
+QList<ConversionEntry> parseConversionTable(const QStringList &lines)
+{
+    QList<ConversionEntry> entries;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char(';')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        entries.append({line.left(eq), line.mid(eq + 1)});
+    }
+    return entries;
+}
+
+QList<ConversionEntry> conversionOrder(const QList<ConversionEntry> &table, ConvertDirection direction)
+{
+    if (direction == ConvertDirection::ToCodes)
+        return table;
+    return QList<ConversionEntry>(table.crbegin(), table.crend());
+}
+
+QString convertWithTable(QString text, const QList<ConversionEntry> &table, ConvertDirection direction)
+{
+    const bool toCodes = direction == ConvertDirection::ToCodes;
+    for (const ConversionEntry &e : conversionOrder(table, direction))
+        ReplaceInString(text, toCodes ? e.character : e.code, toCodes ? e.code : e.character);
+    return text;
+}
+
+const QList<ConversionEntry> &swedishPairs()
+{
+    static const QList<ConversionEntry> pairs{
+        {QStringLiteral("å"), QStringLiteral("&aring;")}, {QStringLiteral("ä"), QStringLiteral("&auml;")},
+        {QStringLiteral("ö"), QStringLiteral("&ouml;")},  {QStringLiteral("Å"), QStringLiteral("&Aring;")},
+        {QStringLiteral("Ä"), QStringLiteral("&Auml;")},  {QStringLiteral("Ö"), QStringLiteral("&Ouml;")},
+    };
+    return pairs;
+}
+
+QString conversionTableFile(int tableChoice)
+{
+    return AppPaths::path(tableChoice == 1 ? QStringLiteral("sys/konvert_tkn.dat")
+                                           : QStringLiteral("sys/konvert_num.dat"));
+}
+
+QString stripHtmlTags(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), i);
+        if (open < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        const qsizetype close = text.indexOf(QLatin1Char('>'), open + 1);
+        if (close < 0) {
+            // Not a tag: what follows is the user's text.
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        i = close + 1;
+    }
+    return out;
+}
+
+QString conversionStatusText(ConversionKind kind, bool withSelection)
+{
+    switch (kind) {
+    case ConversionKind::HtmlToOther:
+        return withSelection ? QStringLiteral("Konverterar markerade HTML-tecken...")
+                             : QStringLiteral("Konverterar alla HTML-tecken...");
+    case ConversionKind::OtherToHtml:
+        return withSelection ? QStringLiteral("Konverterar markerad text...") : QStringLiteral("Konverterar all text...");
+    case ConversionKind::HtmlToSwedish:
+        return withSelection ? QStringLiteral("Konverterar markerad text till svenska tecken...")
+                             : QStringLiteral("Konverterar all text till svenska tecken...");
+    case ConversionKind::SwedishToHtml:
+        return withSelection ? QStringLiteral("Konverterar markerad text till HTML-tecken...")
+                             : QStringLiteral("Konverterar all text till HTML-tecken...");
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+namespace {
+
+// Each conversion ends the same way: the caret at the former selection start,
+// the editor focused, the status window gone.
+struct ConversionEnd {
+    QPointer<RichEdit> editor;
+    int start;
+    ~ConversionEnd()
+    {
+        HideStatus();
+        if (!editor)
+            return;
+        editor->setSelStart(qMin(start, editor->textLength()));
+        editor->setFocus();
+    }
+};
+
+// The selection, or the whole document, converted by the entries in order.
+void convertDocument(DocWriter &w, const QList<ConversionEntry> &ordered, bool toCodes)
+{
+    RichEdit *ed = w.editor();
+    const QString selected = ed->selText();
+    if (!selected.isEmpty()) {
+        QString copy = selected;
+        for (const ConversionEntry &e : ordered)
+            ReplaceInString(copy, toCodes ? e.character : e.code, toCodes ? e.code : e.character);
+        if (copy != selected)
+            w.write(PieceRole::Html, copy);
+        return;
+    }
+    // Only the occurrences change, so the colours of the rest stay; the
+    // editor is not drawn until the last entry is done.
+    DocWriter::Step step(w);
+    const bool hidden = ed->hideSelection();
+    ed->setHideSelection(true);
+    ed->setUpdatesEnabled(false);
+    for (const ConversionEntry &e : ordered)
+        ReplaceAllInDoc(toCodes ? e.character : e.code, toCodes ? e.code : e.character);
+    ed->setUpdatesEnabled(true);
+    ed->setHideSelection(hidden);
+}
+
+void convertByTable(ConversionKind kind)
+{
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    RichEdit *ed = w->editor();
+    const int start = ed->selStart();
+    // Closed without OK: nothing is converted and the selection stays.
+    const int choice = KonvertType::choose();
+    if (choice == 0 || !w->document())
+        return;
+    ConversionEnd end{ed, start};
+    const QString path = conversionTableFile(choice);
+    const bool withSelection = ed->selLength() > 0;
+    ShowStatus(conversionStatusText(kind, withSelection));
+    BusyCursor busy;
+    const std::optional<QStringList> lines =
+        QFileInfo(path).isFile() ? TextCodec::readDataLines(path) : std::optional<QStringList>();
+    if (!lines) {
+        busy.end();
+        msgBox(QStringLiteral("Fil saknas"),
+               QStringLiteral("Filen ") + path + QStringLiteral(" med teckentabellen saknas! Funktionen avbryts..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    const ConvertDirection direction =
+        kind == ConversionKind::OtherToHtml ? ConvertDirection::ToCodes : ConvertDirection::FromCodes;
+    convertDocument(*w, conversionOrder(parseConversionTable(*lines), direction),
+                    direction == ConvertDirection::ToCodes);
+}
+
+void convertSwedish(ConversionKind kind)
+{
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    RichEdit *ed = w->editor();
+    ConversionEnd end{ed, ed->selStart()};
+    ShowStatus(conversionStatusText(kind, ed->selLength() > 0));
+    BusyCursor busy;
+    convertDocument(*w, swedishPairs(), kind == ConversionKind::SwedishToHtml);
+}
+
+void changeSelectionCase(bool upper)
+{
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    RichEdit *ed = w->editor();
+    const int start = ed->selStart();
+    const QString selected = ed->selText();
+    if (selected.isEmpty()) {
+        msgBox(QStringLiteral("Stopp"), QStringLiteral("Ingen text markerad, finns inget att göra..."),
+               MsgIcon::Exclamation);
+        return;
+    }
+    // The mapping may change the length ("ß" becomes "SS").
+    const QString converted = upper ? selected.toUpper() : selected.toLower();
+    w->write(PieceRole::Html, converted);
+    if (w->document())
+        ed->select(start, int(converted.size()));
+}
+
+} // namespace
+
+void DoConvertHTMLToOtherChar()
+{
+    convertByTable(ConversionKind::HtmlToOther);
+}
+
+void DoConvertOtherToHTMLChar()
+{
+    convertByTable(ConversionKind::OtherToHtml);
+}
+
+void DoConvertHTMLChar()
+{
+    convertSwedish(ConversionKind::HtmlToSwedish);
+}
+
+void DoConvertSweChar()
+{
+    convertSwedish(ConversionKind::SwedishToHtml);
+}
+
+void DoTextFormat()
+{
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    state().DialogAnswer =
+        msgBox(QStringLiteral("Information"),
+               QStringLiteral("Denna funktion skapar nya radbrytningar i aktuellt dokument. Detta skall användas då du "
+                              "har ett dokument där textmassan saknar giltiga radbrytningar, d.v.s att texten har "
+                              "blivit en enda lång mening. Funktionen kan inte ångras... Vill du använda denna "
+                              "funktion på hela ditt dokument?"),
+               MsgIcon::Question, MsgButtons::YesNo, Answer::No, true);
+    if (state().DialogAnswer != Answer::Yes || !w->document())
+        return;
+    RichEdit *ed = w->editor();
+    ShowStatus(QStringLiteral("Formaterar texten i aktuellt dokument..."));
+    {
+        BusyCursor busy;
+        ed->setHideSelection(true);
+        DocWriter::Step step(*w);
+        FixLineBreaks();
+    }
+    if (w->document()) {
+        ed->setHideSelection(false);
+        ed->setSelStart(0);
+        ed->setFocus();
+    }
+    HideStatus();
+}
+
+void RemoveAllHtmlCodes()
+{
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    state().DialogAnswer =
+        msgBox(QStringLiteral("Radera alla HTML-koder"),
+               QStringLiteral("Denna funktion raderar alla HTML-koder från aktuellt dokument och kan inte ångras, om "
+                              "du ändå vill ångra funktionen måste du stänga samt öppna dokumentet igen. Vill du "
+                              "fortsätta?"),
+               MsgIcon::Question, MsgButtons::YesNo, Answer::No, true);
+    if (state().DialogAnswer != Answer::Yes || !w->document())
+        return;
+    RichEdit *ed = w->editor();
+    QString stripped = stripHtmlTags(ed->text());
+    stripped.remove(QChar::ObjectReplacementCharacter);   // picture markers are no text
+    BusyCursor busy;
+    ShowStatus(QStringLiteral("Raderar alla HTML-koder från dokumentet, vänta..."));
+    {
+        // One step: the user can take it back with undo.
+        DocWriter::Step step(*w);
+        ed->select(0, ed->textLength());
+        ed->setSelText(QString());
+        ed->setSelColor(0);
+        ed->setSelText(stripped);
+    }
+    HideStatus();
+}
+
+void SelToLowerCase()
+{
+    changeSelectionCase(false);
+}
+
+void SelToUpperCase()
+{
+    changeSelectionCase(true);
+}
+
+void CommentOutSelection()
+{
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    if (!w || w->editor()->textLength() == 0)
+        return;
+    const QString selected = w->editor()->selText();
+    if (selected.isEmpty()) {
+        msgBox(QStringLiteral("Bortkommentera text"),
+               QStringLiteral("Du måste markera text innan du kan bortkommentera den! Försök igen..."),
+               MsgIcon::Exclamation);
+        return;
+    }
+    // Closed with "--" so that the comment ends where the selection did.
+    w->write({{PieceRole::Text, QStringLiteral("<")},
+              {PieceRole::Comment, QStringLiteral("!---") + selected + QStringLiteral("---")},
+              {PieceRole::Text, QStringLiteral(">")}});
+}
+
+void registerTextCommands()
+{
+    using Dispatcher::registerCommand;
+    registerCommand(QStringLiteral("HTML till övriga tecken"), [](CommandTool *) { DoConvertHTMLToOtherChar(); });
+    registerCommand(QStringLiteral("Övriga tecken till HTML"), [](CommandTool *) { DoConvertOtherToHTMLChar(); });
+    registerCommand(QStringLiteral("HTMLSve"), [](CommandTool *) { DoConvertHTMLChar(); });
+    registerCommand(QStringLiteral("SveHTML"), [](CommandTool *) { DoConvertSweChar(); });
+    registerCommand(QStringLiteral("FormatText"), [](CommandTool *) { DoTextFormat(); });
+    registerCommand(QStringLiteral("Radera alla HTML-koder"), [](CommandTool *) { RemoveAllHtmlCodes(); });
+    registerCommand(QStringLiteral("Gemener"), [](CommandTool *) { SelToLowerCase(); });
+    registerCommand(QStringLiteral("Versaler"), [](CommandTool *) { SelToUpperCase(); });
+    registerCommand(QStringLiteral("Bortkommentera"), [](CommandTool *) { CommentOutSelection(); });
+}

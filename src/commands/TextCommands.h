@@ -1,0 +1,59 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Commands that rewrite text already in the active document: the character
+// tables and the Swedish letters to and from HTML codes, removal of every
+// tag, line-break repair, case of the selection and commenting it out.
+
+// One line of a character table: "character=code", split at the first "=".
+struct ConversionEntry {
+    QString character;
+    QString code;
+    bool operator==(const ConversionEntry &) const = default;
+};
+
+// The entries of a table file's lines, in file order. A line starting with
+// ";" and a line without "=" are skipped; nothing is trimmed, and a further
+// "=" belongs to the code.
+QList<ConversionEntry> parseConversionTable(const QStringList &lines);
+
+enum class ConvertDirection { ToCodes, FromCodes };
+
+// The entries in the order a conversion applies them: file order towards the
+// codes, reverse order back. The tables list "&" first, so decoding handles
+// it last and "&amp;lt;" comes back as "&lt;", not "<".
+QList<ConversionEntry> conversionOrder(const QList<ConversionEntry> &table, ConvertDirection direction);
+// Every entry replaced in turn over the result of the ones before it; exact
+// case, and text a replacement put in is not searched again by that entry.
+QString convertWithTable(QString text, const QList<ConversionEntry> &table, ConvertDirection direction);
+
+// "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".
+const QList<ConversionEntry> &swedishPairs();
+
+// The table file the table dialog's answer picks (1 the HTML codes, else the
+// numeric ones), as a path under the installation folder.
+QString conversionTableFile(int tableChoice);
+
+// The text without its tags. A tag runs from "<" to the next ">"; a "<" with
+// no ">" after it is text, and so is everything after it, and a ">" outside a
+// tag stays: nothing but whole tags is ever removed.
+QString stripHtmlTags(const QString &text);
+
+// What the status window says while a conversion runs.
+enum class ConversionKind { HtmlToOther, OtherToHtml, HtmlToSwedish, SwedishToHtml };
+QString conversionStatusText(ConversionKind kind, bool withSelection);
+
+// The tools, on the active document.
+void DoConvertHTMLToOtherChar();
+void DoConvertOtherToHTMLChar();
+void DoConvertHTMLChar();
+void DoConvertSweChar();
+void DoTextFormat();
+void RemoveAllHtmlCodes();
+void SelToLowerCase();
+void SelToUpperCase();
+void CommentOutSelection();
+
+void registerTextCommands();

@@ -1,0 +1,508 @@
+#include <QFile>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "commands/Dispatcher.h"
+#include "commands/KonvertType.h"
+#include "commands/RegisterAll.h"
+#include "commands/TextCommands.h"
+#include "core/base/AppState.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "platform/TextCodec.h"
+#include "support/DocumentCase.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int TextColor = 0x123456;
+
+// "ab|cd" is a caret after "ab"; "a[bc]d" selects "bc".
+void setUp(RichEdit *ed, const QString &marked)
+{
+    QString text = marked;
+    const qsizetype caret = text.indexOf(u'|');
+    const qsizetype open = text.indexOf(u'[');
+    text.remove(u'|').remove(u'[').remove(u']');
+    ed->setSelColor(TextColor);
+    ed->setSelText(text);
+    if (open >= 0)
+        ed->select(int(open), int(marked.indexOf(u']') - open - 1));
+    else
+        ed->setSelStart(caret >= 0 ? int(caret) : int(text.size()));
+    ed->document()->clearUndoRedoStacks();
+}
+
+QString marked(RichEdit *ed)
+{
+    QString t = ed->text();
+    if (ed->selLength() == 0)
+        return t.insert(ed->selStart(), u'|');
+    t.insert(ed->selStart() + ed->selLength(), u']');
+    return t.insert(ed->selStart(), u'[');
+}
+
+void run(const QString &tool)
+{
+    const CommandHandler h = Dispatcher::handler(tool);
+    QVERIFY2(h, qPrintable(tool));
+    h(nullptr);
+}
+
+std::optional<QList<ConversionEntry>> shippedTable(const QString &name)
+{
+    const std::optional<QStringList> lines = TextCodec::readDataLines(AppPaths::path(u"sys/"_s + name));
+    if (!lines)
+        return std::nullopt;
+    return parseConversionTable(*lines);
+}
+
+// How the table window is answered: 1 or 2 picks that table and OK, 0 closes
+// the window by its title bar.
+enum TableAnswer { CloseWindow = 0, HtmlCodes = 1, NumericCodes = 2 };
+
+} // namespace
+
+class TstTextCommands : public QObject {
+    Q_OBJECT
+
+    DocumentCase m_doc;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+    RichEdit *editor() const { return m_form->Text1; }
+
+    void answerTableWindow(int answer)
+    {
+        m_doc.env()->modal->driver = [answer](QDialog *d) {
+            auto *k = qobject_cast<KonvertType *>(d);
+            QVERIFY(k);
+            QCOMPARE(k->windowTitle(), u"Välj teckentabell för konvertering"_s);
+            QVERIFY(k->Option2->isChecked());   // the HTML-code table, every time
+            if (answer == CloseWindow) {
+                k->close();
+                return;
+            }
+            (answer == NumericCodes ? k->Option1 : k->Option2)->click();
+            k->Command1->click();
+        };
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_doc.start();
+        registerAllCommands();
+    }
+    void cleanupTestCase() { m_doc.stop(); }
+
+    void init()
+    {
+        m_prompts = m_doc.freshState();
+        Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
+        AppState &st = state();
+        st.SyntaxHelpOn = 0;
+        st.AssistanceHelpOn = 0;
+        st.AutoBrOn = 0;
+        st.KonvSweCharOn = 0;
+        m_doc.env()->modal->shown.clear();
+        m_form = m_doc.freshDocument();
+        QVERIFY(m_form);
+    }
+
+    void cleanup()
+    {
+        KonvertType::destroyInstance();
+        m_doc.closeDocuments();
+        QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+    }
+
+    // ---- the table file ----
+
+    void tableLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("characters");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("one entry") << QStringList{u"é=&eacute;"_s} << QStringList{u"é"_s} << QStringList{u"&eacute;"_s};
+        QTest::newRow("comment skipped whatever it holds")
+            << QStringList{u";é=&eacute;"_s, u"å=&aring;"_s} << QStringList{u"å"_s} << QStringList{u"&aring;"_s};
+        QTest::newRow("no equals sign skipped") << QStringList{u"x"_s, u""_s, u"  "_s} << QStringList{}
+                                                << QStringList{};
+        QTest::newRow("a further = belongs to the code")
+            << QStringList{u"a=b=c"_s} << QStringList{u"a"_s} << QStringList{u"b=c"_s};
+        QTest::newRow("nothing trimmed") << QStringList{u"é =&eacute; "_s} << QStringList{u"é "_s}
+                                         << QStringList{u"&eacute; "_s};
+        QTest::newRow("empty fields") << QStringList{u"=x"_s, u"y="_s} << QStringList{u""_s, u"y"_s}
+                                      << QStringList{u"x"_s, u""_s};
+        QTest::newRow("a semicolon later in the line is no comment")
+            << QStringList{u"x;=y"_s} << QStringList{u"x;"_s} << QStringList{u"y"_s};
+    }
+
+    void tableLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, characters);
+        QFETCH(QStringList, codes);
+        const QList<ConversionEntry> table = parseConversionTable(lines);
+        QStringList gotCharacters, gotCodes;
+        for (const ConversionEntry &e : table) {
+            gotCharacters << e.character;
+            gotCodes << e.code;
+        }
+        QCOMPARE(gotCharacters, characters);
+        QCOMPARE(gotCodes, codes);
+    }
+
+    // Both directions with the shipped tables, over "&", Swedish letters and
+    // entities already in the text.
+    void shippedTablesBothWays_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("coded");
+        QTest::newRow("named") << u"konvert_tkn.dat"_s << u"Åsa & Örjan <b> \"ja\" © ÿ"_s
+                               << u"&Aring;sa &amp; &Ouml;rjan &lt;b&gt; &quot;ja&quot; &copy; &yuml;"_s;
+        QTest::newRow("named, existing entities survive the way back")
+            << u"konvert_tkn.dat"_s << u"&auml; &amp;lt; ä"_s << u"&amp;auml; &amp;amp;lt; &auml;"_s;
+        QTest::newRow("numeric") << u"konvert_num.dat"_s << u"Åsa & Örjan <b> € ÿ"_s
+                                 << u"&#197;sa &#38; &#214;rjan &#60;b&#62; &#8364; &#255;"_s;
+        QTest::newRow("numeric, existing references survive")
+            << u"konvert_num.dat"_s << u"&#60; ö"_s << u"&#38;#60; &#246;"_s;
+        QTest::newRow("no special characters") << u"konvert_tkn.dat"_s << u"abc 123"_s << u"abc 123"_s;
+    }
+
+    void shippedTablesBothWays()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, plain);
+        QFETCH(QString, coded);
+        const std::optional<QList<ConversionEntry>> table = shippedTable(file);
+        QVERIFY(table);
+        QCOMPARE(convertWithTable(plain, *table, ConvertDirection::ToCodes), coded);
+        QCOMPARE(convertWithTable(coded, *table, ConvertDirection::FromCodes), plain);
+    }
+
+    // A coded "&" is decoded once only: "&amp;lt;" is the text "&lt;".
+    void ampersandDecodedLast_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("coded");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("named") << u"konvert_tkn.dat"_s << u"&amp;lt;&amp;auml;"_s << u"&lt;&auml;"_s;
+        QTest::newRow("numeric") << u"konvert_num.dat"_s << u"&#38;#60;"_s << u"&#60;"_s;
+    }
+
+    void ampersandDecodedLast()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, coded);
+        QFETCH(QString, plain);
+        const std::optional<QList<ConversionEntry>> table = shippedTable(file);
+        QVERIFY(table);
+        QCOMPARE(convertWithTable(coded, *table, ConvertDirection::FromCodes), plain);
+    }
+
+    // The files hold what their names promise: every Latin-1 character, "&"
+    // first, the same characters in the same order in both; each letter from
+    // À to ÿ goes to its code and back unchanged.
+    void shippedTablesCoverLatin1()
+    {
+        const std::optional<QList<ConversionEntry>> named = shippedTable(u"konvert_tkn.dat"_s);
+        const std::optional<QList<ConversionEntry>> numeric = shippedTable(u"konvert_num.dat"_s);
+        QVERIFY(named && numeric);
+        QCOMPARE(named->first().character, u"&"_s);
+        QCOMPARE(numeric->first().character, u"&"_s);
+        QCOMPARE(named->size(), numeric->size());
+        const QRegularExpression namedCode(u"^&[A-Za-z][A-Za-z0-9]*;$"_s);
+        QStringList characters;
+        for (qsizetype i = 0; i < named->size(); ++i) {
+            const ConversionEntry &n = named->at(i);
+            const ConversionEntry &c = numeric->at(i);
+            QCOMPARE(n.character.size(), 1);
+            QCOMPARE(c.character, n.character);
+            QVERIFY2(namedCode.match(n.code).hasMatch(), qPrintable(n.code));
+            QCOMPARE(c.code, u"&#%1;"_s.arg(n.character.at(0).unicode()));
+            characters << n.character;
+        }
+        for (ushort u = 0xA0; u <= 0xFF; ++u)
+            QVERIFY2(characters.contains(QString(QChar(u))), qPrintable(QString::number(u, 16)));
+        for (const char *special : {"<", ">", "\""})
+            QVERIFY(characters.contains(QString::fromLatin1(special)));
+
+        for (ushort u = 0xC0; u <= 0xFF; ++u) {
+            const QString letter(QChar{u});
+            for (const QList<ConversionEntry> *table : {&*named, &*numeric}) {
+                const QString coded = convertWithTable(letter, *table, ConvertDirection::ToCodes);
+                QVERIFY2(coded.startsWith(u'&') && coded.endsWith(u';') && coded != letter, qPrintable(coded));
+                QCOMPARE(convertWithTable(coded, *table, ConvertDirection::FromCodes), letter);
+            }
+        }
+    }
+
+    // Windows-1252 with CR LF, as every data file of the program.
+    void shippedTablesAreWindows1252WithCrLf_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *f : {"sys/konvert_tkn.dat", "sys/konvert_num.dat", "sys/asp.dat", "sys/asptagg.dat",
+                              "konfigdata/prefont0.dat", "konfigdata/prefont1.dat", "konfigdata/prefont2.dat"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+
+    void shippedTablesAreWindows1252WithCrLf()
+    {
+        QFETCH(QString, file);
+        QFile f(AppPaths::shippedDir() + u'/' + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
+        // Read as Windows-1252 and written back, the bytes are the same.
+        QCOMPARE(TextCodec::encodeCp1252(TextCodec::decodeCp1252(bytes)), bytes);
+        QCOMPARE(TextCodec::decodeDocument(bytes).encoding, TextCodec::Encoding::Windows1252);
+    }
+
+    // ---- conversions in a document ----
+
+    void tableConversion_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString toCodes = u"Övriga tecken till HTML"_s;
+        const QString toText = u"HTML till övriga tecken"_s;
+        QTest::newRow("selection to codes") << toCodes << int(HtmlCodes) << u"x [å & ä] y"_s
+                                            << u"x |&aring; &amp; &auml; y"_s;
+        QTest::newRow("whole document to codes, caret back where it was")
+            << toCodes << int(HtmlCodes) << u"å&amp;|ö"_s << u"&aring|;&amp;amp;&ouml;"_s;
+        QTest::newRow("numeric, nothing to convert") << toCodes << int(NumericCodes) << u"a|bc"_s << u"a|bc"_s;
+        QTest::newRow("numeric selection") << toCodes << int(NumericCodes) << u"[Ö<]"_s << u"|&#214;&#60;"_s;
+        QTest::newRow("selection back to text") << toText << int(HtmlCodes) << u"a [&lt;&amp;lt;&Aring;] b"_s
+                                                << u"a |<&lt;Å b"_s;
+        QTest::newRow("whole document back, first character a match")
+            << toText << int(HtmlCodes) << u"&auml;x&amp;amp;|"_s << u"äx&amp;|"_s;
+        QTest::newRow("numeric back") << toText << int(NumericCodes) << u"&#38;#60; &#229;|"_s << u"&#60; å|"_s;
+        QTest::newRow("closed window converts nothing, selection kept")
+            << toCodes << int(CloseWindow) << u"x [å] y"_s << u"x [å] y"_s;
+    }
+
+    void tableConversion()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, answer);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        setUp(editor(), before);
+        answerTableWindow(answer);
+        run(tool);
+        QCOMPARE(marked(editor()), after);
+        QCOMPARE(m_doc.env()->modal->shown, QStringList{u"Välj teckentabell för konvertering"_s});
+        QCOMPARE(editor()->hideSelection(), false);
+        if (answer != CloseWindow)
+            QCOMPARE(state().DialogAnswer, answer);
+    }
+
+    void wholeDocumentConversionIsOneUndoStep()
+    {
+        setUp(editor(), u"<P>å ä ö & ü</P>|"_s);
+        answerTableWindow(HtmlCodes);
+        run(u"Övriga tecken till HTML"_s);
+        QCOMPARE(editor()->text(), u"&lt;P&gt;&aring; &auml; &ouml; &amp; &uuml;&lt;/P&gt;"_s);
+        editor()->document()->undo();
+        QCOMPARE(editor()->text(), u"<P>å ä ö & ü</P>"_s);
+    }
+
+    void missingTableFile()
+    {
+        const QString num = AppPaths::path(u"sys/konvert_num.dat"_s);
+        QVERIFY(QFile::remove(num));
+        setUp(editor(), u"a [ö] b"_s);
+        answerTableWindow(NumericCodes);
+        m_prompts->expect(u"Filen "_s + num + u" med teckentabellen saknas! Funktionen avbryts..."_s, Answer::OK,
+                          u"Fil saknas"_s);
+        run(u"Övriga tecken till HTML"_s);
+        QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
+        QCOMPARE(marked(editor()), u"a |ö b"_s);
+        QVERIFY(QFile::copy(AppPaths::shippedDir() + u"/sys/konvert_num.dat"_s, num));
+    }
+
+    void swedishLetters_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("selection to codes") << u"SveHTML"_s << u"[Åsa äter] ö"_s << u"|&Aring;sa &auml;ter ö"_s;
+        QTest::newRow("whole document to codes") << u"SveHTML"_s << u"|åäöÅÄÖ é"_s
+                                                 << u"|&aring;&auml;&ouml;&Aring;&Auml;&Ouml; é"_s;
+        QTest::newRow("back, exact case only") << u"HTMLSve"_s << u"&Aring; &ARING; &ouml;|"_s << u"Å &ARING; ö|"_s;
+        QTest::newRow("back in the selection") << u"HTMLSve"_s << u"&auml; [&auml;]"_s << u"&auml; |ä"_s;
+    }
+
+    void swedishLetters()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        setUp(editor(), before);
+        run(tool);
+        QCOMPARE(marked(editor()), after);
+    }
+
+    // ---- the other transforms ----
+
+    void removeAllTags_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("tags go, a stray > stays") << u"a<b>c</b> > d"_s << u"ac > d"_s;
+        QTest::newRow("an unclosed < keeps the rest") << u"x<y"_s << u"x<y"_s;
+        QTest::newRow("unclosed after a tag") << u"<b>x</b> 1 < 2 och mer"_s << u"x 1 < 2 och mer"_s;
+        QTest::newRow("a < inside a tag ends at its >") << u"<a<b>c"_s << u"c"_s;
+        QTest::newRow("comment") << u"<!-- hej -->text"_s << u"text"_s;
+        QTest::newRow("empty tag") << u"a<>b"_s << u"ab"_s;
+        QTest::newRow("line breaks kept") << u"<P>\nrad 1<BR>\nrad 2"_s << u"\nrad 1\nrad 2"_s;
+        QTest::newRow("no tags") << u"bara text"_s << u"bara text"_s;
+        QTest::newRow("nothing") << u""_s << u""_s;
+    }
+
+    void removeAllTags()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QCOMPARE(stripHtmlTags(before), after);
+    }
+
+    void removeAllTagsInTheDocument_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No keeps the document") << int(Answer::No);
+        QTest::newRow("Yes removes the tags") << int(Answer::Yes);
+    }
+
+    void removeAllTagsInTheDocument()
+    {
+        QFETCH(int, answer);
+        const QString text = u"<B>fet</B> text > 3 <I"_s;
+        setUp(editor(), text + u'|');
+        m_prompts->expect(u"Denna funktion raderar alla HTML-koder från aktuellt dokument"_s, answer,
+                          u"Radera alla HTML-koder"_s);
+        run(u"Radera alla HTML-koder"_s);
+        const MessageRequest &asked = m_prompts->shown.last();
+        QCOMPARE(asked.icon, MsgIcon::Question);
+        QCOMPARE(asked.buttons, MsgButtons::YesNo);
+        QCOMPARE(asked.defaultButton, int(Answer::No));
+        QVERIFY(asked.systemModal);
+        QCOMPARE(state().DialogAnswer, answer);
+        if (answer == Answer::No) {
+            QCOMPARE(editor()->text(), text);
+            return;
+        }
+        QCOMPARE(editor()->text(), u"fet text > 3 <I"_s);
+        QCOMPARE(colourMask(editor(), 0), QString(15, u'.'));   // all black
+        editor()->document()->undo();
+        QCOMPARE(editor()->text(), text);
+    }
+
+    void caseOfTheSelection_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("lower, Swedish letters") << u"Gemener"_s << u"x [ÅÄÖ ABC] y"_s << u"x [åäö abc] y"_s;
+        QTest::newRow("upper") << u"Versaler"_s << u"[<b>åäö</b>]"_s << u"[<B>ÅÄÖ</B>]"_s;
+        QTest::newRow("upper that grows") << u"Versaler"_s << u"a [straße] b"_s << u"a [STRASSE] b"_s;
+    }
+
+    void caseOfTheSelection()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        setUp(editor(), before);
+        run(tool);
+        QCOMPARE(marked(editor()), after);
+    }
+
+    void caseWithoutSelection_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("Gemener") << u"Gemener"_s;
+        QTest::newRow("Versaler") << u"Versaler"_s;
+    }
+
+    void caseWithoutSelection()
+    {
+        QFETCH(QString, tool);
+        setUp(editor(), u"ABC|"_s);
+        m_prompts->expect(u"Ingen text markerad, finns inget att göra..."_s, Answer::OK, u"Stopp"_s);
+        run(tool);
+        QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
+        QCOMPARE(marked(editor()), u"ABC|"_s);
+    }
+
+    void commentOut()
+    {
+        setUp(editor(), u"a [hej] b"_s);
+        run(u"Bortkommentera"_s);
+        QCOMPARE(marked(editor()), u"a <!---hej--->| b"_s);
+        QCOMPARE(colourMask(editor(), TextColor), u"...RRRRRRRRRR..."_s);
+        editor()->document()->undo();
+        QCOMPARE(editor()->text(), u"a hej b"_s);
+    }
+
+    void commentOutRefused_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("empty document: nothing, no message") << u"|"_s << false;
+        QTest::newRow("nothing selected") << u"abc|"_s << true;
+    }
+
+    void commentOutRefused()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, told);
+        setUp(editor(), before);
+        if (told)
+            m_prompts->expect(u"Du måste markera text innan du kan bortkommentera den! Försök igen..."_s, Answer::OK,
+                              u"Bortkommentera text"_s);
+        run(u"Bortkommentera"_s);
+        QCOMPARE(m_prompts->shown.size(), told ? 1 : 0);
+        QCOMPARE(marked(editor()), before);
+    }
+
+    void lineBreakRepair_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(Answer::No);
+        QTest::newRow("Yes") << int(Answer::Yes);
+    }
+
+    void lineBreakRepair()
+    {
+        QFETCH(int, answer);
+        setUp(editor(), u"rad ett [rad] två"_s);
+        m_prompts->expect(u"Denna funktion skapar nya radbrytningar i aktuellt dokument."_s, answer,
+                          u"Information"_s);
+        run(u"FormatText"_s);
+        const MessageRequest &asked = m_prompts->shown.last();
+        QCOMPARE(asked.icon, MsgIcon::Question);
+        QCOMPARE(asked.buttons, MsgButtons::YesNo);
+        QCOMPARE(asked.defaultButton, int(Answer::No));
+        QVERIFY(asked.systemModal);
+        QCOMPARE(state().DialogAnswer, answer);
+        // Afterwards the caret is at the start and the selection shows again.
+        QCOMPARE(marked(editor()), answer == Answer::Yes ? u"|rad ett rad två"_s : u"rad ett [rad] två"_s);
+        QCOMPARE(editor()->hideSelection(), false);
+    }
+};
+
+QTEST_MAIN(TstTextCommands)
+#include "tst_TextCommands.moc"

@@ -23,6 +23,7 @@ void registerAllCommands()
     registerColorCodingCommands();
     registerSyntaxHelpCommands();
     registerOpenmenuCommands();
+    registerNewPageCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -41,7 +41,7 @@ static const QStringList &notYetBuilt()
     u"Litterär text"_s, u"LiveAudio-objekt"_s, u"Lokal länk"_s, u"Lägg till bokmärke"_s, u"META"_s, u"MID-fil"_s,
     u"MIDDLE"_s, u"MUL"_s, u"MakePublication"_s, u"MarkeraAllt"_s,
     u"Menysystemet - skapa egna menyer samt menyknappar"_s, u"Målfönster"_s, u"Netscape"_s, u"News"_s, u"Ny rad"_s,
-    u"Ny webläsare"_s, u"Nyckelord"_s, u"Nytt dokument"_s, u"Nytt fönster"_s, u"Nytt stycke"_s,
+    u"Ny webläsare"_s, u"Nyckelord"_s, u"Nytt fönster"_s, u"Nytt stycke"_s,
     u"OpenInternet"_s, u"OrdnaIkoner"_s, u"Ovanför huvudfönster"_s, u"PAR"_s, u"PRE"_s,
     u"PasteDel"_s, u"Punkt "_s, u"RIGHT"_s, u"Radera alla HTML-koder"_s, u"Radioknapp"_s, u"Reviderat"_s,
     u"Rtf-dokument för Word"_s, u"Rubrik"_s, u"Rättstavning"_s, u"SAM"_s, u"SBU"_s, u"SMA"_s, u"STR"_s, u"SUB"_s,

@@ -6,3 +6,4 @@ void registerEditSearchCommands();
 void registerExitCommands();
 void registerHelpCommands();
 void registerCloseCommands();
+void registerNewPageCommands();

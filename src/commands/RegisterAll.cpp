@@ -33,6 +33,7 @@ void registerAllCommands()
     registerHeadCommands();
     registerSnippetCommands();
     registerFontCommands();
+    registerNewPageCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

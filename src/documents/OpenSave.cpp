@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "commands/Stamps.h"
 #include "commands/ToolState.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -17,6 +16,7 @@
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
+#include "documents/Stamps.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
@@ -199,7 +199,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
         return false;
     // The stamp rewrite and the code check look at the active document.
     ActivateDocWindow(doc);
-    UpdateCreatedStamp(doc->Text1);
+    UpdateCreatedStamp(doc);
     if (Prefs::ChkCodeYes.get())
         GranskaHtmlCodes();
     if (!doc)

@@ -320,10 +320,10 @@ void TestOpenSave::stampsAreRewrittenOnSave()
     QVERIFY(SaveDocument(path, 0));
     const QString date = QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat);
     const QString expected = QStringLiteral("<!DOCTYPE HTML>\n<!Skapad av Nisse med Orbelune>\n<!Tid: 10.30 Datum: ") + date
-                             + QStringLiteral(">\n<p>text</p>\nx!Skapad av Nisse med Orbelune>\n<!Tid: 10.30 Datum: ")
+                             + QStringLiteral(">\n<p>text</p>\nxx <!Skapad av Nisse med Orbelune>\n<!Tid: 10.30 Datum: ")
                              + date + QStringLiteral(">");
     QCOMPARE(f->Text1->text(), expected);
-    QCOMPARE(f->Text1->selStart(), 0);
+    QCOMPARE(f->Text1->selStart(), 20);
     QCOMPARE(QString::fromUtf8(readAll(path)), expected);   // no final break: the file had none
 }
 

@@ -3,6 +3,9 @@
 #include "commands/BarCommands.h"
 #include "commands/CommandIndex.h"
 #include "commands/Dispatcher.h"
+#include "commands/OwnButtons.h"
+#include "commands/SortBookmarks.h"
+#include "commands/WindowCommands.h"
 #include "core/info/InfoWindows.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
@@ -23,6 +26,9 @@ void registerAllCommands()
     registerColorCodingCommands();
     registerSyntaxHelpCommands();
     registerOpenmenuCommands();
+    registerOwnButtonCommands();
+    registerSortBookmarkCommands();
+    registerWindowCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -8,6 +8,9 @@
 #include "commands/HeadCommands.h"
 #include "commands/SnippetCommands.h"
 #include "commands/TextCommands.h"
+#include "commands/OwnButtons.h"
+#include "commands/SortBookmarks.h"
+#include "commands/WindowCommands.h"
 #include "core/info/InfoWindows.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
@@ -34,6 +37,9 @@ void registerAllCommands()
     registerSnippetCommands();
     registerFontCommands();
     registerNewPageCommands();
+    registerOwnButtonCommands();
+    registerSortBookmarkCommands();
+    registerWindowCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QBitmap>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QHash>
 #include <QJsonArray>
@@ -495,6 +497,15 @@ QIcon CommandBar::resolvePicture(const QString &name)
     const QString path = QDir::isAbsolutePath(name) ? name : AppPaths::path(name);
     if (!QFileInfo(path).isFile())
         return QIcon();
+    // Bitmaps (the own buttons' icons) are drawn with light grey as the
+    // transparent colour, as the bar has always drawn them.
+    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
+        QPixmap pm(path);
+        if (pm.isNull())
+            return QIcon();
+        pm.setMask(pm.createMaskFromColor(QColor(0xC0, 0xC0, 0xC0), Qt::MaskInColor));
+        return QIcon(pm);
+    }
     QIcon icon(path);
     // A larger drawing beside it ("x@2x.png") serves screens with more pixels.
     const QFileInfo fi(path);

@@ -1,0 +1,259 @@
+// The own buttons: their texts in konfigdata, their captions, tooltips and
+// icons in the command bar's stored layout.
+
+#include "commands/OwnButtons.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "commands/BarCommands.h"
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/help/Help.h"
+#include "core/info/StatusWindows.h"
+#include "core/settings/GlobSetup.h"
+#include "core/settings/Setup.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/Shell.h"
+#include "dialogs/EgenTextMassa.h"
+#include "documents/ColorCoding.h"
+#include "documents/DocWriter.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/Prompts.h"
+#include "platform/RichEdit.h"
+#include "platform/SafeWrite.h"
+#include "platform/Services.h"
+#include "platform/TextCodec.h"
+
+namespace OwnButtons {
+
+QString deliveredToolTip()
+{
+    return QStringLiteral("Egen konfigurerbar knapp. Klicka på den lilla svarta pilen till höger för inställningar...");
+}
+
+QString dataFile(const QString &toolName)
+{
+    return AppPaths::path(QStringLiteral("konfigdata/") + toolName + QStringLiteral(".dat"));
+}
+
+QString storedToolTip(const QString &typed, const QString &number)
+{
+    if (typed.contains(QLatin1String("(Knapp nr: ")))
+        return typed;
+    return typed + QStringLiteral(" (Knapp nr: ") + number + QLatin1Char(')');
+}
+
+QString shownToolTip(const QString &stored)
+{
+    const qsizetype at = stored.indexOf(QLatin1String(" (Knapp nr: "));
+    return at < 0 ? stored : stored.left(at);
+}
+
+QString textForBox(const QString &fileText)
+{
+    QString text = TextCodec::normalizeLineBreaks(fileText);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+QByteArray fileBytes(const QString &boxText)
+{
+    QString text = TextCodec::normalizeLineBreaks(boxText);
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    text += QStringLiteral("\r\n");
+    bool fits = true;
+    QByteArray bytes = TextCodec::encodeCp1252(text, &fits);
+    return fits ? bytes : text.toUtf8();
+}
+
+QString resetCaption(const QString &title)
+{
+    const qsizetype at = title.indexOf(QLatin1String("knapp "), 0, Qt::CaseInsensitive);
+    return at < 0 ? QString() : title.mid(at + 6);
+}
+
+CommandTool *findButton(const QString &toolName)
+{
+    CommandBar *bar = mainBar();
+    if (!bar)
+        return nullptr;
+    if (CommandBand *tabs = bar->band(QStringLiteral("Flik-meny")))
+        if (CommandBand *own = tabs->childBand(11))
+            if (CommandTool *t = own->tool(toolName))
+                return t;
+    // The user may have moved the tab: the button is the same tool wherever it stands.
+    return bar->tool(toolName);
+}
+
+QString pictureName(const QString &path)
+{
+    const QString root = QDir(AppPaths::appPath()).canonicalPath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (!root.isEmpty() && file.startsWith(root + QLatin1Char('/')))
+        return file.mid(root.size() + 1);
+    return path;
+}
+
+} // namespace OwnButtons
+
+namespace {
+
+void focusActiveEditor()
+{
+    if (RichEdit *ed = ActiveEditor())
+        ed->setFocus();
+}
+
+// Inserts a data file's whole text, its final line break included.
+void insertFileText(const QString &path)
+{
+    const std::optional<QString> text = TextCodec::readDataFile(path);
+    if (!text) {
+        msgBox(QStringLiteral("Egen knapp"), QStringLiteral("Datafilen ") + path + QStringLiteral(" kunde inte läsas..."),
+               MsgIcon::Exclamation);
+        return;
+    }
+    BeginColorCoding();
+    InsertTextColored(TextCodec::normalizeLineBreaks(*text));
+    EndColorCoding();
+}
+
+// Caption, tooltip and icon live in the bar's layout; it is written now, so
+// that they are not lost when the program ends without its usual exit.
+bool saveBarLayout(CommandBar *bar, QString *why)
+{
+    MDIForm1 *main = MDIForm1::existing();
+    if (!bar || !main || main->barMain != bar)
+        return true;
+    // A reset waits for the restart with the delivered layout, and a stored
+    // layout that could not be read nor kept aside is not written over.
+    if (DefaultSetupWasReset() || main->KeepStoredLayout)
+        return true;
+    Q_EMIT bar->aboutToSaveLayout();
+    return writeFileAtomically(AppPaths::path(QStringLiteral("sys/orbmeny.tb")), bar->layoutData(), why);
+}
+
+} // namespace
+
+void InsertEgetText(const QString &toolName)
+{
+    const QString path = OwnButtons::dataFile(toolName);
+    if (!QFileInfo::exists(path)) {
+        msgBox(QStringLiteral("Egen konfiguration saknas"),
+               QStringLiteral("Datafilen ") + path +
+                   QStringLiteral(" med textinnehåll för denna knapp är ej skapad, klicka på den lilla svarta pilen "
+                                  "till höger om knappen för att skapa ny konfiguration..."),
+               MsgIcon::Information);
+        return;
+    }
+    insertFileText(path);
+    focusActiveEditor();
+}
+
+void EditEgetButton(const QString &toolName, const QString &caption)
+{
+    AppState &st = state();
+    st.ChosenPath.clear();
+    const QString name = toolName.mid(4);
+    const QString number = name.mid(4);
+    const QString path = OwnButtons::dataFile(name);
+
+    EgenTextMassa::unload();
+    EgenTextMassa *dlg = EgenTextMassa::instance();
+    dlg->setWindowTitle(caption);
+    CommandTool *button = OwnButtons::findButton(name);
+    if (button) {
+        dlg->Knapptext->setText(button->caption());
+        dlg->ToolText->setText(OwnButtons::shownToolTip(button->toolTip()));
+    }
+    if (QFileInfo::exists(path))
+        if (const std::optional<QString> text = TextCodec::readDataFile(path))
+            dlg->setBoxText(OwnButtons::textForBox(*text));
+
+    QPointer<EgenTextMassa> guard(dlg);
+    const int result = Services::modal().exec(dlg);
+    if (!guard || result != QDialog::Accepted) {
+        // Closed without OK: the button and its file stay as they were.
+        EgenTextMassa::unload();
+        return;
+    }
+
+    if (button) {
+        button->setCaption(dlg->Knapptext->text());
+        button->setToolTip(OwnButtons::storedToolTip(dlg->ToolText->text(), number));
+        if (dlg->icoPicture->isEnabled() && !dlg->iconName().isEmpty())
+            CommandBar::setPictureByName(button, dlg->iconName());
+        if (CommandBar *bar = button->bar()) {
+            bar->refresh();
+            QString why;
+            if (!saveBarLayout(bar, &why))
+                msgBox(QStringLiteral("Egen knapp"),
+                       QStringLiteral("Knappens text, tipsruta och ikon kunde inte sparas i menyfilen ") +
+                           AppPaths::path(QStringLiteral("sys/orbmeny.tb")) + QStringLiteral(": ") + why,
+                       MsgIcon::Exclamation);
+        }
+    }
+
+    QString why;
+    QDir().mkpath(QFileInfo(path).path());
+    if (!writeFileAtomically(path, OwnButtons::fileBytes(dlg->Text1->toPlainText()), &why))
+        msgBox(QStringLiteral("Egen knapp"),
+               QStringLiteral("Texten för knappen kunde inte sparas i ") + path + QStringLiteral(": ") + why,
+               MsgIcon::Exclamation);
+
+    EgenTextMassa::unload();
+    QCoreApplication::processEvents();
+    focusActiveEditor();
+}
+
+QString ShowOpenTextDialog(const QString &title)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = QStringLiteral("Htm-dokument|*.htm|Html-dokument|*.html|Mall-dokument|*.htm|Text|*.txt|"
+                                    "PlugIns|*.pli|Cgi-script|*.cgi|Pearl-script|*.pl|Unix-script|*.sh");
+    request.startDir = state().WorkDir;
+    return Services::fileDialogs().openFile(request).value_or(QString());
+}
+
+void InsertEgenKnapp(int n)
+{
+    const QString path = AppPaths::path(QStringLiteral("konfigdata/eknapp") + QString::number(n) + QStringLiteral(".dat"));
+    if (QFileInfo::exists(path)) {
+        insertFileText(path);
+        focusActiveEditor();
+        return;
+    }
+    msgBox(QStringLiteral("Datafil saknas"),
+           QStringLiteral("Datafilen ") + path +
+               QStringLiteral(" med textinnehåll för denna knapp saknas, se meny Inställningar\\Inställningar\\Egna "
+                              "knappar..."),
+           MsgIcon::Exclamation);
+    GlobSetup *dlg = GlobSetup::instance();
+    dlg->showBox(12);
+    dlg->show();
+    dlg->raise();
+}
+
+void registerOwnButtonCommands()
+{
+    for (int n = 1; n <= OwnButtons::Count; ++n) {
+        const QString own = QStringLiteral("Eget") + QString::number(n);
+        Dispatcher::registerCommand(own, [own](CommandTool *) { InsertEgetText(own); });
+        const QString settings = QStringLiteral("InstEget") + QString::number(n);
+        Dispatcher::registerCommand(settings, [settings](CommandTool *tool) {
+            EditEgetButton(settings, tool ? tool->caption() : QString());
+        });
+    }
+    Dispatcher::registerCommand(QStringLiteral("Menysystemet - skapa egna menyer samt menyknappar"),
+                                [](CommandTool *) { ShowHelpKey(QStringLiteral("Ny menyhantering")); });
+}

@@ -1,0 +1,343 @@
+#include <QtTest>
+
+#include "commands/Dispatcher.h"
+#include "commands/OwnButtons.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "dialogs/EgenTextMassa.h"
+#include "documents/ColorCoding.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "platform/TextCodec.h"
+#include "support/MainWindowFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QString Delivered = u"Egen konfigurerbar knapp. Klicka på den lilla svarta pilen till höger för inställningar..."_s;
+
+// What the user does in the own-button dialog.
+struct Edit {
+    std::optional<QString> caption, tip, text;
+    bool reset = false;
+    bool ok = true;
+    static Edit fields(const QString &caption, const QString &tip, const QString &text, bool ok = true)
+    {
+        Edit e;
+        e.caption = caption;
+        e.tip = tip;
+        e.text = text;
+        e.ok = ok;
+        return e;
+    }
+    static Edit resetOnly()
+    {
+        Edit e;
+        e.reset = true;
+        return e;
+    }
+    static Edit textOnly(const QString &text)
+    {
+        Edit e;
+        e.text = text;
+        return e;
+    }
+};
+
+} // namespace
+
+class TstOwnButtons : public QObject {
+    Q_OBJECT
+
+    MainWindowWithEnv *m_fx = nullptr;
+    Form1 *m_doc = nullptr;
+
+    FakePrompts *prompts() { return m_fx->env.prompts; }
+    CommandTool *tool(const QString &name) { return m_fx->bar()->tool(name); }
+
+    void click(const QString &name)
+    {
+        CommandTool *t = tool(name);
+        QVERIFY2(t, qPrintable(name));
+        QVERIFY(Dispatcher::dispatch(t));
+    }
+
+    // Clicks the settings tool of button n and works the dialog.
+    void edit(int n, const Edit &e)
+    {
+        m_fx->env.modal->driver = [e](QDialog *d) {
+            auto *dlg = qobject_cast<EgenTextMassa *>(d);
+            QVERIFY(dlg);
+            if (e.reset)
+                dlg->Command4->click();
+            if (e.caption)
+                dlg->Knapptext->setText(*e.caption);
+            if (e.tip)
+                dlg->ToolText->setText(*e.tip);
+            if (e.text)
+                dlg->setBoxText(*e.text);
+            if (e.ok)
+                dlg->Command1->click();
+            else
+                dlg->reject();
+        };
+        click(u"InstEget"_s + QString::number(n));
+        m_fx->env.modal->driver = nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_fx = new MainWindowWithEnv({.bar = MainWindowFixture::Bar::Designed, .show = true, .activate = true});
+        registerOwnButtonCommands();
+    }
+    void cleanupTestCase() { delete m_fx; }
+
+    void init()
+    {
+        m_doc = NewDocument();
+        QVERIFY(m_doc);
+        QCOMPARE(ActiveDocument(), m_doc);
+    }
+
+    void cleanup()
+    {
+        m_fx->env.modal->driver = nullptr;
+        QVERIFY2(prompts()->allUsed(), qPrintable(prompts()->pending().join(u'|')));
+        state().ClosingAllNoSave = true;
+        MainWindowFixture::closeDoc(m_doc);
+        state().ClosingAllNoSave = false;
+    }
+
+    void toolTipForms_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("delivered") << Delivered << Delivered + u" (Knapp nr: 12)"_s;
+        QTest::newRow("own") << u"Min signatur"_s << u"Min signatur (Knapp nr: 12)"_s;
+        QTest::newRow("empty: the suffix alone") << QString() << u" (Knapp nr: 12)"_s;
+        QTest::newRow("typed with the marker") << u"Sidfot(Knapp nr: 3)"_s << u"Sidfot(Knapp nr: 3)"_s;
+    }
+    void toolTipForms()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(OwnButtons::storedToolTip(typed, u"12"_s), stored);
+        // The dialog shows what was typed, so OK without a change stores the same again.
+        if (!typed.contains(u"(Knapp nr: "_s)) {
+            QCOMPARE(OwnButtons::shownToolTip(stored), typed);
+            QCOMPARE(OwnButtons::storedToolTip(OwnButtons::shownToolTip(stored), u"12"_s), stored);
+        }
+    }
+
+    // What the data file holds goes into the box and back unchanged.
+    void dataFileRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("two lines") << "rad1\r\nrad2\r\n"_ba << u"rad1\nrad2"_s << "rad1\r\nrad2\r\n"_ba;
+        QTest::newRow("only the final break") << "\r\n"_ba << QString() << "\r\n"_ba;
+        QTest::newRow("empty last line kept") << "a\r\n\r\n"_ba << u"a\n"_s << "a\r\n\r\n"_ba;
+        QTest::newRow("no final break") << "text"_ba << u"text"_s << "text\r\n"_ba;
+        QTest::newRow("LF file") << "a\nb\n"_ba << u"a\nb"_s << "a\r\nb\r\n"_ba;
+        QTest::newRow("Windows-1252") << "r\xe4ksm\xf6rg\xe5s\r\n"_ba << u"räksmörgås"_s << "r\xe4ksm\xf6rg\xe5s\r\n"_ba;
+    }
+    void dataFileRoundTrip()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, box);
+        QFETCH(QByteArray, written);
+        const QString path = m_fx->env.writeFile(u"rundtur.dat"_s, file);
+        const std::optional<QString> text = TextCodec::readDataFile(path);
+        QVERIFY(text);
+        QCOMPARE(OwnButtons::textForBox(*text), box);
+        QCOMPARE(OwnButtons::fileBytes(box), written);
+    }
+
+    void resetCaption_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("delivered") << u"Inställningar för knapp 12"_s << u"12"_s;
+        QTest::newRow("capitals") << u"INSTÄLLNINGAR FÖR KNAPP 7"_s << u"7"_s;
+        QTest::newRow("renamed tool") << u"Min knapp"_s << QString();
+        QTest::newRow("knapp at the end") << u"Egen knapp "_s << QString();
+    }
+    void resetCaption()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, caption);
+        QCOMPARE(OwnButtons::resetCaption(title), caption);
+    }
+
+    void missingDataFileIsReported()
+    {
+        const QString path = AppPaths::path(u"konfigdata/Eget5.dat"_s);
+        QFile::remove(path);
+        prompts()->expect(u"Datafilen "_s + path + u" med textinnehåll för denna knapp är ej skapad"_s, Answer::OK,
+                          u"Egen konfiguration saknas"_s);
+        click(u"Eget5"_s);
+        QCOMPARE(prompts()->shown.last().icon, MsgIcon::Information);
+        QCOMPARE(m_doc->Text1->text(), QString());
+    }
+
+    void clickInsertsTheWholeText()
+    {
+        QDir().mkpath(AppPaths::path(u"konfigdata"_s));
+        QFile f(AppPaths::path(u"konfigdata/Eget3.dat"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<B>fet</B>\r\nslut\r\n");
+        f.close();
+        m_doc->Text1->setText(u"[]"_s);
+        m_doc->Text1->setSelStart(1);
+        click(u"Eget3"_s);
+        QCOMPARE(m_doc->Text1->text(), u"[<B>fet</B>\nslut\n]"_s);
+        QCOMPARE(m_doc->Text1->selStart(), 17);
+    }
+
+    // OK stores caption, tooltip and icon in the stored layout at once, and
+    // the text in its file; the next start reads the same back.
+    void okSurvivesARestart()
+    {
+        const QString data = AppPaths::path(u"konfigdata/Eget2.dat"_s);
+        const QString layout = AppPaths::path(u"sys/orbmeny.tb"_s);
+        QFile::remove(data);
+        QFile::remove(layout);
+        // A bitmap named in capitals is taken.
+        QVERIFY(QFile::copy(AppPaths::path(u"ikoner/hus.bmp"_s), AppPaths::path(u"ikoner/HUS.BMP"_s)));
+        m_fx->env.dialogs->openResults = {AppPaths::path(u"ikoner/HUS.BMP"_s)};
+        m_fx->env.modal->driver = [](QDialog *d) {
+            auto *dlg = qobject_cast<EgenTextMassa *>(d);
+            QCOMPARE(dlg->windowTitle(), u"Inställningar för knapp 2"_s);
+            QCOMPARE(dlg->Knapptext->text(), u"2"_s);
+            QCOMPARE(dlg->ToolText->text(), Delivered);
+            QVERIFY(!dlg->icoPicture->isEnabled());
+            dlg->Knapptext->setText(u"Hus"_s);
+            dlg->ToolText->setText(u"Länk till startsidan"_s);
+            dlg->Command3->click();
+            dlg->setBoxText(u"<A HREF=\"/\">Hem</A>\nrad två"_s);
+            dlg->Command1->click();
+        };
+        click(u"InstEget2"_s);
+        QCOMPARE(m_fx->env.dialogs->requests.last().title, u"Välj ikon:"_s);
+        QCOMPARE(m_fx->env.dialogs->requests.last().startDir, AppPaths::path(u"ikoner"_s));
+
+        CommandTool *own = tool(u"Eget2"_s);
+        QCOMPARE(own->caption(), u"Hus"_s);
+        QCOMPARE(own->toolTip(), u"Länk till startsidan (Knapp nr: 2)"_s);
+        QCOMPARE(own->pictureName(), u"ikoner/HUS.BMP"_s);
+        QVERIFY(!own->picture().isNull());
+        const QByteArray bytes = "<A HREF=\"/\">Hem</A>\r\nrad tv\xe5\r\n"_ba;
+        QCOMPARE(readBytes(data), bytes);
+        QVERIFY(QFileInfo::exists(layout));
+
+        // Repeated OKs change nothing.
+        edit(2, Edit());
+        edit(2, Edit());
+        QCOMPARE(readBytes(data), bytes);
+        QCOMPARE(own->toolTip(), u"Länk till startsidan (Knapp nr: 2)"_s);
+        QCOMPARE(own->caption(), u"Hus"_s);
+
+        // The next start: the designed bar, then the stored layout.
+        CommandBar again;
+        QVERIFY(again.loadDesign(AppPaths::path(u"sys/standardmeny.json"_s)));
+        QVERIFY(again.loadLayout(layout));
+        CommandTool *restored = again.tool(u"Eget2"_s);
+        QVERIFY(restored);
+        QCOMPARE(restored->caption(), u"Hus"_s);
+        QCOMPARE(restored->toolTip(), u"Länk till startsidan (Knapp nr: 2)"_s);
+        QCOMPARE(restored->pictureName(), u"ikoner/HUS.BMP"_s);
+        QVERIFY(!restored->picture().isNull());
+        // Light grey is the transparent colour of a bitmap icon.
+        const QImage drawn = restored->picture().pixmap(16, 16).toImage();
+        QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+        QVERIFY(qAlpha(drawn.pixel(8, 8)) > 0);
+        QFile::remove(AppPaths::path(u"ikoner/HUS.BMP"_s));
+    }
+
+    void firstOkOnADeliveredButton()
+    {
+        QFile::remove(AppPaths::path(u"konfigdata/Eget9.dat"_s));
+        edit(9, Edit());
+        QCOMPARE(tool(u"Eget9"_s)->caption(), u"9"_s);
+        QCOMPARE(tool(u"Eget9"_s)->toolTip(), Delivered + u" (Knapp nr: 9)"_s);
+        QCOMPARE(readBytes(AppPaths::path(u"konfigdata/Eget9.dat"_s)), "\r\n"_ba);
+    }
+
+    void closingWithoutOkChangesNothing()
+    {
+        const QString data = AppPaths::path(u"konfigdata/Eget6.dat"_s);
+        QFile::remove(data);
+        edit(6, Edit::fields(u"Ändrad"_s, u"Ny tips"_s, u"text"_s, false));
+        QCOMPARE(tool(u"Eget6"_s)->caption(), u"6"_s);
+        QCOMPARE(tool(u"Eget6"_s)->toolTip(), Delivered);
+        QVERIFY(!QFileInfo::exists(data));
+    }
+
+    void resetBringsBackTheDeliveredButton()
+    {
+        edit(12, Edit::fields(u"Sidfot"_s, u"Min sidfot"_s, u"<HR>"_s));
+        QCOMPARE(tool(u"Eget12"_s)->caption(), u"Sidfot"_s);
+        edit(12, Edit::resetOnly());
+        CommandTool *own = tool(u"Eget12"_s);
+        QCOMPARE(own->caption(), u"12"_s);
+        QCOMPARE(own->toolTip(), Delivered + u" (Knapp nr: 12)"_s);
+        QCOMPARE(own->pictureName(), EgenTextMassa::defaultIconName());
+        QCOMPARE(readBytes(AppPaths::path(u"konfigdata/Eget12.dat"_s)), "\r\n"_ba);
+        // The button now inserts one line break and says nothing.
+        click(u"Eget12"_s);
+        QCOMPARE(m_doc->Text1->text(), u"\n"_s);
+    }
+
+    void failedWriteIsReported()
+    {
+        const QString data = AppPaths::path(u"konfigdata/Eget4.dat"_s);
+        QFile::remove(data);
+        QVERIFY(QDir().mkpath(data));   // a folder where the file should go
+        prompts()->expect(u"Texten för knappen kunde inte sparas i "_s + data, Answer::OK, u"Egen knapp"_s);
+        edit(4, Edit::textOnly(u"x"_s));
+        QCOMPARE(tool(u"Eget4"_s)->toolTip(), Delivered + u" (Knapp nr: 4)"_s);
+        QVERIFY(QDir(data).removeRecursively());
+    }
+
+    void numberedOwnText()
+    {
+        const QString path = AppPaths::path(u"konfigdata/eknapp3.dat"_s);
+        QFile::remove(path);
+        prompts()->expect(u"Datafilen "_s + path + u" med textinnehåll för denna knapp saknas"_s, Answer::OK,
+                          u"Datafil saknas"_s);
+        InsertEgenKnapp(3);
+        QCOMPARE(prompts()->shown.last().icon, MsgIcon::Exclamation);
+        QVERIFY(GlobSetup_isShown());
+
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<P>\r\n");
+        f.close();
+        InsertEgenKnapp(3);
+        QCOMPARE(m_doc->Text1->text(), u"<P>\n"_s);
+    }
+
+private:
+    static bool GlobSetup_isShown()
+    {
+        GlobSetup *dlg = GlobSetup::existing();
+        const bool shown = dlg && dlg->isVisible();
+        GlobSetup::unload();
+        return shown;
+    }
+};
+
+QTEST_MAIN(TstOwnButtons)
+#include "tst_OwnButtons.moc"

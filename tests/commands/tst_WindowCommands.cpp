@@ -1,0 +1,294 @@
+#include <QtTest>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "commands/Dispatcher.h"
+#include "commands/WindowCommands.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A companion that does its work on the file it is given while the program waits.
+class ScriptedCompanion : public FakeLauncher {
+public:
+    std::function<void(const QStringList &arguments)> work;
+    std::optional<int> runAndWait(const QString &program, const QStringList &arguments) override
+    {
+        const std::optional<int> result = FakeLauncher::runAndWait(program, arguments);
+        if (result && work)
+            work(arguments);
+        return result;
+    }
+};
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TstWindowCommands : public QObject {
+    Q_OBJECT
+
+    MainWindowWithEnv *m_fx = nullptr;
+    ScriptedCompanion *m_launcher = nullptr;
+    Form1 *m_doc = nullptr;
+    QString m_workDir;
+
+    FakePrompts *prompts() { return m_fx->env.prompts; }
+    RichEdit *ed() { return m_doc->Text1; }
+    void run(const QString &name)
+    {
+        CommandTool tool(nullptr, name);
+        QVERIFY(Dispatcher::dispatch(&tool));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_fx = new MainWindowWithEnv;
+        registerWindowCommands();
+    }
+    void cleanupTestCase() { delete m_fx; }
+    void init()
+    {
+        auto launcher = std::make_unique<ScriptedCompanion>();
+        m_launcher = launcher.get();
+        Services::setLauncher(std::move(launcher));
+        m_doc = NewDocument();
+        QVERIFY(m_doc);
+        // A working folder with a blank in its name.
+        m_workDir = m_fx->env.root() + u"/mina sidor/"_s;
+        QDir().mkpath(m_workDir);
+        state().WorkDir = m_workDir;
+        QFile::remove(m_workDir + u"tempfil.htm"_s);
+        QFile::remove(spellCheckerProgram());
+        QFile::remove(replaceInFilesProgram());
+    }
+    void cleanup()
+    {
+        QVERIFY2(prompts()->allUsed(), qPrintable(prompts()->pending().join(u'|')));
+        state().ClosingAllNoSave = true;
+        for (QMdiSubWindow *w : m_fx->main->mdiArea->subWindowList())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state().ClosingAllNoSave = false;
+    }
+
+    void tiles_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<QRect>>("places");
+        const int h = int(WindowArrangement::Mode::TileHorizontally);
+        const int v = int(WindowArrangement::Mode::TileVertically);
+        QTest::newRow("none") << 0 << h << QList<QRect>{};
+        QTest::newRow("one") << 1 << v << QList<QRect>{QRect(10, 20, 300, 100)};
+        QTest::newRow("three above each other")
+            << 3 << h << QList<QRect>{QRect(10, 20, 300, 33), QRect(10, 53, 300, 33), QRect(10, 86, 300, 34)};
+        QTest::newRow("three side by side")
+            << 3 << v << QList<QRect>{QRect(10, 20, 100, 100), QRect(110, 20, 100, 100), QRect(210, 20, 100, 100)};
+    }
+    void tiles()
+    {
+        QFETCH(int, count);
+        QFETCH(int, mode);
+        QFETCH(QList<QRect>, places);
+        QCOMPARE(WindowArrangement::tiles(count, QRect(10, 20, 300, 100), WindowArrangement::Mode(mode)), places);
+    }
+
+    void iconPlaces()
+    {
+        const QList<QRect> places = WindowArrangement::iconPlaces(3, QRect(0, 0, 100, 100), QSize(40, 20));
+        QCOMPARE(places, (QList<QRect>{QRect(0, 80, 40, 20), QRect(40, 80, 40, 20), QRect(0, 60, 40, 20)}));
+    }
+
+    void arrangingTheWindows()
+    {
+        QList<Form1 *> docs{m_doc, NewDocument(), NewDocument()};
+        QMdiArea *area = m_fx->main->mdiArea;
+        const QRect inside = area->viewport()->rect();
+        run(u"Justera vertikalt"_s);
+        QList<int> lefts;
+        for (Form1 *f : docs) {
+            QCOMPARE(f->subWindow()->height(), inside.height());
+            lefts << f->subWindow()->x();
+        }
+        std::sort(lefts.begin(), lefts.end());
+        QCOMPARE(lefts, (QList<int>{0, inside.width() / 3, inside.width() * 2 / 3}));
+
+        run(u"Justera horisontalt"_s);
+        for (Form1 *f : docs)
+            QCOMPARE(f->subWindow()->width(), inside.width());
+
+        run(u"miWCascade"_s);
+        QVERIFY(docs[0]->subWindow()->pos() != docs[1]->subWindow()->pos());
+
+        docs[1]->subWindow()->showMinimized();
+        docs[2]->subWindow()->showMinimized();
+        run(u"OrdnaIkoner"_s);
+        const QSize icon = docs[1]->subWindow()->size();
+        QList<QPoint> spots{docs[1]->subWindow()->pos(), docs[2]->subWindow()->pos()};
+        std::sort(spots.begin(), spots.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+        QCOMPARE(spots, (QList<QPoint>{QPoint(0, inside.bottom() + 1 - icon.height()),
+                                       QPoint(icon.width(), inside.bottom() + 1 - icon.height())}));
+    }
+
+    void spellCheckWithoutTheCompanion()
+    {
+        ed()->setText(u"<P>Text</P>"_s);
+        prompts()->expect(u"Filen "_s + spellCheckerProgram() + u" saknas!"_s, Answer::OK, u"Modul saknas"_s);
+        run(u"Rättstavning"_s);
+        QCOMPARE(prompts()->shown.last().icon, MsgIcon::Exclamation);
+        QVERIFY(m_launcher->calls.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_workDir + u"tempfil.htm"_s));
+        QCOMPARE(ed()->text(), u"<P>Text</P>"_s);
+    }
+
+    // The companion corrects the copy; the answer decides what becomes of the document.
+    void spellCheck_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QByteArray>("corrected");   // "<gone>": the companion removed the copy
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("readFailure");
+        QTest::newRow("No") << u"<P>Stavnig</P>"_s << "<P>Stavning</P>\r\n"_ba << int(Answer::No)
+                            << u"<P>Stavnig</P>"_s << false;
+        QTest::newRow("Yes") << u"<P>Stavnig</P>"_s << "<P>Stavning</P>\r\n"_ba << int(Answer::Yes)
+                             << u"<P>Stavning</P>"_s << false;
+        QTest::newRow("Yes, final line break kept") << u"<P>a</P>\nrad\n"_s << "<P>b</P>\r\nrad\r\n"_ba
+                                                    << int(Answer::Yes) << u"<P>b</P>\nrad\n"_s << false;
+        QTest::newRow("Yes, Swedish letters") << u"smorgas"_s << "sm\xf6rg\xe5s\r\n"_ba << int(Answer::Yes)
+                                              << u"smörgås"_s << false;
+        QTest::newRow("Yes, copy gone") << u"<P>kvar</P>"_s << "<gone>"_ba << int(Answer::Yes) << u"<P>kvar</P>"_s
+                                        << true;
+    }
+    void spellCheck()
+    {
+        QFETCH(QString, document);
+        QFETCH(QByteArray, corrected);
+        QFETCH(int, answer);
+        QFETCH(QString, result);
+        QFETCH(bool, readFailure);
+        writeBytes(spellCheckerProgram(), "#!/bin/sh\n");
+        ed()->setText(document);
+        ed()->setSelStart(3);
+        QString seen;
+        m_launcher->work = [&](const QStringList &arguments) {
+            QCOMPARE(arguments.size(), 1);
+            QFile copy(arguments.first());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            seen = QString::fromUtf8(copy.readAll());
+            copy.close();
+            if (corrected == "<gone>")
+                QFile::remove(arguments.first());
+            else
+                writeBytes(arguments.first(), corrected);
+        };
+        prompts()->expect(u"Vill du uppdatera aktuellt dokument med det stavningskontrollerade dokumentet?"_s, answer,
+                          u"Uppdatera dokument"_s);
+        if (readFailure)
+            prompts()->expect(u"kunde inte läsas"_s, Answer::OK, u"Uppdatera dokument"_s);
+        run(u"Rättstavning"_s);
+
+        QCOMPARE(m_launcher->calls.size(), 1);
+        QCOMPARE(m_launcher->calls[0].program, spellCheckerProgram());
+        QCOMPARE(m_launcher->calls[0].arguments, QStringList{m_workDir + u"tempfil.htm"_s});
+        QVERIFY(m_launcher->calls[0].waited);
+        QCOMPARE(seen.left(document.size()), document);
+        QCOMPARE(state().DialogAnswer, answer);
+        QCOMPARE(ed()->text(), result);
+        if (answer == Answer::Yes && !readFailure)
+            QCOMPARE(ed()->selStart(), 0);
+        // The copy stays in the working folder.
+        QCOMPARE(QFileInfo::exists(m_workDir + u"tempfil.htm"_s), !readFailure);
+    }
+
+    void spellCheckerThatDoesNotStart()
+    {
+        writeBytes(spellCheckerProgram(), "#!/bin/sh\n");
+        m_launcher->runResult = std::nullopt;
+        ed()->setText(u"text"_s);
+        prompts()->expect(u"kunde inte startas"_s, Answer::OK, u"Rättstavning"_s);
+        run(u"Rättstavning"_s);
+        QCOMPARE(ed()->text(), u"text"_s);
+    }
+
+    void spellCheckWithoutACopy()
+    {
+        writeBytes(spellCheckerProgram(), "#!/bin/sh\n");
+        state().WorkDir = m_fx->env.root() + u"/finns inte/"_s;
+        ed()->setText(u"text"_s);
+        prompts()->expect(u"Kunde ej skapa tempfilen"_s, Answer::OK, u"Granska dokument i webläsare"_s);
+        run(u"Rättstavning"_s);
+        QVERIFY(m_launcher->calls.isEmpty());
+        QCOMPARE(ed()->text(), u"text"_s);
+    }
+
+    void replaceInFiles()
+    {
+        prompts()->expect(u"Tillbehörsprogrammet "_s + replaceInFilesProgram() + u" saknas. Installera om Orbelune..."_s,
+                          Answer::OK, u"Programtillbehör saknas"_s);
+        run(u"SökBytutIFiler"_s);
+        QVERIFY(m_launcher->calls.isEmpty());
+
+        writeBytes(replaceInFilesProgram(), "#!/bin/sh\n");
+        run(u"SökBytutIFiler"_s);
+        QCOMPARE(m_launcher->calls.size(), 1);
+        QCOMPARE(m_launcher->calls[0].program, replaceInFilesProgram());
+        QVERIFY(m_launcher->calls[0].arguments.isEmpty());
+        QVERIFY(!m_launcher->calls[0].waited);
+    }
+
+    void fileManagerOnTheWorkingFolder()
+    {
+        run(u"Utforskaren"_s);
+        QCOMPARE(m_launcher->opened, QList<QUrl>{QUrl::fromLocalFile(m_workDir)});
+    }
+
+    void editCommands()
+    {
+        ed()->setText(u"abc"_s);
+        // As a loaded document: no history before the typing.
+        ed()->document()->clearUndoRedoStacks();
+        MainWindowFixture::type(m_doc, u"def"_s);
+        QCOMPARE(ed()->text(), u"abcdef"_s);
+        run(u"Ångra/gör om"_s);
+        QCOMPARE(ed()->text(), u"abc"_s);
+
+        MainWindowFixture::type(m_doc, u"x"_s);
+        run(u"ÅngraGörOm"_s);
+        QCOMPARE(ed()->text(), u"abc"_s);
+
+        ed()->setSelStart(1);
+        run(u"MarkeraAllt"_s);
+        QCOMPARE(ed()->selStart(), 0);
+        QCOMPARE(ed()->selLength(), 3);
+
+        // The tools that do nothing at all.
+        const qsizetype boxes = prompts()->shown.size();
+        for (const QString &name : {u"PasteDel"_s, u"AddSelText"_s, u"SökFilerIDisk"_s})
+            run(name);
+        QCOMPARE(ed()->text(), u"abc"_s);
+        QCOMPARE(ed()->selLength(), 3);
+        QCOMPARE(prompts()->shown.size(), boxes);
+        QVERIFY(m_launcher->calls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstWindowCommands)
+#include "tst_WindowCommands.moc"

@@ -88,7 +88,7 @@ int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
     if (setTextColor) {
         if (editor->selLength() > 0)
             editor->setSelText(QString());
-        editor->setSelColor(textColor());
+        editor->setTypingColor(textColor());
     }
     const int p = editor->selStart();
     editor->setSelText(t);
@@ -158,7 +158,7 @@ void LoadDocTextColored(int slot, const QString &text)
     ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
     ed->setVisible(false);
     ed->setHideSelection(true);
-    ed->setSelColor(textColor());
+    ed->setTypingColor(textColor());
     ed->setSelText(t);
     ed->applyColorRuns(colorRuns(t, 0));
     ed->setVisible(true);
@@ -338,7 +338,7 @@ void SetColorBlack()
     if (state().ColorTaggsOn == 0)
         return;
     if (RichEdit *ed = DocWriter::colorTarget())
-        ed->setSelColor(0);
+        ed->setTypingColor(0);
 }
 
 void registerColorCodingCommands()

@@ -247,7 +247,7 @@ void DocWriter::setTyping(RichEdit *editor, PieceRole role)
         break;
     }
     if (editor)
-        editor->setSelColor(color);
+        editor->setTypingColor(color);
 }
 
 Form1 *DocWriter::document() const

@@ -84,8 +84,9 @@ public:
     static RichEdit *colorTarget();
     // Sets the typing colour of role at editor's caret and InTag, as the
     // colour setters do: only while tag colouring is on; Tag, Link and
-    // Picture set InTag, Text clears it, Comment leaves it. With a selection
-    // the selection takes the colour. Html counts as Text.
+    // Picture set InTag, Text clears it, Comment leaves it. Text already
+    // there keeps its colour: with a selection, the colour is for what
+    // replaces the selection (RichEdit::setTypingColor). Html counts as Text.
     static void setTyping(RichEdit *editor, PieceRole role);
 
     // nullptr once the window has been closed; every write then does nothing.

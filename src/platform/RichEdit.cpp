@@ -68,6 +68,10 @@ RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
     m_pictureHandler = new PictureHandler(this);
     document()->documentLayout()->registerHandler(QTextFormat::ImageObject, m_pictureHandler);
     connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);
+    // A typing colour waiting for a selection is for that selection only.
+    const auto follow = [this] { forgetTypingColorUnlessAt(cur()); };
+    connect(this, &QPlainTextEdit::selectionChanged, this, follow);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, follow);
 }
 
 RichEdit::~RichEdit() = default;
@@ -89,6 +93,7 @@ QTextCursor RichEdit::cur() const
 
 void RichEdit::setCur(const QTextCursor &c)
 {
+    forgetTypingColorUnlessAt(c);
     if (m_hideSelection)
         m_hiddenCursor = c;
     else
@@ -112,8 +117,11 @@ void RichEdit::onContentsChange(int from, int removed, int added)
     // the waiting runs still follow the text.
     if (!m_formatOnly && !m_waiting.isEmpty())
         m_waiting.textChanged(from, removed, added);
-    if (!m_formatOnly && (removed || added))
+    if (!m_formatOnly && (removed || added)) {
+        ++m_textEdits;
+        m_lastEditFrom = from;
         Q_EMIT change();
+    }
 }
 
 QString RichEdit::text() const
@@ -167,7 +175,17 @@ void RichEdit::setSelText(const QString &text)
     QString t = text;
     t.remove(kPicture);
     const bool wasEmpty = document()->isEmpty();
-    c.insertText(t);
+    if (typingColorWaitsFor(c)) {
+        const QTextCharFormat f = m_typingFormat;
+        m_typingAt = QTextCursor();
+        c.beginEditBlock();
+        c.removeSelectedText();
+        c.mergeCharFormat(f);
+        c.insertText(t);
+        c.endEditBlock();
+    } else {
+        c.insertText(t);
+    }
     // Inside an edit block the change is told only when the block ends.
     m_textValid = false;
     setCur(c);
@@ -233,9 +251,85 @@ int RichEdit::selColor() const
 
 int RichEdit::typingColor() const
 {
+    const QTextCursor c = cur();
+    if (typingColorWaitsFor(c))
+        return colorOf(m_typingFormat);
     // Colouring the rest changes nothing the caller can see but the answer.
     const_cast<RichEdit *>(this)->finishColoring();
     return colorOf(cur().charFormat());
+}
+
+void RichEdit::setTypingColor(int colorNumber)
+{
+    QTextCharFormat f;
+    f.setForeground(toQColor(colorNumber));
+    QTextCursor c = cur();
+    if (c.hasSelection()) {
+        // Colouring the selection here would recolour text the user only
+        // selected; the colour waits for what replaces it.
+        m_typingAt = c;
+        m_typingFormat = f;
+        return;
+    }
+    m_typingAt = QTextCursor();
+    c.mergeCharFormat(f);   // the caret's format only: no text changes
+    setCur(c);
+}
+
+bool RichEdit::typingColorWaitsFor(const QTextCursor &c) const
+{
+    return !m_typingAt.isNull() && c.hasSelection() && c.anchor() == m_typingAt.anchor()
+           && c.position() == m_typingAt.position();
+}
+
+void RichEdit::forgetTypingColorUnlessAt(const QTextCursor &c)
+{
+    if (!m_typingAt.isNull() && !typingColorWaitsFor(c))
+        m_typingAt = QTextCursor();
+}
+
+RichEdit::SelectionEdit RichEdit::beginSelectionEdit()
+{
+    SelectionEdit e;
+    if (m_selectionEdits++ > 0)
+        return e;
+    const QTextCursor c = textCursor();
+    if (!typingColorWaitsFor(c))
+        return e;
+    e.active = true;
+    e.start = c.selectionStart();
+    e.lengthAfterRemoval = textLength() - (c.selectionEnd() - c.selectionStart());
+    e.edits = m_textEdits;
+    e.format = m_typingFormat;
+    return e;
+}
+
+void RichEdit::endSelectionEdit(const SelectionEdit &e)
+{
+    --m_selectionEdits;
+    if (!e.active || m_textEdits == e.edits || m_lastEditFrom != e.start)
+        return;
+    QTextCursor c = textCursor();
+    const int added = textLength() - e.lengthAfterRemoval;
+    // Only when the selection was replaced (or removed) and the caret
+    // stands after what took its place.
+    if (c.hasSelection() || added < 0 || c.position() != e.start + added)
+        return;
+    m_typingAt = QTextCursor();
+    if (added > 0) {
+        // Part of the same undo step as the typing itself.
+        QTextCursor typed(document());
+        ++m_formatOnly;
+        typed.joinPreviousEditBlock();
+        typed.setPosition(e.start);
+        typed.setPosition(e.start + added, QTextCursor::KeepAnchor);
+        typed.mergeCharFormat(e.format);
+        typed.endEditBlock();
+        --m_formatOnly;
+    }
+    c = textCursor();
+    c.mergeCharFormat(e.format);
+    setTextCursor(c);
 }
 
 void RichEdit::setSelColor(int colorNumber)
@@ -548,15 +642,17 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
     // Moving about may go on while the colouring does; an edit may not.
     if (mayEdit(event))
         finishColoring();
+    const SelectionEdit edit = beginSelectionEdit();
     // A line break is always a plain one: Shift+Enter would otherwise put a
     // line separator into the text, which no file holds.
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         QKeyEvent plain(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QPlainTextEdit::keyPressEvent(&plain);
         event->setAccepted(plain.isAccepted());
-        return;
+    } else {
+        QPlainTextEdit::keyPressEvent(event);
     }
-    QPlainTextEdit::keyPressEvent(event);
+    endSelectionEdit(edit);
 }
 
 QList<QImage> RichEdit::imagesIn(const QMimeData *source)
@@ -597,6 +693,19 @@ void RichEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty() || event->replacementLength() != 0)
         finishColoring();
+    QTextCursor c = textCursor();
+    if (!event->commitString().isEmpty() && event->preeditString().isEmpty() && event->replacementLength() == 0
+        && typingColorWaitsFor(c)) {
+        // The committed text takes the selection's place in the typing colour.
+        const QTextCharFormat f = m_typingFormat;
+        c.beginEditBlock();
+        c.removeSelectedText();
+        c.mergeCharFormat(f);
+        setTextCursor(c);
+        QPlainTextEdit::inputMethodEvent(event);
+        c.endEditBlock();
+        return;
+    }
     QPlainTextEdit::inputMethodEvent(event);
 }
 
@@ -611,7 +720,9 @@ void RichEdit::insertFromMimeData(const QMimeData *source)
     finishColoring();
     const QList<QImage> images = imagesIn(source);
     if (images.isEmpty()) {
+        const SelectionEdit edit = beginSelectionEdit();
         QPlainTextEdit::insertFromMimeData(source);
+        endSelectionEdit(edit);
         return;
     }
     for (const QImage &img : images)

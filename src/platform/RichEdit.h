@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 #include "platform/ColorLayer.h"
@@ -57,7 +58,11 @@ public:
     void setSelColor(int colorNumber);
     bool selUnderline() const;
     void setSelUnderline(bool on);
-    // The typing colour at the caret.
+    // The colour of what is typed or put in next, at the caret or in place
+    // of the selection. Text already there keeps its colour; the colour
+    // lasts until the caret or the selection moves.
+    void setTypingColor(int colorNumber);
+    // The colour the next typed character gets.
     int typingColor() const;
 
     // Looks for what from start up to end (-1: the end of the text). Returns
@@ -126,6 +131,19 @@ private:
     void colorNow(const QList<ColorRun> &runs);
     void colorWaitingOnScreen();
     void colorSomeWaiting();
+    bool typingColorWaitsFor(const QTextCursor &c) const;
+    void forgetTypingColorUnlessAt(const QTextCursor &c);
+    // What an edit of the user's (a key, an input method, a paste) does to
+    // the selection: begin before it, end after it.
+    struct SelectionEdit {
+        bool active = false;
+        int start = 0;
+        int lengthAfterRemoval = 0;
+        quint64 edits = 0;
+        QTextCharFormat format;
+    };
+    SelectionEdit beginSelectionEdit();
+    void endSelectionEdit(const SelectionEdit &edit);
 
     bool m_hideSelection = false;
     QTextCursor m_hiddenCursor;
@@ -136,4 +154,12 @@ private:
     QObject *m_pictureHandler = nullptr;
     ColorLayer m_waiting;   // runs not yet applied
     QTimer *m_colorTimer = nullptr;
+    // A typing colour set while there was a selection: it is for the text
+    // that replaces that selection, so it waits here instead of colouring it.
+    QTextCursor m_typingAt;
+    QTextCharFormat m_typingFormat;
+    int m_selectionEdits = 0;
+    // Text changes so far, and where the latest one began.
+    quint64 m_textEdits = 0;
+    int m_lastEditFrom = 0;
 };

@@ -54,6 +54,10 @@ private Q_SLOTS:
     void modifiedEnter();
     void ctrlSpace();
     void homeAndEndTypeInTextColour();
+    void homeAndEndSelectionsKeepTagColours_data();
+    void homeAndEndSelectionsKeepTagColours();
+    void settersLeaveASelectionAlone_data();
+    void settersLeaveASelectionAlone();
     void copyAndCut();
     void pasteColoursTags();
     void pasteEdges();
@@ -276,6 +280,94 @@ void TstTyping::homeAndEndTypeInTextColour()
         QCOMPARE(editor()->typingColor(), TextColor);
         QVERIFY(!state().InTag);
     }
+}
+
+void TstTyping::homeAndEndSelectionsKeepTagColours_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("text");
+    // In "<p>ett <b>två</b>\n<i>tre</i> fyra"; "x<b" is typed over the selection.
+    QTest::newRow("Shift+Home") << 17 << int(Qt::Key_Home) << int(Qt::ShiftModifier) << 0 << 17
+                                << "x<b\n<i>tre</i> fyra";
+    QTest::newRow("Shift+End") << 0 << int(Qt::Key_End) << int(Qt::ShiftModifier) << 0 << 17
+                               << "x<b\n<i>tre</i> fyra";
+    QTest::newRow("Shift+End inside a line") << 21 << int(Qt::Key_End) << int(Qt::ShiftModifier) << 21 << 12
+                                             << "<p>ett <b>två</b>\n<i>x<b";
+    QTest::newRow("Ctrl+Shift+Home") << 33 << int(Qt::Key_Home) << int(Qt::ShiftModifier | Qt::ControlModifier) << 0
+                                     << 33 << "x<b";
+}
+
+void TstTyping::homeAndEndSelectionsKeepTagColours()
+{
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, text);
+    LoadDocTextColored(m_form->Tag, QStringLiteral("<p>ett <b>två</b>\n<i>tre</i> fyra"));
+    const QString before = colourMask(editor());
+    QCOMPARE(before, QStringLiteral(".T......T.....TT...T.....TT......"));
+    editor()->setSelStart(caret);
+    QTest::keyClick(editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(editor()->selStart(), selStart);
+    QCOMPARE(editor()->selLength(), selLength);
+    // Selecting leaves the tags' colours; only what is typed next is in the text colour.
+    QCOMPARE(colourMask(editor()), before);
+    QCOMPARE(editor()->typingColor(), TextColor);
+    QVERIFY(!state().InTag);
+
+    typeText(editor(), QStringLiteral("x<b"));
+    QCOMPARE(editor()->toRawText(), text);
+    const QString after = colourMask(editor());
+    QCOMPARE(after.mid(selStart, 3), QStringLiteral("..T"));
+    QCOMPARE(after.left(selStart), before.left(selStart));
+    QCOMPARE(after.mid(selStart + 3), before.mid(selStart + selLength));
+}
+
+void TstTyping::settersLeaveASelectionAlone_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::addColumn<QString>("letter");   // of the character typed over the selection
+    QTest::newRow("SetColorTagg") << 0 << "T";
+    QTest::newRow("SetColorLink") << 1 << "L";
+    QTest::newRow("SetColorImg") << 2 << "I";
+    QTest::newRow("SetColorText") << 3 << ".";
+    QTest::newRow("SetColorRem") << 4 << "R";
+    QTest::newRow("SetColorRem2") << 5 << "R";
+    QTest::newRow("SetColorBlack") << 6 << "?";   // black is not this test's text colour
+}
+
+void TstTyping::settersLeaveASelectionAlone()
+{
+    QFETCH(int, setter);
+    QFETCH(QString, letter);
+    LoadDocTextColored(m_form->Tag, QStringLiteral("<p>ett <b>två</b> <a href=x>"));
+    const QString before = colourMask(editor());
+    QCOMPARE(before, QStringLiteral(".T......T.....TT...LLLLLLLL."));
+    editor()->select(5, 17);   // "t <b>två</b> <a h"
+    switch (setter) {
+    case 0: SetColorTagg(); break;
+    case 1: SetColorLink(); break;
+    case 2: SetColorImg(); break;
+    case 3: SetColorText(); break;
+    case 4: SetColorRem(); break;
+    case 5: SetColorRem2(); break;
+    default: SetColorBlack(); break;
+    }
+    QCOMPARE(colourMask(editor()), before);
+    QCOMPARE(editor()->selLength(), 17);
+    QTest::keyClick(editor(), Qt::Key_Z);
+    QCOMPARE(editor()->toRawText(), QStringLiteral("<p>etzref=x>"));
+    QCOMPARE(colourMask(editor()), before.left(5) + letter + before.mid(22));
+    // One undo takes the typing back with the selection's colours.
+    editor()->undo();
+    QCOMPARE(editor()->toRawText(), QStringLiteral("<p>ett <b>två</b> <a href=x>"));
+    QCOMPARE(colourMask(editor()), before);
 }
 
 void TstTyping::copyAndCut()

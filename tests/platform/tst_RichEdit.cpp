@@ -16,6 +16,9 @@ private Q_SLOTS:
     void selTextReplacesTheSelectionInTheTypingColour();
     void selectionPropertiesClampToTheText();
     void colourAndUnderlineOfTheSelection();
+    void typingColourLeavesTheSelectionAlone_data();
+    void typingColourLeavesTheSelectionAlone();
+    void typingColourOfAMovedSelectionIsForgotten();
     void find_data();
     void find();
     void findHighlightsUnlessAskedNotTo();
@@ -127,6 +130,126 @@ void TestRichEdit::colourAndUnderlineOfTheSelection()
     // The colour number keeps red in its low byte.
     QCOMPARE(RichEdit::toQColor(255), QColor(255, 0, 0));
     QCOMPARE(RichEdit::toColorNumber(QColor(0, 0, 128)), 8388608);
+}
+
+namespace {
+
+// One letter per character: r red, b blue, . black, ? anything else.
+QString colours(RichEdit &ed)
+{
+    QString out;
+    QTextCursor c(ed.document());
+    for (int i = 0; i < ed.textLength(); ++i) {
+        c.setPosition(i + 1);
+        const QBrush b = c.charFormat().foreground();
+        const int n = b.style() == Qt::NoBrush ? 0 : RichEdit::toColorNumber(b.color());
+        out += n == 255 ? QLatin1Char('r') : n == 0xFF0000 ? QLatin1Char('b') : n == 0 ? QLatin1Char('.') : QLatin1Char('?');
+    }
+    return out;
+}
+
+} // namespace
+
+void TestRichEdit::typingColourLeavesTheSelectionAlone_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<int>("undos");
+    // "ab <red> cd" with "<red>" selected; every edit is followed by typing
+    // "z". Undo takes the replacement back in one step, the "z" in another
+    // unless it joined the text put in before it.
+    QTest::newRow("typed") << false << "key x" << "ab xz cd" << "...bb..." << 2;
+    QTest::newRow("typed, selected backwards") << true << "key x" << "ab xz cd" << "...bb..." << 2;
+    QTest::newRow("program text") << false << "setSelText" << "ab <i>z cd" << "...bbbb..." << 1;
+    QTest::newRow("program text, backwards") << true << "setSelText" << "ab <i>z cd" << "...bbbb..." << 1;
+    QTest::newRow("Backspace") << false << "Backspace" << "ab z cd" << "...b..." << 2;
+    QTest::newRow("Delete") << true << "Delete" << "ab z cd" << "...b..." << 2;
+    // A line break reads as the colour of the line it starts.
+    QTest::newRow("Enter") << false << "Return" << "ab \nz cd" << "...bb..." << 2;
+    QTest::newRow("paste") << true << "paste" << "ab <p>z cd" << "...bbbb..." << 2;
+    QTest::newRow("input method") << false << "commit" << "ab éz cd" << "...bb..." << 1;
+}
+
+void TestRichEdit::typingColourLeavesTheSelectionAlone()
+{
+    QFETCH(bool, backwards);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, mask);
+    QFETCH(int, undos);
+    RichEdit ed;
+    ed.setText(QStringLiteral("ab <red> cd"));
+    ed.select(3, 5);
+    ed.setSelColor(255);
+    if (backwards) {
+        QTextCursor c = ed.textCursor();
+        c.setPosition(8);
+        c.setPosition(3, QTextCursor::KeepAnchor);
+        ed.setTextCursor(c);
+    }
+    ed.setTypingColor(0xFF0000);
+    // Only what comes next takes the colour: the selection keeps its own.
+    QCOMPARE(colours(ed), QStringLiteral("...rrrrr..."));
+    QCOMPARE(ed.typingColor(), 0xFF0000);
+    QCOMPARE(ed.selColor(), 255);
+
+    if (edit == QLatin1String("key x")) {
+        QTest::keyClick(&ed, Qt::Key_X);
+    } else if (edit == QLatin1String("setSelText")) {
+        ed.setSelText(QStringLiteral("<i>"));
+    } else if (edit == QLatin1String("Backspace")) {
+        QTest::keyClick(&ed, Qt::Key_Backspace);
+    } else if (edit == QLatin1String("Delete")) {
+        QTest::keyClick(&ed, Qt::Key_Delete);
+    } else if (edit == QLatin1String("Return")) {
+        QTest::keyClick(&ed, Qt::Key_Return);
+    } else if (edit == QLatin1String("paste")) {
+        QMimeData data;
+        data.setText(QStringLiteral("<p>"));
+        struct Probe : RichEdit {
+            using RichEdit::insertFromMimeData;
+        };
+        static_cast<Probe &>(ed).insertFromMimeData(&data);
+    } else {
+        commitText(&ed, QStringLiteral("é"));
+    }
+    QCOMPARE(ed.typingColor(), 0xFF0000);
+    QTest::keyClick(&ed, Qt::Key_Z);
+    QCOMPARE(ed.text(), text);
+    QCOMPARE(colours(ed), mask);
+    for (int i = 0; i < undos; ++i)
+        ed.undo();
+    QCOMPARE(ed.text(), QStringLiteral("ab <red> cd"));
+    QCOMPARE(colours(ed), QStringLiteral("...rrrrr..."));
+}
+
+void TestRichEdit::typingColourOfAMovedSelectionIsForgotten()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("ab cd"));
+    ed.select(0, 2);
+    ed.setTypingColor(0xFF0000);
+    QCOMPARE(ed.typingColor(), 0xFF0000);
+    // Another selection, by the program or by the user, types as before.
+    ed.select(3, 2);
+    QCOMPARE(ed.typingColor(), 0);
+    ed.setSelText(QStringLiteral("x"));
+    QCOMPARE(colours(ed), QStringLiteral("...."));
+    ed.select(0, 2);
+    ed.setTypingColor(0xFF0000);
+    QTest::keyClick(&ed, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&ed, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(ed.selLength(), 2);
+    QTest::keyClick(&ed, Qt::Key_Y);
+    QCOMPARE(ed.text(), QStringLiteral("y x"));
+    QCOMPARE(colours(ed), QStringLiteral("..."));
+    // Without a selection it is the caret's typing colour, as with setSelColor.
+    ed.setSelStart(1);
+    ed.setTypingColor(0xFF0000);
+    QTest::keyClick(&ed, Qt::Key_Q);
+    QCOMPARE(colours(ed), QStringLiteral(".b.."));
 }
 
 void TestRichEdit::find_data()

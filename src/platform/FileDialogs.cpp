@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -25,6 +26,27 @@ QString convertFilter(const QString &filter)
     if (out.isEmpty() && !filter.isEmpty())
         out << filter;
     return out.join(QStringLiteral(";;"));
+}
+
+QString withFilterExtension(const QString &path, const QString &qtNameFilter)
+{
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty() || !info.suffix().isEmpty() || info.isDir())
+        return path;
+    const qsizetype open = qtNameFilter.lastIndexOf(QLatin1Char('('));
+    const QString patterns = open < 0 ? qtNameFilter : qtNameFilter.mid(open + 1).chopped(qtNameFilter.endsWith(QLatin1Char(')')) ? 1 : 0);
+    for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!pattern.startsWith(QStringLiteral("*.")))
+            continue;
+        const QString ext = pattern.mid(2);
+        if (ext.isEmpty() || ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')))
+            continue;
+        QString name = path;
+        while (name.endsWith(QLatin1Char('.')))
+            name.chop(1);
+        return name + QLatin1Char('.') + ext;
+    }
+    return path;
 }
 
 static void prepare(QFileDialog &dlg, const FileDialogRequest &r)
@@ -70,7 +92,7 @@ std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest &r)
     prepare(dlg, r);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
-    return dlg.selectedFiles().first();
+    return withFilterExtension(dlg.selectedFiles().first(), dlg.selectedNameFilter());
 }
 
 std::optional<QString> QtFileDialogs::folder(const QString &title, const QString &startDir)

@@ -31,6 +31,10 @@ public:
 
 // "desc|pattern|desc|pattern" to Qt's "desc (pattern);;desc (pattern)".
 QString convertFilter(const QString &filter);
+// A name typed without an extension in a save dialog gets the first concrete
+// extension of the chosen filter ("Webbsidor (*.htm *.html)" gives ".htm"),
+// as users of the classic save dialog expect; "*.*" adds nothing.
+QString withFilterExtension(const QString &path, const QString &qtNameFilter);
 
 class QtFileDialogs : public FileDialogs {
 public:

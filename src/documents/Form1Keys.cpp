@@ -15,6 +15,7 @@
 #include "core/shell/Shell.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"
+#include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/EditCommands.h"
 #include "documents/SyntaxHelp.h"
@@ -176,34 +177,35 @@ void Form1::Text1_KeyDown(int &keyCode, int shift)
     }
     // The editor's own Shift+Enter would give a soft break that is no line
     // break in the file, so the modified Enters break the line here.
+    // The modified Enters and Ctrl+Space write through the document's writer:
+    // each is one undo step and ends in the text colour outside a tag.
     if (isEnter(keyCode) && (shift & ShiftBit)) {
-        SetColorTagg();
-        Text1->setSelText(QStringLiteral("<BR>"));
-        SetColorText();
         keyCode = 0;
-        int enter = 13;
-        Text1_KeyPress(enter);
-        if (enter == 13)
-            Text1->setSelText(QStringLiteral("\n"));
+        if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet)) {
+            const DocWriter::Step step(*w);
+            w->write(PieceRole::Tag, QStringLiteral("<BR>"));
+            int enter = 13;
+            Text1_KeyPress(enter);
+            if (enter == 13)
+                w->write(PieceRole::Text, QStringLiteral("\n"));
+        }
         return;
     }
     if (isEnter(keyCode) && (shift & AltBit)) {
-        SetColorTagg();
-        Text1->setSelText(QStringLiteral("<HR>\n"));
-        SetColorText();
         keyCode = 0;
+        if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet))
+            w->write({{PieceRole::Tag, QStringLiteral("<HR>")}, {PieceRole::Text, QStringLiteral("\n")}});
         return;
     }
     if (isEnter(keyCode) && (shift & CtrlBit)) {
-        SetColorTagg();
-        Text1->setSelText(QStringLiteral("<P>"));
-        SetColorText();
         keyCode = 0;
-        Text1->setSelText(QStringLiteral("\n"));
+        if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet))
+            w->write({{PieceRole::Tag, QStringLiteral("<P>")}, {PieceRole::Text, QStringLiteral("\n")}});
         return;
     }
     if (keyCode == Qt::Key_Space && (shift & CtrlBit)) {
-        Text1->setSelText(QStringLiteral(" &#160; "));
+        if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet))
+            w->write(PieceRole::Text, QStringLiteral(" &#160; "));
         return;
     }
     if (!(shift & CtrlBit))

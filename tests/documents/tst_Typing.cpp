@@ -254,6 +254,15 @@ void TstTyping::modifiedEnter()
     state().AutoBrOn = autoBr;
     typeText(editor(), QStringLiteral("a"));
     QTest::keyClick(editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!state().InTag);
+    if (modifiers != int(Qt::NoModifier)) {
+        // The whole insert is one undo step, and redo brings all of it back.
+        const QString written = editor()->toRawText();
+        editor()->undo();
+        QCOMPARE(editor()->toRawText(), QStringLiteral("a"));
+        editor()->redo();
+        QCOMPARE(editor()->toRawText(), written);
+    }
     typeText(editor(), QStringLiteral("b"));
     QCOMPARE(editor()->toRawText(), text);
     // A real line break, never a soft one.

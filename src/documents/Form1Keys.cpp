@@ -257,9 +257,8 @@ void Form1::Text1_KeyPress(int &keyAscii)
     }
 
     if (st.AutoBrOn == 1 && keyAscii == 13) {
-        SetColorTagg();
-        Text1->setSelText(QStringLiteral("<BR>"));
-        SetColorText();
+        if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet))
+            w->write(PieceRole::Tag, QStringLiteral("<BR>"));
     }
 
     if (st.KonvSweCharOn == 1) {
@@ -317,13 +316,12 @@ void Form1::Text1_KeyPress(int &keyAscii)
             const QString end = AddEndTag(tag);
             st.ChosenPath = end;
             if (!end.isEmpty()) {
-                SetColorText();
-                Text1->setSelText(QStringLiteral("<"));
-                SetColorTagg();
-                Text1->setSelText(end);
-                SetColorText();
-                Text1->setSelText(QStringLiteral(">"));
-                Text1->setSelStart(Text1->selStart() - int(end.size() + 2));
+                // The end tag is one undo step of its own, the caret between the two tags.
+                if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet)) {
+                    w->write({{PieceRole::Text, QStringLiteral("<")}, {PieceRole::Tag, end},
+                              {PieceRole::Text, QStringLiteral(">")}});
+                    Text1->setSelStart(Text1->selStart() - int(end.size() + 2));
+                }
             }
         }
         st.LastTypedTag.clear();

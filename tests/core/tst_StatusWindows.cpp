@@ -4,7 +4,11 @@
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "core/info/StatusWindows.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 
@@ -108,14 +112,10 @@ void TestStatusWindows::colorCodingHidesTheEditorOnlyWhileColouringIsOn()
     TestEnv env(false);
     fillInstallation();
     state().ColorTaggsOn = colorTaggsOn;
-    MDIForm1 *main = MDIForm1::instance();
-    auto *doc = new QWidget;
-    auto *editor = new QPlainTextEdit(doc);
-    editor->setObjectName("Text1");
-    QMdiSubWindow *sub = main->mdiArea->addSubWindow(doc);
-    main->show();
-    sub->show();
-    main->mdiArea->setActiveSubWindow(sub);
+    MainWindowFixture fx;
+    Form1 *doc = NewDocument();
+    QVERIFY(doc);
+    RichEdit *editor = doc->Text1;
     QVERIFY(editor->isVisible());
 
     BeginColorCoding();

@@ -43,6 +43,7 @@ private Q_SLOTS:
 
     void endTag_data();
     void endTag();
+    void endTagIsOneUndoStep();
     void endTagNeedsSettings_data();
     void endTagNeedsSettings();
     void tagColoursWhileTyping_data();
@@ -156,6 +157,19 @@ void TstTyping::endTag()
     QCOMPARE(editor()->selStart(), caret);
     QCOMPARE(editor()->selLength(), 0);
     QVERIFY(state().LastTypedTag.isEmpty());
+    QVERIFY(!state().InTag);
+}
+
+void TstTyping::endTagIsOneUndoStep()
+{
+    m_prompts->answerAllWith(Answer::OK);
+    typeText(editor(), QStringLiteral("<table>"));
+    QCOMPARE(editor()->toRawText(), QStringLiteral("<table></table>"));
+    // The added end tag goes with one undo, and what was typed stays.
+    editor()->undo();
+    QCOMPARE(editor()->toRawText(), QStringLiteral("<table>"));
+    typeText(editor(), QStringLiteral("x"));
+    QCOMPARE(editor()->toRawText(), QStringLiteral("<table>x"));
 }
 
 void TstTyping::endTagNeedsSettings_data()

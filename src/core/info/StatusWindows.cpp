@@ -17,7 +17,10 @@
 
 #include "core/base/AppState.h"
 #include "core/shell/Shell.h"
+#include "documents/DocWriter.h"
+#include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
 #include "platform/Services.h"
 
 namespace {
@@ -38,18 +41,6 @@ void centreOnScreen(QWidget *w)
         return;
     const QRect area = screen->availableGeometry();
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
-// The editor of the active document window, found by its name.
-QWidget *activeEditor()
-{
-    QMdiArea *area = documentArea();
-    if (!area)
-        return nullptr;
-    QMdiSubWindow *sub = area->currentSubWindow();
-    if (!sub)
-        return nullptr;
-    return sub->findChild<QWidget *>(QStringLiteral("Text1"));
 }
 
 QFrame *makeFrame(QDialog *owner)
@@ -183,7 +174,7 @@ void BeginColorCoding()
     if (state().ColorTaggsOn == 0)
         return;
     ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
-    if (QWidget *editor = activeEditor())
+    if (QWidget *editor = ActiveEditor())
         editor->setVisible(false);
 }
 
@@ -191,7 +182,7 @@ void EndColorCoding()
 {
     if (state().ColorTaggsOn == 0)
         return;
-    if (QWidget *editor = activeEditor())
+    if (QWidget *editor = ActiveEditor())
         editor->setVisible(true);
     HideWaitAnim();
 }

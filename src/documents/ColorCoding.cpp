@@ -260,8 +260,16 @@ int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int col
     editor->finishColoring();
     const bool wasHidden = editor->hideSelection();
     editor->setHideSelection(true);
+    // One undo step, and typing goes on in the text colour afterwards, as after any write.
+    std::optional<DocWriter> writer;
+    if (form && form->Text1 == editor)
+        writer = DocWriter::forDocument(form, DocWriter::IfNone::Quiet);
+    std::optional<DocWriter::Step> step;
     QTextCursor block(editor->document());
-    block.beginEditBlock();
+    if (writer)
+        step.emplace(*writer);
+    else
+        block.beginEditBlock();
     while (pos >= 0 && n > 0) {
         ++count;
         ++st.DialogAnswer;
@@ -272,7 +280,9 @@ int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int col
             editor->setSelUnderline(true);
         pos = editor->find(text, pos + n, -1, RichEdit::NoHighlight);
     }
-    block.endEditBlock();
+    if (!writer)
+        block.endEditBlock();
+    step.reset();
     editor->setHideSelection(wasHidden);
     return count;
 }

@@ -416,6 +416,13 @@ void TstColorCoding::markAllOccurrences()
         QCOMPARE(f->Text1->selLength(), int(what.size()));
     }
     QVERIFY(!f->Text1->hideSelection());
+    QVERIFY(!state().InTag);
+    // Every mark goes with one undo.
+    if (count > 0) {
+        f->Text1->undo();
+        for (int i = 0; i < text.size(); ++i)
+            QVERIFY(colourAt(f->Text1, i) != marked);
+    }
 }
 
 void TstColorCoding::markUnderlineOnly()

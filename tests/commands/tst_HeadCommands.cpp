@@ -13,43 +13,13 @@
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "support/DocumentCase.h"
+#include "support/MarkedText.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int TextColor = 0x123456;
-
-void setUp(RichEdit *ed, const QString &marked)
-{
-    QString text = marked;
-    const qsizetype caret = text.indexOf(u'|');
-    const qsizetype open = text.indexOf(u'[');
-    text.remove(u'|').remove(u'[').remove(u']');
-    ed->setSelColor(TextColor);
-    ed->setSelText(text);
-    if (open >= 0)
-        ed->select(int(open), int(marked.indexOf(u']') - open - 1));
-    else
-        ed->setSelStart(caret >= 0 ? int(caret) : int(text.size()));
-    ed->document()->clearUndoRedoStacks();
-}
-
-QString marked(RichEdit *ed)
-{
-    QString t = ed->text();
-    if (ed->selLength() == 0)
-        return t.insert(ed->selStart(), u'|');
-    t.insert(ed->selStart() + ed->selLength(), u']');
-    return t.insert(ed->selStart(), u'[');
-}
-
-void run(const QString &tool)
-{
-    const CommandHandler h = Dispatcher::handler(tool);
-    QVERIFY2(h, qPrintable(tool));
-    h(nullptr);
-}
+using namespace MarkedText;
 
 // Input boxes answered in order; each records what it offered. The answer
 // "=" takes the offered default, as the user pressing Enter does.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QPointer>
 
@@ -107,6 +108,11 @@ Form1 *CreateDocWindow(int slot)
     DocWindows()[slot] = form;
     QMdiSubWindow *s = m->mdiArea->addSubWindow(form);
     s->setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's own Close carries Ctrl+W too; two window-wide
+    // shortcuts on one key make Qt run neither, so the bar's keeps it.
+    if (QMenu *menu = s->systemMenu())
+        for (QAction *a : menu->actions())
+            a->setShortcut({});
     placeDocWindow(m->mdiArea, s);
     return form;
 }

@@ -1,5 +1,6 @@
 #include "Openmenu.h"
 
+#include <QTreeWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

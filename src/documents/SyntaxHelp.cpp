@@ -1,5 +1,6 @@
 #include "SyntaxHelp.h"
 
+#include <QListWidget>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>

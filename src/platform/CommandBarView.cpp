@@ -3,6 +3,7 @@
 #include "CustomizeDialog.h"
 #include "Services.h"
 
+#include <QHelpEvent>
 #include <QAction>
 #include <QApplication>
 #include <QDir>

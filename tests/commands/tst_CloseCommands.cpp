@@ -11,6 +11,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
 #include "platform/Services.h"
 
 // Closing documents from the bar, ending the program and the FTP companion.
@@ -78,6 +79,24 @@ private Q_SLOTS:
         fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::No);
         run(QStringLiteral("CloseDok"));
         QVERIFY(!AnyDocumentsLeft());
+    }
+
+    // The bar's Ctrl+W must be the only one: a second window-wide Ctrl+W (the
+    // document window's own close entry) makes Qt run neither.
+    void ctrlWClosesTheActiveDocument()
+    {
+        MainWindowFixture::Options designed;
+        designed.bar = MainWindowFixture::Bar::Designed;
+        MainWindowWithEnv fx(designed);
+        Form1 *a = NewDocument();
+        Form1 *b = NewDocument();
+        MainWindowFixture::activate(b);
+        QApplication::setActiveWindow(fx.main);
+        QVERIFY(QTest::qWaitForWindowActive(fx.main));
+        QTest::keyClick(b->Text1, Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!DocWindows()[2]);
+        QCOMPARE(DocWindows()[1], a);
     }
 
     void endKeepsRunningOnCancel()

@@ -1,5 +1,6 @@
 #include "core/help/TipsBox.h"
 
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>

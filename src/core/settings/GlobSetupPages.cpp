@@ -1,4 +1,5 @@
 // The sixteen pages of the settings dialog: their controls and layout.
+#include <QListWidget>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>

@@ -13,6 +13,8 @@
 #include "commands/WindowCommands.h"
 #include "core/info/InfoWindows.h"
 #include "dialogs/Colorboxen.h"
+#include "dialogs/FontTemplates.h"
+#include "dialogs/StyleSheets.h"
 #include "documents/ColorCoding.h"
 #include "documents/EditCommands.h"
 #include "documents/Openmenu.h"
@@ -36,6 +38,8 @@ void registerAllCommands()
     registerHeadCommands();
     registerSnippetCommands();
     registerFontCommands();
+    registerFontTemplateCommands();
+    registerStyleSheetCommands();
     registerNewPageCommands();
     registerOwnButtonCommands();
     registerSortBookmarkCommands();

@@ -1,0 +1,188 @@
+#include "StyleInsert.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/shell/Shell.h"
+#include "dialogs/StyleSheets.h"
+#include "documents/DocWriter.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+
+// ---------------------------------------------------------------------------
+// The CSS text
+
+namespace StyleCss {
+
+QString declarations(const StyleTemplates::Values &v)
+{
+    const QPair<QLatin1String, QString> list[] = {
+        {QLatin1String("font-size: "), v.size + v.sizeUnit},
+        {QLatin1String("font-family: "), v.face},
+        {QLatin1String("font-weight: "), v.weight},
+        {QLatin1String("font-style: "), v.style},
+        {QLatin1String("line-height: "), v.lineHeight + v.lineHeightUnit},
+        {QLatin1String("text-decoration: "), v.decoration},
+        {QLatin1String("text-align: "), v.alignment},
+        {QLatin1String("text-indent: "), v.indent + v.indentUnit},
+        {QLatin1String("margin-left: "), v.marginLeft + v.marginLeftUnit},
+        {QLatin1String("margin-right: "), v.marginRight + v.marginRightUnit},
+        {QLatin1String("color: "), LongToHexColor(v.text)},
+        {QLatin1String("background: "), LongToHexColor(v.background)},
+    };
+    QString text;
+    for (const auto &d : list)
+        text += d.first + d.second + QStringLiteral("; ");
+    return text;
+}
+
+DocPieces pieces(Form form, const QString &list, const QString &selected)
+{
+    const QChar q = QLatin1Char('"');
+    switch (form) {
+    case Form::StyleElement:
+        return {{PieceRole::Html, QStringLiteral("<STYLE TYPE=") + q + QStringLiteral("text/css") + q
+                                      + QStringLiteral(">\n<!--\n{ ") + list + QStringLiteral(" }\n-->\n</STYLE>\n")}};
+    case Form::Span:
+        // A selection stays, between the tags, rather than being replaced by them.
+        return {{PieceRole::Html, QStringLiteral("<SPAN STYLE=") + q + list + q + QLatin1Char('>') + selected
+                                      + QStringLiteral("</SPAN>\n")}};
+    case Form::Attribute:
+        // Goes inside a tag: it takes the tag colour.
+        return {{PieceRole::Tag, QStringLiteral("STYLE=") + q + list + q}};
+    case Form::RuleBody:
+        break;
+    }
+    return {{PieceRole::Text, QLatin1Char('{') + list + QStringLiteral(" }")}};
+}
+
+std::optional<int> headInsertPosition(const QString &text)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(QLatin1String("<head"), from, Qt::CaseInsensitive);
+        if (at < 0)
+            return std::nullopt;
+        const qsizetype after = at + 5;
+        // "<header>" and the like are other tags.
+        if (after < text.size() && text.at(after) != QLatin1Char('>') && !text.at(after).isSpace()) {
+            from = after;
+            continue;
+        }
+        const qsizetype close = text.indexOf(QLatin1Char('>'), after);
+        if (close < 0)
+            return std::nullopt;
+        qsizetype pos = close + 1;
+        if (pos < text.size() && text.at(pos) == QLatin1Char('\r'))
+            ++pos;
+        if (pos < text.size() && text.at(pos) == QLatin1Char('\n'))
+            ++pos;
+        return int(pos);
+    }
+}
+
+} // namespace StyleCss
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+StyleInsert::StyleInsert()
+    : QDialog(mainWindow())
+{
+    setWindowTitle(QStringLiteral("Infoga layout-mall, välj typ:"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setModal(false);
+
+    Frame1 = new QGroupBox(this);
+    Option1 = new QRadioButton(QStringLiteral("<STYLE>...</STYLE>"), Frame1);
+    Option2 = new QRadioButton(QStringLiteral("<SPAN STYLE>...</STYLE>"), Frame1);
+    Option3 = new QRadioButton(QStringLiteral("STYLE="), Frame1);
+    Option4 = new QRadioButton(QStringLiteral("{ }"), Frame1);
+    Option1->setChecked(true);
+    auto *options = new QVBoxLayout(Frame1);
+    for (QRadioButton *o : {Option1, Option2, Option3, Option4})
+        options->addWidget(o);
+
+    Command2 = new QPushButton(QStringLiteral("&OK"), this);
+    Command1 = new QPushButton(QStringLiteral("&Avbryt"), this);
+    Command2->setAutoDefault(false);
+    Command1->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+
+    connect(Command2, &QPushButton::clicked, this, &StyleInsert::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &StyleInsert::Command1_Click);
+}
+
+void StyleInsert::showModeless()
+{
+    const bool fresh = !isLoaded();
+    StyleInsert *w = instance();
+    if (fresh) {
+        w->m_document = ActiveDocument();
+        w->m_hadDocument = w->m_document != nullptr;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QCoreApplication::processEvents();
+}
+
+StyleCss::Form StyleInsert::chosenForm() const
+{
+    if (Option2->isChecked())
+        return StyleCss::Form::Span;
+    if (Option3->isChecked())
+        return StyleCss::Form::Attribute;
+    if (Option4->isChecked())
+        return StyleCss::Form::RuleBody;
+    return StyleCss::Form::StyleElement;
+}
+
+void StyleInsert::Command2_Click()
+{
+    // The template dialog's values at this moment; a closed one counts as fresh.
+    const StyleSheet *sheet = StyleSheet::existing();
+    const StyleTemplates::Values values = sheet ? sheet->values() : StyleTemplates::defaults();
+    const QString list = StyleCss::declarations(values);
+    state().ChosenPath = list;
+
+    std::optional<DocWriter> w = DocWriter::forDocument(m_hadDocument ? m_document.data() : ActiveDocument());
+    if (!w)
+        return;
+    const StyleCss::Form form = chosenForm();
+    RichEdit *ed = w->editor();
+    // The element belongs in the head; the other forms go where the user put the caret.
+    if (form == StyleCss::Form::StyleElement) {
+        if (const std::optional<int> at = StyleCss::headInsertPosition(ed->text()))
+            ed->setSelStart(*at);
+    }
+    w->write(StyleCss::pieces(form, list, form == StyleCss::Form::Span ? ed->selText() : QString()));
+    StyleSheet::unload();
+    unload();
+}
+
+void StyleInsert::Command1_Click()
+{
+    close();
+}
+
+void StyleInsert::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (isDefaultInstance(this))
+        unload();
+}

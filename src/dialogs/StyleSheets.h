@@ -1,0 +1,153 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/DefaultInstance.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// One set of text-layout values and its stored form: a key of the settings
+// section "StyleSheets" whose value is 17 fields joined by ",".
+namespace StyleTemplates {
+
+inline const QString Section = QStringLiteral("StyleSheets");
+constexpr int White = 16777215;
+constexpr int Black = 0;
+
+struct Values {
+    QString face, weight, style;
+    QString size, sizeUnit;
+    QString lineHeight, lineHeightUnit;
+    QString decoration, alignment;
+    QString indent, indentUnit;
+    QString marginLeft, marginLeftUnit;
+    QString marginRight, marginRightUnit;
+    int background = White;   // colour numbers, red in the low byte
+    int text = Black;
+    bool operator==(const Values &) const = default;
+};
+
+// What a fresh dialog shows: Arial, "none", "left", "pt" units, black on white.
+Values defaults();
+// The stored value: fields 1 to 15 as they stand, then the background and the
+// text colour as decimal numbers.
+QString valueText(const Values &v);
+// Reads a stored value. Missing text fields are empty; a colour field that is
+// missing, not a number, the marker 64 or no colour at all gives white.
+Values parse(const QString &value);
+
+// The lines of an export file: name "," value, in the given order.
+QStringList exportLines(const QList<QPair<QString, QString>> &templates);
+// A line of an import file as name and value (split at its first comma);
+// nothing for an empty line, a line without a comma or one with no name.
+std::optional<QPair<QString, QString>> importLine(const QString &line);
+
+} // namespace StyleTemplates
+
+// "Layout-mallar / Cascading Style Sheet (Internet Explorer)": edits one set
+// of layout values, keeps named sets in the settings, exports them to and
+// imports them from ".sts" files, and hands its values to the insertion
+// choice (StyleInsert). Modeless, one default instance.
+class StyleSheet : public QDialog, public DefaultInstance<StyleSheet> {
+    Q_OBJECT
+    friend class DefaultInstance<StyleSheet>;
+
+public:
+    // The tool "CSS" (and the document window): export and import hidden.
+    static void showInsertMode();
+    // The tool "SkapaCSS": the insert button hidden, the editing caption.
+    static void showEditMode();
+
+    // The values of the controls.
+    StyleTemplates::Values values() const;
+    void setValues(const StyleTemplates::Values &v);
+
+    // Colour samples: the sample's background is the colour.
+    int textColor() const { return m_textColor; }
+    int backgroundColor() const { return m_backgroundColor; }
+    void setTextColor(int color);
+    void setBackgroundColor(int color);
+
+    // The stored value of the template at each position of Combo1.
+    QStringList SavedStyles;
+
+    // Shows the file dialog for a ".sts" file; the path, or empty on Cancel.
+    static QString FileHandle(const QString &title, bool save);
+    void GetSavedStyles();
+    static void AddPkt(QComboBox *list);
+
+    void Form_Load();
+    void Combo1_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void Command2_Click();
+    void Command9_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void SSCommand1_Click();
+    void Command6_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void Command21_Click();
+    void Image1_Click();
+
+    QGroupBox *Frame2 = nullptr;
+    QLineEdit *Text3 = nullptr;       // face
+    QPushButton *Command7 = nullptr;
+    QComboBox *Combo3 = nullptr;      // weight
+    QComboBox *Combo2 = nullptr;      // style
+    QLineEdit *Text4 = nullptr;       // size
+    QComboBox *Combo5 = nullptr;
+    QLineEdit *Text5 = nullptr;       // line height
+    QComboBox *Combo7 = nullptr;
+    QComboBox *Combo8 = nullptr;      // decoration
+    QComboBox *Combo9 = nullptr;      // alignment
+    QLineEdit *Text6 = nullptr;       // indent
+    QComboBox *Combo11 = nullptr;
+    QLineEdit *Text7 = nullptr;       // left margin
+    QComboBox *Combo13 = nullptr;
+    QLineEdit *Text8 = nullptr;       // right margin
+    QComboBox *Combo15 = nullptr;
+    QLineEdit *Text1 = nullptr;       // text colour sample
+    QPushButton *Command8 = nullptr;
+    QLineEdit *Text2 = nullptr;       // background colour sample
+    QPushButton *SSCommand1 = nullptr;
+
+    QGroupBox *Frame1 = nullptr;
+    QComboBox *Combo1 = nullptr;      // template names
+    QPushButton *Command1 = nullptr;  // "Spara"
+    QPushButton *Command3 = nullptr;  // "Radera"
+
+    QPushButton *Command6 = nullptr;  // "&Infoga"
+    QPushButton *Command5 = nullptr;  // "&Rensa"
+    QPushButton *Command4 = nullptr;  // "&Stäng"
+    QPushButton *Command2 = nullptr;  // "&Exportera"
+    QPushButton *Command9 = nullptr;  // "I&mportera"
+    QPushButton *Command21 = nullptr; // help
+    QPushButton *Image1 = nullptr;    // the browser note
+
+    void reject() override { close(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    StyleSheet();
+    static void showModeless(StyleSheet *w);
+    int m_textColor = StyleTemplates::Black;
+    int m_backgroundColor = StyleTemplates::White;
+};
+
+// The tool "CSS": the template dialog for inserting.
+void ShowStyleSheetInsert();
+
+// The tools "CSS" and "SkapaCSS".
+void registerStyleSheetCommands();

@@ -1,0 +1,559 @@
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "commands/RegisterAll.h"
+#include "core/base/AppState.h"
+#include "core/pickers/Pickers.h"
+#include "dialogs/StyleInsert.h"
+#include "dialogs/StyleSheets.h"
+#include "documents/ColorCoding.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "platform/TextCodec.h"
+#include "support/DocumentCase.h"
+#include "support/MarkedText.h"
+
+using namespace Qt::StringLiterals;
+using StyleTemplates::Values;
+
+namespace {
+
+const QString Section = u"StyleSheets"_s;
+const QString FreshValue = u"Arial,,,,pt,,pt,none,left,,pt,,pt,,pt,16777215,0"_s;
+// Bold 12-point Arial, left-aligned, black on white.
+const QString BoldValue = u"Arial,bold,,12,pt,,pt,none,left,,pt,,pt,,pt,16777215,0"_s;
+const QString BoldList = u"font-size: 12pt; font-family: Arial; font-weight: bold; font-style: ; line-height: pt; "
+                         u"text-decoration: none; text-align: left; text-indent: pt; margin-left: pt; "
+                         u"margin-right: pt; color: 000000; background: FFFFFF; "_s;
+
+QList<QPair<QString, QString>> stored()
+{
+    return Services::settings().list(Section);
+}
+
+} // namespace
+
+class TstStyleSheets : public QObject {
+    Q_OBJECT
+
+    DocumentCase m_doc;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+    TestEnv *env() const { return m_doc.env(); }
+    static StyleSheet *sheet() { return StyleSheet::instance(); }
+    RichEdit *editor() const { return m_form->Text1; }
+
+    void pickColor(const QString &rrggbb)
+    {
+        env()->modal->driver = [rrggbb](QDialog *d) {
+            auto *p = qobject_cast<Colorpalett *>(d);
+            QVERIFY(p);
+            if (rrggbb.isEmpty()) {
+                p->close();
+                return;
+            }
+            p->HtmlColor1->clickColor(rrggbb);
+            p->Command2->click();
+        };
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_doc.start();
+        registerAllCommands();
+    }
+    void cleanupTestCase() { m_doc.stop(); }
+
+    void init()
+    {
+        m_prompts = m_doc.freshState();
+        Services::settings().removeSection(Section);
+        Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(MarkedText::TextColor));
+        AppState &st = state();
+        st.SyntaxHelpOn = 0;
+        st.AssistanceHelpOn = 0;
+        st.AutoBrOn = 0;
+        env()->dialogs->openResults.clear();
+        env()->dialogs->saveResults.clear();
+        m_form = m_doc.freshDocument();
+        QVERIFY(m_form);
+    }
+
+    void cleanup()
+    {
+        env()->modal->driver = nullptr;
+        Colorpalett::unload();
+        StyleInsert::destroyInstance();
+        StyleSheet::destroyInstance();
+        m_doc.closeDocuments();
+        QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+    }
+
+    // ---- the stored form ----
+
+    void valueText()
+    {
+        QCOMPARE(StyleTemplates::valueText(StyleTemplates::defaults()), FreshValue);
+        Values v = StyleTemplates::defaults();
+        v.weight = u"bold"_s;
+        v.size = u"12"_s;
+        QCOMPARE(StyleTemplates::valueText(v), BoldValue);
+        QCOMPARE(StyleTemplates::parse(BoldValue), v);
+    }
+
+    void parsing_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("rightUnit");
+        QTest::addColumn<int>("background");
+        QTest::addColumn<int>("text");
+        QTest::newRow("whole") << u"Verdana,,,,pt,,pt,none,left,,pt,,pt,,cm,255,65280"_s << u"Verdana"_s << u"cm"_s
+                               << 255 << 65280;
+        QTest::newRow("fewer fields: the rest empty, colours white") << u"Verdana,bold"_s << u"Verdana"_s << u""_s
+                                                                     << 16777215 << 16777215;
+        QTest::newRow("64 is the marker, not a colour") << u"A,,,,,,,,,,,,,,,64,64"_s << u"A"_s << u""_s << 16777215
+                                                        << 16777215;
+        QTest::newRow("no number") << u"A,,,,,,,,,,,,,,,blå,"_s << u"A"_s << u""_s << 16777215 << 16777215;
+        QTest::newRow("beyond a colour") << u"A,,,,,,,,,,,,,,,16777216,-5"_s << u"A"_s << u""_s << 16777215
+                                         << 16777215;
+        QTest::newRow("empty") << u""_s << u""_s << u""_s << 16777215 << 16777215;
+    }
+    void parsing()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, face);
+        QFETCH(QString, rightUnit);
+        QFETCH(int, background);
+        QFETCH(int, text);
+        const Values v = StyleTemplates::parse(value);
+        QCOMPARE(v.face, face);
+        QCOMPARE(v.marginRightUnit, rightUnit);
+        QCOMPARE(v.background, background);
+        QCOMPARE(v.text, text);
+    }
+
+    void importLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");   // "-": skipped
+        QTest::addColumn<QString>("value");
+        QTest::newRow("template") << u"Rubrik,"_s + BoldValue << u"Rubrik"_s << BoldValue;
+        QTest::newRow("empty") << u""_s << u"-"_s << u""_s;
+        QTest::newRow("no comma") << u"bara text"_s << u"-"_s << u""_s;
+        QTest::newRow("no name") << u","_s + BoldValue << u"-"_s << u""_s;
+        // A name with a comma is cut there; the rest joins the value.
+        QTest::newRow("comma in the name") << u"A,B,"_s + BoldValue << u"A"_s << u"B,"_s + BoldValue;
+    }
+    void importLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        const auto t = StyleTemplates::importLine(line);
+        QCOMPARE(t ? t->first : u"-"_s, name);
+        if (t)
+            QCOMPARE(t->second, value);
+    }
+
+    // ---- the dialog ----
+
+    void freshDialog()
+    {
+        StyleSheet *s = sheet();
+        QCOMPARE(s->windowTitle(), u"Layout-mallar / Cascading Style Sheet (Internet Explorer)"_s);
+        QCOMPARE(s->Text3->text(), u"Arial"_s);
+        QCOMPARE(s->Text3->font().family(), u"Arial"_s);
+        QCOMPARE(s->Combo3->currentText(), QString());
+        QCOMPARE(s->Combo3->count(), 3);
+        QCOMPARE(s->Combo2->count(), 1);
+        QCOMPARE(s->Combo8->currentText(), u"none"_s);
+        QCOMPARE(s->Combo8->itemText(1), u"italic"_s);
+        QCOMPARE(s->Combo9->currentText(), u"left"_s);
+        for (QComboBox *unit : {s->Combo5, s->Combo7, s->Combo11, s->Combo13, s->Combo15}) {
+            QCOMPARE(unit->currentText(), u"pt"_s);
+            QCOMPARE(unit->count(), 4);
+            QCOMPARE(unit->itemText(3), u"px"_s);
+        }
+        QCOMPARE(s->values(), StyleTemplates::defaults());
+        QVERIFY(!s->Command3->isEnabled());
+        // Untouched samples are black text on white.
+        QCOMPARE(s->textColor(), 0);
+        QCOMPARE(s->backgroundColor(), 16777215);
+
+        s->Combo1->setEditText(u"Ny"_s);
+        s->Command1->click();
+        QCOMPARE(Services::settings().value(Section, u"Ny"_s), FreshValue);
+        QCOMPARE(s->Frame1->title(), u"1 mallar finns sparade"_s);
+        QVERIFY(s->Command3->isEnabled());
+        QCOMPARE(state().DialogAnswer, int(Answer::Yes));
+    }
+
+    void savingWithoutName()
+    {
+        m_prompts->expect(u"Ange namn för mall att spara..."_s, Answer::OK, u"Namn för mall saknas"_s);
+        sheet()->Command1_Click();
+        QCOMPARE(m_prompts->shown.first().icon, MsgIcon::Exclamation);
+        QVERIFY(stored().isEmpty());
+    }
+
+    void savingUnderAnExistingName()
+    {
+        Services::settings().set(Section, u"rubrik"_s, FreshValue);
+        StyleSheet *s = sheet();
+        s->Text4->setText(u"12"_s);
+        s->Combo3->setEditText(u"bold"_s);
+        s->Combo1->setEditText(u"Rubrik"_s);
+        const QString question = u"Mallen Rubrik finns redan sparad! Vill du ersätta den befintliga mallen?"_s;
+        m_prompts->expect(question, Answer::No, u"Spara mall"_s);
+        s->Command1_Click();
+        QCOMPARE(Services::settings().value(Section, u"rubrik"_s), FreshValue);
+        QCOMPARE(state().DialogAnswer, int(Answer::No));
+        const MessageRequest r = m_prompts->shown.last();
+        QCOMPARE(r.defaultButton, int(Answer::No));
+        QVERIFY(r.systemModal);
+
+        s->Combo1->setEditText(u"Rubrik"_s);
+        m_prompts->expect(question, Answer::Yes);
+        s->Command1_Click();
+        QCOMPARE(stored(), (QList<QPair<QString, QString>>{{u"rubrik"_s, BoldValue}}));
+        QCOMPARE(s->Combo1->count(), 1);
+    }
+
+    void loadingATemplate()
+    {
+        Services::settings().set(Section, u"Första"_s, FreshValue);
+        Services::settings().set(Section, u"Kort"_s, u"Verdana,bold"_s);
+        Services::settings().set(Section, u"Färg"_s, u"Georgia,,italic,2,cm,3,in,underline,center,4,px,5,cm,6,in,255,16711680"_s);
+        StyleSheet *s = sheet();
+        QCOMPARE(s->Combo1->count(), 3);
+        QCOMPARE(s->SavedStyles.size(), 3);
+        QCOMPARE(s->Frame1->title(), u"3 mallar finns sparade"_s);
+        s->Combo1->setCurrentIndex(2);
+        s->Combo1_Click();
+        QCOMPARE(StyleTemplates::valueText(s->values()), Services::settings().get(Section, u"Färg"_s));
+        QCOMPARE(s->Text3->font().family(), u"Georgia"_s);
+        // A short value empties the missing fields and whitens both samples.
+        s->Combo1->setCurrentIndex(1);
+        s->Combo1_Click();
+        QCOMPARE(s->Text3->text(), u"Verdana"_s);
+        QCOMPARE(s->Combo3->currentText(), u"bold"_s);
+        QCOMPARE(s->Combo9->currentText(), QString());
+        QCOMPARE(s->Combo15->currentText(), QString());
+        QCOMPARE(s->backgroundColor(), 16777215);
+        QCOMPARE(s->textColor(), 16777215);
+    }
+
+    void deleting()
+    {
+        Services::settings().set(Section, u"Ett"_s, FreshValue);
+        Services::settings().set(Section, u"Två"_s, FreshValue);
+        StyleSheet *s = sheet();
+        QCOMPARE(s->Frame1->title(), u"2 mallar finns sparade"_s);
+        s->Combo1->setEditText(u"Ett"_s);
+        m_prompts->expect(u"Radera mallen Ett från listan?"_s, Answer::No, u"Radera mall"_s);
+        s->Command3->click();
+        QCOMPARE(stored().size(), 2);
+        QCOMPARE(m_prompts->shown.last().defaultButton, int(Answer::No));
+        m_prompts->expect(u"Radera mallen Ett från listan?"_s, Answer::Yes);
+        s->Command3_Click();
+        QCOMPARE(s->Frame1->title(), u"1 mallar finns sparade"_s);
+        s->Combo1->setEditText(u"två"_s);
+        m_prompts->expect(u"Radera mallen två från listan?"_s, Answer::Yes);
+        s->Command3_Click();
+        QVERIFY(stored().isEmpty());
+        QCOMPARE(s->Frame1->title(), u"0 mallar finns sparade"_s);
+        QVERIFY(!s->Command3->isEnabled());
+        // A name with no template behind it asks nothing.
+        s->Combo1->setEditText(u"Ingen"_s);
+        s->Command3_Click();
+        QCOMPARE(m_prompts->shown.size(), 3);
+    }
+
+    void manyTemplates()
+    {
+        for (int i = 0; i < 130; ++i)
+            Services::settings().set(Section, u"Mall %1"_s.arg(i), QString::number(i));
+        StyleSheet *s = sheet();
+        QCOMPARE(s->Combo1->count(), 130);
+        QCOMPARE(s->Frame1->title(), u"130 mallar finns sparade"_s);
+        s->Combo1->setCurrentIndex(120);
+        s->Combo1_Click();
+        QCOMPARE(s->Text3->text(), u"120"_s);
+    }
+
+    // Exported, then imported into settings that hold nothing: the same templates.
+    void exportImportRoundTrip()
+    {
+        const QList<QPair<QString, QString>> templates{
+            {u"Rubrik/Stor"_s, BoldValue},
+            {u"Brödtext\\Liten"_s, u"Georgia,,italic,2,cm,3,in,underline,center,4,px,5,cm,6,in,255,16711680"_s},
+            {u"MiXaT Namn"_s, FreshValue},
+        };
+        for (const auto &t : templates)
+            Services::settings().set(Section, t.first, t.second);
+        const QString file = env()->file(u"mallar.sts"_s);
+        env()->dialogs->saveResults << file;
+        StyleSheet *s = sheet();
+        s->Command2->click();
+        const FileDialogRequest r = env()->dialogs->requests.last();
+        QCOMPARE(r.title, u"Exportera mallar till fil för import på annan dator"_s);
+        QCOMPARE(r.filter, u"Style Sheet (*.sts)|*.sts"_s);
+        QVERIFY(m_prompts->shown.isEmpty());
+        QCOMPARE(TextCodec::readDataLines(file).value_or(QStringList()).first(), u"Rubrik/Stor,"_s + BoldValue);
+
+        // Settings that hold no template.
+        Services::settings().removeSection(Section);
+        StyleSheet::destroyInstance();
+        s = sheet();
+        QCOMPARE(s->Combo1->count(), 0);
+        env()->dialogs->openResults << file;
+        m_prompts->expect(u"Mallarna är sparade i din egen lista!"_s, Answer::OK, u"Import lyckades"_s);
+        s->Command9->click();
+        QCOMPARE(env()->dialogs->requests.last().title,
+                 u"Importera mallar från fil som exporterats från annan dator"_s);
+        QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Information);
+        // As the settings file holds them, names spelt as they were.
+        QVERIFY(!Services::settings().filePath().isEmpty());
+        QCOMPARE(SettingsStore(Services::settings().filePath()).list(Section), templates);
+        QCOMPARE(s->Combo1->count(), 3);
+        QCOMPARE(s->Combo1->itemText(0), u"Rubrik/Stor"_s);
+    }
+
+    void importSkipsWhatIsNoTemplate()
+    {
+        Services::settings().set(Section, u"Gammal"_s, FreshValue);
+        const QString file = env()->writeFile(u"blandat.sts"_s, "\r\nutan komma\r\n,utan namn\r\ngammal,Verdana\r\nNy,"
+                                                                 "Arial\r\n");
+        env()->dialogs->openResults << file;
+        m_prompts->expect(u"Mallarna är sparade"_s, Answer::OK);
+        sheet()->Command9_Click();
+        // Replaced without a question, whatever the case of its name.
+        QCOMPARE(stored(), (QList<QPair<QString, QString>>{{u"Gammal"_s, u"Verdana"_s}, {u"Ny"_s, u"Arial"_s}}));
+
+        const QString empty = env()->writeFile(u"tom.sts"_s, "\r\n\r\n");
+        env()->dialogs->openResults << empty;
+        m_prompts->expect(u"Inga mallar sparades i din egen lista!"_s, Answer::OK, u"Import misslyckades"_s);
+        sheet()->Command9_Click();
+        QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
+
+        // A file that cannot be read saves nothing either.
+        env()->dialogs->openResults << env()->file(u"finns-inte.sts"_s);
+        m_prompts->expect(u"Inga mallar sparades"_s, Answer::OK);
+        sheet()->Command9_Click();
+        QCOMPARE(stored().size(), 2);
+
+        // Cancelled: nothing at all.
+        env()->dialogs->openResults << std::nullopt;
+        sheet()->Command9_Click();
+        QCOMPARE(m_prompts->shown.size(), 3);
+    }
+
+    void exportEdges()
+    {
+        const QString file = env()->file(u"tom.sts"_s);
+        env()->dialogs->saveResults << file;
+        sheet()->Command2_Click();
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(QFileInfo(file).size(), 0);
+
+        Services::settings().set(Section, u"A"_s, FreshValue);
+        const QString nowhere = env()->file(u"saknas/mallar.sts"_s);
+        env()->dialogs->saveResults << nowhere;
+        m_prompts->expect(u"Mallarna kunde inte sparas i filen "_s + nowhere, Answer::OK, u"Export misslyckades"_s);
+        sheet()->Command2_Click();
+    }
+
+    void modes()
+    {
+        StyleSheet::showInsertMode();
+        StyleSheet *s = StyleSheet::existing();
+        QVERIFY(s && s->isVisible());
+        QVERIFY(s->Command2->isHidden());
+        QVERIFY(s->Command9->isHidden());
+        QVERIFY(!s->Command6->isHidden());
+        // The other tool on the open dialog changes that same dialog.
+        MarkedText::run(u"SkapaCSS"_s);
+        QCOMPARE(StyleSheet::existing(), s);
+        QVERIFY(s->Command6->isHidden());
+        QCOMPARE(s->windowTitle(), u"Redigering av Layout-mallar / Cascading Style Sheet"_s);
+        // "&Rensa": a fresh dialog with every button and the insertion caption.
+        s->Text4->setText(u"99"_s);
+        QPointer<StyleSheet> old(s);
+        s->Command5->click();
+        StyleSheet *fresh = StyleSheet::existing();
+        QVERIFY(fresh);
+        QVERIFY(!old || (old != fresh && !old->isVisible()));
+        QVERIFY(fresh->isVisible());
+        for (QPushButton *b : {fresh->Command2, fresh->Command9, fresh->Command6})
+            QVERIFY(!b->isHidden());
+        QCOMPARE(fresh->Text4->text(), QString());
+        QCOMPARE(fresh->windowTitle(), u"Layout-mallar / Cascading Style Sheet (Internet Explorer)"_s);
+        fresh->Command4->click();
+        QVERIFY(!StyleSheet::isLoaded());
+        MarkedText::run(u"CSS"_s);
+        QVERIFY(StyleSheet::existing()->Command9->isHidden());
+    }
+
+    void pickers()
+    {
+        StyleSheet *s = sheet();
+        pickColor(u"FF0000"_s);
+        s->Command8->click();
+        QCOMPARE(s->textColor(), 255);
+        pickColor(u"0000FF"_s);
+        s->SSCommand1->click();
+        QCOMPARE(s->backgroundColor(), 16711680);
+        QCOMPARE(s->Text2->palette().color(QPalette::Base), QColor(Qt::blue));
+        pickColor(QString());
+        s->Command8_Click();
+        QCOMPARE(s->textColor(), 255);
+
+        env()->dialogs->fontResults << QFont(u"Georgia"_s);
+        s->Command7->click();
+        QCOMPARE(s->Text3->text(), u"Georgia"_s);
+        QCOMPARE(state().ChosenPath, u"Georgia"_s);
+        env()->dialogs->fontResults << std::nullopt;
+        s->Command7_Click();
+        QCOMPARE(s->Text3->text(), QString());
+
+        m_prompts->expect(u"Layout-mallar fungerar endast tillsammans med Internet Explorer!"_s, Answer::OK,
+                          u"Viktigt"_s);
+        s->Image1->click();
+    }
+
+    // ---- writing CSS ----
+
+    void declarations()
+    {
+        Values v = StyleTemplates::defaults();
+        v.weight = u"bold"_s;
+        v.size = u"12"_s;
+        QCOMPARE(StyleCss::declarations(v), BoldList);
+    }
+
+    void headPosition_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");   // -1: none
+        QTest::newRow("after the line") << u"<html>\n<head>\n<title>"_s << 14;
+        QTest::newRow("upper case") << u"<HTML>\n<HEAD>\n"_s << 14;
+        QTest::newRow("with attributes") << u"<head lang=\"sv\">\n<title>"_s << 17;
+        QTest::newRow("no line break") << u"<head><title>"_s << 6;
+        QTest::newRow("at the end") << u"<head>"_s << 6;
+        QTest::newRow("header is no head") << u"<header>\n<p>"_s << -1;
+        QTest::newRow("header, then head") << u"<header>\n<head>\nx"_s << 16;
+        QTest::newRow("none") << u"<p>text</p>"_s << -1;
+        QTest::newRow("unfinished") << u"<head"_s << -1;
+    }
+    void headPosition()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QCOMPARE(StyleCss::headInsertPosition(text).value_or(-1), position);
+    }
+
+    void writing_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString block = u"<STYLE TYPE=\"text/css\">\n<!--\n{ "_s + BoldList + u" }\n-->\n</STYLE>\n"_s;
+        QTest::newRow("element after the head line")
+            << 1 << u"<html>\n<head>\n<title>x</title>\n</head>\n<p>te|xt</p>"_s
+            << u"<html>\n<head>\n"_s + block + u"|<title>x</title>\n</head>\n<p>text</p>"_s;
+        QTest::newRow("element, HEAD with attributes")
+            << 1 << u"<HEAD PROFILE=\"x\">\n|"_s << u"<HEAD PROFILE=\"x\">\n"_s + block + u"|"_s;
+        QTest::newRow("element without a head: at the caret, over the selection")
+            << 1 << u"<p>[ord]</p>"_s << u"<p>"_s + block + u"|</p>"_s;
+        QTest::newRow("span around the selection, also with a head")
+            << 2 << u"<head>\n</head>\n<p>ett [ord]</p>"_s
+            << u"<head>\n</head>\n<p>ett <SPAN STYLE=\""_s + BoldList + u"\">ord</SPAN>\n|</p>"_s;
+        QTest::newRow("span at the caret") << 2 << u"|"_s << u"<SPAN STYLE=\""_s + BoldList + u"\"></SPAN>\n|"_s;
+        QTest::newRow("attribute inside a tag, at the caret")
+            << 3 << u"<head>\n<P |>"_s << u"<head>\n<P STYLE=\""_s + BoldList + u"\"|>"_s;
+        QTest::newRow("rule body") << 4 << u"P |"_s << u"P {"_s + BoldList + u" }|"_s;
+    }
+    void writing()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        MarkedText::setUp(editor(), before);
+        StyleSheet::showInsertMode();
+        StyleSheet *s = StyleSheet::existing();
+        s->Combo3->setEditText(u"bold"_s);
+        s->Command6->click();
+        StyleInsert *ins = StyleInsert::existing();
+        QVERIFY(ins && ins->isVisible());
+        QCOMPARE(ins->windowTitle(), u"Infoga layout-mall, välj typ:"_s);
+        QVERIFY(ins->Option1->isChecked());
+        // Values changed while the choice is open are the ones written.
+        s->Text4->setText(u"12"_s);
+        QRadioButton *options[] = {ins->Option1, ins->Option2, ins->Option3, ins->Option4};
+        options[form - 1]->setChecked(true);
+        ins->Command2->click();
+        QCOMPARE(MarkedText::marked(editor()), after);
+        QCOMPARE(state().ChosenPath, BoldList);
+        QVERIFY(!StyleInsert::isLoaded());
+        QVERIFY(!StyleSheet::isLoaded());
+        QCOMPARE(editor()->typingColor(), ColorCoding::textColor());
+        QVERIFY(!state().InTag);
+        editor()->undo();
+        QCOMPARE(editor()->text(), QString(before).remove(u'|').remove(u'[').remove(u']'));
+    }
+
+    void writingColours()
+    {
+        MarkedText::setUp(editor(), u"<P |>"_s);
+        sheet()->Command6_Click();
+        StyleInsert *ins = StyleInsert::existing();
+        ins->Option3->setChecked(true);
+        ins->Command2_Click();
+        // The attribute stands inside a tag and takes the tag colour.
+        editor()->select(3, 1);
+        QCOMPARE(editor()->selColor(), state().ColorTaggValue);
+    }
+
+    void writingWithTheTemplateDialogClosed()
+    {
+        MarkedText::setUp(editor(), u"|"_s);
+        sheet()->Command6_Click();
+        StyleSheet::destroyInstance();
+        StyleInsert *ins = StyleInsert::existing();
+        ins->Option4->setChecked(true);
+        ins->Command2_Click();
+        QCOMPARE(editor()->text(), u"{"_s + StyleCss::declarations(StyleTemplates::defaults()) + u" }"_s);
+    }
+
+    void cancelling()
+    {
+        MarkedText::setUp(editor(), u"<head>\n|"_s);
+        sheet()->Command6_Click();
+        StyleInsert::existing()->Command1->click();
+        QVERIFY(!StyleInsert::isLoaded());
+        QVERIFY(StyleSheet::isLoaded());
+        QCOMPARE(editor()->text(), u"<head>\n"_s);
+    }
+
+    void writingWithoutADocument()
+    {
+        MarkedText::setUp(editor(), u"|"_s);
+        sheet()->Command6_Click();
+        m_doc.closeDocuments();
+        m_prompts->expect(u"Det finns inget öppet dokument"_s, Answer::OK, u"Dokument saknas"_s);
+        StyleInsert::existing()->Command2_Click();
+        QVERIFY(StyleInsert::isLoaded());
+        QVERIFY(StyleSheet::isLoaded());
+    }
+};
+
+QTEST_MAIN(TstStyleSheets)
+#include "tst_StyleSheets.moc"

@@ -12,9 +12,11 @@
 #include "commands/SortBookmarks.h"
 #include "commands/WindowCommands.h"
 #include "core/info/InfoWindows.h"
+#include "dialogs/CodeWizard.h"
 #include "dialogs/Colorboxen.h"
 #include "dialogs/FontTemplates.h"
 #include "dialogs/StyleSheets.h"
+#include "dialogs/Formbox.h"
 #include "documents/ColorCoding.h"
 #include "documents/EditCommands.h"
 #include "documents/Openmenu.h"
@@ -29,6 +31,8 @@ void registerAllCommands()
     registerHelpCommands();
     registerInfoCommands();
     registerColorboxenCommands();
+    registerCodeWizardCommands();
+    registerFormboxCommands();
     registerClipboardCommands();
     registerColorCodingCommands();
     registerSyntaxHelpCommands();

@@ -65,6 +65,22 @@ HtmlAttrib::HtmlAttrib()
     connect(Command2, &QPushButton::clicked, this, &HtmlAttrib::Command2_Click);
     connect(Command21, &QPushButton::clicked, this, &HtmlAttrib::Command21_Click);
     connect(Hotmeny, &QListWidget::itemDoubleClicked, this, &HtmlAttrib::Hotmeny_DblClick);
+    connect(Hotmeny, &QListWidget::itemSelectionChanged, this, &HtmlAttrib::updateButtons);
+    updateButtons();
+}
+
+QString HtmlAttrib::chosenEntry() const
+{
+    const QListWidgetItem *item = Hotmeny->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void HtmlAttrib::updateButtons()
+{
+    // Nothing to add or to explain until an attribute is chosen.
+    const bool chosen = !chosenEntry().isEmpty();
+    Command1->setEnabled(chosen);
+    Command21->setEnabled(chosen);
 }
 
 int HtmlAttrib::ParseString(QStringList &result, const QString &text, const QString &separator)
@@ -82,6 +98,7 @@ void HtmlAttrib::RunParser(const QString &attributeList)
 void HtmlAttrib::Form_Load()
 {
     Hotmeny->clear();
+    updateButtons();
     const RichEdit *ed = ActiveEditor();
     if (!ed)
         return;
@@ -96,7 +113,10 @@ void HtmlAttrib::Form_Load()
 
 void HtmlAttrib::Command1_Click()
 {
-    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
+    const QString entry = chosenEntry();
+    if (entry.isEmpty())
+        return;
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Tell);
     if (!w) {
         unload();
         return;
@@ -104,7 +124,6 @@ void HtmlAttrib::Command1_Click()
     RichEdit *ed = w->editor();
     const QString tag = ed->selText();
     ed->setSelStart(ed->selStart() + int(tag.size()));
-    const QString entry = Hotmeny->currentItem() ? Hotmeny->currentItem()->text() : QString();
     QString attribute = entry;
     const qsizetype eq = entry.indexOf(QLatin1Char('='));
     if (eq >= 0)
@@ -144,7 +163,7 @@ void HtmlAttrib::Command2_Click()
 
 void HtmlAttrib::Command21_Click()
 {
-    const QString entry = Hotmeny->currentItem() ? Hotmeny->currentItem()->text() : QString();
+    const QString entry = chosenEntry();
     const qsizetype eq = entry.indexOf(QLatin1Char('='));
     if (eq >= 0)
         ShowHelpKey(entry.left(eq));

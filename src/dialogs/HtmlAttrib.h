@@ -36,4 +36,7 @@ protected:
 
 private:
     HtmlAttrib();
+    // The entry the user chose, or the empty text.
+    QString chosenEntry() const;
+    void updateButtons();
 };

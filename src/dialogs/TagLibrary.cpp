@@ -107,7 +107,7 @@ std::optional<QString> findSyntaxHelpLine(const QStringList &lines, const QStrin
 std::optional<QString> findAttribDialogLine(const QStringList &lines, const QString &tagName)
 {
     for (const QString &line : lines) {
-        if (!line.contains(QLatin1Char('=')))
+        if (line.size() > MaxLineLength || !line.contains(QLatin1Char('=')))
             continue;
         if (QStringView(line).mid(1, tagName.size()).compare(tagName, Qt::CaseInsensitive) == 0)
             return line;
@@ -129,6 +129,8 @@ QStringList wizardTagEntries(const QStringList &lines)
 std::optional<QString> findWizardLine(const QStringList &lines, const QString &entry)
 {
     for (const QString &line : lines) {
+        if (line.size() > MaxLineLength)
+            continue;
         const qsizetype gt = line.indexOf(QLatin1Char('>'));
         if (gt < 0 || !line.contains(QLatin1Char('=')))
             continue;
@@ -172,6 +174,89 @@ QStringList missingAttributeEntries(const QString &selection, const QString &att
             out.append(name + QLatin1Char('=') + choice);
     }
     return out;
+}
+
+namespace {
+
+bool isVersionLine(const QString &line)
+{
+    return line.left(13).compare(QLatin1String(":HTML-VERSION"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Survey survey(const QStringList &lines)
+{
+    Survey s;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const int number = int(i + 1);
+        if (line.size() > MaxLineLength) {
+            s.skipped.append({number, Skipped::Why::TooLong, QString()});
+            continue;
+        }
+        if (isVersionLine(line))
+            s.version = line.mid(1);
+        const qsizetype gt = line.indexOf(QLatin1Char('>'));
+        if (gt < 0) {
+            if (!isVersionLine(line) && !line.trimmed().isEmpty())
+                s.skipped.append({number, Skipped::Why::NoTagText, QString()});
+            continue;
+        }
+        const QString entry = line.left(gt + 1);
+        s.entries.append(entry);
+        const std::optional<QString> list = attributeList(line);
+        if (!list) {
+            s.skipped.append({number, Skipped::Why::NoAttributes, entry});
+            continue;
+        }
+        if (entry.toUpper() != entry) {
+            s.skipped.append({number, Skipped::Why::NotUpperCase, entry});
+            continue;
+        }
+        for (const AttributeItem &a : parseAttributeList(*list)) {
+            if (a.hasChoices && a.name.isEmpty())
+                s.skipped.append({number, Skipped::Why::NoName, entry});
+            else if (!a.hasChoices && !a.name.isEmpty())
+                s.skipped.append({number, Skipped::Why::NoChoices, a.name});
+        }
+    }
+    return s;
+}
+
+QString skippedReport(const QList<Skipped> &skipped, int shown)
+{
+    QStringList out;
+    for (const Skipped &k : skipped) {
+        if (out.size() == shown)
+            break;
+        const QString at = QStringLiteral("Rad %1: ").arg(k.line);
+        switch (k.why) {
+        case Skipped::Why::NoTagText:
+            out << at + QStringLiteral("ingen html-kod (\">\" saknas), raden hoppas över");
+            break;
+        case Skipped::Why::NoAttributes:
+            out << at + k.what + QStringLiteral(" saknar \"=\" och attributlista, koden kan inte väljas");
+            break;
+        case Skipped::Why::NotUpperCase:
+            out << at + k.what + QStringLiteral(" är inte skriven med versaler, koden kan inte väljas");
+            break;
+        case Skipped::Why::NoChoices:
+            out << at + QStringLiteral("attributet ") + k.what
+                       + QStringLiteral(" saknar \"|\" och har inga värden att välja");
+            break;
+        case Skipped::Why::NoName:
+            out << at + QStringLiteral("ett attribut i ") + k.what
+                       + QStringLiteral(" saknar namn före \"|\" och hoppas över");
+            break;
+        case Skipped::Why::TooLong:
+            out << at + QStringLiteral("raden är längre än %1 tecken och hoppas över").arg(MaxLineLength);
+            break;
+        }
+    }
+    if (skipped.size() > out.size())
+        out << QStringLiteral("... och %1 till.").arg(skipped.size() - out.size());
+    return out.join(QLatin1Char('\n'));
 }
 
 } // namespace TagLibrary

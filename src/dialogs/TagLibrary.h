@@ -58,4 +58,37 @@ QStringList missingAttributeEntries(const QString &selection, const QString &att
 // The tag name of a selection: the text up to its first blank.
 QString selectionTagName(const QString &selection);
 
+// A line longer than this is no tag line the dialogs take: a tag with every
+// attribute of HTML and its values is a few thousand characters, and a
+// runaway line (a file that is no library, a lost line break) would fill the
+// lists with garbage and hold the user up.
+constexpr qsizetype MaxLineLength = 32768;
+
+// What a reading of the library found that it could not use as written.
+struct Skipped {
+    enum class Why {
+        NoTagText,      // a text line that holds no ">": no tag, ignored
+        NoAttributes,   // a tag line without "=": listed, but it cannot be chosen
+        NotUpperCase,   // a tag text in lower or mixed case: listed, but never found
+        NoChoices,      // an attribute item without "|": a row without values to pick
+        NoName,         // an attribute item with no name before its "|": left out
+        TooLong,        // longer than MaxLineLength: left out
+    };
+    int line;           // 1-based line number in the file
+    Why why;
+    QString what;       // the tag text or the attribute concerned (empty for whole lines)
+};
+
+// The code wizard's reading of the whole library: its tag entries in file
+// order, the version label, and everything it had to pass over.
+struct Survey {
+    QStringList entries;
+    QString version;
+    QList<Skipped> skipped;
+};
+Survey survey(const QStringList &lines);
+// The user's account of what was passed over: one line per finding, at most
+// `shown` of them, then how many more there were. Empty when nothing was.
+QString skippedReport(const QList<Skipped> &skipped, int shown = 20);
+
 } // namespace TagLibrary

@@ -17,7 +17,43 @@ private Q_SLOTS:
     void missingFileReadsNothing();
     void changedFileIsReadAgain();
     void shippedLibraryIsWellFormed();
+    void survey_data();
+    void survey();
+    void overlongLinesAreNotFound();
+    void skippedReportText();
 };
+
+namespace {
+
+QString whyName(Skipped::Why why)
+{
+    switch (why) {
+    case Skipped::Why::NoTagText:
+        return QStringLiteral("NoTagText");
+    case Skipped::Why::NoAttributes:
+        return QStringLiteral("NoAttributes");
+    case Skipped::Why::NotUpperCase:
+        return QStringLiteral("NotUpperCase");
+    case Skipped::Why::NoChoices:
+        return QStringLiteral("NoChoices");
+    case Skipped::Why::NoName:
+        return QStringLiteral("NoName");
+    case Skipped::Why::TooLong:
+        return QStringLiteral("TooLong");
+    }
+    return QString();
+}
+
+// "line why what" per finding, for comparing whole lists at once.
+QStringList described(const QList<Skipped> &skipped)
+{
+    QStringList out;
+    for (const Skipped &k : skipped)
+        out << (QString::number(k.line) + QLatin1Char(' ') + whyName(k.why) + QLatin1Char(' ') + k.what).trimmed();
+    return out;
+}
+
+} // namespace
 
 void TstTagLibrary::parseString_data()
 {
@@ -168,6 +204,8 @@ void TstTagLibrary::shippedLibraryIsWellFormed()
     QVERIFY(!bytes.contains("\xc3\xa4")); // Windows-1252, not UTF-8
     const QStringList lines = readLines().value();
     QVERIFY(versionLabel(lines).startsWith(QLatin1String("HTML-VERSION 4.01")));
+    // Nothing in it for the wizard to pass over.
+    QCOMPARE(described(TagLibrary::survey(lines).skipped), QStringList{});
 
     // Every element of HTML 4.01, each once, upper case, ready for all three readers.
     const QStringList elements = QStringLiteral(
@@ -199,6 +237,87 @@ void TstTagLibrary::shippedLibraryIsWellFormed()
     QVERIFY(findWizardLine(lines, "<IMG>")->contains(QStringLiteral("SRC|(bild)")));
     QVERIFY(findWizardLine(lines, "<BODY>")->contains(QStringLiteral("BGCOLOR|(#rrggbb)")));
     QVERIFY(findWizardLine(lines, "<OBJECT>")->contains(QStringLiteral("(ljudfil)")));
+}
+
+void TstTagLibrary::survey_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("skipped");
+
+    QTest::newRow("good") << QStringList{":HTML-VERSION 4.01", "<A>=HREF|(länk)", "<B>=ID|(namn)"}
+                          << QStringList{"<A>", "<B>"} << "HTML-VERSION 4.01" << QStringList{};
+    QTest::newRow("free text, blank lines") << QStringList{"Koder för Orbelune", "", "   ", "<P>=ALIGN|left"}
+                                            << QStringList{"<P>"} << "" << QStringList{"1 NoTagText"};
+    QTest::newRow("tag line without =") << QStringList{"<BR>", "<HR>=SIZE|1"} << QStringList{"<BR>", "<HR>"} << ""
+                                        << QStringList{"1 NoAttributes <BR>"};
+    QTest::newRow("lower case tag") << QStringList{"<table>=BORDER|0"} << QStringList{"<table>"} << ""
+                                    << QStringList{"1 NotUpperCase <table>"};
+    QTest::newRow("item without bar") << QStringList{"<TD>=NOWRAP,ALIGN|left"} << QStringList{"<TD>"} << ""
+                                      << QStringList{"1 NoChoices NOWRAP"};
+    QTest::newRow("item without name") << QStringList{"<TD>=|x,ALIGN|left"} << QStringList{"<TD>"} << ""
+                                       << QStringList{"1 NoName <TD>"};
+    // A tag without attributes and a trailing "," are no faults.
+    QTest::newRow("empty attribute list") << QStringList{"<BR>=", "<P>=ALIGN|left,"} << QStringList{"<BR>", "<P>"}
+                                          << "" << QStringList{};
+    QTest::newRow("empty file") << QStringList{} << QStringList{} << "" << QStringList{};
+    QTest::newRow("no tag lines") << QStringList{":html-version 3.2", "bara text"} << QStringList{}
+                                  << "html-version 3.2" << QStringList{"2 NoTagText"};
+    QTest::newRow("one megabyte line")
+        << QStringList{"<A>=HREF|" + QString(1 << 20, QLatin1Char('x')), "<B>=ID|(namn)"} << QStringList{"<B>"} << ""
+        << QStringList{"1 TooLong"};
+    QTest::newRow("several faults, in line order")
+        << QStringList{"<table>=BORDER|0", "text", "<TD>=NOWRAP,WIDTH,ALIGN|left"} << QStringList{"<table>", "<TD>"}
+        << "" << QStringList{"1 NotUpperCase <table>", "2 NoTagText", "3 NoChoices NOWRAP", "3 NoChoices WIDTH"};
+}
+
+void TstTagLibrary::survey()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, version);
+    QFETCH(QStringList, skipped);
+    const Survey s = TagLibrary::survey(lines);
+    QCOMPARE(s.entries, entries);
+    QCOMPARE(s.version, version);
+    QCOMPARE(described(s.skipped), skipped);
+}
+
+void TstTagLibrary::overlongLinesAreNotFound()
+{
+    // A runaway line must not stand in for the good line after it.
+    const QString huge = QStringLiteral("<B>=ID|") + QString(MaxLineLength, QLatin1Char('x'));
+    const QStringList lines{huge, "<B>=ID|(namn)"};
+    QCOMPARE(findWizardLine(lines, "<B>").value(), QStringLiteral("<B>=ID|(namn)"));
+    QCOMPARE(findAttribDialogLine(lines, "b").value(), QStringLiteral("<B>=ID|(namn)"));
+    // The longest line still taken.
+    const QString longest = QStringLiteral("<B>=ID|") + QString(MaxLineLength - 7, QLatin1Char('x'));
+    QCOMPARE(longest.size(), MaxLineLength);
+    QCOMPARE(findWizardLine({longest}, "<B>").value(), longest);
+    QVERIFY(TagLibrary::survey({longest}).skipped.isEmpty());
+}
+
+void TstTagLibrary::skippedReportText()
+{
+    QCOMPARE(skippedReport({}), QString());
+    const QList<Skipped> some{{2, Skipped::Why::NoTagText, QString()},
+                              {5, Skipped::Why::NoAttributes, QStringLiteral("<BR>")},
+                              {7, Skipped::Why::NoChoices, QStringLiteral("NOWRAP")},
+                              {9, Skipped::Why::TooLong, QString()}};
+    const QStringList report = skippedReport(some).split(QLatin1Char('\n'));
+    QCOMPARE(report.size(), 4);
+    QVERIFY(report[0].startsWith(QStringLiteral("Rad 2: ")));
+    QVERIFY(report[1].startsWith(QStringLiteral("Rad 5: <BR> ")));
+    QVERIFY(report[2].contains(QStringLiteral("NOWRAP")));
+    QVERIFY(report[3].contains(QString::number(MaxLineLength)));
+    // A long list is cut, and says how much more there was.
+    QList<Skipped> many;
+    for (int i = 1; i <= 25; ++i)
+        many.append({i, Skipped::Why::NoTagText, QString()});
+    const QStringList cut = skippedReport(many).split(QLatin1Char('\n'));
+    QCOMPARE(cut.size(), 21);
+    QCOMPARE(cut.last(), QStringLiteral("... och 5 till."));
 }
 
 QTEST_MAIN(TstTagLibrary)

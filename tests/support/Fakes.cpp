@@ -33,9 +33,11 @@ int FakePrompts::messageBox(const MessageRequest &r)
     return Answer::Cancel;
 }
 
-QString FakePrompts::inputBox(const QString &prompt, const QString &title, const QString &)
+QString FakePrompts::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     inputPrompts << prompt;
+    inputTitles << title;
+    inputDefaults << defaultText;
     for (int i = 0; i < m_inputs.size(); ++i) {
         if (prompt.contains(m_inputs.at(i).first)) {
             const QString a = m_inputs.at(i).second;

@@ -27,6 +27,8 @@ public:
 
     QList<MessageRequest> shown;          // every message box, in order
     QStringList inputPrompts;             // every input box's prompt
+    QStringList inputTitles;              // and its title
+    QStringList inputDefaults;            // and its default text
     bool allUsed() const { return m_expect.isEmpty() && m_inputs.isEmpty(); }
     QStringList pending() const;
 

@@ -1,0 +1,631 @@
+#include "CodeWizard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/help/Help.h"
+#include "core/info/CopyToWorkDir.h"
+#include "core/info/StatusWindows.h"
+#include "core/pickers/Pickers.h"
+#include "dialogs/TagLibrary.h"
+#include "documents/DocWriter.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+
+// ---------------------------------------------------------------------------
+// The written tag
+
+namespace WizardTag {
+
+QList<Row> rowsOf(const QString &attributeList)
+{
+    QList<Row> rows;
+    for (const TagLibrary::AttributeItem &a : TagLibrary::parseAttributeList(attributeList)) {
+        // An empty item has nothing to write, and a value without a name
+        // would give a tag no browser reads.
+        if (a.name.isEmpty())
+            continue;
+        rows.append(Row{a.name.toUpper(), QString(), a.hasChoices ? a.choices : QStringList()});
+    }
+    return rows;
+}
+
+Picker pickerFor(const QString &choice)
+{
+    const QString c = choice.toLower();
+    if (c == QLatin1String("(#rrggbb)"))
+        return Picker::Color;
+    if (c == QStringLiteral("(länk)"))
+        return Picker::Link;
+    if (c == QLatin1String("(ljudfil)"))
+        return Picker::Sound;
+    if (c == QLatin1String("(bild)"))
+        return Picker::Picture;
+    return Picker::None;
+}
+
+QString attributeText(const QList<Row> &rows)
+{
+    QString text;
+    for (const Row &r : rows) {
+        const QString value = r.choices.contains(r.value) ? r.value.toUpper() : r.value;
+        text += QLatin1Char(' ') + r.name.toUpper() + QStringLiteral("=\"") + value + QLatin1Char('"');
+    }
+    return text;
+}
+
+DocPieces tagPieces(const QString &entry, const QList<Row> &rows)
+{
+    if (entry.size() < 2)
+        return {};
+    const QString lower = entry.toLower();
+    PieceRole role = PieceRole::Tag;
+    if (lower == QLatin1String("<a>"))
+        role = PieceRole::Link;
+    else if (lower == QLatin1String("<img>"))
+        role = PieceRole::Picture;
+    const QString name = entry.mid(1, entry.size() - 2).toUpper();
+    return {{PieceRole::Text, QStringLiteral("<")},
+            {role, name + attributeText(rows)},
+            {PieceRole::Text, QStringLiteral(">")}};
+}
+
+bool needsPlaceholderNotice(const QList<Row> &rows)
+{
+    return attributeText(rows).contains(QLatin1Char('('));
+}
+
+std::optional<EditorCommand> textEditorFor(const QString &file,
+                                           const std::function<QString(const QString &)> &findProgram)
+{
+    struct Known {
+        const char *program;
+        QStringList waitArguments;
+    };
+    static const Known known[] = {
+        {"gedit", {QStringLiteral("--wait"), QStringLiteral("--new-window")}},
+        {"kate", {QStringLiteral("--block")}},
+        {"kwrite", {}},
+        {"mousepad", {QStringLiteral("--disable-server")}},
+        {"leafpad", {}},
+    };
+    for (const Known &k : known) {
+        const QString path = findProgram(QString::fromLatin1(k.program));
+        if (!path.isEmpty())
+            return EditorCommand{path, k.waitArguments + QStringList{file}};
+    }
+    return std::nullopt;
+}
+
+} // namespace WizardTag
+
+// ---------------------------------------------------------------------------
+// The value cells: the text, and a drop-down button where the library offers values
+
+namespace {
+
+class ValueCellDelegate : public QStyledItemDelegate {
+public:
+    ValueCellDelegate(CodeWizard *wizard, QObject *parent) : QStyledItemDelegate(parent), m_wizard(wizard) {}
+
+    static QRect buttonRect(const QRect &cell)
+    {
+        const int w = qMin(cell.height(), 22);
+        return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!hasButton(index)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem text(option);
+        const QRect button = buttonRect(option.rect);
+        text.rect.setRight(button.left() - 1);
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        QStyleOptionButton b;
+        b.rect = button;
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        b.palette = option.palette;
+        style->drawControl(QStyle::CE_PushButtonBevel, &b, painter, option.widget);
+        QStyleOption arrow;
+        arrow.rect = button.adjusted(5, 5, -5, -5);
+        arrow.state = QStyle::State_Enabled;
+        arrow.palette = option.palette;
+        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, option.widget);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        const QEvent::Type t = event->type();
+        if (hasButton(index)
+            && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick)) {
+            const auto *me = static_cast<QMouseEvent *>(event);
+            if (buttonRect(option.rect).contains(me->position().toPoint())) {
+                if (t == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton)
+                    m_wizard->DBGrid1_ButtonClick(index.row());
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        QRect r = option.rect;
+        if (hasButton(index))
+            r.setRight(buttonRect(option.rect).left() - 1);
+        editor->setGeometry(r);
+    }
+
+private:
+    bool hasButton(const QModelIndex &index) const
+    {
+        return index.column() == 1 && index.row() >= 0 && index.row() < m_wizard->GridData.size()
+               && !m_wizard->GridData.at(index.row()).choices.isEmpty();
+    }
+    CodeWizard *m_wizard;
+};
+
+const QString Title = QStringLiteral("Kodguiden");
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+std::function<QString(const QString &)> CodeWizard::findProgram = [](const QString &program) {
+    return QStandardPaths::findExecutable(program);
+};
+
+void CodeWizard::showModeless()
+{
+    ShowStatus(QStringLiteral("Laddar Kodguiden, vänta..."));
+    CodeWizard *w = instance();
+    HideStatus();
+    if (!isLoaded() || existing() != w)
+        return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+CodeWizard::CodeWizard()
+{
+    setWindowTitle(Title);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("Html-koder"), this);
+    TaggCombo = new QComboBox(this);
+    TaggCombo->setToolTip(QStringLiteral("Välj den html-kod du vill infoga i dokumentet "));
+    TaggCombo->setMaxVisibleItems(20);
+    TaggCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    TaggCombo->setMinimumContentsLength(14);
+    Label1->setBuddy(TaggCombo);
+    Version = new QLabel(this);
+
+    DBGrid1 = new QTableWidget(0, 2, this);
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Attribut"), QStringLiteral("Värde")});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->setVisible(false);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setItemDelegateForColumn(1, new ValueCellDelegate(this, DBGrid1));
+    DBGrid1->setMinimumSize(380, 240);
+    DBGrid1->installEventFilter(this);
+
+    // The values of one row, dropped down under its cell like a combo box's list.
+    SubAttribs = new QListWidget(this);
+    SubAttribs->setWindowFlags(Qt::Popup);
+    SubAttribs->hide();
+
+    Command1 = new QPushButton(QStringLiteral("Infoga"), this);
+    Command1->setToolTip(QStringLiteral("Infoga vald html-kod på den plats där markören stod i ditt dokument "));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("Avbryt"), this);
+    Command2->setToolTip(QStringLiteral("Avbryt denna funktion "));
+    Command2->setAutoDefault(false);
+    Command3 = new QPushButton(this);
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    Command3->setToolTip(QStringLiteral("Visa mer hjälp om aktuell HTML-kod"));
+    Command3->setAutoDefault(false);
+    Command4 = new QPushButton(QStringLiteral("Ändra"), this);
+    Command4->setToolTip(QStringLiteral("Ändra i listan med koder"));
+    Command4->setAutoDefault(false);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(TaggCombo, 1);
+    top->addWidget(Command3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command4);
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Version);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+
+    connect(TaggCombo, &QComboBox::currentIndexChanged, this, [this] { TaggCombo_Click(); });
+    connect(DBGrid1, &QTableWidget::itemChanged, this, &CodeWizard::gridItemChanged);
+    connect(SubAttribs, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (!SubAttribs->isVisible() || !item)
+            return;
+        SubAttribs->hide();
+        SubAttribs_Click(m_dropRow, item->text());
+    });
+    connect(SubAttribs, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        if (!SubAttribs->isVisible() || !item)
+            return;
+        SubAttribs->hide();
+        SubAttribs_Click(m_dropRow, item->text());
+    });
+    connect(Command1, &QPushButton::clicked, this, &CodeWizard::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &CodeWizard::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &CodeWizard::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &CodeWizard::Command4_Click);
+    updateButtons();
+}
+
+void CodeWizard::Form_Load()
+{
+    // The wizard writes into the document it was opened for.
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Tell);
+    if (!w) {
+        unload();
+        return;
+    }
+    m_document = w->document();
+    if (w->editor()->text().isEmpty()) {
+        msgBox(Title,
+               QStringLiteral("Du kan inte infoga HTML-koder från Kodguiden innan grundkoderna för dokumentet har "
+                              "skapats..."),
+               MsgIcon::Exclamation);
+        unload();
+        return;
+    }
+    CodeLibFile = TagLibrary::path();
+    if (fillTagList(true))
+        TaggCombo_Click();
+}
+
+bool CodeWizard::fillTagList(bool tellSkipped)
+{
+    {
+        const QSignalBlocker block(TaggCombo);
+        TaggCombo->clear();
+    }
+    Version->clear();
+    const QFileInfo fi(CodeLibFile);
+    m_libSize = fi.exists() ? fi.size() : -1;
+    m_libModified = fi.exists() ? fi.lastModified() : QDateTime();
+    if (!fi.isFile()) {
+        msgBox(QStringLiteral("Datafil saknas"),
+               QStringLiteral("Datafilen ") + CodeLibFile + QStringLiteral(" som innehåller kodbiblioteket saknas!"),
+               MsgIcon::Exclamation);
+        return false;
+    }
+    const std::optional<QStringList> lines = TagLibrary::readLines(CodeLibFile);
+    if (!lines) {
+        msgBox(QStringLiteral("Datafil saknas"),
+               QStringLiteral("Datafilen ") + CodeLibFile
+                   + QStringLiteral(" som innehåller kodbiblioteket kan inte läsas!"),
+               MsgIcon::Exclamation);
+        return false;
+    }
+    const TagLibrary::Survey s = TagLibrary::survey(*lines);
+    Version->setText(s.version);
+    {
+        const QSignalBlocker block(TaggCombo);
+        TaggCombo->addItems(s.entries);
+        TaggCombo->setCurrentIndex(s.entries.isEmpty() ? -1 : 0);
+    }
+    const QString report = TagLibrary::skippedReport(s.skipped);
+    if (s.entries.isEmpty()) {
+        msgBox(Title,
+               QStringLiteral("Kodbiblioteket ") + CodeLibFile + QStringLiteral(" innehåller inga html-koder.")
+                   + (report.isEmpty() ? QString() : QStringLiteral("\n\n") + report),
+               MsgIcon::Information);
+    } else if (tellSkipped && !report.isEmpty()) {
+        msgBox(Title,
+               QStringLiteral("Allt i kodbiblioteket ") + CodeLibFile
+                   + QStringLiteral(" kunde inte läsas in som det står:\n\n") + report,
+               MsgIcon::Information);
+    }
+    return true;
+}
+
+void CodeWizard::TaggCombo_Click()
+{
+    SubAttribs->hide();
+    TaggLoaded = false;
+    GridData.clear();
+    const QString entry = TaggCombo->currentText();
+    std::optional<QString> line;
+    if (!entry.isEmpty()) {
+        if (const std::optional<QStringList> lines = TagLibrary::readLines(CodeLibFile))
+            line = TagLibrary::findWizardLine(*lines, entry);
+    }
+    if (line)
+        RunParser(TagLibrary::attributeList(*line).value_or(QString()));
+    else
+        LoadGridTaggs(0);
+    TaggLoaded = line.has_value();
+    updateButtons();
+}
+
+void CodeWizard::RunParser(const QString &attributeList)
+{
+    GridData = WizardTag::rowsOf(attributeList);
+    LoadGridTaggs(int(GridData.size()));
+}
+
+void CodeWizard::LoadGridTaggs(int rows)
+{
+    const QSignalBlocker block(DBGrid1);
+    DBGrid1->clearContents();
+    DBGrid1->setRowCount(rows);
+    for (int r = 0; r < rows && r < GridData.size(); ++r) {
+        auto *name = new QTableWidgetItem(GridData.at(r).name);
+        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        DBGrid1->setItem(r, 0, name);
+        auto *value = new QTableWidgetItem(GridData.at(r).value);
+        value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        DBGrid1->setItem(r, 1, value);
+    }
+    if (rows > 0)
+        DBGrid1->setCurrentCell(0, 1);
+}
+
+void CodeWizard::gridItemChanged(QTableWidgetItem *item)
+{
+    if (!TaggLoaded || !item || item->column() != 1 || item->row() >= GridData.size())
+        return;
+    GridData[item->row()].value = item->text();
+}
+
+void CodeWizard::setValue(int row, const QString &value)
+{
+    if (row < 0 || row >= GridData.size())
+        return;
+    GridData[row].value = value;
+    if (QTableWidgetItem *item = DBGrid1->item(row, 1)) {
+        const QSignalBlocker block(DBGrid1);
+        item->setText(value);
+    }
+}
+
+void CodeWizard::setCurrentValue(const QString &value)
+{
+    setValue(DBGrid1->currentRow(), value);
+}
+
+void CodeWizard::DBGrid1_ButtonClick(int row)
+{
+    if (!TaggLoaded || row < 0 || row >= GridData.size() || GridData.at(row).choices.isEmpty())
+        return;
+    m_dropRow = row;
+    DBGrid1->setCurrentCell(row, 1);
+    SubAttribs->clear();
+    SubAttribs->addItems(GridData.at(row).choices);
+    SubAttribs->setCurrentRow(0);
+    const QRect cell = DBGrid1->visualRect(DBGrid1->model()->index(row, 1));
+    const int visible = int(qMin<qsizetype>(GridData.at(row).choices.size(), 12));
+    const int height = visible * qMax(SubAttribs->sizeHintForRow(0), 16) + 2 * SubAttribs->frameWidth() + 2;
+    SubAttribs->setGeometry(QRect(DBGrid1->viewport()->mapToGlobal(cell.bottomLeft()),
+                                  QSize(qMax(cell.width(), 120), height)));
+    SubAttribs->show();
+    SubAttribs->raise();
+    SubAttribs->setFocus();
+}
+
+QString CodeWizard::askTyped(const QString &prompt, const QString &current)
+{
+    return inputBox(prompt, Title, current);
+}
+
+void CodeWizard::SubAttribs_Click(int row, const QString &entry)
+{
+    if (!TaggLoaded || row < 0 || row >= GridData.size())
+        return;
+    DBGrid1->setCurrentCell(row, 1);
+    AppState &st = state();
+    switch (WizardTag::pickerFor(entry)) {
+    case WizardTag::Picker::Color: {
+        // A picker left loaded from an earlier use would keep its last colour.
+        st.ChosenColor = NoColorChosen;
+        Colorpalett::showModal();
+        if (!st.ChosenColor.isEmpty() && st.ChosenColor != NoColorChosen)
+            setValue(row, QLatin1Char('#') + st.ChosenColor);
+        break;
+    }
+    case WizardTag::Picker::Link: {
+        // Typed until the link dialog can answer the wizard.
+        const QString v = askTyped(QStringLiteral("Skriv in adressen (länken) för ") + GridData.at(row).name
+                                       + QLatin1Char(':'),
+                                   GridData.at(row).value);
+        if (!v.isNull())
+            setValue(row, v);
+        break;
+    }
+    case WizardTag::Picker::Sound: {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Välj ljudfil:");
+        request.filter = QStringLiteral("Ljud (*.wav;*.mid;*.au)|*.wav;*.mid;*.au");
+        const std::optional<QString> file = Services::fileDialogs().openFile(request);
+        if (!file || file->isEmpty())
+            break;
+        CopyToWorkDir(folderPart(*file), fileNamePart(*file));
+        setValue(row, fileNamePart(*file));
+        break;
+    }
+    case WizardTag::Picker::Picture: {
+        // Typed until the picture dialog can answer the wizard.
+        const QString v = askTyped(QStringLiteral("Skriv in bildens filnamn för ") + GridData.at(row).name
+                                       + QLatin1Char(':'),
+                                   GridData.at(row).value);
+        if (!v.isNull())
+            setValue(row, v);
+        break;
+    }
+    case WizardTag::Picker::None:
+        setValue(row, entry);
+        break;
+    }
+    SubAttribs->hide();
+}
+
+void CodeWizard::Command1_Click()
+{
+    if (!TaggLoaded)
+        return;
+    // A value still being typed counts: leaving its editor puts it in the row.
+    if (DBGrid1->viewport()->isAncestorOf(QApplication::focusWidget()))
+        DBGrid1->setFocus();
+    Form1 *target = m_document ? m_document.data() : ActiveDocument();
+    std::optional<DocWriter> w = DocWriter::forDocument(target, DocWriter::IfNone::Tell);
+    if (!w)
+        return;
+    hide();
+    w->write(WizardTag::tagPieces(TaggCombo->currentText(), GridData));
+    if (WizardTag::needsPlaceholderNotice(GridData))
+        msgBox(QStringLiteral("Viktigt om infogad kod"),
+               QStringLiteral("De attribut som står innanför paranteser i infogad html-kod, måste ersättas manuellt "
+                              "av dig för att html-koden skall fungera korrekt!"),
+               MsgIcon::Information);
+    Form1 *doc = w->document();
+    unload();
+    if (doc)
+        doc->Text1->setFocus();
+}
+
+void CodeWizard::Command2_Click()
+{
+    close();
+}
+
+void CodeWizard::Command3_Click()
+{
+    const QString entry = TaggCombo->currentText();
+    if (entry.size() >= 2)
+        ShowHelpKey(entry.mid(1, entry.size() - 2));
+}
+
+void CodeWizard::Command4_Click()
+{
+    if (CodeLibFile.isEmpty())
+        CodeLibFile = TagLibrary::path();
+    if (!QFileInfo(CodeLibFile).isFile()) {
+        msgBox(QStringLiteral("Fil saknas"),
+               QStringLiteral("Filen ") + CodeLibFile + QStringLiteral(" med koder saknas!"), MsgIcon::Exclamation);
+        return;
+    }
+    const std::optional<WizardTag::EditorCommand> editor = WizardTag::textEditorFor(CodeLibFile, findProgram);
+    if (editor && RunAndWait(editor->program, editor->arguments)) {
+        reloadLibrary();
+        return;
+    }
+    // No editor of the desktop: the library opens as a document of our own,
+    // and the wizard reads it again when it is next brought to the front.
+    OpenDocument(CodeLibFile);
+}
+
+void CodeWizard::reloadLibrary()
+{
+    const QString entry = TaggCombo->currentText();
+    const QList<WizardTag::Row> before = GridData;
+    if (!fillTagList(true)) {
+        TaggCombo_Click();
+        return;
+    }
+    const int at = TaggCombo->findText(entry);
+    if (at >= 0) {
+        const QSignalBlocker block(TaggCombo);
+        TaggCombo->setCurrentIndex(at);
+    }
+    TaggCombo_Click();
+    if (at < 0)
+        return;
+    // What the user filled in stays where the attribute is still offered.
+    for (int r = 0; r < GridData.size(); ++r) {
+        for (const WizardTag::Row &old : before) {
+            if (old.name == GridData.at(r).name && !old.value.isEmpty()) {
+                setValue(r, old.value);
+                break;
+            }
+        }
+    }
+}
+
+void CodeWizard::updateButtons()
+{
+    Command1->setEnabled(TaggLoaded);
+    Command3->setEnabled(!TaggCombo->currentText().isEmpty());
+}
+
+void CodeWizard::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || CodeLibFile.isEmpty())
+        return;
+    const QFileInfo fi(CodeLibFile);
+    const qint64 size = fi.exists() ? fi.size() : -1;
+    const QDateTime modified = fi.exists() ? fi.lastModified() : QDateTime();
+    if (size != m_libSize || modified != m_libModified)
+        reloadLibrary();
+}
+
+bool CodeWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keyboard's way to the values: F4 or Alt+Down, as in a combo box.
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+            DBGrid1_ButtonClick(DBGrid1->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CodeWizard::closeEvent(QCloseEvent *event)
+{
+    SubAttribs->hide();
+    QDialog::closeEvent(event);
+    if (isDefaultInstance(this))
+        unload();
+}
+
+void registerCodeWizardCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Kodguiden"), [](CommandTool *) { CodeWizard::showModeless(); });
+}

@@ -1,0 +1,689 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/pickers/Pickers.h"
+#include "dialogs/CodeWizard.h"
+#include "dialogs/HtmlAttrib.h"
+#include "dialogs/TagLibrary.h"
+#include "documents/DocWriter.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "support/DocumentCase.h"
+#include "support/MainWindowFixture.h"
+#include "support/MarkedText.h"
+
+// The code wizard and the attribute dialog over the tag library.
+namespace {
+
+using WizardTag::Row;
+using Rows = QList<Row>;
+
+QString T(int n, char c = 'T')
+{
+    return QString(n, QLatin1Char(c));
+}
+
+// A start tag as the wizard colours it: the brackets in the text colour,
+// everything between them in the colour of the letter.
+QString tagMask(const QString &tag, char c = 'T')
+{
+    return tag.isEmpty() ? QString() : QLatin1Char('.') + T(int(tag.size()) - 2, c) + QLatin1Char('.');
+}
+
+// A small library of its own, so that row numbers and values are known
+// (Windows-1252, as the program's data files are).
+const QByteArray TestLibrary = ":HTML-VERSION Test 1\r\n"
+                               "<A>=HREF|(l\xe4nk),TARGET|_blank|_top\r\n"
+                               "<IMG>=SRC|(bild),ALIGN|left|right\r\n"
+                               "<BODY>=BGCOLOR|(#rrggbb)\r\n"
+                               "<EMBED>=SRC|(ljudfil)\r\n"
+                               "<P>=CLASS|(namn)|rubrik,TITLE|(text)\r\n";
+
+const QString NoDocument = QStringLiteral("Det finns inget öppet dokument att infoga i...");
+
+} // namespace
+
+Q_DECLARE_METATYPE(WizardTag::Row)
+
+class TstTagLibraryDialogs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    // Worked out without windows.
+    void rows_data();
+    void rows();
+    void writtenTag_data();
+    void writtenTag();
+    void pickersInAnyCase();
+    void editorChoice();
+
+    // The wizard.
+    void toolShowsWizardWithoutBlocking();
+    void emptyDocumentRefuses();
+    void noDocumentRefuses();
+    void missingLibrary();
+    void emptyLibrary();
+    void malformedLibraryLoadsWhatItCan();
+    void choosingATagFillsRows();
+    void valueButtonAndKeyboardOpenTheList();
+    void manyAttributesGetARowEach();
+    void linkAndPictureAreTyped();
+    void colourPicker();
+    void soundFile();
+    void placeholderNotice();
+    void typedValueKeepsItsCase();
+    void writesIntoTheDocumentItWasOpenedFor();
+    void cancelWritesNothing();
+    void editingTheLibraryReadsItAgain();
+    void editingWithoutAnEditorOpensTheLibrary();
+
+    // The attribute dialog.
+    void attributeOkNeedsAChoice();
+    void attributeEmptyValue();
+    void attributeWithoutDocument();
+
+private:
+    void useLibrary(const QByteArray &bytes);
+    CodeWizard *openWizard(const QString &documentText = QStringLiteral("x|y"));
+    RichEdit *editor() const { return m_form->Text1; }
+
+    DocumentCase m_doc;
+    QByteArray m_shipped;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+};
+
+void TstTagLibraryDialogs::initTestCase()
+{
+    registerCodeWizardCommands();
+    m_doc.start();
+    QFile f(TagLibrary::path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    m_shipped = f.readAll();
+    QVERIFY(!m_shipped.isEmpty());
+}
+
+void TstTagLibraryDialogs::cleanupTestCase()
+{
+    CodeWizard::destroyInstance();
+    HtmlAttrib::destroyInstance();
+    m_doc.stop();
+}
+
+void TstTagLibraryDialogs::init()
+{
+    m_prompts = m_doc.freshState();
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("ColorText"),
+                             QString::number(MarkedText::TextColor));
+    CodeWizard::findProgram = [](const QString &) { return QString(); };
+    m_doc.env()->launcher->calls.clear();
+    m_doc.env()->launcher->runResult = 0;
+    m_form = m_doc.freshDocument();
+    QVERIFY(m_form);
+}
+
+void TstTagLibraryDialogs::cleanup()
+{
+    m_doc.env()->modal->driver = nullptr;
+    CodeWizard::destroyInstance();
+    HtmlAttrib::destroyInstance();
+    Colorpalett::destroyInstance();
+    m_doc.closeDocuments();
+    // Every case starts from the shipped library.
+    useLibrary(m_shipped);
+    QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+}
+
+void TstTagLibraryDialogs::useLibrary(const QByteArray &bytes)
+{
+    QFile f(TagLibrary::path());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+CodeWizard *TstTagLibraryDialogs::openWizard(const QString &documentText)
+{
+    MarkedText::setUp(editor(), documentText);
+    CodeWizard::showModeless();
+    return CodeWizard::existing();
+}
+
+// ---------------------------------------------------------------------------
+// Without windows
+
+void TstTagLibraryDialogs::rows_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<Rows>("rows");
+    QTest::newRow("names upper-cased, values as written")
+        << "border|0|1,Align|left" << Rows{{"BORDER", "", {"0", "1"}}, {"ALIGN", "", {"left"}}};
+    // The row of an item without "|" keeps its place: the next row keeps its own values.
+    QTest::newRow("item without bar") << "NOWRAP,ALIGN|left|right"
+                                      << Rows{{"NOWRAP", "", {}}, {"ALIGN", "", {"left", "right"}}};
+    QTest::newRow("empty list") << "" << Rows{};
+    QTest::newRow("empty items") << "A|x,,B|y," << Rows{{"A", "", {"x"}}, {"B", "", {"y"}}};
+    QTest::newRow("no name") << "|x,B|y" << Rows{{"B", "", {"y"}}};
+    QTest::newRow("empty choice") << "CLASS|" << Rows{{"CLASS", "", {""}}};
+}
+
+void TstTagLibraryDialogs::rows()
+{
+    QFETCH(QString, list);
+    QFETCH(Rows, rows);
+    QCOMPARE(WizardTag::rowsOf(list), rows);
+}
+
+void TstTagLibraryDialogs::writtenTag_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<char>("colour");   // of the name and the attributes
+    QTest::addColumn<bool>("notice");
+
+    QTest::newRow("choice upper-cased, empty row written")
+        << "<TABLE>" << Rows{{"BORDER", "1", {"0", "1"}}, {"WIDTH", "", {"(pixlar)"}}}
+        << "<TABLE BORDER=\"1\" WIDTH=\"\">" << 'T' << false;
+    QTest::newRow("link keeps the address's case")
+        << "<A>" << Rows{{"HREF", "Sidor/Om.HTML", {"(länk)"}}, {"TARGET", "_top", {"_blank", "_top"}}}
+        << "<A HREF=\"Sidor/Om.HTML\" TARGET=\"_TOP\">" << 'L' << false;
+    QTest::newRow("picture keeps the file's case")
+        << "<IMG>" << Rows{{"SRC", "Bilder/Logo.GIF", {"(bild)"}}, {"ALIGN", "left", {"left", "right"}}}
+        << "<IMG SRC=\"Bilder/Logo.GIF\" ALIGN=\"LEFT\">" << 'I' << false;
+    QTest::newRow("colour as picked") << "<BODY>" << Rows{{"BGCOLOR", "#ff00CC", {"(#rrggbb)"}}}
+                                      << "<BODY BGCOLOR=\"#ff00CC\">" << 'T' << false;
+    QTest::newRow("typed like a choice, other case")
+        << "<P>" << Rows{{"ALIGN", "Left", {"left"}}} << "<P ALIGN=\"Left\">" << 'T' << false;
+    QTest::newRow("placeholder choice") << "<P>" << Rows{{"CLASS", "(namn)", {"(namn)", "rubrik"}}}
+                                        << "<P CLASS=\"(NAMN)\">" << 'T' << true;
+    QTest::newRow("typed parenthesis") << "<A>" << Rows{{"ONCLICK", "visa()", {"(skript)"}}}
+                                       << "<A ONCLICK=\"visa()\">" << 'L' << true;
+    QTest::newRow("no attributes, lower-case entry") << "<br>" << Rows{} << "<BR>" << 'T' << false;
+    QTest::newRow("no tag chosen") << "" << Rows{} << "" << 'T' << false;
+}
+
+void TstTagLibraryDialogs::writtenTag()
+{
+    QFETCH(QString, entry);
+    QFETCH(Rows, rows);
+    QFETCH(QString, text);
+    QFETCH(char, colour);
+    QFETCH(bool, notice);
+    const DocPieces pieces = WizardTag::tagPieces(entry, rows);
+    QCOMPARE(piecesText(pieces), text);
+    QCOMPARE(piecesMask(pieces), tagMask(text, colour));
+    QCOMPARE(WizardTag::needsPlaceholderNotice(rows), notice);
+}
+
+void TstTagLibraryDialogs::pickersInAnyCase()
+{
+    using WizardTag::Picker;
+    QCOMPARE(WizardTag::pickerFor(QStringLiteral("(#RRGGBB)")), Picker::Color);
+    QCOMPARE(WizardTag::pickerFor(QStringLiteral("(LÄNK)")), Picker::Link);
+    QCOMPARE(WizardTag::pickerFor(QStringLiteral("(länk)")), Picker::Link);
+    QCOMPARE(WizardTag::pickerFor(QStringLiteral("(Ljudfil)")), Picker::Sound);
+    QCOMPARE(WizardTag::pickerFor(QStringLiteral("(bild)")), Picker::Picture);
+    QCOMPARE(WizardTag::pickerFor(QStringLiteral("(namn)")), Picker::None);
+    QCOMPARE(WizardTag::pickerFor(QStringLiteral("bild")), Picker::None);
+}
+
+void TstTagLibraryDialogs::editorChoice()
+{
+    const QString file = QStringLiteral("/hem/sys/codelib2.dat");
+    const auto only = [](const QStringList &installed) {
+        return [installed](const QString &p) { return installed.contains(p) ? QStringLiteral("/usr/bin/") + p : QString(); };
+    };
+    QVERIFY(!WizardTag::textEditorFor(file, only({})).has_value());
+    // Every one waits until the user is done with the file.
+    const auto kate = WizardTag::textEditorFor(file, only({"kate", "leafpad"}));
+    QCOMPARE(kate->program, QStringLiteral("/usr/bin/kate"));
+    QCOMPARE(kate->arguments, (QStringList{"--block", file}));
+    const auto gedit = WizardTag::textEditorFor(file, only({"mousepad", "gedit"}));
+    QCOMPARE(gedit->arguments, (QStringList{"--wait", "--new-window", file}));
+    const auto mousepad = WizardTag::textEditorFor(file, only({"mousepad"}));
+    QCOMPARE(mousepad->arguments, (QStringList{"--disable-server", file}));
+}
+
+// ---------------------------------------------------------------------------
+// The wizard
+
+void TstTagLibraryDialogs::toolShowsWizardWithoutBlocking()
+{
+    MarkedText::setUp(editor(), QStringLiteral("<HTML>|"));
+    MarkedText::run(QStringLiteral("Kodguiden"));
+    QVERIFY(!Dispatcher::isNotYetBuilt(QStringLiteral("Kodguiden")));
+    CodeWizard *w = CodeWizard::existing();
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->isModal());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kodguiden"));
+    // The shipped library, whole and without complaint.
+    const TagLibrary::Survey s = TagLibrary::survey(TagLibrary::readLines().value());
+    QCOMPARE(w->TaggCombo->count(), s.entries.size());
+    QCOMPARE(w->TaggCombo->currentText(), QStringLiteral("<A>"));
+    QVERIFY(w->Version->text().startsWith(QStringLiteral("HTML-VERSION 4.01")));
+    QVERIFY(w->TaggLoaded);
+    QVERIFY(w->Command1->isEnabled());
+    QCOMPARE(w->DBGrid1->horizontalHeaderItem(0)->text(), QStringLiteral("Attribut"));
+    QCOMPARE(w->DBGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Värde"));
+    QCOMPARE(w->DBGrid1->item(0, 0)->text(), QStringLiteral("HREF"));
+    QVERIFY(!(w->DBGrid1->item(0, 0)->flags() & Qt::ItemIsEditable));
+    QVERIFY(w->DBGrid1->item(0, 1)->flags() & Qt::ItemIsEditable);
+    QVERIFY(m_prompts->shown.isEmpty());
+}
+
+void TstTagLibraryDialogs::emptyDocumentRefuses()
+{
+    m_prompts->expect(QStringLiteral("Du kan inte infoga HTML-koder från Kodguiden innan grundkoderna för dokumentet "
+                                     "har skapats..."),
+                      Answer::OK, QStringLiteral("Kodguiden"));
+    CodeWizard::showModeless();
+    QVERIFY(!CodeWizard::isLoaded());
+    QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
+}
+
+void TstTagLibraryDialogs::noDocumentRefuses()
+{
+    m_doc.closeDocuments();
+    QVERIFY(!ActiveDocument());
+    m_prompts->expect(NoDocument, Answer::OK);
+    CodeWizard::showModeless();
+    QVERIFY(!CodeWizard::isLoaded());
+}
+
+void TstTagLibraryDialogs::missingLibrary()
+{
+    QVERIFY(QFile::remove(TagLibrary::path()));
+    m_prompts->expect(QStringLiteral("Datafilen ") + TagLibrary::path()
+                          + QStringLiteral(" som innehåller kodbiblioteket saknas!"),
+                      Answer::OK, QStringLiteral("Datafil saknas"));
+    CodeWizard *w = openWizard();
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->TaggCombo->count(), 0);
+    QVERIFY(!w->Command1->isEnabled());
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x|y"));
+    m_prompts->expect(QStringLiteral("Filen ") + TagLibrary::path() + QStringLiteral(" med koder saknas!"),
+                      Answer::OK, QStringLiteral("Fil saknas"));
+    w->Command4_Click();
+    QVERIFY(m_doc.env()->launcher->calls.isEmpty());
+}
+
+void TstTagLibraryDialogs::emptyLibrary()
+{
+    useLibrary(QByteArray());
+    m_prompts->expect(QStringLiteral(" innehåller inga html-koder."), Answer::OK, QStringLiteral("Kodguiden"));
+    CodeWizard *w = openWizard();
+    QVERIFY(w);
+    QCOMPARE(w->TaggCombo->count(), 0);
+    QCOMPARE(w->DBGrid1->rowCount(), 0);
+    QVERIFY(!w->Command1->isEnabled());
+    // No tag chosen: nothing to show help on, nothing to open.
+    QVERIFY(!w->Command3->isEnabled());
+    w->DBGrid1_ButtonClick(0);
+    QVERIFY(!w->SubAttribs->isVisible());
+}
+
+void TstTagLibraryDialogs::malformedLibraryLoadsWhatItCan()
+{
+    QByteArray bytes = ":HTML-VERSION Trasig\r\n"
+                       "Här står fri text\r\n"
+                       "<BR>\r\n"
+                       "<table>=BORDER|0\r\n"
+                       "<TD>=NOWRAP,ALIGN|left|right\r\n"
+                       "<PRE>=WIDTH|";
+    bytes += QByteArray(1 << 20, 'x') + "\r\n<P>=ALIGN|left\r\n";
+    useLibrary(bytes);
+    m_prompts->expect(QStringLiteral("kunde inte läsas in"), Answer::OK, QStringLiteral("Kodguiden"));
+    CodeWizard *w = openWizard();
+    QVERIFY(w);
+    const QString report = m_prompts->shown.last().text;
+    for (const QString &line : {QStringLiteral("Rad 2: "), QStringLiteral("Rad 3: <BR> "), QStringLiteral("Rad 4: <table> "),
+                                QStringLiteral("Rad 5: attributet NOWRAP "), QStringLiteral("Rad 6: raden är längre")})
+        QVERIFY2(report.contains(line), qPrintable(line));
+    QCOMPARE(w->Version->text(), QStringLiteral("HTML-VERSION Trasig"));
+    QStringList entries;
+    for (int i = 0; i < w->TaggCombo->count(); ++i)
+        entries << w->TaggCombo->itemText(i);
+    QCOMPARE(entries, (QStringList{"<BR>", "<table>", "<TD>", "<P>"}));
+    // The first entry cannot be chosen: no rows, nothing to write.
+    QVERIFY(!w->TaggLoaded);
+    QCOMPARE(w->DBGrid1->rowCount(), 0);
+    QVERIFY(!w->Command1->isEnabled());
+    // Nor the lower-case one.
+    w->TaggCombo->setCurrentIndex(1);
+    QVERIFY(!w->Command1->isEnabled());
+
+    // The row without values keeps its place; the next row offers its own.
+    w->TaggCombo->setCurrentIndex(2);
+    QVERIFY(w->Command1->isEnabled());
+    QCOMPARE(w->DBGrid1->rowCount(), 2);
+    QCOMPARE(w->DBGrid1->item(0, 0)->text(), QStringLiteral("NOWRAP"));
+    w->DBGrid1_ButtonClick(0);
+    QVERIFY(!w->SubAttribs->isVisible());
+    w->DBGrid1_ButtonClick(1);
+    QVERIFY(w->SubAttribs->isVisible());
+    QCOMPARE(w->SubAttribs->count(), 2);
+    QCOMPARE(w->SubAttribs->item(1)->text(), QStringLiteral("right"));
+    w->SubAttribs->item(1)->setSelected(true);
+    Q_EMIT w->SubAttribs->itemClicked(w->SubAttribs->item(1));
+    QVERIFY(!w->SubAttribs->isVisible());
+    QCOMPARE(w->DBGrid1->item(1, 1)->text(), QStringLiteral("right"));
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<TD NOWRAP=\"\" ALIGN=\"RIGHT\">|y"));
+    QVERIFY(!CodeWizard::isLoaded());
+}
+
+void TstTagLibraryDialogs::choosingATagFillsRows()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    QCOMPARE(w->Version->text(), QStringLiteral("HTML-VERSION Test 1"));
+    QCOMPARE(w->TaggCombo->currentText(), QStringLiteral("<A>"));
+    w->SubAttribs_Click(1, QStringLiteral("_blank"));
+    QCOMPARE(w->GridData.at(1).value, QStringLiteral("_blank"));
+    // Another tag starts from empty rows.
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<IMG>")));
+    QCOMPARE(w->GridData, (Rows{{"SRC", "", {"(bild)"}}, {"ALIGN", "", {"left", "right"}}}));
+    QCOMPARE(w->DBGrid1->rowCount(), 2);
+    QCOMPARE(w->DBGrid1->item(1, 1)->text(), QString());
+    // Back to the first: its values are gone too.
+    w->TaggCombo->setCurrentIndex(0);
+    QCOMPARE(w->GridData.at(1).value, QString());
+}
+
+void TstTagLibraryDialogs::valueButtonAndKeyboardOpenTheList()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QWidget *viewport = w->DBGrid1->viewport();
+    const QRect cell = w->DBGrid1->visualRect(w->DBGrid1->model()->index(1, 1));
+    // A click on the text of the cell is no press of its button.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(cell.left() + 5, cell.center().y()));
+    QVERIFY(!w->SubAttribs->isVisible());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    QVERIFY(w->SubAttribs->isVisible());
+    QCOMPARE(w->SubAttribs->count(), 2);
+    QCOMPARE(w->SubAttribs->item(1)->text(), QStringLiteral("_top"));
+    w->SubAttribs->hide();
+    w->DBGrid1->setCurrentCell(0, 1);
+    QTest::keyClick(w->DBGrid1, Qt::Key_F4);
+    QVERIFY(w->SubAttribs->isVisible());
+    QCOMPARE(w->SubAttribs->item(0)->text(), QStringLiteral("(länk)"));
+    w->SubAttribs->hide();
+}
+
+void TstTagLibraryDialogs::manyAttributesGetARowEach()
+{
+    QByteArray line = "<DIV>=";
+    for (int i = 1; i <= 40; ++i)
+        line += "A" + QByteArray::number(i) + "|v" + QByteArray::number(i) + (i < 40 ? "," : "\r\n");
+    useLibrary(line);
+    CodeWizard *w = openWizard();
+    QCOMPARE(w->DBGrid1->rowCount(), 40);
+    QCOMPARE(w->DBGrid1->item(39, 0)->text(), QStringLiteral("A40"));
+    w->DBGrid1_ButtonClick(39);
+    QCOMPARE(w->SubAttribs->item(0)->text(), QStringLiteral("v40"));
+    w->SubAttribs_Click(39, QStringLiteral("v40"));
+    w->Command1_Click();
+    QVERIFY(editor()->text().contains(QStringLiteral(" A39=\"\" A40=\"V40\">")));
+}
+
+void TstTagLibraryDialogs::linkAndPictureAreTyped()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    m_prompts->expectInput(QStringLiteral("adressen"), QStringLiteral("Sidor/Om.HTML"));
+    w->SubAttribs_Click(0, QStringLiteral("(länk)"));
+    QCOMPARE(m_prompts->inputTitles.last(), QStringLiteral("Kodguiden"));
+    QCOMPARE(w->DBGrid1->item(0, 1)->text(), QStringLiteral("Sidor/Om.HTML"));
+    // Cancel leaves the value as it was, and offers it the next time.
+    m_prompts->expectInput(QStringLiteral("adressen"), QString());
+    w->SubAttribs_Click(0, QStringLiteral("(LÄNK)"));
+    QCOMPARE(m_prompts->inputDefaults.last(), QStringLiteral("Sidor/Om.HTML"));
+    QCOMPARE(w->GridData.at(0).value, QStringLiteral("Sidor/Om.HTML"));
+    w->SubAttribs_Click(1, QStringLiteral("_top"));
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<A HREF=\"Sidor/Om.HTML\" TARGET=\"_TOP\">|y"));
+    QCOMPARE(colourMask(editor(), MarkedText::TextColor),
+             "." + tagMask(QStringLiteral("<A HREF=\"Sidor/Om.HTML\" TARGET=\"_TOP\">"), 'L') + ".");
+
+    Form1 *second = m_doc.freshDocument();
+    QVERIFY(second);
+    m_form = second;
+    useLibrary(TestLibrary);
+    w = openWizard(QStringLiteral("a|"));
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<IMG>")));
+    m_prompts->expectInput(QStringLiteral("bildens filnamn"), QStringLiteral("Bilder/Logo.GIF"));
+    w->SubAttribs_Click(0, QStringLiteral("(bild)"));
+    w->Command1_Click();
+    const QString img = QStringLiteral("<IMG SRC=\"Bilder/Logo.GIF\" ALIGN=\"\">");
+    QCOMPARE(editor()->text(), QStringLiteral("a") + img);
+    QCOMPARE(colourMask(editor(), MarkedText::TextColor), "." + tagMask(img, 'I'));
+}
+
+void TstTagLibraryDialogs::colourPicker()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<BODY>")));
+    QString pick = QStringLiteral("FF00CC");
+    int shown = 0;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *p = qobject_cast<Colorpalett *>(d);
+        QVERIFY(p);
+        ++shown;
+        if (pick.isEmpty()) {
+            p->close();
+            return;
+        }
+        p->HtmlColor1->clickColor(pick);
+        p->Command2->click();
+    };
+    w->SubAttribs_Click(0, QStringLiteral("(#rrggbb)"));
+    QCOMPARE(w->GridData.at(0).value, QStringLiteral("#FF00CC"));
+    // Closed without a choice: the value stays, even with the picker's last colour still about.
+    pick.clear();
+    w->SubAttribs_Click(0, QStringLiteral("(#RRGGBB)"));
+    QCOMPARE(shown, 2);
+    QCOMPARE(w->GridData.at(0).value, QStringLiteral("#FF00CC"));
+    QCOMPARE(w->DBGrid1->item(0, 1)->text(), QStringLiteral("#FF00CC"));
+}
+
+void TstTagLibraryDialogs::soundFile()
+{
+    useLibrary(TestLibrary);
+    const QString source = m_doc.env()->writeFile(QStringLiteral("ljud/Klick.WAV"), "RIFF");
+    const QString work = m_doc.env()->root() + QStringLiteral("/arbete/");
+    QVERIFY(QDir().mkpath(work));
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<EMBED>")));
+    state().WorkDir = work;
+    state().AutoCopyOn = 1;
+    FakeFileDialogs *dialogs = m_doc.env()->dialogs;
+    dialogs->openResults << source << std::nullopt;
+    w->SubAttribs_Click(0, QStringLiteral("(ljudfil)"));
+    QCOMPARE(dialogs->requests.last().title, QStringLiteral("Välj ljudfil:"));
+    QCOMPARE(dialogs->requests.last().filter, QStringLiteral("Ljud (*.wav;*.mid;*.au)|*.wav;*.mid;*.au"));
+    QCOMPARE(w->GridData.at(0).value, QStringLiteral("Klick.WAV"));
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("Klick.WAV")));
+    // Cancelled: unchanged.
+    w->SubAttribs_Click(0, QStringLiteral("(ljudfil)"));
+    QCOMPARE(w->GridData.at(0).value, QStringLiteral("Klick.WAV"));
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<EMBED SRC=\"Klick.WAV\">|y"));
+}
+
+void TstTagLibraryDialogs::placeholderNotice()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<P>")));
+    w->SubAttribs_Click(0, QStringLiteral("(namn)"));
+    m_prompts->expect(QStringLiteral("De attribut som står innanför paranteser i infogad html-kod, måste ersättas "
+                                     "manuellt av dig för att html-koden skall fungera korrekt!"),
+                      Answer::OK, QStringLiteral("Viktigt om infogad kod"));
+    w->Command1_Click();
+    QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Information);
+    // The notice comes after the tag is in place.
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<P CLASS=\"(NAMN)\" TITLE=\"\">|y"));
+}
+
+void TstTagLibraryDialogs::typedValueKeepsItsCase()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<P>")));
+    w->DBGrid1->item(1, 1)->setText(QStringLiteral("Om Åsa"));
+    w->DBGrid1->item(0, 1)->setText(QStringLiteral("rubrik"));
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<P CLASS=\"RUBRIK\" TITLE=\"Om Åsa\">|y"));
+}
+
+void TstTagLibraryDialogs::writesIntoTheDocumentItWasOpenedFor()
+{
+    useLibrary(TestLibrary);
+    Form1 *first = m_form;
+    CodeWizard *w = openWizard();
+    Form1 *second = m_doc.freshDocument();
+    QVERIFY(second);
+    QCOMPARE(ActiveDocument(), second);
+    w->SubAttribs_Click(1, QStringLiteral("_blank"));
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(first->Text1), QStringLiteral("x<A HREF=\"\" TARGET=\"_BLANK\">|y"));
+    QCOMPARE(second->Text1->text(), QString());
+
+    // Its document closed in the meantime: the active one.
+    m_form = second;
+    w = openWizard(QStringLiteral("a|"));
+    Form1 *third = m_doc.freshDocument();
+    QVERIFY(third);
+    MarkedText::setUp(third->Text1, QStringLiteral("b|"));
+    state().ClosingAllNoSave = true;
+    QVERIFY(MainWindowFixture::closeDoc(second));
+    state().ClosingAllNoSave = false;
+    MainWindowFixture::activate(third);
+    QCOMPARE(ActiveDocument(), third);
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(third->Text1), QStringLiteral("b<A HREF=\"\" TARGET=\"\">|"));
+}
+
+void TstTagLibraryDialogs::cancelWritesNothing()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    w->SubAttribs_Click(1, QStringLiteral("_blank"));
+    w->Command2->click();
+    QVERIFY(!CodeWizard::isLoaded());
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x|y"));
+}
+
+void TstTagLibraryDialogs::editingTheLibraryReadsItAgain()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<IMG>")));
+    w->SubAttribs_Click(1, QStringLiteral("right"));
+    CodeWizard::findProgram = [](const QString &p) {
+        return p == QLatin1String("kwrite") ? QStringLiteral("/usr/bin/kwrite") : QString();
+    };
+    // What the user does in the editor: a new tag, and IMG gets one more attribute.
+    useLibrary(":HTML-VERSION Test 2\r\n<IMG>=BORDER|0,ALIGN|left|right|center\r\n<HR>=SIZE|1\r\n");
+    w->Command4_Click();
+    const QList<FakeLauncher::Call> &calls = m_doc.env()->launcher->calls;
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].program, QStringLiteral("/usr/bin/kwrite"));
+    QCOMPARE(calls[0].arguments, QStringList{TagLibrary::path()});
+    QVERIFY(calls[0].waited);
+    QCOMPARE(w->Version->text(), QStringLiteral("HTML-VERSION Test 2"));
+    QCOMPARE(w->TaggCombo->count(), 2);
+    // The chosen tag stays chosen, with what the user filled in.
+    QCOMPARE(w->TaggCombo->currentText(), QStringLiteral("<IMG>"));
+    QCOMPARE(w->GridData, (Rows{{"BORDER", "", {"0"}}, {"ALIGN", "right", {"left", "right", "center"}}}));
+    QCOMPARE(w->DBGrid1->item(1, 1)->text(), QStringLiteral("right"));
+}
+
+void TstTagLibraryDialogs::editingWithoutAnEditorOpensTheLibrary()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    // An editor that does not start counts as none.
+    CodeWizard::findProgram = [](const QString &p) {
+        return p == QLatin1String("gedit") ? QStringLiteral("/usr/bin/gedit") : QString();
+    };
+    m_doc.env()->launcher->runResult = std::nullopt;
+    w->Command4_Click();
+    QCOMPARE(m_doc.env()->launcher->calls.size(), 1);
+    Form1 *opened = ActiveDocument();
+    QVERIFY(opened);
+    QVERIFY(opened != m_form);
+    QVERIFY(opened->Text1->text().startsWith(QStringLiteral(":HTML-VERSION Test 1\n<A>=HREF|(länk)")));
+    // The wizard goes on working for its own document.
+    QVERIFY(CodeWizard::isLoaded());
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<A HREF=\"\" TARGET=\"\">|y"));
+}
+
+// ---------------------------------------------------------------------------
+// The attribute dialog
+
+void TstTagLibraryDialogs::attributeOkNeedsAChoice()
+{
+    MarkedText::setUp(editor(), QStringLiteral("<[table]>"));
+    HtmlAttrib *d = HtmlAttrib::instance();
+    QVERIFY(d->Hotmeny->count() > 0);
+    QVERIFY(!d->Command1->isEnabled());
+    QVERIFY(!d->Command21->isEnabled());
+    // Nothing chosen: nothing is written, not even a blank.
+    d->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("<[table]>"));
+    QVERIFY(HtmlAttrib::isLoaded());
+    d->Hotmeny->setCurrentRow(0);
+    QVERIFY(d->Command1->isEnabled());
+    QVERIFY(d->Command21->isEnabled());
+    d->Hotmeny->clearSelection();
+    QVERIFY(!d->Command1->isEnabled());
+}
+
+void TstTagLibraryDialogs::attributeEmptyValue()
+{
+    useLibrary("<P>=CLASS|,ALIGN|left\r\n");
+    MarkedText::setUp(editor(), QStringLiteral("<[p]>text"));
+    HtmlAttrib *d = HtmlAttrib::instance();
+    QCOMPARE(d->Hotmeny->count(), 2);
+    QCOMPARE(d->Hotmeny->item(0)->text(), QStringLiteral("CLASS="));
+    d->Hotmeny->setCurrentRow(0);
+    d->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("<p CLASS=\"\">|text"));
+    QVERIFY(!HtmlAttrib::isLoaded());
+}
+
+void TstTagLibraryDialogs::attributeWithoutDocument()
+{
+    MarkedText::setUp(editor(), QStringLiteral("<[table]>"));
+    HtmlAttrib *d = HtmlAttrib::instance();
+    d->Hotmeny->setCurrentRow(0);
+    m_doc.closeDocuments();
+    m_prompts->expect(NoDocument, Answer::OK);
+    d->Command1_Click();
+    QVERIFY(!HtmlAttrib::isLoaded());
+}
+
+QTEST_MAIN(TstTagLibraryDialogs)
+#include "tst_TagLibraryDialogs.moc"

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 static const QStringList &notYetBuilt()
 {
     static const QStringList names{
-    u"21"_s, u"25"_s, u"3"_s, u"76"_s, u"77"_s, u"89"_s, u"93"_s, u"98"_s, u"AU-fil"_s, u"AVI/Filmklipp"_s,
+    u"AU-fil"_s, u"AVI/Filmklipp"_s,
     u"AntToDoc"_s, u"AnteckToDat"_s, u"Automatisk länkning"_s, u"Bakgrundsbild"_s, u"Brutna länkar"_s, u"CSS"_s,
     u"ChkDefWebbrowser"_s, u"ConnectHome"_s, u"ConnectToHtmlShop"_s, u"ConnectToNews"_s, u"Dalvire"_s,
     u"Dokumentinformation"_s, u"EditProjekt"_s, u"Exportera"_s, u"Filmklipp"_s, u"Flera bilder"_s, u"Flera länkar"_s,

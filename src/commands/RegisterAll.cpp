@@ -21,6 +21,7 @@
 #include "documents/EditCommands.h"
 #include "documents/Openmenu.h"
 #include "documents/SyntaxHelp.h"
+#include "sidepanel/SidePanel.h"
 
 void registerAllCommands()
 {
@@ -48,6 +49,7 @@ void registerAllCommands()
     registerOwnButtonCommands();
     registerSortBookmarkCommands();
     registerWindowCommands();
+    registerSidePanelCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

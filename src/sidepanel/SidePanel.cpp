@@ -1,48 +1,191 @@
-#include "SidePanel.h"
+#include "sidepanel/SidePanel.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "commands/Dispatcher.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
+#include "platform/Prompts.h"
+#include "platform/Services.h"
+#include "sidepanel/FilePage.h"
+#include "sidepanel/LinkStructurePage.h"
+#include "sidepanel/PageIcons.h"
+
 namespace {
+
 QPointer<SidePanel> g_panel;
 
-// The pages by number: the drag-and-drop menu is the last, the link structure the fifth.
-constexpr int PageCount = 7;
-constexpr int LinkStructurePage = 4;
-constexpr int DragMenuPage = 6;
+// A slot's content sits in a layout of its own, so a page set later
+// replaces the placeholder and fills the slot as the placeholder did.
+void putInSlot(QWidget *slot, QWidget *content)
+{
+    auto *lay = static_cast<QVBoxLayout *>(slot->layout());
+    while (QLayoutItem *item = lay->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    content->setParent(slot);
+    lay->addWidget(content);
+    content->show();
+}
+
+QWidget *titlePlaceholder(int page)
+{
+    auto *w = new QWidget;
+    auto *lay = new QVBoxLayout(w);
+    auto *title = new QLabel(SidePanel::pageTitle(page), w);
+    title->setObjectName(QStringLiteral("PageTitle"));
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    title->setWordWrap(true);
+    lay->addWidget(title);
+    lay->addStretch(1);
+    return w;
+}
+
+void writeShowDragMenu(const QString &value)
+{
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("ShowDragMenuYes"), value);
+}
+
+} // namespace
+
+QIcon sidePanelIcon(const QString &themeName, QStyle::StandardPixmap fallback)
+{
+    QIcon icon = CommandBar::resolvePicture(QStringLiteral("theme:") + themeName);
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(fallback);
+    return icon;
+}
+
+QString SidePanel::pageTitle(int page)
+{
+    static const char *const titles[PageCount] = {"Infoga/granska olika filtyper", "Extra HTML-koder",
+                                                  "Sök och markera text", "Bildmarkera texter", "Texthopp",
+                                                  "Scriptfiler", "Dokumentstruktur"};
+    return page >= 0 && page < PageCount ? QString::fromUtf8(titles[page]) : QString();
 }
 
 SidePanel::SidePanel(QMainWindow *mainWindow) : QDockWidget(QStringLiteral("Sidopanel"), mainWindow)
 {
     setObjectName(QStringLiteral("DragPlatta"));
-    DragPlatta = new QWidget(this);
-    auto *lay = new QVBoxLayout(DragPlatta);
-    lay->setContentsMargins(0, 0, 0, 0);
+    // The panel is closed through its tool ("98"), which remembers it; it
+    // stays at its edge.
+    setFeatures(QDockWidget::NoDockWidgetFeatures);
+    DragPlatta = new QStackedWidget(this);
+    DragPlatta->setMinimumWidth(240);
+    m_load.resize(PageCount);
     for (int i = 0; i < PageCount; ++i) {
-        auto *page = new QWidget(DragPlatta);
-        page->setObjectName(QStringLiteral("Dropbox%1").arg(i));
-        page->hide();
-        lay->addWidget(page);
-        Dropbox.append(page);
+        auto *slot = new QWidget;
+        slot->setObjectName(QStringLiteral("Dropbox%1").arg(i));
+        auto *lay = new QVBoxLayout(slot);
+        lay->setContentsMargins(0, 0, 0, 0);
+        DragPlatta->addWidget(slot);
+        Dropbox.append(slot);
     }
-    Command24 = new QToolButton(DragPlatta);
-    Command24->hide();
+    filePage = new FilePage;
+    putInSlot(Dropbox.at(Files), filePage);
+    linkPage = new LinkStructurePage;
+    putInSlot(Dropbox.at(LinkStructure), linkPage);
+    for (int i = CodeLibrary; i <= Scripts; ++i)
+        putInSlot(Dropbox.at(i), titlePlaceholder(i));
+    Command24 = linkPage->Command24;
+    picUnlocked = linkPage->picUnlocked;
+    picLocked = linkPage->picLocked;
+    DragPlatta->setCurrentIndex(LinkStructure);
     setWidget(DragPlatta);
-    mainWindow->addDockWidget(Qt::LeftDockWidgetArea, this);
+    mainWindow->addDockWidget(Qt::RightDockWidgetArea, this);
     hide();
 }
 
-bool SidePanel::isPageShown(int index) const
+void SidePanel::setPageWidget(int page, QWidget *widget, std::function<void()> load)
 {
-    return index >= 0 && index < Dropbox.size() && Dropbox.at(index) && Dropbox.at(index)->isVisible();
+    if (page < 0 || page >= PageCount || !widget)
+        return;
+    if (page == Files)
+        filePage = qobject_cast<FilePage *>(widget);
+    if (page == LinkStructure) {
+        linkPage = qobject_cast<LinkStructurePage *>(widget);
+        Command24 = linkPage ? linkPage->Command24 : nullptr;
+    }
+    putInSlot(Dropbox.at(page), widget);
+    m_load[page] = std::move(load);
 }
 
-// The pages' own work comes later; until then the frame's calls find an empty panel.
-void SidePanel::TreeInit() {}
-void SidePanel::CheckWhatToLoad() {}
-void SidePanel::LoadTreeDocument(const QString &) {}
+QWidget *SidePanel::pageWidget(int page) const
+{
+    if (page < 0 || page >= PageCount)
+        return nullptr;
+    QLayout *lay = Dropbox.at(page)->layout();
+    for (int i = 0; i < lay->count(); ++i)
+        if (QWidget *w = lay->itemAt(i)->widget())
+            return w;
+    return nullptr;
+}
+
+void SidePanel::runPageLoad(int page)
+{
+    if (page >= 0 && page < PageCount && m_load.at(page))
+        m_load.at(page)();
+}
+
+int SidePanel::shownPage() const
+{
+    return isHidden() ? -1 : DragPlatta->currentIndex();
+}
+
+bool SidePanel::isPageShown(int page) const
+{
+    return page >= 0 && shownPage() == page;
+}
+
+void SidePanel::LoadDropbox(int page)
+{
+    if (page == HidePanel) {
+        hide();
+        writeShowDragMenu(QStringLiteral("0"));
+        return;
+    }
+    if (page < 0 || page >= PageCount)
+        return;
+    show();
+    DragPlatta->setCurrentIndex(page);
+    setWindowTitle(pageTitle(page));
+    ArrangeSidePanels();
+    QCoreApplication::processEvents();
+    writeShowDragMenu(QStringLiteral("1"));
+}
+
+void SidePanel::TreeInit()
+{
+    if (linkPage)
+        linkPage->TreeInit();
+}
+
+void SidePanel::LoadTreeDocument(const QString &path)
+{
+    if (linkPage)
+        linkPage->LoadTreeDocument(path);
+}
+
+void SidePanel::CheckWhatToLoad()
+{
+    runPageLoad(TextJump);
+}
 
 SidePanel *sidePanel()
 {
@@ -66,13 +209,54 @@ void showDragMenuPage()
     if (!p)
         return;
     p->setVisible(true);
-    if (p->Dropbox.size() > DragMenuPage && p->Dropbox.at(DragMenuPage))
-        p->Dropbox.at(DragMenuPage)->setVisible(true);
+    p->DragPlatta->setCurrentIndex(SidePanel::LinkStructure);
+    p->setWindowTitle(SidePanel::pageTitle(SidePanel::LinkStructure));
     ArrangeSidePanels();
 }
 
-void ArrangeSidePanels() {}
-void FillFileTypeTree() {}
+void LoadDropbox(int page)
+{
+    if (SidePanel *p = sidePanel())
+        p->LoadDropbox(page);
+}
+
+void ArrangeSidePanels()
+{
+    SidePanel *p = sidePanel();
+    if (!p || p->isHidden())
+        return;
+    // The pages whose main list follows the panel's height; the marker
+    // page's pictures keep their places.
+    const int page = p->shownPage();
+    if (page == SidePanel::PictureMarkers || page < 0)
+        return;
+    QWidget *slot = p->Dropbox.at(page);
+    if (QLayout *lay = slot->layout())
+        lay->activate();
+    if (QWidget *content = p->pageWidget(page))
+        if (QLayout *lay = content->layout())
+            lay->activate();
+}
+
+void ChkTreeAction(QTreeWidget *tree, QAbstractButton *button)
+{
+    if (!tree || !button)
+        return;
+    if (button->text() == QLatin1String("+")) {
+        button->setText(QStringLiteral("-"));
+        tree->expandAll();
+    } else if (button->text() == QLatin1String("-")) {
+        button->setText(QStringLiteral("+"));
+        tree->collapseAll();
+    }
+}
+
+void FillFileTypeTree()
+{
+    if (SidePanel *p = sidePanel())
+        if (p->filePage)
+            p->filePage->FillFileTypeTree();
+}
 
 void LoadTreeDocument(const QString &path)
 {
@@ -89,6 +273,90 @@ void SidePanelTreeInit()
 void SidePanelDocumentActivated()
 {
     if (SidePanel *p = sidePanel())
-        if (p->isPageShown(LinkStructurePage))
+        if (p->isPageShown(SidePanel::TextJump))
             p->CheckWhatToLoad();
+}
+
+QString FilePageFolder()
+{
+    SidePanel *p = sidePanel();
+    return p && p->filePage ? p->filePage->folder() : QString();
+}
+
+QString FilePageFileName()
+{
+    SidePanel *p = sidePanel();
+    return p && p->filePage ? p->filePage->TreeFileName : QString();
+}
+
+QString FilePageFilePath()
+{
+    SidePanel *p = sidePanel();
+    return p && p->filePage ? p->filePage->TreeFilePath : QString();
+}
+
+void SetFilePageFolder(const QString &folder)
+{
+    if (SidePanel *p = sidePanel())
+        if (p->filePage)
+            p->filePage->setFolder(folder);
+}
+
+namespace {
+
+QString activeCaption()
+{
+    Form1 *doc = ActiveDocument();
+    return doc ? doc->Caption() : QString();
+}
+
+} // namespace
+
+void registerSidePanelCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("25"), [](CommandTool *) {
+        LoadDropbox(SidePanel::Files);
+        FillFileTypeTree();
+    });
+    Dispatcher::registerCommand(QStringLiteral("3"), [](CommandTool *) {
+        LoadDropbox(SidePanel::CodeLibrary);
+        if (SidePanel *p = sidePanel())
+            p->runPageLoad(SidePanel::CodeLibrary);
+    });
+    Dispatcher::registerCommand(QStringLiteral("77"), [](CommandTool *) {
+        // The page lists the reference codes: without them it is not shown.
+        const QString data = AppPaths::path(QStringLiteral("sys/refkoder.dat"));
+        if (!QFileInfo(data).isFile()) {
+            msgBox(QStringLiteral("Fil saknas"),
+                   QStringLiteral("Datafilen ") + data + QStringLiteral(" med koder saknas för tillfället!"),
+                   MsgIcon::Exclamation);
+            return;
+        }
+        LoadDropbox(SidePanel::SearchMark);
+        if (SidePanel *p = sidePanel())
+            p->runPageLoad(SidePanel::SearchMark);
+    });
+    Dispatcher::registerCommand(QStringLiteral("21"), [](CommandTool *) {
+        LoadDropbox(SidePanel::PictureMarkers);
+        if (SidePanel *p = sidePanel())
+            p->runPageLoad(SidePanel::PictureMarkers);
+    });
+    Dispatcher::registerCommand(QStringLiteral("89"), [](CommandTool *) {
+        LoadDropbox(SidePanel::TextJump);
+        if (SidePanel *p = sidePanel())
+            p->CheckWhatToLoad();
+    });
+    Dispatcher::registerCommand(QStringLiteral("76"), [](CommandTool *) {
+        LoadDropbox(SidePanel::Scripts);
+        if (SidePanel *p = sidePanel())
+            p->runPageLoad(SidePanel::Scripts);
+    });
+    Dispatcher::registerCommand(QStringLiteral("93"), [](CommandTool *) {
+        LoadDropbox(SidePanel::LinkStructure);
+        LoadTreeDocument(activeCaption());
+    });
+    Dispatcher::registerCommand(QStringLiteral("98"), [](CommandTool *) {
+        showSidePanel(false);
+        LoadDropbox(SidePanel::HidePanel);
+    });
 }

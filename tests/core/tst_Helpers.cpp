@@ -69,6 +69,8 @@ private Q_SLOTS:
     void pathPart();
     void partsWithoutSideEffects_data();
     void partsWithoutSideEffects();
+    void joinsWithOneSeparator_data();
+    void joinsWithOneSeparator();
     void folderPartIsTheWorkingFolder_data();
     void folderPartIsTheWorkingFolder();
     void hexColorToLong_data();
@@ -210,6 +212,28 @@ void TestHelpers::partsWithoutSideEffects()
     QCOMPARE(GetPathPart(copy, 2), folder);
     copy = path;
     QCOMPARE(GetPathPart(copy, 3), name);
+}
+
+void TestHelpers::joinsWithOneSeparator_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("folder and name") << "/home/anna/webb" << "index.htm" << "/home/anna/webb/index.htm";
+    QTest::newRow("folder with its slash") << "/home/anna/webb/" << "index.htm" << "/home/anna/webb/index.htm";
+    QTest::newRow("doubled slashes") << "/home/anna/webb//" << "/index.htm" << "/home/anna/webb/index.htm";
+    QTest::newRow("root") << "/" << "index.htm" << "/index.htm";
+    QTest::newRow("no folder") << "" << "index.htm" << "index.htm";
+    QTest::newRow("name with a folder") << "/webb" << "bilder/a.gif" << "/webb/bilder/a.gif";
+}
+
+// One join for every caller: exactly one "/" between folder and name.
+void TestHelpers::joinsWithOneSeparator()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, joined);
+    QCOMPARE(joinPath(folder, name), joined);
 }
 
 void TestHelpers::folderPartIsTheWorkingFolder_data()

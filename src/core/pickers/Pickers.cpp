@@ -413,9 +413,7 @@ void WorkdirBox::Form_Load()
 
 QString WorkdirBox::joinPath(const QString &folder, const QString &fileName)
 {
-    if (folder.isEmpty())
-        return fileName;
-    return folder.endsWith(QLatin1Char('/')) ? folder + fileName : folder + QLatin1Char('/') + fileName;
+    return ::joinPath(folder, fileName);
 }
 
 void WorkdirBox::Command2_Click()

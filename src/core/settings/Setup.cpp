@@ -19,6 +19,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
+#include "sidepanel/SidePanel.h"
 #include "sitetools/SiteServices.h"
 
 namespace {
@@ -188,8 +189,10 @@ void LoadSetup()
 
     dlg->EpostAdress->setText(read(QStringLiteral("RegMailLink"), QString()));
 
-    // "DragDir" belongs to the side panel's file page, which follows it itself
-    // once it is there; nothing here to set yet.
+    // The file page shows the folder it showed last, when that is still there.
+    const QString dragDir = read(QStringLiteral("DragDir"), QString());
+    if (!dragDir.isEmpty() && QFileInfo(dragDir).isDir())
+        SetFilePageFolder(dragDir);
 
     const bool links = Prefs::ChkBrokenLinks.get();
     dlg->ChkBrokelinks->setChecked(links);

@@ -1,0 +1,337 @@
+#include "sidepanel/LinkTree.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include "core/base/Helpers.h"
+#include "platform/SafeRead.h"
+#include "platform/TextCodec.h"
+
+namespace LinkTree {
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char(':');
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+           || c == QChar(0x2029) || c == QChar(0x00A0);
+}
+
+// A page read for its links is no larger than this.
+constexpr qint64 MaxPageBytes = qint64(64) * 1024 * 1024;
+
+} // namespace
+
+QString linkKeyword(const QString &text)
+{
+    return text.contains(QLatin1String("frame src"), Qt::CaseInsensitive) ? QStringLiteral("frame src")
+                                                                           : QStringLiteral("href");
+}
+
+bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &position, QString &target)
+{
+    const qsizetype n = text.size();
+    qsizetype from = qMax<qsizetype>(0, position);
+    while (from < n) {
+        const qsizetype at = text.indexOf(keyword, from, Qt::CaseInsensitive);
+        if (at < 0)
+            return false;
+        from = at + keyword.size();
+        // Part of a longer name ("data-href", "hrefs") is not the attribute.
+        if (at > 0 && isNameChar(text.at(at - 1)))
+            continue;
+        qsizetype i = from;
+        while (i < n && isBlank(text.at(i)))
+            ++i;
+        if (i >= n || text.at(i) != QLatin1Char('='))
+            continue;
+        ++i;
+        while (i < n && isBlank(text.at(i)))
+            ++i;
+        if (i >= n)
+            return false;
+        const QChar q = text.at(i);
+        if (q == QLatin1Char('"') || q == QLatin1Char('\'')) {
+            const qsizetype end = text.indexOf(q, i + 1);
+            if (end < 0)
+                return false;
+            target = text.mid(i + 1, end - i - 1).trimmed();
+            position = end + 1;
+            return true;
+        }
+        qsizetype end = i;
+        while (end < n && !isBlank(text.at(end)) && text.at(end) != QLatin1Char('>'))
+            ++end;
+        target = text.mid(i, end - i);
+        position = end;
+        return true;
+    }
+    return false;
+}
+
+QStringList linkTargets(const QString &text)
+{
+    QStringList out;
+    const QString keyword = linkKeyword(text);
+    qsizetype pos = 0;
+    QString target;
+    while (ParseLinkTarget(keyword, text, pos, target))
+        out << target;
+    return out;
+}
+
+QString schemeOf(const QString &target)
+{
+    const qsizetype colon = target.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return QString();
+    for (qsizetype i = 0; i < colon; ++i) {
+        const QChar c = target.at(i);
+        const bool ascii = c.unicode() < 128;
+        const bool ok = (ascii && c.isLetter())
+                        || (i > 0 && ((ascii && c.isDigit()) || c == QLatin1Char('+') || c == QLatin1Char('.')
+                                      || c == QLatin1Char('-')));
+        if (!ok)
+            return QString();
+    }
+    return target.left(colon);
+}
+
+const PathResolver::Listing &PathResolver::listing(const QString &folder)
+{
+    auto it = m_listings.find(folder);
+    if (it != m_listings.end())
+        return *it;
+    Listing l;
+    const QDir dir(folder);
+    l.readable = dir.exists() && dir.isReadable();
+    if (l.readable) {
+        QDirIterator di(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (di.hasNext()) {
+            di.next();
+            const QFileInfo fi = di.fileInfo();
+            const bool isDir = fi.isDir();
+            const QString name = fi.fileName();
+            l.exact.insert(name, isDir);
+            const QString lower = name.toLower();
+            if (!l.byLower.contains(lower))
+                l.byLower.insert(lower, Entry{name, isDir});
+            if (!isDir)
+                l.hasFile = true;
+        }
+    }
+    return *m_listings.insert(folder, l);
+}
+
+PathResolver::Result PathResolver::resolve(const QString &folder, const QString &relative)
+{
+    struct Part {
+        QString name;
+        bool found;
+        bool isDir;
+    };
+    QList<Part> stack;
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    for (const QString &p : base.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        stack.append(Part{p, true, true});
+    const auto pathOf = [&stack] {
+        QString s;
+        for (const Part &p : stack)
+            s += QLatin1Char('/') + p.name;
+        return s.isEmpty() ? QStringLiteral("/") : s;
+    };
+
+    Result r;
+    for (const QString &p : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (p == QLatin1String(".")) {
+            r.parts << p;
+            continue;
+        }
+        if (p == QLatin1String("..")) {
+            r.parts << p;
+            if (!stack.isEmpty())
+                stack.removeLast();
+            continue;
+        }
+        const bool parentFound = stack.isEmpty() || (stack.last().found && stack.last().isDir);
+        Part part{p, false, false};
+        if (parentFound) {
+            const Listing &l = listing(pathOf());
+            if (auto e = l.exact.constFind(p); e != l.exact.constEnd()) {
+                part = Part{p, true, *e};
+            } else if (auto c = l.byLower.constFind(p.toLower()); c != l.byLower.constEnd()) {
+                part = Part{c->name, true, c->isDir};
+            }
+        }
+        r.parts << part.name;
+        stack.append(part);
+    }
+    r.path = pathOf();
+    if (stack.isEmpty()) {
+        r.exists = true;
+        r.isDir = true;
+    } else {
+        bool all = true;
+        for (const Part &p : stack)
+            all = all && p.found;
+        r.exists = all;
+        r.isDir = all && stack.last().isDir;
+    }
+    return r;
+}
+
+bool PathResolver::holdsFile(const QString &folder)
+{
+    return listing(QDir::cleanPath(folder)).hasFile;
+}
+
+bool classify(const QString &target, const QString &pageFile, const QString &folder, bool showAllLinks,
+              PathResolver &resolver, Node &out)
+{
+    const QString scheme = schemeOf(target).toLower();
+    if (!scheme.isEmpty()) {
+        int image = 0;
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("file"))
+            image = WebImage;
+        else if (scheme == QLatin1String("ftp"))
+            image = FtpImage;
+        else if (scheme == QLatin1String("mailto"))
+            image = MailImage;
+        if (!image || !showAllLinks)
+            return false;
+        out = Node{};
+        out.key = target;
+        out.text = target;
+        out.image = image;
+        return true;
+    }
+
+    qsizetype cut = target.size();
+    for (qsizetype i = 0; i < target.size(); ++i)
+        if (target.at(i) == QLatin1Char('#') || target.at(i) == QLatin1Char('?')) {
+            cut = i;
+            break;
+        }
+    QString path = target.left(cut);
+    const QString suffix = target.mid(cut);
+    const bool rootRelative = path.startsWith(QLatin1Char('/'));
+    if (path.isEmpty() && suffix.isEmpty())
+        path = QStringLiteral("/");
+
+    out = Node{};
+    bool exists = false;
+    if (path.isEmpty()) {
+        // "#top" and "?a=b": the page itself.
+        out.file = pageFile;
+        out.key = (pageFile.isEmpty() ? QDir::cleanPath(folder) + QLatin1Char('/') : pageFile) + suffix;
+        out.text = target;
+        exists = !pageFile.isEmpty() && QFileInfo(pageFile).isFile();
+        out.linkFolder = pageFile.isEmpty() ? folder : folderPart(pageFile);
+    } else {
+        bool folderTarget = path.endsWith(QLatin1Char('/'));
+        if (!folderTarget && !fileNamePart(path).contains(QLatin1Char('.'))) {
+            path += QLatin1Char('/');
+            folderTarget = true;
+        }
+        const PathResolver::Result r = resolver.resolve(folder, path);
+        exists = folderTarget ? (r.exists && r.isDir && resolver.holdsFile(r.path)) : (r.exists && !r.isDir);
+        out.file = r.path;
+        out.isFolder = folderTarget;
+        out.linkFolder = folderTarget ? r.path : folderPart(r.path);
+        QString key = r.path;
+        if (folderTarget && !key.endsWith(QLatin1Char('/')))
+            key += QLatin1Char('/');
+        out.key = key + suffix;
+        QString text = r.parts.join(QLatin1Char('/'));
+        if (rootRelative)
+            text.prepend(QLatin1Char('/'));
+        if (folderTarget && !text.endsWith(QLatin1Char('/')))
+            text += QLatin1Char('/');
+        out.text = text + suffix;
+    }
+    if (rootRelative)
+        out.image = exists ? FoundImage : MissingImage;
+    else if (target.contains(QLatin1Char('#')))
+        out.image = AnchorImage;
+    else
+        out.image = exists ? FoundImage : MissingImage;
+    return true;
+}
+
+void Model::init()
+{
+    m_nodes.clear();
+    m_byKey.clear();
+    m_resolver.clear();
+    Node root;
+    root.key = RootKey;
+    root.text = RootKey;
+    root.image = RootImage;
+    m_nodes.append(root);
+    m_byKey.insert(root.key, 0);
+}
+
+int Model::add(int parent, Node node)
+{
+    if (m_byKey.contains(node.key))
+        return -1;
+    node.parent = parent;
+    const int index = int(m_nodes.size());
+    m_byKey.insert(node.key, index);
+    m_nodes.append(node);
+    m_nodes[parent].children.append(index);
+    return index;
+}
+
+int Model::addDocument(const QString &path, const QString &folder)
+{
+    if (const int existing = find(path); existing >= 0)
+        return existing;
+    Node doc;
+    doc.key = path;
+    doc.text = fileNamePart(path);
+    if (doc.text.isEmpty())
+        doc.text = path;
+    doc.image = FoundImage;
+    doc.file = QFileInfo(path).isAbsolute() ? path : QString();
+    doc.linkFolder = folder;
+    return add(0, doc);
+}
+
+int Model::addLinks(int parent, const QString &text)
+{
+    if (parent < 0 || parent >= count())
+        return 0;
+    const Node &from = m_nodes.at(parent);
+    const QString folder = from.linkFolder;
+    const QString pageFile = from.isFolder ? QString() : from.file;
+    int added = 0;
+    for (const QString &target : linkTargets(text)) {
+        Node n;
+        if (!classify(target, pageFile, folder, showAllLinks, m_resolver, n))
+            continue;
+        if (add(parent, n) >= 0)
+            ++added;
+    }
+    return added;
+}
+
+ReadResult readPageText(const QString &path, QString &text)
+{
+    text.clear();
+    const FileRead read = readRegularFile(path, MaxPageBytes);
+    if (read.status == FileRead::Status::Missing)
+        return ReadResult::Missing;
+    if (read.status != FileRead::Status::Ok)
+        return ReadResult::Failed;
+    text = TextCodec::decodeDocument(read.bytes).text;
+    return ReadResult::Ok;
+}
+
+} // namespace LinkTree

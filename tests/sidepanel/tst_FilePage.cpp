@@ -1,0 +1,577 @@
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/settings/Setup.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "sidepanel/FileKinds.h"
+#include "sidepanel/FilePage.h"
+#include "sidepanel/LinkStructurePage.h"
+#include "sidepanel/SidePanel.h"
+#include "support/DocumentCase.h"
+#include "support/MainWindowFixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int TextColor = 0x123456;
+
+// A trash that takes nothing.
+class RefusingTrash : public Trash {
+public:
+    bool moveToTrash(const QString &) override { return false; }
+};
+
+// The smallest GIF picture: one pixel.
+const QByteArray OnePixelGif = QByteArray::fromHex(
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+} // namespace
+
+// The file page: the folder's web files grouped by type, and what its
+// buttons and its drag do with the file clicked there.
+class TestFilePage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindowWithEnv> m_fx;
+    QString m_folder;
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    FilePage *page() const { return sidePanel()->filePage; }
+    FakePrompts *prompts() const { return m_fx->env.prompts; }
+
+    QTreeWidgetItem *group(const QString &text) const
+    {
+        QTreeWidget *t = page()->TreeView1;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            if (t->topLevelItem(i)->text(0) == text)
+                return t->topLevelItem(i);
+        return nullptr;
+    }
+
+    QTreeWidgetItem *fileNode(const QString &text) const
+    {
+        QTreeWidget *t = page()->TreeView1;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            for (int j = 0; j < t->topLevelItem(i)->childCount(); ++j)
+                if (t->topLevelItem(i)->child(j)->text(0) == text)
+                    return t->topLevelItem(i)->child(j);
+        return nullptr;
+    }
+
+    static QStringList children(QTreeWidgetItem *item)
+    {
+        QStringList out;
+        for (int i = 0; item && i < item->childCount(); ++i)
+            out << item->child(i)->text(0);
+        return out;
+    }
+
+    // Clicks a node as the user does.
+    void click(const QString &text)
+    {
+        QTreeWidgetItem *item = fileNode(text);
+        if (!item)
+            item = group(text);
+        QVERIFY2(item, qPrintable(text));
+        page()->TreeView1->setCurrentItem(item);
+        page()->TreeView1_NodeClick(item);
+    }
+
+    static void run(const QString &tool)
+    {
+        const CommandHandler h = Dispatcher::handler(tool);
+        QVERIFY2(h, qPrintable(tool));
+        h(nullptr);
+    }
+
+    Form1 *newDocument()
+    {
+        Form1 *f = NewDocument();
+        if (f)
+            MainWindowFixture::activate(f);
+        return f;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fx = std::make_unique<MainWindowWithEnv>();
+        registerSidePanelCommands();
+        SettingsStore &s = Services::settings();
+        s.set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
+        s.removeKey(u"Default"_s, u"MaxKbColorText"_s);
+        state().ColorTaggsOn = -1;
+        state().SyntaxHelpOn = 0;
+        state().AssistanceHelpOn = 0;
+        m_folder = m_fx->env.root() + u"/filer"_s;
+        write(m_folder + u"/Index.HTM"_s, "<a href=\"page.html\">p</a>");
+        write(m_folder + u"/page.html"_s, QByteArray(40000, 'x'));
+        write(m_folder + u"/.htm"_s, "x");
+        write(m_folder + u"/logo.old.gif"_s, OnePixelGif);
+        write(m_folder + u"/trasig.gif"_s, "no picture");
+        write(m_folder + u"/clip.avi"_s, "avi");
+        write(m_folder + u"/song.wav"_s, "wav");
+        write(m_folder + u"/tune.mid"_s, "mid");
+        write(m_folder + u"/noise.au"_s, "au");
+        write(m_folder + u"/readme.txt"_s, "txt");
+        QDir().mkpath(m_folder + u"/tom"_s);
+        QVERIFY(QImage(7, 5, QImage::Format_RGB32).save(m_folder + u"/photo.jpg"_s, "JPG"));
+        run(u"25"_s);
+        QVERIFY(page()->setFolder(m_folder));
+    }
+
+    void cleanup()
+    {
+        state().ClosingAllNoSave = true;
+        m_fx.reset();
+        state().ClosingAllNoSave = false;
+    }
+
+    // Seven groups in their order; a file goes by its last suffix, shown in
+    // lower case; other files are left out.
+    void treeGroupsTheFilesByType()
+    {
+        QCOMPARE(sidePanel()->shownPage(), int(SidePanel::Files));
+        QTreeWidget *t = page()->TreeView1;
+        QStringList groups;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            groups << t->topLevelItem(i)->text(0);
+        QCOMPARE(groups, (QStringList{u"HTML-DOKUMENT"_s, u"GIF-BILDER"_s, u"JPG-BILDER"_s, u"WAV-LJUD"_s,
+                                      u"MID-LJUD"_s, u"AU-LJUD"_s, u"AVI-FILM"_s}));
+        QCOMPARE(children(group(u"HTML-DOKUMENT"_s)), (QStringList{u".htm"_s, u"index.htm"_s, u"page.html"_s}));
+        QCOMPARE(children(group(u"GIF-BILDER"_s)), (QStringList{u"logo.old.gif"_s, u"trasig.gif"_s}));
+        QCOMPARE(children(group(u"JPG-BILDER"_s)), QStringList{u"photo.jpg"_s});
+        QCOMPARE(children(group(u"WAV-LJUD"_s)), QStringList{u"song.wav"_s});
+        QCOMPARE(children(group(u"MID-LJUD"_s)), QStringList{u"tune.mid"_s});
+        QCOMPARE(children(group(u"AU-LJUD"_s)), QStringList{u"noise.au"_s});
+        QCOMPARE(children(group(u"AVI-FILM"_s)), QStringList{u"clip.avi"_s});
+
+        QVERIFY(page()->setFolder(m_folder + u"/tom"_s));
+        QCOMPARE(t->topLevelItemCount(), 7);
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(t->topLevelItem(i)->childCount(), 0);
+    }
+
+    void typeIsTheLastSuffix_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("group");
+        QTest::newRow("two dots") << u"logo.old.gif"_s << 1;
+        QTest::newRow("upper case") << u"Index.HTM"_s << 0;
+        QTest::newRow("only a suffix") << u".htm"_s << 0;
+        QTest::newRow("html") << u"a.html"_s << 0;
+        QTest::newRow("no dot") << u"htm"_s << -1;
+        QTest::newRow("other") << u"a.htm.bak"_s << -1;
+        QTest::newRow("film") << u"x.AVI"_s << 6;
+    }
+
+    void typeIsTheLastSuffix()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, group);
+        QCOMPARE(FileKinds::groupOf(name), group);
+    }
+
+    void clickSetsTheSelectionAndButtons_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("canDelete");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("group") << u"HTML-DOKUMENT"_s << false << false << false;
+        QTest::newRow("picture") << u"photo.jpg"_s << true << true << false;
+        QTest::newRow("page") << u"page.html"_s << true << false << true;
+        QTest::newRow("sound") << u"song.wav"_s << true << false << false;
+    }
+
+    void clickSetsTheSelectionAndButtons()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, canDelete);
+        QFETCH(bool, picture);
+        QFETCH(bool, open);
+        click(u"index.htm"_s);
+        click(node);
+        QCOMPARE(page()->Command36->isEnabled(), canDelete);
+        QCOMPARE(page()->Command35->isEnabled(), picture);
+        QCOMPARE(page()->Command37->isEnabled(), open);
+        QCOMPARE(page()->TreeFileName, canDelete ? node : QString());
+        QCOMPARE(page()->TreeFilePath, canDelete ? m_folder + u'/' + node : QString());
+        QCOMPARE(page()->dragArmed(), canDelete);
+        QVERIFY(page()->Command20->isEnabled() && page()->Command33->isEnabled() && page()->Command38->isEnabled());
+    }
+
+    // The path keeps the name as it is on disk.
+    void selectionKeepsTheNameOnDisk()
+    {
+        click(u"index.htm"_s);
+        QCOMPARE(page()->TreeFileName, u"index.htm"_s);
+        QCOMPARE(page()->TreeFilePath, m_folder + u"/Index.HTM"_s);
+        QCOMPARE(FilePageFilePath(), m_folder + u"/Index.HTM"_s);
+        QCOMPARE(FilePageFolder(), m_folder);
+    }
+
+    void refillForgetsTheSelection()
+    {
+        click(u"photo.jpg"_s);
+        page()->Command17_Click();
+        QVERIFY(page()->TreeFileName.isEmpty() && page()->TreeFilePath.isEmpty());
+        QVERIFY(!page()->Command35->isEnabled() && !page()->Command36->isEnabled() && !page()->Command37->isEnabled());
+        QVERIFY(!page()->dragArmed());
+        click(u"photo.jpg"_s);
+        FillFileTypeTree();   // as after a save
+        QVERIFY(page()->TreeFileName.isEmpty());
+    }
+
+    void folderIsRememberedAndRestored()
+    {
+        QCOMPARE(Services::settings().get(u"Default"_s, u"DragDir"_s, QString()), m_folder);
+        QVERIFY(page()->setFolder(m_folder + u"/tom"_s));
+        QCOMPARE(Services::settings().get(u"Default"_s, u"DragDir"_s, QString()), m_folder + u"/tom"_s);
+        Services::settings().set(u"Default"_s, u"DragDir"_s, m_folder);
+        prompts()->answerAllWith(Answer::OK);
+        LoadSetup();
+        QCOMPARE(page()->folder(), m_folder);
+        QVERIFY(fileNode(u"photo.jpg"_s));
+        // A folder that is gone leaves the page where it is.
+        Services::settings().set(u"Default"_s, u"DragDir"_s, m_folder + u"/borta"_s);
+        LoadSetup();
+        QCOMPARE(page()->folder(), m_folder);
+    }
+
+    void saveShowsTheNewFile()
+    {
+        Form1 *f = newDocument();
+        QVERIFY(f);
+        MainWindowFixture::type(f, u"<P>"_s);
+        prompts()->answerAllWith(Answer::No);
+        QVERIFY(SaveDocument(m_folder + u"/ny.htm"_s, 0));
+        QVERIFY(fileNode(u"ny.htm"_s));
+    }
+
+    void insertWritesTheFilesTag_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("inside");
+        QTest::addColumn<QChar>("colour");
+        QTest::newRow("page") << u"page.html"_s << u"A HREF=\"page.html\">Länk till page.html</A"_s << QChar(u'L');
+        QTest::newRow("picture with its size") << u"photo.jpg"_s
+                                               << u"IMG SRC=\"photo.jpg\" ALT=\"JPG-bild: photo.jpg\" BORDER=\"0\" WIDTH=7 HEIGHT=5"_s
+                                               << QChar(u'I');
+        QTest::newRow("picture that cannot be read") << u"trasig.gif"_s
+                                                     << u"IMG SRC=\"trasig.gif\" ALT=\"GIF-bild: trasig.gif\" BORDER=\"0\""_s
+                                                     << QChar(u'I');
+        QTest::newRow("film") << u"clip.avi"_s
+                              << u"IMG SRC=\"orbelune.gif\" DYNSRC=\"clip.avi\" START=MOUSEOVER,FILEOPEN"_s << QChar(u'I');
+        QTest::newRow("sound") << u"tune.mid"_s << u"BGSOUND SRC=\"tune.mid\""_s << QChar(u'T');
+    }
+
+    void insertWritesTheFilesTag()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, inside);
+        QFETCH(QChar, colour);
+        Form1 *f = newDocument();
+        QVERIFY(f);
+        MainWindowFixture::type(f, u"ab"_s);
+        f->Text1->setSelStart(1);
+        const QString work = m_fx->env.root() + u"/arbete/"_s;
+        QDir().mkpath(work);
+        state().WorkDir = work;
+        state().AutoCopyOn = 1;
+        click(node);
+        prompts()->expect(u"Infoga vald filtyp i dokumentet där markören är placerad?"_s, Answer::Yes,
+                          u"Infoga filtyp i dokument"_s);
+        page()->InsertFileTag();
+        QVERIFY(prompts()->allUsed());
+        QCOMPARE(prompts()->shown.last().defaultButton, int(Answer::Yes));
+        QCOMPARE(f->Text1->text(), u"a<"_s + inside + u">b"_s);
+        QCOMPARE(colourMask(f->Text1, TextColor).mid(1, inside.size() + 2),
+                 u'.' + QString(inside.size(), colour) + u'.');
+        QVERIFY(QFile::exists(work + QFileInfo(page()->TreeFilePath).fileName()));
+    }
+
+    void insertAskedNoOrWithoutDocumentWritesNothing()
+    {
+        click(u"page.html"_s);
+        page()->InsertFileTag();   // no document: no question either
+        QVERIFY(prompts()->shown.isEmpty());
+        Form1 *f = newDocument();
+        QVERIFY(f);
+        const QString work = m_fx->env.root() + u"/arbete/"_s;
+        QDir().mkpath(work);
+        state().WorkDir = work;
+        prompts()->expect(u"Infoga vald filtyp"_s, Answer::No);
+        page()->InsertFileTag();
+        QCOMPARE(f->Text1->text(), QString());
+        QVERIFY(!QFile::exists(work + u"page.html"_s));
+        click(u"HTML-DOKUMENT"_s);
+        page()->InsertFileTag();
+        QCOMPARE(prompts()->shown.size(), 1);
+    }
+
+    void dragCarriesTheTagAndItsKind_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("page") << u"page.html"_s << u"<A HREF=\"page.html\">Länk till page.html</A>"_s << 1;
+        QTest::newRow("gif") << u"logo.old.gif"_s
+                             << u"<IMG SRC=\"logo.old.gif\" ALT=\"GIF-bild: logo.old.gif\" BORDER=\"0\" WIDTH=1 HEIGHT=1>"_s
+                             << 0;
+        QTest::newRow("sound") << u"song.wav"_s << u"<BGSOUND SRC=\"song.wav\">"_s << 2;
+    }
+
+    void dragCarriesTheTagAndItsKind()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        click(node);
+        QVERIFY(!page()->makeDragData());   // no document open
+        QVERIFY(newDocument());
+        click(node);
+        std::unique_ptr<QMimeData> data(page()->makeDragData());
+        QVERIFY(data);
+        QCOMPARE(data->text(), text);
+        QCOMPARE(state().DialogAnswer, kind);
+        click(u"GIF-BILDER"_s);
+        QVERIFY(!page()->makeDragData());
+        QVERIFY(!page()->dragArmed());
+    }
+
+    // The drop lands at the drop point as one piece in the colour of its
+    // kind, through the document writer, and is undone in one step.
+    void droppedFileLandsAsALink()
+    {
+        Form1 *f = newDocument();
+        QVERIFY(f);
+        MainWindowFixture::type(f, u"xy"_s);
+        f->Text1->setSelStart(2);
+        click(u"page.html"_s);
+        std::unique_ptr<QMimeData> data(page()->makeDragData());
+        QVERIFY(data);
+        const QRect first = f->Text1->cursorRect(QTextCursor(f->Text1->document()));
+        // The drag manager hands the drop to the editor under the pointer,
+        // where the filter takes it first.
+        QDropEvent drop(QPointF(first.left() + 1, first.center().y()), Qt::CopyAction, data.get(), Qt::LeftButton,
+                        Qt::NoModifier);
+        QVERIFY(FilePage::dropFilter()->eventFilter(f->Text1->viewport(), &drop));
+        QVERIFY(drop.isAccepted());
+        const QString link = u"<A HREF=\"page.html\">Länk till page.html</A>"_s;
+        QCOMPARE(f->Text1->text(), link + u"xy"_s);
+        QCOMPARE(colourMask(f->Text1, TextColor).left(link.size()), QString(link.size(), u'L'));
+        QCOMPARE(state().InTag, false);
+        f->Text1->undo();
+        QCOMPARE(f->Text1->text(), u"xy"_s);
+    }
+
+    void deleteAsksAndTrashes()
+    {
+        page()->DeleteTreeFile();   // nothing clicked
+        QVERIFY(prompts()->shown.isEmpty());
+        click(u"index.htm"_s);
+        prompts()->expect(u"Vill du radera filen "_s, Answer::No, u"Radera markerad fil"_s);
+        page()->DeleteTreeFile();
+        const MessageRequest asked = prompts()->shown.last();
+        QCOMPARE(asked.text, u"Vill du radera filen "_s + (m_folder + u"/Index.HTM"_s).toLower() + u" från hårddisken?"_s);
+        QCOMPARE(asked.defaultButton, int(Answer::No));
+        QVERIFY(asked.systemModal);
+        QCOMPARE(state().DialogAnswer, int(Answer::No));
+        QVERIFY(QFile::exists(m_folder + u"/Index.HTM"_s));
+        QVERIFY(fileNode(u"index.htm"_s));
+
+        prompts()->expect(u"Vill du radera filen "_s, Answer::Yes);
+        page()->DeleteTreeFile();
+        QCOMPARE(m_fx->env.trash->trashed, QStringList{m_folder + u"/Index.HTM"_s});
+        QVERIFY(!fileNode(u"index.htm"_s));
+        QVERIFY(page()->TreeFileName.isEmpty());
+        QVERIFY(!page()->Command36->isEnabled());
+    }
+
+    void deleteThatFailsKeepsTheNodeAndSaysWhy()
+    {
+        Services::setTrash(std::make_unique<RefusingTrash>());
+        click(u"song.wav"_s);
+        prompts()->expect(u"Vill du radera filen "_s, Answer::Yes);
+        prompts()->expect(u"kunde inte flyttas till papperskorgen"_s, Answer::OK, u"Radera markerad fil"_s);
+        page()->DeleteTreeFile();
+        QVERIFY(prompts()->allUsed());
+        QVERIFY(prompts()->shown.last().text.contains(u"Papperskorgen kunde inte ta emot filen."_s));
+        QVERIFY(fileNode(u"song.wav"_s));
+        QCOMPARE(page()->TreeFileName, u"song.wav"_s);
+
+        // A file that went away meanwhile is told as such.
+        QVERIFY(QFile::remove(m_folder + u"/song.wav"_s));
+        prompts()->expect(u"Vill du radera filen "_s, Answer::Yes);
+        prompts()->expect(u"Filen finns inte längre."_s, Answer::OK);
+        page()->DeleteTreeFile();
+        QVERIFY(prompts()->allUsed());
+    }
+
+    void openOpensTheDocumentAndItsLinks()
+    {
+        page()->OpenTreeFile();   // nothing clicked
+        QVERIFY(prompts()->shown.isEmpty());
+        click(u"photo.jpg"_s);
+        prompts()->expect(u"Denna funktion fungerar endast med markerade dokument..."_s, Answer::OK, u"Information"_s);
+        page()->OpenTreeFile();
+        QVERIFY(prompts()->allUsed());
+
+        click(u"index.htm"_s);
+        page()->OpenTreeFile();
+        Form1 *doc = ActiveDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->Caption(), m_folder + u"/Index.HTM"_s);
+        QCOMPARE(state().WorkDir, m_folder + u'/');
+        QCOMPARE(Services::settings().get(u"Recent Files"_s, u"RecentFile1"_s, QString()), m_folder + u"/Index.HTM"_s);
+        QTreeWidgetItem *root = sidePanel()->linkPage->Tree->topLevelItem(0);
+        QCOMPARE(root->child(0)->text(0), u"Index.HTM"_s);
+        QCOMPARE(root->child(0)->child(0)->text(0), u"page.html"_s);
+
+        prompts()->expect(u"som du försökte öppna är redan öppnat!"_s, Answer::OK);
+        page()->OpenTreeFile();
+        QVERIFY(prompts()->allUsed());
+        QCOMPARE(DocumentsInBandOrder().size(), 1);
+    }
+
+    void previewByType()
+    {
+        // A page: its first 29000 characters in the preview window.
+        click(u"page.html"_s);
+        QString title, shown;
+        m_fx->env.modal->driver = [&](QDialog *d) {
+            title = d->windowTitle();
+            if (auto *t = d->findChild<QPlainTextEdit *>(u"Text1"_s))
+                shown = t->toPlainText();
+            d->reject();
+        };
+        page()->GranskaTreeFile();
+        QCOMPARE(title, u"Visar max 29 Kb av "_s + m_folder + u"/page.html"_s);
+        QCOMPARE(shown, QString(29000, u'x'));
+
+        // A film goes to the desktop's player.
+        click(u"clip.avi"_s);
+        page()->GranskaTreeFile();
+        QCOMPARE(m_fx->env.launcher->opened, QList<QUrl>{QUrl::fromLocalFile(m_folder + u"/clip.avi"_s)});
+        QVERIFY(m_fx->env.launcher->calls.isEmpty());
+
+        // A wave sound plays, or is refused without a sound device.
+        click(u"song.wav"_s);
+        page()->GranskaTreeFile();
+        QCOMPARE(m_fx->env.sound->played, QStringList{m_folder + u"/song.wav"_s});
+        m_fx->env.sound->device = false;
+        prompts()->expect(u"Du kan inte lyssna på denna ljudfil tyvärr!"_s, Answer::OK, u"Ljudkort saknas"_s);
+        page()->GranskaTreeFile();
+
+        click(u"noise.au"_s);
+        prompts()->expect(u"Tyvärr så stöder inte programmet ljudfiler av typen .au ännu..."_s, Answer::OK,
+                          u"Kan ej spela upp ljudfil"_s);
+        page()->GranskaTreeFile();
+
+        click(u"trasig.gif"_s);
+        prompts()->expect(u"Kunde ej läsa in filen "_s + m_folder + u"/trasig.gif!"_s, Answer::OK, u"Fel uppstod"_s);
+        page()->GranskaTreeFile();
+        QVERIFY(prompts()->allUsed());
+
+        click(u"photo.jpg"_s);
+        page()->GranskaTreeFile();
+        QWidget *preview = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"GranskaBild"_s && w->isVisible())
+                preview = w;
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(),
+                 u"Pixels 7 x 5, %1 bytes"_s.arg(QFileInfo(m_folder + u"/photo.jpg"_s).size()));
+        preview->close();
+
+        // Nothing clicked: nothing happens.
+        click(u"AVI-FILM"_s);
+        page()->GranskaTreeFile();
+        QCOMPARE(m_fx->env.launcher->opened.size(), 1);
+    }
+
+    void propertiesShowTheFile()
+    {
+        page()->ShowFileProperties();
+        QVERIFY(m_fx->env.modal->shown.isEmpty());
+        click(u"photo.jpg"_s);
+        QStringList texts;
+        m_fx->env.modal->driver = [&](QDialog *d) {
+            for (QLabel *l : d->findChildren<QLabel *>())
+                texts << l->text();
+            d->reject();
+        };
+        page()->ShowFileProperties();
+        QCOMPARE(m_fx->env.modal->shown, QStringList{u"Egenskaper för photo.jpg"_s});
+        QVERIFY(texts.contains(u"JPG-BILDER"_s));
+        QVERIFY(texts.contains(u"7 x 5 pixels"_s));
+        QVERIFY(texts.contains(m_folder));
+    }
+
+    void clickablePictureGoesToTheLinkDialog()
+    {
+        click(u"page.html"_s);
+        prompts()->expect(u"Denna funktion fungerar bara med bilder..."_s, Answer::OK, u"Viktigt"_s);
+        page()->Command35_Click();
+        QVERIFY(prompts()->allUsed());
+
+        click(u"photo.jpg"_s);
+        if (!Dispatcher::hasCommand(u"InsertLinkToTreeFile"_s)) {
+            prompts()->expect(Dispatcher::notYetBuiltText(), Answer::OK);
+            page()->Command35_Click();
+            QVERIFY(prompts()->allUsed());
+        }
+        const CommandHandler before = Dispatcher::handler(u"InsertLinkToTreeFile"_s);
+        int calls = 0;
+        QString seen;
+        Dispatcher::registerCommand(u"InsertLinkToTreeFile"_s, [&](CommandTool *) {
+            ++calls;
+            seen = FilePageFileName();
+        });
+        page()->Command35_Click();
+        if (before)
+            Dispatcher::registerCommand(u"InsertLinkToTreeFile"_s, before);
+        else
+            Dispatcher::unregisterCommand(u"InsertLinkToTreeFile"_s);
+        QCOMPARE(calls, 1);
+        QCOMPARE(seen, u"photo.jpg"_s);
+    }
+
+    void albumOpensOnThePagesFolder()
+    {
+        prompts()->expect(Dispatcher::notYetBuiltText(), Answer::OK, u"Fotoalbum"_s);
+        page()->Command32_Click();
+        QVERIFY(prompts()->allUsed());
+        int mode = -1;
+        page()->openPhotoAlbum = [&] { mode = state().DialogAnswer; };
+        page()->Command32_Click();
+        QCOMPARE(mode, 1);
+    }
+};
+
+QTEST_MAIN(TestFilePage)
+#include "tst_FilePage.moc"

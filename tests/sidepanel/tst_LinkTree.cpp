@@ -1,0 +1,263 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "sidepanel/LinkTree.h"
+
+using namespace Qt::StringLiterals;
+using namespace LinkTree;
+
+// The link scanner, the path resolver and the tree builder over a small site
+// on disk: relative links, "../", anchors and queries, names whose letter case
+// differs from the disk, a missing page, folders, and pages linking back.
+class TestLinkTree : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_site;
+
+    void write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = m_site + u'/' + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QString site(const QString &relative) const { return m_site + u'/' + relative; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_site = m_dir.path() + u"/site"_s;
+        write(u"index.htm"_s,
+              "<A HREF=\"Page1.HTM\">1</A> <a href='sub/Deep.htm'>d</a> <a href=\"missing.htm\">m</a>\n"
+              "<a href=\"page1.htm#top\">t</a> <a href=\"loop.htm\">l</a> <a href=\"page1.htm\">again</a>\n");
+        write(u"page1.htm"_s, "<a href=\"index.htm\">home</a>");
+        write(u"loop.htm"_s, "<a href=\"INDEX.htm\">back</a> <a href=\"page1.htm\">p</a>");
+        write(u"Sub/deep.htm"_s, "<a href=\"../index.htm\">up</a> <a href=\"../page1.htm?x=1\">q</a>"
+                                  " <a href=\"../nowhere/x.htm\">x</a>");
+        QDir().mkpath(site(u"empty"_s));
+        QDir().mkpath(site(u"Sub/inner"_s));
+    }
+
+    void parseTakesTheAttributeValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("targets");
+        QTest::newRow("double quotes") << u"<a href=\"a.htm\">"_s << QStringList{u"a.htm"_s};
+        QTest::newRow("single quotes") << u"<a href='a.htm'>"_s << QStringList{u"a.htm"_s};
+        QTest::newRow("upper case, blanks round =") << u"<A HREF = \"Index.HTM\">"_s << QStringList{u"Index.HTM"_s};
+        // An unquoted value is the link, not the next quoted value of the tag.
+        QTest::newRow("unquoted then a quoted attribute") << u"<a href=page.htm class=\"x\">"_s
+                                                          << QStringList{u"page.htm"_s};
+        QTest::newRow("unquoted up to >") << u"<a href=page.htm>p</a>"_s << QStringList{u"page.htm"_s};
+        QTest::newRow("empty value") << u"<a href=\"\">"_s << QStringList{QString()};
+        QTest::newRow("a longer name is not the attribute") << u"<a data-href=\"x.htm\" href=\"y.htm\">"_s
+                                                            << QStringList{u"y.htm"_s};
+        QTest::newRow("the word in text is no attribute") << u"see href here <a href=\"y.htm\">"_s
+                                                          << QStringList{u"y.htm"_s};
+        QTest::newRow("no closing quote") << u"<a href=\"a.htm>"_s << QStringList{};
+        QTest::newRow("several, in order") << u"<a href=\"1.htm\"><a href=\"2.htm\"><a href=\"1.htm\">"_s
+                                           << QStringList{u"1.htm"_s, u"2.htm"_s, u"1.htm"_s};
+        // A frameset page lists its frames only.
+        QTest::newRow("frame src wins") << u"<FRAME SRC=\"a.htm\"><a href=\"b.htm\">"_s << QStringList{u"a.htm"_s};
+    }
+
+    void parseTakesTheAttributeValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, targets);
+        QCOMPARE(linkTargets(text), targets);
+    }
+
+    void schemes_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("http") << u"http://www.x.se/a.htm"_s << u"http"_s;
+        QTest::newRow("mailto") << u"mailto:a@b.se"_s << u"mailto"_s;
+        QTest::newRow("javascript") << u"javascript:go()"_s << u"javascript"_s;
+        QTest::newRow("colon in a query") << u"page.htm?t=10:30"_s << QString();
+        QTest::newRow("colon after a slash") << u"sub/a:b.htm"_s << QString();
+        QTest::newRow("plain") << u"a.htm"_s << QString();
+    }
+
+    void schemes()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, scheme);
+        QCOMPARE(schemeOf(target), scheme);
+    }
+
+    // Keys are absolute paths in the spelling on disk; the text shows the
+    // target with the names found on disk.
+    void classifiesLocalTargets_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("key");      // under the site folder
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("image");
+        QTest::newRow("other letter case") << u"Page1.HTM"_s << u"page1.htm"_s << u"page1.htm"_s << int(FoundImage);
+        QTest::newRow("folder in other case") << u"sub/Deep.htm"_s << u"Sub/deep.htm"_s << u"Sub/deep.htm"_s
+                                              << int(FoundImage);
+        QTest::newRow("missing page") << u"missing.htm"_s << u"missing.htm"_s << u"missing.htm"_s
+                                      << int(MissingImage);
+        QTest::newRow("anchor") << u"page1.htm#top"_s << u"page1.htm#top"_s << u"page1.htm#top"_s
+                                << int(AnchorImage);
+        QTest::newRow("anchor of a missing page") << u"gone.htm#top"_s << u"gone.htm#top"_s << u"gone.htm#top"_s
+                                                  << int(AnchorImage);
+        QTest::newRow("query is not part of the name") << u"PAGE1.htm?x=1"_s << u"page1.htm?x=1"_s
+                                                       << u"page1.htm?x=1"_s << int(FoundImage);
+        QTest::newRow("parent folder") << u"../site/PAGE1.htm"_s << u"page1.htm"_s << u"../site/page1.htm"_s
+                                       << int(FoundImage);
+        QTest::newRow("folder with a file") << u"sub"_s << u"Sub/"_s << u"Sub/"_s << int(FoundImage);
+        QTest::newRow("folder without a file") << u"empty"_s << u"empty/"_s << u"empty/"_s << int(MissingImage);
+        QTest::newRow("folder with only a folder") << u"Sub/inner/"_s << u"Sub/inner/"_s << u"Sub/inner/"_s
+                                                   << int(MissingImage);
+        QTest::newRow("from the site's top") << u"/page1.htm"_s << u"page1.htm"_s << u"/page1.htm"_s
+                                             << int(FoundImage);
+        QTest::newRow("under a missing folder") << u"nosuch/x.htm"_s << u"nosuch/x.htm"_s << u"nosuch/x.htm"_s
+                                                << int(MissingImage);
+        QTest::newRow("empty value") << QString() << u""_s << u"/"_s << int(FoundImage);
+        QTest::newRow("the page itself") << u"#local"_s << u"index.htm#local"_s << u"#local"_s << int(AnchorImage);
+    }
+
+    void classifiesLocalTargets()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(int, image);
+        PathResolver resolver;
+        Node n;
+        QVERIFY(classify(target, site(u"index.htm"_s), m_site, false, resolver, n));
+        QCOMPARE(n.key, key.isEmpty() ? m_site + u'/' : site(key));
+        QCOMPARE(n.text, text);
+        QCOMPARE(n.image, image);
+    }
+
+    void classifiesAddresses_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("showAll");
+        QTest::addColumn<int>("image");   // 0: never listed
+        QTest::newRow("web, documents only") << u"http://www.x.se/a.htm"_s << false << 0;
+        QTest::newRow("web") << u"http://www.x.se/a.htm"_s << true << int(WebImage);
+        QTest::newRow("secure web") << u"https://www.x.se"_s << true << int(WebImage);
+        QTest::newRow("file") << u"file:///tmp/a.htm"_s << true << int(WebImage);
+        QTest::newRow("ftp") << u"FTP://ftp.x.se/"_s << true << int(FtpImage);
+        QTest::newRow("mail") << u"mailto:a@b.se"_s << true << int(MailImage);
+        QTest::newRow("script") << u"javascript:go()"_s << true << 0;
+        QTest::newRow("news") << u"news:comp.x"_s << true << 0;
+    }
+
+    void classifiesAddresses()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, showAll);
+        QFETCH(int, image);
+        PathResolver resolver;
+        Node n;
+        QCOMPARE(classify(target, site(u"index.htm"_s), m_site, showAll, resolver, n), image != 0);
+        if (image) {
+            QCOMPARE(n.image, image);
+            QCOMPARE(n.key, target);
+            QCOMPARE(n.text, target);
+            QVERIFY(n.file.isEmpty());
+        }
+    }
+
+    // The document and its links, each once; a repeated link in another
+    // spelling is the same file.
+    void buildsTheFirstLevel()
+    {
+        QFile f(site(u"index.htm"_s));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        Model m;
+        const int doc = m.addDocument(site(u"index.htm"_s), m_site);
+        QCOMPARE(doc, 1);
+        QCOMPARE(m.node(doc).text, u"index.htm"_s);
+        QCOMPARE(m.node(doc).parent, 0);
+        QCOMPARE(m.addLinks(doc, text), 5);
+        QStringList texts;
+        QList<int> images;
+        for (int c : m.node(doc).children) {
+            texts << m.node(c).text;
+            images << m.node(c).image;
+        }
+        QCOMPARE(texts, (QStringList{u"page1.htm"_s, u"Sub/deep.htm"_s, u"missing.htm"_s, u"page1.htm#top"_s,
+                                     u"loop.htm"_s}));
+        QCOMPARE(images, (QList<int>{FoundImage, FoundImage, MissingImage, AnchorImage, FoundImage}));
+        // Adding the same document again gives its node, not a second one.
+        QCOMPARE(m.addDocument(site(u"index.htm"_s), m_site), doc);
+    }
+
+    // Links resolve against the linking page's own folder, and a page that
+    // links back adds nothing: the walk ends.
+    void expandingFollowsThePagesFolderAndEnds()
+    {
+        Model m;
+        const int doc = m.addDocument(site(u"index.htm"_s), m_site);
+        QString text;
+        QCOMPARE(readPageText(site(u"index.htm"_s), text), ReadResult::Ok);
+        m.addLinks(doc, text);
+        const int deep = m.find(site(u"Sub/deep.htm"_s));
+        QVERIFY(deep > 0);
+        QCOMPARE(readPageText(m.node(deep).file, text), ReadResult::Ok);
+        // "../index.htm" is the document itself; "../page1.htm?x=1" is new.
+        QCOMPARE(m.addLinks(deep, text), 2);
+        QStringList texts;
+        for (int c : m.node(deep).children)
+            texts << m.node(c).text;
+        QCOMPARE(texts, (QStringList{u"../page1.htm?x=1"_s, u"../nowhere/x.htm"_s}));
+        QCOMPARE(m.node(m.find(site(u"nowhere/x.htm"_s))).image, int(MissingImage));
+
+        const int loop = m.find(site(u"loop.htm"_s));
+        QCOMPARE(readPageText(site(u"loop.htm"_s), text), ReadResult::Ok);
+        QCOMPARE(m.addLinks(loop, text), 0);
+
+        // Expanding every node until nothing is added comes to an end.
+        int rounds = 0;
+        for (bool grew = true; grew && rounds < 50; ++rounds) {
+            grew = false;
+            for (int i = 1; i < m.count(); ++i) {
+                if (m.node(i).file.isEmpty() || m.node(i).isFolder)
+                    continue;
+                if (readPageText(m.node(i).file, text) == ReadResult::Ok && m.addLinks(i, text) > 0)
+                    grew = true;
+            }
+        }
+        QVERIFY(rounds < 50);
+        QCOMPARE(m.count(), 9);
+    }
+
+    void unsavedPageResolvesAgainstTheGivenFolder()
+    {
+        Model m;
+        const int doc = m.addDocument(u"Dokument:3"_s, m_site);
+        QCOMPARE(m.node(doc).text, u"Dokument:3"_s);
+        QCOMPARE(m.addLinks(doc, u"<a href=\"PAGE1.htm\">"_s), 1);
+        QCOMPARE(m.node(m.node(doc).children.first()).key, site(u"page1.htm"_s));
+    }
+
+    void readsPagesWholeOrSaysWhy()
+    {
+        QString text;
+        QCOMPARE(readPageText(site(u"nothere.htm"_s), text), ReadResult::Missing);
+        QCOMPARE(readPageText(site(u"Sub"_s), text), ReadResult::Failed);
+        write(u"utf8.htm"_s, "<a href=\"\xc3\xa5.htm\">");
+        QCOMPARE(readPageText(site(u"utf8.htm"_s), text), ReadResult::Ok);
+        QCOMPARE(linkTargets(text), QStringList{u"å.htm"_s});
+        write(u"latin.htm"_s, "<a href=\"\xe5.htm\">");
+        QCOMPARE(readPageText(site(u"latin.htm"_s), text), ReadResult::Ok);
+        QCOMPARE(linkTargets(text), QStringList{u"å.htm"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkTree)
+#include "tst_LinkTree.moc"

@@ -1,0 +1,364 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/shell/MDIForm1.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "sidepanel/LinkStructurePage.h"
+#include "sidepanel/SidePanel.h"
+#include "support/MainWindowFixture.h"
+
+using namespace Qt::StringLiterals;
+
+// The panel frame with its page tools, and the link-structure page over a
+// small site opened as the user opens it.
+class TestSidePanel : public QObject {
+    Q_OBJECT
+
+    static void run(const QString &tool)
+    {
+        const CommandHandler h = Dispatcher::handler(tool);
+        QVERIFY2(h, qPrintable(tool));
+        h(nullptr);
+    }
+
+    static QString setting()
+    {
+        return Services::settings().get(u"Default"_s, u"ShowDragMenuYes"_s, u"-"_s);
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // A small site: the index links a page in other letter case, a page in
+    // a folder, a missing page, an anchor, a web address and a page that
+    // links back.
+    static QString makeSite(const TestEnv &env)
+    {
+        const QString site = env.root() + u"/webb"_s;
+        write(site + u"/index.htm"_s,
+              "<HTML><BODY>\r\n<A HREF=\"Om.HTM\">Om</A>\r\n<a href=\"bilder/galleri.htm\">g</a>\r\n"
+              "<a href=\"saknas.htm\">s</a>\r\n<a href=\"om.htm#slut\">slut</a>\r\n"
+              "<a href=\"http://www.exempel.se/\">w</a>\r\n<a href=\"#topp\">t</a>\r\n</BODY></HTML>\r\n");
+        write(site + u"/om.htm"_s, "<a href=\"index.htm\">hem</a>");
+        write(site + u"/bilder/galleri.htm"_s, "<a href=\"../index.htm\">hem</a> <a href=\"bild1.htm\">1</a>");
+        return site;
+    }
+
+    static LinkStructurePage *linkPage() { return sidePanel()->linkPage; }
+
+    static QStringList childTexts(QTreeWidgetItem *item)
+    {
+        QStringList out;
+        for (int i = 0; i < item->childCount(); ++i)
+            out << item->child(i)->text(0);
+        return out;
+    }
+
+    static QTreeWidgetItem *childNamed(QTreeWidgetItem *item, const QString &text)
+    {
+        for (int i = 0; i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == text)
+                return item->child(i);
+        return nullptr;
+    }
+
+    // The document node of the tree.
+    static QTreeWidgetItem *docItem()
+    {
+        QTreeWidgetItem *root = linkPage()->Tree->topLevelItem(0);
+        return root && root->childCount() ? root->child(0) : nullptr;
+    }
+
+    Form1 *openSite(MainWindowWithEnv &fx, QString *sitePath = nullptr)
+    {
+        const QString site = makeSite(fx.env);
+        if (sitePath)
+            *sitePath = site;
+        state().OpeningFileName = u"index.htm"_s;
+        if (!OpenDocument(site + u"/index.htm"_s))
+            return nullptr;
+        Form1 *doc = ActiveDocument();
+        if (doc)
+            LoadTreeDocument(doc->Caption());
+        return doc;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerSidePanelCommands();
+    }
+
+    void cleanup()
+    {
+        state().ClosingAllNoSave = true;
+    }
+
+    void pageToolsShowOnePage_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("page");
+        QTest::newRow("files") << u"25"_s << 0;
+        QTest::newRow("code library") << u"3"_s << 1;
+        QTest::newRow("search and mark") << u"77"_s << 2;
+        QTest::newRow("picture markers") << u"21"_s << 3;
+        QTest::newRow("text jump") << u"89"_s << 4;
+        QTest::newRow("scripts") << u"76"_s << 5;
+        QTest::newRow("link structure") << u"93"_s << 6;
+    }
+
+    // Each tool shows its page alone and remembers the panel as open; "98"
+    // closes it and remembers that.
+    void pageToolsShowOnePage()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, page);
+        MainWindowWithEnv fx;
+        write(fx.env.appPath() + u"/sys/refkoder.dat"_s, "<A>\r\n<B>\r\n");
+        SidePanel *p = sidePanel();
+        QVERIFY(p->isHidden());
+        run(u"89"_s);   // another page first
+        run(tool);
+        QCOMPARE(p->shownPage(), page);
+        int visible = 0;
+        for (QWidget *slot : p->Dropbox)
+            visible += slot->isVisible() ? 1 : 0;
+        QCOMPARE(visible, 1);
+        QVERIFY(p->Dropbox.at(page)->isVisible());
+        QCOMPARE(p->windowTitle(), SidePanel::pageTitle(page));
+        QCOMPARE(setting(), u"1"_s);
+        run(u"98"_s);
+        QVERIFY(p->isHidden());
+        QCOMPARE(p->shownPage(), -1);
+        QCOMPARE(setting(), u"0"_s);
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+    }
+
+    void pagesNotBuiltYetShowTheirTitle()
+    {
+        MainWindowWithEnv fx;
+        for (int page = 1; page <= 5; ++page) {
+            auto *title = sidePanel()->pageWidget(page)->findChild<QLabel *>(u"PageTitle"_s);
+            QVERIFY(title);
+            QCOMPARE(title->text(), SidePanel::pageTitle(page));
+        }
+        QCOMPARE(SidePanel::pageTitle(4), u"Texthopp"_s);
+    }
+
+    void unknownPageNumberChangesNothing()
+    {
+        MainWindowWithEnv fx;
+        LoadDropbox(4);
+        Services::settings().set(u"Default"_s, u"ShowDragMenuYes"_s, u"x"_s);
+        for (int n : {-1, 7, 26, 28}) {
+            LoadDropbox(n);
+            QCOMPARE(sidePanel()->shownPage(), 4);
+        }
+        QCOMPARE(setting(), u"x"_s);
+    }
+
+    void searchPageNeedsItsDataFile()
+    {
+        MainWindowWithEnv fx;
+        QFile::remove(fx.env.appPath() + u"/sys/refkoder.dat"_s);
+        LoadDropbox(5);
+        Services::settings().set(u"Default"_s, u"ShowDragMenuYes"_s, u"0"_s);
+        fx.env.prompts->expect(u"refkoder.dat med koder saknas för tillfället!"_s, Answer::OK, u"Fil saknas"_s);
+        run(u"77"_s);
+        QVERIFY(fx.env.prompts->allUsed());
+        QCOMPARE(fx.env.prompts->shown.last().icon, MsgIcon::Exclamation);
+        QCOMPARE(sidePanel()->shownPage(), 5);
+        QCOMPARE(setting(), u"0"_s);
+    }
+
+    // A page built elsewhere takes its slot; its tool shows it and runs its
+    // load, and the text-jump page's load also runs when a document is
+    // activated while that page is shown.
+    void laterPagesTakeTheirSlot()
+    {
+        MainWindowWithEnv fx;
+        SidePanel *p = sidePanel();
+        int loads = 0;
+        auto *page = new QWidget;
+        p->setPageWidget(SidePanel::TextJump, page, [&loads] { ++loads; });
+        QCOMPARE(p->pageWidget(SidePanel::TextJump), page);
+        QCOMPARE(page->parentWidget(), p->Dropbox.at(SidePanel::TextJump));
+
+        Form1 *a = NewDocument();
+        Form1 *b = NewDocument();
+        QVERIFY(a && b);
+        run(u"89"_s);
+        QCOMPARE(loads, 1);
+        QVERIFY(page->isVisible());
+        MainWindowFixture::activate(a);
+        const int afterActivation = loads;
+        QVERIFY(afterActivation > 1);
+        LoadDropbox(SidePanel::LinkStructure);
+        MainWindowFixture::activate(b);
+        QCOMPARE(loads, afterActivation);
+    }
+
+    void treeButtonFlipsAndExpands()
+    {
+        QTreeWidget tree;
+        QPushButton button(u"+"_s);
+        ChkTreeAction(&tree, &button);
+        QCOMPARE(button.text(), u"-"_s);
+        ChkTreeAction(&tree, &button);
+        QCOMPARE(button.text(), u"+"_s);
+        auto *top = new QTreeWidgetItem(&tree, {u"a"_s});
+        auto *mid = new QTreeWidgetItem(top, {u"b"_s});
+        new QTreeWidgetItem(mid, {u"c"_s});
+        ChkTreeAction(&tree, &button);
+        QVERIFY(top->isExpanded() && mid->isExpanded());
+        ChkTreeAction(&tree, &button);
+        QVERIFY(!top->isExpanded() && !mid->isExpanded());
+        button.setText(u"Ok"_s);
+        ChkTreeAction(&tree, &button);
+        QCOMPARE(button.text(), u"Ok"_s);
+        QVERIFY(!top->isExpanded());
+    }
+
+    // Opening a page of the site shows its links with the missing one marked.
+    void linkPageShowsTheOpenedDocument()
+    {
+        MainWindowWithEnv fx;
+        QString site;
+        Form1 *doc = openSite(fx, &site);
+        QVERIFY(doc);
+        QVERIFY(!sidePanel()->isHidden());
+        QCOMPARE(sidePanel()->shownPage(), int(SidePanel::LinkStructure));
+        QTreeWidgetItem *root = linkPage()->Tree->topLevelItem(0);
+        QCOMPARE(root->text(0), u"[DOKUMENT-STRUKTUR]"_s);
+        QTreeWidgetItem *d = docItem();
+        QVERIFY(d);
+        QCOMPARE(d->text(0), u"index.htm"_s);
+        QCOMPARE(childTexts(d), (QStringList{u"om.htm"_s, u"bilder/galleri.htm"_s, u"saknas.htm"_s,
+                                             u"om.htm#slut"_s, u"#topp"_s}));
+        QCOMPARE(LinkStructurePage::imageOf(childNamed(d, u"saknas.htm"_s)), int(LinkTree::MissingImage));
+        QCOMPARE(LinkStructurePage::imageOf(childNamed(d, u"om.htm"_s)), int(LinkTree::FoundImage));
+        QVERIFY(d->isExpanded());
+        QVERIFY(!linkPage()->Command23->isEnabled());
+
+        // All links: the web address joins.
+        linkPage()->Command28_Click();
+        QCOMPARE(linkPage()->Command28->text(), u"Visa alla länkar"_s);
+        QVERIFY(childTexts(docItem()).contains(u"http://www.exempel.se/"_s));
+        QCOMPARE(LinkStructurePage::imageOf(childNamed(docItem(), u"http://www.exempel.se/"_s)),
+                 int(LinkTree::WebImage));
+        linkPage()->Command28_Click();
+        QCOMPARE(linkPage()->Command28->text(), u"Visa dokument"_s);
+        QVERIFY(!childTexts(docItem()).contains(u"http://www.exempel.se/"_s));
+
+        // Closing the last document leaves only the root.
+        fx.env.prompts->answerAllWith(Answer::No);
+        QVERIFY(MainWindowFixture::closeDoc(doc));
+        QCOMPARE(linkPage()->Tree->topLevelItemCount(), 1);
+        QCOMPARE(linkPage()->Tree->topLevelItem(0)->childCount(), 0);
+    }
+
+    // A click reads the linked page and adds its links; the link back to the
+    // document is not added again.
+    void clickExpandsALinkedPage()
+    {
+        MainWindowWithEnv fx;
+        QVERIFY(openSite(fx));
+        QTreeWidgetItem *gallery = childNamed(docItem(), u"bilder/galleri.htm"_s);
+        QVERIFY(gallery);
+        linkPage()->Tree_NodeClick(gallery);
+        QVERIFY(linkPage()->Command23->isEnabled());
+        QCOMPARE(childTexts(gallery), QStringList{u"bild1.htm"_s});
+        QCOMPARE(LinkStructurePage::imageOf(gallery->child(0)), int(LinkTree::MissingImage));
+        // Again: nothing more.
+        linkPage()->Tree_NodeClick(gallery);
+        QCOMPARE(gallery->childCount(), 1);
+
+        // A missing page cannot be read: the user is told.
+        fx.env.prompts->expect(u"Kunde ej öppna dokument..."_s, Answer::OK, u"Ogiltigt dokument"_s);
+        linkPage()->Tree_NodeClick(childNamed(docItem(), u"saknas.htm"_s));
+        QVERIFY(fx.env.prompts->allUsed());
+    }
+
+    void lockKeepsTheTree()
+    {
+        MainWindowWithEnv fx;
+        QString site;
+        QVERIFY(openSite(fx, &site));
+        linkPage()->Command24_Click();
+        QVERIFY(linkPage()->isLocked());
+        QCOMPARE(linkPage()->Command24->toolTip(), u"Uppdatera ej struktur när nytt dokumentfönster aktiveras..."_s);
+        state().OpeningFileName = u"om.htm"_s;
+        QVERIFY(OpenDocument(site + u"/om.htm"_s));
+        LoadTreeDocument(ActiveDocument()->Caption());
+        QCOMPARE(docItem()->text(0), u"index.htm"_s);
+        QVERIFY(!linkPage()->Command23->isEnabled());
+        linkPage()->Command24_Click();
+        QVERIFY(!linkPage()->isLocked());
+        run(u"93"_s);
+        QCOMPARE(docItem()->text(0), u"om.htm"_s);
+    }
+
+    void openButtonOpensOrCreates()
+    {
+        MainWindowWithEnv fx;
+        QString site;
+        QVERIFY(openSite(fx, &site));
+        QTreeWidget *tree = linkPage()->Tree;
+
+        // A found page opens in its own window; the tree stays.
+        tree->setCurrentItem(childNamed(docItem(), u"om.htm#slut"_s));
+        linkPage()->Command23_Click();
+        QCOMPARE(ActiveDocument()->Caption(), site + u"/om.htm"_s);
+        QCOMPARE(docItem()->text(0), u"index.htm"_s);
+
+        // A link within the page cannot be opened.
+        fx.env.prompts->expect(u"Du har markerat en lokal länk"_s, Answer::OK, u"Lokal länk kan ej öppnas"_s);
+        tree->setCurrentItem(childNamed(docItem(), u"#topp"_s));
+        linkPage()->Command23_Click();
+        QVERIFY(fx.env.prompts->allUsed());
+
+        // A missing page: No leaves everything, Yes makes a new page saved where the link points.
+        const int before = int(DocumentsInBandOrder().size());
+        tree->setCurrentItem(childNamed(docItem(), u"saknas.htm"_s));
+        fx.env.prompts->expect(u"Det dokument du vill öppna saknas på hårddisken"_s, Answer::No);
+        linkPage()->Command23_Click();
+        QCOMPARE(int(DocumentsInBandOrder().size()), before);
+        QCOMPARE(state().DialogAnswer, int(Answer::No));
+        QVERIFY(fx.env.prompts->shown.last().systemModal);
+        fx.env.prompts->expect(u"Det dokument du vill öppna saknas på hårddisken"_s, Answer::Yes);
+        fx.env.prompts->expectInput(u"Ange titel"_s, u"Saknas"_s);
+        fx.env.prompts->answerAllWith(Answer::OK);
+        linkPage()->Command23_Click();
+        QCOMPARE(int(DocumentsInBandOrder().size()), before + 1);
+        QCOMPARE(ActiveDocument()->Caption(), site + u"/saknas.htm"_s);
+        QVERIFY(fx.docCaptions().contains(u"saknas.htm"_s));
+        QCOMPARE(DocumentsInBandOrder().last().toolTip, site + u"/saknas.htm"_s);
+
+        // Nothing selected: nothing happens.
+        const qsizetype shown = fx.env.prompts->shown.size();
+        tree->setCurrentItem(nullptr);
+        linkPage()->Command23_Click();
+        QCOMPARE(fx.env.prompts->shown.size(), shown);
+    }
+};
+
+QTEST_MAIN(TestSidePanel)
+#include "tst_SidePanel.moc"

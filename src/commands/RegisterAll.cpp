@@ -13,6 +13,9 @@
 #include "commands/WindowCommands.h"
 #include "core/info/InfoWindows.h"
 #include "dialogs/Colorboxen.h"
+#include "dialogs/RubbBox.h"
+#include "dialogs/Tablebox.h"
+#include "dialogs/UrlBox.h"
 #include "documents/ColorCoding.h"
 #include "documents/EditCommands.h"
 #include "documents/Openmenu.h"
@@ -27,6 +30,9 @@ void registerAllCommands()
     registerHelpCommands();
     registerInfoCommands();
     registerColorboxenCommands();
+    registerUrlBoxCommands();
+    registerTableboxCommands();
+    registerRubbBoxCommands();
     registerClipboardCommands();
     registerColorCodingCommands();
     registerSyntaxHelpCommands();

@@ -17,6 +17,9 @@
 #include "dialogs/FontTemplates.h"
 #include "dialogs/StyleSheets.h"
 #include "dialogs/Formbox.h"
+#include "dialogs/RubbBox.h"
+#include "dialogs/Tablebox.h"
+#include "dialogs/UrlBox.h"
 #include "documents/ColorCoding.h"
 #include "documents/EditCommands.h"
 #include "documents/Openmenu.h"
@@ -34,6 +37,9 @@ void registerAllCommands()
     registerColorboxenCommands();
     registerCodeWizardCommands();
     registerFormboxCommands();
+    registerUrlBoxCommands();
+    registerTableboxCommands();
+    registerRubbBoxCommands();
     registerClipboardCommands();
     registerColorCodingCommands();
     registerSyntaxHelpCommands();

@@ -14,6 +14,8 @@
 #include "core/base/Version.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/Colorboxen.h"
+#include "dialogs/MailLink.h"
+#include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -26,19 +28,9 @@ const QString CrLf = QStringLiteral("\r\n");
 
 // Windows of their own that the tag tools open; until they are there the
 // tools say so instead of doing nothing.
-void ShowLinkDialog()
-{
-    ShowNotBuiltNotice(QStringLiteral("Extern länk"));
-}
-
 void RunBrokenLinkCheck(const QString &, const QString &)
 {
     ShowNotBuiltNotice(QStringLiteral("Brutna länkar"));
-}
-
-void ShowMailLinkDialog()
-{
-    ShowNotBuiltNotice(QStringLiteral("Epost-länk"));
 }
 
 // An input box answered with Cancel comes back null; OK with an empty field
@@ -320,7 +312,6 @@ bool runConstruct(ConstructRun &r, int code)
     switch (code) {
     case 18: anchor(r); break;
     case 19: localLink(r); break;
-    case 20: ShowLinkDialog(); break;
     case 52: bulletedList(r, QStringLiteral("<UL TYPE=disc>")); break;
     case 53: numberedList(r, false); break;
     case 54: numberedList(r, true); break;
@@ -440,6 +431,11 @@ void AddTagg(int code)
     std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet);
     if (!w)
         return;
+    // The link dialog writes by itself, after the user has filled it in.
+    if (code == 20) {
+        UrlBox::showModal();
+        return;
+    }
     RichEdit *ed = w->editor();
     const int s0 = ed->selStart();
     ConstructRun r{*w, ed, ed->selText(), QString(), true};
@@ -494,7 +490,7 @@ void AddMailTagg()
 {
     if (!ActiveDocument())
         return;
-    ShowMailLinkDialog();
+    MailLink::showModeless();
 }
 
 void registerTagCommands()

@@ -448,9 +448,7 @@ void TstTagCommands::windowsOfOtherTools_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("title");
-    QTest::newRow("link dialog") << "Extern länk" << 0 << "Extern länk";
     QTest::newRow("broken-link check") << "" << 59 << "Brutna länkar";
-    QTest::newRow("mail-link dialog") << "Epost-länk" << 0 << "Epost-länk";
 }
 
 // Their windows are not here yet: each says so and writes nothing.

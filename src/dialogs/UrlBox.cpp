@@ -1,0 +1,521 @@
+#include "dialogs/UrlBox.h"
+
+#include "documents/DocWriter.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "commands/Dispatcher.h"
+#include "commands/HeadCommands.h"
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/help/Help.h"
+#include "core/info/CopyToWorkDir.h"
+#include "core/shell/Shell.h"
+#include "dialogs/Tablebox.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/BusyCursor.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+
+// ---------------------------------------------------------------------------
+// The texts
+
+namespace LinkHtml {
+
+namespace {
+const QString Quote = QStringLiteral("\"");
+}
+
+QString statusExtras(const QString &statusText)
+{
+    if (statusText.isEmpty())
+        return QString();
+    return QStringLiteral(" onMouseOver=\"self.status='") + statusText + QStringLiteral("';return true\"");
+}
+
+QString targetExtras(Target target, const QString &frameName)
+{
+    QString value;
+    switch (target) {
+    case Target::None:
+        return QString();
+    case Target::Top:
+        value = QStringLiteral("_top");
+        break;
+    case Target::Blank:
+        value = QStringLiteral("_blank");
+        break;
+    case Target::Frame:
+        value = frameName;
+        break;
+    }
+    return QStringLiteral(" TARGET=\"") + value + Quote;
+}
+
+DocPieces documentLink(const QString &address, const QString &description, const QString &extras)
+{
+    return {{PieceRole::Link, QStringLiteral("<A HREF=\"") + address + Quote + extras + QLatin1Char('>')},
+            {PieceRole::Text, description},
+            {PieceRole::Tag, QStringLiteral("</A>")}};
+}
+
+QString cellLink(const QString &address, const QString &description, const QString &extras)
+{
+    return QStringLiteral("<A HREF=\"") + address + Quote + extras + QLatin1Char('>') + description
+           + QStringLiteral("</A>");
+}
+
+QString areaLine(const QString &coords, const QString &address, const QString &extras)
+{
+    return QStringLiteral("<AREA SHAPE=\"RECT\" COORDS=\"") + coords + QStringLiteral("\" HREF=\"") + address
+           + QStringLiteral("\" TARGET=\"_top\"") + extras + QLatin1Char('>');
+}
+
+DocPieces metaRefresh(const QString &interval, const QString &address)
+{
+    return {{PieceRole::Tag, QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"") + interval
+                                 + QStringLiteral("; URL=") + address.toLower() + QStringLiteral("\">")}};
+}
+
+DocPieces pictureLink(const QString &address, const QString &pictureName, const QString &sizeText)
+{
+    const QString lt = QStringLiteral("<");
+    const QString gt = QStringLiteral(">");
+    return {{PieceRole::Text, lt},
+            {PieceRole::Link, QStringLiteral("A HREF=\"") + address + Quote},
+            {PieceRole::Text, gt},
+            {PieceRole::Text, lt},
+            {PieceRole::Picture, QStringLiteral("IMG SRC=\"") + pictureName + QStringLiteral("\" BORDER=\"0\"")
+                                     + sizeText},
+            {PieceRole::Text, gt},
+            {PieceRole::Text, lt},
+            {PieceRole::Tag, QStringLiteral("/A")},
+            {PieceRole::Text, gt}};
+}
+
+} // namespace LinkHtml
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+namespace {
+
+QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    b->setToolTip(tip);
+    return b;
+}
+
+} // namespace
+
+UrlBox::UrlBox()
+    : QDialog(mainWindow())
+{
+    setWindowTitle(QStringLiteral("Externa länkar (URL)"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    auto *intro = new QLabel(
+        QStringLiteral("Med denna meny kan du infoga externa hyperlänkar till andra hemsidor, dokument eller filer. "
+                       "Skriv en beskrivning och en adress, eller välj en länk ur någon av länklistorna, och tryck "
+                       "sedan på Infoga."),
+        this);
+    intro->setWordWrap(true);
+
+    auto *adressLabel = new QLabel(QStringLiteral("Beskrivning:"), this);
+    Adress = new QLineEdit(this);
+    adressLabel->setBuddy(Adress);
+    auto *urlLabel = new QLabel(QStringLiteral("Adress:"), this);
+    Url = new QLineEdit(this);
+    urlLabel->setBuddy(Url);
+    SSCommand1 = makeButton(QStringLiteral("..."), QStringLiteral("Skapa länk till dokument på hårddisk..."), this);
+    SSCommand1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SSCommand1->setText(QString());
+    auto *fields = new QGridLayout;
+    fields->addWidget(adressLabel, 0, 0);
+    fields->addWidget(Adress, 0, 1, 1, 2);
+    fields->addWidget(urlLabel, 1, 0);
+    fields->addWidget(Url, 1, 1);
+    fields->addWidget(SSCommand1, 1, 2);
+    fields->setColumnStretch(1, 1);
+
+    Frame1 = new QGroupBox(QStringLiteral("Tillval"), this);
+    Option1 = new QRadioButton(QStringLiteral("Öppna länk i nytt fönster"), Frame1);
+    Option2 = new QRadioButton(QStringLiteral("Öppna länk i nytt fönster i ny webläsare"), Frame1);
+    Option3 = new QRadioButton(QStringLiteral("Öppna länk i samma fönster"), Frame1);
+    Option4 = new QRadioButton(QStringLiteral("Öppna länk i frame/ram-dokument"), Frame1);
+    AddHelp = new QCheckBox(QStringLiteral("Lägg till Java-funktionen egen kommentar för länk i webläsarens fot"),
+                            Frame1);
+    m_targets = new QButtonGroup(this);
+    m_targets->setExclusive(true);
+    for (QRadioButton *o : {Option1, Option2, Option3, Option4})
+        m_targets->addButton(o);
+    auto *options = new QVBoxLayout(Frame1);
+    for (QWidget *wdg : std::initializer_list<QWidget *>{Option1, Option2, Option3, Option4, AddHelp})
+        options->addWidget(wdg);
+
+    Frame2 = new QGroupBox(QStringLiteral("Länklistor"), this);
+    auto *listHint = new QLabel(QStringLiteral("Ange länklista genom att klicka på knapparna nere till vänster:"), Frame2);
+    listHint->setWordWrap(true);
+    ListView1 = new QTreeWidget(Frame2);
+    ListView1->setColumnCount(2);
+    ListView1->setHeaderLabels({QStringLiteral("Beskrivning"), QStringLiteral("Adress")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->header()->setStretchLastSection(true);
+    ListView1->setMinimumHeight(140);
+    SSOption1 = new QRadioButton(QStringLiteral("Endast beskrivningar"), Frame2);
+    SSOption1->setToolTip(QStringLiteral("Visa endast beskrivningar för länkar..."));
+    SSOption2 = new QRadioButton(QStringLiteral("Allt"), Frame2);
+    SSOption2->setToolTip(QStringLiteral("Visa både beskrivningar och adresser för länkar..."));
+    SSOption2->setChecked(true);
+    auto *styles = new QHBoxLayout;
+    styles->addWidget(SSOption1);
+    styles->addWidget(SSOption2);
+    styles->addStretch(1);
+    auto *lists = new QVBoxLayout(Frame2);
+    lists->addWidget(listHint);
+    lists->addWidget(ListView1, 1);
+    lists->addLayout(styles);
+
+    Command3D4 = makeButton(QStringLiteral("Infoga"),
+                            QStringLiteral("Infoga länk på den plats där markören är i dokumentet"), this);
+    Command3D2 = makeButton(QStringLiteral("Stäng"), QStringLiteral("Stäng detta fönster"), this);
+    HlpLinks = makeButton(QStringLiteral("?"), QStringLiteral("Mer information..."), this);
+    auto *closing = new QHBoxLayout;
+    closing->addWidget(HlpLinks);
+    closing->addStretch(1);
+    closing->addWidget(Command3D4);
+    closing->addWidget(Command3D2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(fields);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2, 1);
+    layout->addLayout(closing);
+    resize(560, 560);
+
+    setTabOrder(Adress, Url);
+    Adress->setFocus();
+
+    connect(Command3D4, &QPushButton::clicked, this, &UrlBox::Command3D4_Click);
+    connect(Command3D2, &QPushButton::clicked, this, &UrlBox::Command3D2_Click);
+    connect(Option4, &QRadioButton::clicked, this, &UrlBox::Option4_Click);
+    connect(SSCommand1, &QPushButton::clicked, this, &UrlBox::SSCommand1_Click);
+    connect(HlpLinks, &QPushButton::clicked, this, &UrlBox::HlpLinks_Click);
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) { ListView1_ItemClick(item); });
+    connect(SSOption1, &QRadioButton::clicked, this, &UrlBox::SSOption1_Click);
+    connect(SSOption2, &QRadioButton::clicked, this, &UrlBox::SSOption2_Click);
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+void UrlBox::prepare(bool refresh)
+{
+    m_refresh = refresh;
+    // The status text belongs to links only.
+    if (refresh)
+        AddHelp->setChecked(false);
+    AddHelp->setEnabled(!refresh);
+    m_document = ActiveDocument();
+    m_documentChosen = m_document != nullptr;
+}
+
+void UrlBox::showModal()
+{
+    UrlBox *w = instance();
+    w->prepare(false);
+    if (w->isVisible())
+        w->hide();
+    Services::modal().exec(w);
+}
+
+void UrlBox::showModeless()
+{
+    UrlBox *w = instance();
+    w->prepare(false);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void UrlBox::showRefresh()
+{
+    UrlBox *w = instance();
+    w->prepare(true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void UrlBox::unload()
+{
+    AppState &st = state();
+    st.LinkExtras.clear();
+    st.LinkIsLocalFile = false;
+    DefaultInstance<UrlBox>::unload();
+}
+
+void UrlBox::Command3D2_Click()
+{
+    state().ChosenPath = QStringLiteral("0");
+    unload();
+    QCoreApplication::processEvents();
+}
+
+void UrlBox::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!isDefaultInstance(this))
+        return;
+    state().ChosenPath = QStringLiteral("0");
+    unload();
+}
+
+// ---------------------------------------------------------------------------
+// Inserting
+
+Form1 *UrlBox::targetDocument() const
+{
+    return m_documentChosen ? m_document.data() : ActiveDocument();
+}
+
+void UrlBox::writeRefresh(DocWriter &w)
+{
+    // The answer goes in as it is, also when empty or cancelled.
+    const QString interval = inputBox(QStringLiteral("Ange intervall i antal sekunder mellan varje uppdatering:"),
+                                      QStringLiteral("Automatisk uppdatering av annan hemsida"), QStringLiteral("10"));
+    const QString address = Url->text();
+    DocWriter::Step step(w);
+    GotoHeadSection(w);
+    w.write(LinkHtml::metaRefresh(interval, address));
+}
+
+void UrlBox::Command3D4_Click()
+{
+    QPointer<UrlBox> self(this);
+    AppState &st = state();
+    const bool pictureButton = st.PictureButtonMode == 1;
+    const int mode = st.LinkRequestMode;
+    const bool request = mode == 1 || mode == 2 || mode == 4;
+    const bool toTable = !request && st.TableRequest != 0 && Tablebox::isLoaded();
+    const bool toDocument = !pictureButton && (m_refresh || (!request && !toTable));
+    const bool localFile = st.LinkIsLocalFile;
+
+    // What can be refused is refused with the dialog still open, its fields as typed.
+    if (!pictureButton && !m_refresh && !request && !localFile
+        && (Url->text().isEmpty() || Adress->text().isEmpty())) {
+        msgBox(QStringLiteral("FEL UPPTÄCKT"),
+               QStringLiteral("Ej godkänt värde för adress, båda värdena (Kommentar & Adress) måste finnas! Försök "
+                              "igen..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    std::optional<DocWriter> w;
+    if (toDocument) {
+        w = DocWriter::forDocument(targetDocument());
+        if (!w)
+            return;
+    }
+
+    hide();
+    // The extras are made afresh for every insert: a second attempt never
+    // carries the target of the first.
+    st.LinkExtras.clear();
+    if (!m_refresh && AddHelp->isChecked()) {
+        const QString answer =
+            inputBox(QStringLiteral("Ange text som skall visas i webläsarens fot, den nedre statusmenyn, när man rör "
+                                    "vid länken med muspekaren:"),
+                     QStringLiteral("Skapa hjälptext med Java för länk"), QStringLiteral("Länk till ") + Url->text());
+        if (!self)
+            return;
+        st.LinkExtras = LinkHtml::statusExtras(answer);
+    }
+
+    // The picture dialog reads the address and the extras itself.
+    if (pictureButton)
+        return;
+
+    if (m_refresh) {
+        writeRefresh(*w);
+        if (RichEdit *ed = w->editor())
+            ed->setFocus();
+        unload();
+        QCoreApplication::processEvents();
+        return;
+    }
+
+    LinkHtml::Target target = LinkHtml::Target::None;
+    if (Option1->isChecked())
+        target = LinkHtml::Target::Top;
+    else if (Option2->isChecked())
+        target = LinkHtml::Target::Blank;
+    else if (Option4->isChecked())
+        target = LinkHtml::Target::Frame;
+    st.LinkExtras += LinkHtml::targetExtras(target, Option4Tag);
+
+    const QString address = Url->text();
+    switch (mode) {
+    case 1: {
+        const QString line = LinkHtml::areaLine(st.MapAreaCoords, address, st.LinkExtras);
+        st.ChosenPath = QStringLiteral("1");
+        unload();
+        if (mapReceiver)
+            mapReceiver(line);
+        st.LinkRequestMode = 0;
+        return;
+    }
+    case 2:
+        unload();
+        if (wizardReceiver)
+            wizardReceiver(address);
+        return;
+    case 4:
+        st.ChosenFile = address;
+        unload();
+        return;
+    default:
+        break;
+    }
+
+    const QString description = Adress->text();
+    const QString extras = st.LinkExtras;
+    if (toTable) {
+        Tablebox *table = Tablebox::existing();
+        table->setCurrentCellText(LinkHtml::cellLink(address, description, extras));
+        if (localFile)
+            Tablebox::showModeless();
+    } else {
+        w->write(LinkHtml::documentLink(address, description, extras));
+    }
+    unload();
+}
+
+// ---------------------------------------------------------------------------
+// The other controls
+
+void UrlBox::Option4_Click()
+{
+    // Cancel gives an empty frame name, and so an empty TARGET value.
+    Option4Tag = inputBox(QStringLiteral("Ange namnet på den frame/ram-dokument, som du vill att denna länk skall "
+                                         "visas i:"),
+                          QStringLiteral("Ange namn"), QStringLiteral("Ram2"));
+}
+
+QString UrlBox::ParseDir(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+void UrlBox::SSCommand1_Click()
+{
+    AppState &st = state();
+    st.LinkIsLocalFile = true;
+    FileDialogRequest r;
+    r.title = QStringLiteral("Skapa länk till Html-dokument:");
+    r.filter = QStringLiteral("Alla filer (*.*)|*.*|Html Filer (*.htm;*.html)|*.htm;*.html|Program (*.exe)|*.exe|"
+                              "Zip-filer (*.zip)|*.zip");
+    r.filterIndex = 2;
+    r.startDir = st.WorkDir;
+    const std::optional<QString> chosen = Services::fileDialogs().openFile(r);
+    if (!chosen || chosen->isEmpty()) {
+        st.LinkIsLocalFile = false;
+        return;
+    }
+    // The name keeps its letter case: the link must name the file as it is on disk.
+    const QString name = ParseDir(*chosen);
+    Adress->setText(name);
+    Url->setText(name);
+    const QString folder = chosen->left(chosen->size() - name.size());
+    CopyToWorkDir(folder, name);
+}
+
+void UrlBox::HlpLinks_Click()
+{
+    ShowHelpKey(QStringLiteral("Externa länkar"));
+}
+
+void UrlBox::ListView1_ItemClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    Url->setText(item->text(1));
+    Adress->setText(item->text(0));
+}
+
+void UrlBox::SSOption1_Click()
+{
+    ListView1->setColumnHidden(1, true);
+}
+
+void UrlBox::SSOption2_Click()
+{
+    ListView1->setColumnHidden(1, false);
+}
+
+// ---------------------------------------------------------------------------
+// The commands
+
+void ShowAutoLink()
+{
+    BusyCursor busy;
+    UrlBox::showRefresh();
+    QCoreApplication::processEvents();
+}
+
+QString pictureSizeText(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return QString();
+    return QStringLiteral(" WIDTH=%1 HEIGHT=%2").arg(size.width()).arg(size.height());
+}
+
+void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
+{
+    AppState &st = state();
+    QPointer<Form1> document = ActiveDocument();
+    // An earlier picker's file name is never taken for an answer.
+    st.ChosenFile.clear();
+    st.LinkRequestMode = 4;
+    UrlBox::instance()->Frame1->setEnabled(false);
+    st.DialogAnswer = 0;
+    UrlBox::showModal();
+    st.LinkRequestMode = 0;
+    if (st.ChosenFile.isEmpty())
+        return;
+    std::optional<DocWriter> w = DocWriter::forDocument(document);
+    if (!w)
+        return;
+    CopyToWorkDir(folder, fileName);
+    w->write(LinkHtml::pictureLink(st.ChosenFile.toLower(), fileName, pictureSizeText(joinPath(folder, fileName))));
+    if (RichEdit *ed = w->editor())
+        ed->setFocus();
+}
+
+void registerUrlBoxCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Automatisk länkning"), [](CommandTool *) { ShowAutoLink(); });
+}

@@ -1,0 +1,151 @@
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "platform/DefaultInstance.h"
+
+// The pieces of documents/DocWriter.h, declared here so that this header
+// stays light.
+struct DocPiece;
+using DocPieces = QList<DocPiece>;
+class DocWriter;
+
+class Form1;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The texts the link dialog writes. Pure text work, checked without windows.
+namespace LinkHtml {
+
+enum class Target { None, Top, Blank, Frame };
+
+// ` onMouseOver="self.status='text';return true"` (one leading blank), or
+// the empty text for an empty status text. The text goes in unchanged.
+QString statusExtras(const QString &statusText);
+// ` TARGET="value"` (one leading blank): "_top", "_blank" or the frame name;
+// the empty text for Target::None.
+QString targetExtras(Target target, const QString &frameName);
+// The A element at the caret: start tag in the link colour, the description
+// in the text colour, the end tag in the tag colour.
+DocPieces documentLink(const QString &address, const QString &description, const QString &extras);
+// The same element as one text, for a table cell.
+QString cellLink(const QString &address, const QString &description, const QString &extras);
+// The image map's AREA line; its TARGET="_top" is always there.
+QString areaLine(const QString &coords, const QString &address, const QString &extras);
+// The META refresh element, the address in lower case, in the tag colour.
+DocPieces metaRefresh(const QString &interval, const QString &address);
+// A picture that is a link: A around IMG with BORDER="0" and the size text.
+DocPieces pictureLink(const QString &address, const QString &pictureName, const QString &sizeText);
+
+} // namespace LinkHtml
+
+// "Externa länkar (URL)": composes a link from an address (Url) and a
+// description (Adress) and writes it where the opener wants it. Who gets the
+// result is told by the request variables of AppState, set before opening:
+//
+//   PictureButtonMode 1   the dialog only hides; the picture dialog reads
+//                         Url->text() and LinkExtras, then unloads it
+//   LinkRequestMode 1     an AREA line (around MapAreaCoords) to mapReceiver;
+//                         ChosenPath "1" (and "0" when closed without one)
+//   LinkRequestMode 2     the bare address to wizardReceiver
+//   LinkRequestMode 4     the bare address in ChosenFile
+//   TableRequest != 0     the whole A element into the table dialog's current cell
+//   otherwise             the A element at the caret of the document the
+//                         dialog was opened for (the active one when none was open)
+//
+// The page-refresh mode (showRefresh) writes a META refresh element into
+// the head of that document instead; it is the dialog's own mode, so no
+// shared answer variable can turn a link into a refresh. Callers that want
+// the target options out of the way disable Frame1 after instance().
+class UrlBox : public QDialog, public DefaultInstance<UrlBox> {
+    Q_OBJECT
+    friend class DefaultInstance<UrlBox>;
+
+public:
+    // Modal (the link tool, the image map, the code wizard, the file tree,
+    // the picture button): returns once the dialog is closed or hidden.
+    static void showModal();
+    // Without blocking (the table dialog's "Länk").
+    static void showModeless();
+    // "Automatisk länkning": without blocking, in page-refresh mode.
+    static void showRefresh();
+    // Forgets the instance; the extras and the local-file mark go with it.
+    static void unload();
+
+    // Where requests 1 and 2 deliver, after the dialog has unloaded; the
+    // requesting dialog sets them (the image map editor adds the line,
+    // selects its first line and shows itself again; the code wizard puts
+    // the address into its current cell).
+    static inline std::function<void(const QString &areaLine)> mapReceiver;
+    static inline std::function<void(const QString &address)> wizardReceiver;
+
+    bool isRefreshMode() const { return m_refresh; }
+
+    QLineEdit *Url = nullptr;      // "Adress:"
+    QLineEdit *Adress = nullptr;   // "Beskrivning:"
+    QGroupBox *Frame1 = nullptr;   // "Tillval"
+    QRadioButton *Option1 = nullptr;
+    QRadioButton *Option2 = nullptr;
+    QRadioButton *Option3 = nullptr;
+    QRadioButton *Option4 = nullptr;
+    QString Option4Tag;            // the frame name of Option4
+    QCheckBox *AddHelp = nullptr;
+    QPushButton *Command3D4 = nullptr;   // "Infoga"
+    QPushButton *Command3D2 = nullptr;   // "Stäng"
+    QPushButton *SSCommand1 = nullptr;   // a file from disk
+    QPushButton *HlpLinks = nullptr;
+    // The link list: "Beskrivning" and "Adress". The list buttons of the
+    // own link list go into Frame2's layout.
+    QGroupBox *Frame2 = nullptr;         // "Länklistor"
+    QTreeWidget *ListView1 = nullptr;
+    QRadioButton *SSOption1 = nullptr;   // "Endast beskrivningar"
+    QRadioButton *SSOption2 = nullptr;   // "Allt"
+
+    void Command3D4_Click();
+    void Command3D2_Click();
+    void Option4_Click();
+    void SSCommand1_Click();
+    void HlpLinks_Click();
+    void ListView1_ItemClick(QTreeWidgetItem *item);
+    void SSOption1_Click();
+    void SSOption2_Click();
+    // The last part of a path, after its last separator.
+    static QString ParseDir(const QString &path);
+
+    void reject() override { close(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    UrlBox();
+    void prepare(bool refresh);
+    Form1 *targetDocument() const;
+    void writeRefresh(DocWriter &w);
+    bool m_refresh = false;
+    // The document the dialog was opened for.
+    QPointer<Form1> m_document;
+    bool m_documentChosen = false;
+    QButtonGroup *m_targets = nullptr;
+};
+
+// The link tools.
+void ShowAutoLink();
+// A picture of the file page as a link: asks for the address in the link
+// dialog and writes A around IMG at the caret. folder and fileName name the
+// picture selected in the file tree.
+void InsertLinkToTreeFile(const QString &folder, const QString &fileName);
+// " WIDTH=w HEIGHT=h" of a picture file, or the empty text when it cannot be read.
+QString pictureSizeText(const QString &path);
+
+void registerUrlBoxCommands();

@@ -1,0 +1,904 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "commands/Dispatcher.h"
+#include "commands/TagCommands.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "core/shell/MDIForm1.h"
+#include "dialogs/MailLink.h"
+#include "dialogs/PictureRequests.h"
+#include "dialogs/RubbBox.h"
+#include "dialogs/Tablebox.h"
+#include "dialogs/UrlBox.h"
+#include "documents/ColorCoding.h"
+#include "documents/DocWriter.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "support/DocumentCase.h"
+#include "support/MainWindowFixture.h"
+#include "support/MarkedText.h"
+
+namespace {
+
+// Scripted prompts that also keep the default text every input box offered.
+class DefaultsPrompts : public FakePrompts {
+public:
+    QStringList defaults;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        defaults << defaultText;
+        return FakePrompts::inputBox(prompt, title, defaultText);
+    }
+};
+
+const QString StatusPrompt = QStringLiteral("Ange text som skall visas i webläsarens fot");
+const QString FramePrompt = QStringLiteral("Ange namnet på den frame/ram-dokument");
+const QString IntervalPrompt = QStringLiteral("Ange intervall i antal sekunder");
+const QString EmptyFields = QStringLiteral("Ej godkänt värde för adress, båda värdena (Kommentar & Adress) måste "
+                                           "finnas! Försök igen...");
+
+QString L(int n) { return QString(n, u'L'); }
+QString T(int n) { return QString(n, u'T'); }
+QString I(int n) { return QString(n, u'I'); }
+QString D(int n) { return QString(n, u'.'); }
+
+void clearDocuments(MainWindowWithEnv *fx)
+{
+    qDeleteAll(fx->main->mdiArea->subWindowList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TstLinkDialogs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    // The link dialog.
+    void linkTexts_data();
+    void linkTexts();
+    void requests_data();
+    void requests();
+    void linkColoursAndCaret();
+    void emptyFieldsKeepTheDialogOpen();
+    void secondAttemptHasOneTarget();
+    void frameNameAskedAtEveryClick();
+    void closingAnswersZero();
+    void refreshMode_data();
+    void refreshMode();
+    void staleAnswerNeverMakesARefresh();
+    void linkToolShowsModally();
+    void insertWithoutDocument();
+    void modelessWritesIntoItsDocument();
+    void fileFromDisk();
+    void fileFromDiskCancelled();
+    void localFileSkipsTheFieldCheck();
+    void listEntries();
+    void treeFileLink();
+    void treeFileLinkCancelled();
+
+    // The mail link dialog.
+    void mailText_data();
+    void mailText();
+    void mailPicture();
+    void mailPickerCancelledKeepsThePicture();
+    void mailEmptyValue();
+    void mailReminderOnce();
+    void mailToolWithoutDocument();
+    void mailInsertWithoutDocument();
+
+    // The heading dialog.
+    void heading_data();
+    void heading();
+    void headingOptionsOnlyMoveThePreview();
+    void headingClosedWritesNothing();
+
+private:
+    RichEdit *editor() const { return m_form->Text1; }
+    UrlBox *box() { return UrlBox::instance(); }
+    // Fills the link dialog and presses "Infoga".
+    void insertLink(const QString &url, const QString &description);
+
+    MainWindowWithEnv *m_fx = nullptr;
+    DocumentCase m_doc;
+    DefaultsPrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+};
+
+void TstLinkDialogs::initTestCase()
+{
+    registerTagCommands();
+    registerUrlBoxCommands();
+    registerRubbBoxCommands();
+    registerTableboxCommands();
+    m_fx = new MainWindowWithEnv;
+}
+
+void TstLinkDialogs::cleanupTestCase()
+{
+    delete m_fx;
+}
+
+void TstLinkDialogs::init()
+{
+    m_doc.freshState();
+    auto prompts = std::make_unique<DefaultsPrompts>();
+    m_prompts = prompts.get();
+    Services::setPrompts(std::move(prompts));
+    state().ActivateEnabled = true;
+    state().WorkDir.clear();
+    m_form = m_doc.freshDocument();
+    QVERIFY(m_form);
+}
+
+void TstLinkDialogs::cleanup()
+{
+    m_fx->env.modal->driver = nullptr;
+    PictureRequests::setPicker({});
+    UrlBox::mapReceiver = {};
+    UrlBox::wizardReceiver = {};
+    UrlBox::unload();
+    MailLink::unload();
+    RubbBox::unload();
+    Tablebox::unload();
+    GlobSetup::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_doc.closeDocuments();
+    QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+}
+
+void TstLinkDialogs::insertLink(const QString &url, const QString &description)
+{
+    UrlBox *b = box();
+    b->Url->setText(url);
+    b->Adress->setText(description);
+    b->Command3D4->click();
+}
+
+// ---------------------------------------------------------------------------
+// The link dialog
+
+void TstLinkDialogs::linkTexts_data()
+{
+    QTest::addColumn<int>("target");       // 0 none, else Option1..Option4
+    QTest::addColumn<QString>("frame");    // the frame-name answer (a null text is Cancel)
+    QTest::addColumn<bool>("status");      // AddHelp ticked
+    QTest::addColumn<QString>("statusAnswer");
+    QTest::addColumn<QString>("startTag");
+
+    const QString st = QStringLiteral(" onMouseOver=\"self.status='Hej';return true\"");
+    QTest::newRow("no option") << 0 << QString() << false << QString() << "<A HREF=\"sida.htm\">";
+    QTest::newRow("Option1 writes _top") << 1 << QString() << false << QString()
+                                         << "<A HREF=\"sida.htm\" TARGET=\"_top\">";
+    QTest::newRow("Option2 writes _blank") << 2 << QString() << false << QString()
+                                           << "<A HREF=\"sida.htm\" TARGET=\"_blank\">";
+    QTest::newRow("Option3 writes nothing") << 3 << QString() << false << QString() << "<A HREF=\"sida.htm\">";
+    QTest::newRow("Option4 default frame") << 4 << "Ram2" << false << QString()
+                                           << "<A HREF=\"sida.htm\" TARGET=\"Ram2\">";
+    QTest::newRow("Option4 cancelled") << 4 << QString() << false << QString()
+                                       << "<A HREF=\"sida.htm\" TARGET=\"\">";
+    QTest::newRow("status text") << 0 << QString() << true << "Hej" << "<A HREF=\"sida.htm\"" + st + ">";
+    QTest::newRow("status text then target") << 2 << QString() << true << "Hej"
+                                             << "<A HREF=\"sida.htm\"" + st + " TARGET=\"_blank\">";
+    QTest::newRow("status cancelled") << 1 << QString() << true << QString()
+                                      << "<A HREF=\"sida.htm\" TARGET=\"_top\">";
+    // Written unchanged, without escaping.
+    QTest::newRow("quote in the status text")
+        << 0 << QString() << true << "it's \"x\""
+        << "<A HREF=\"sida.htm\" onMouseOver=\"self.status='it's \"x\"';return true\">";
+}
+
+// Every target option with and without a status text, into the document.
+void TstLinkDialogs::linkTexts()
+{
+    QFETCH(int, target);
+    QFETCH(QString, frame);
+    QFETCH(bool, status);
+    QFETCH(QString, statusAnswer);
+    QFETCH(QString, startTag);
+    UrlBox::showModeless();
+    UrlBox *b = box();
+    QRadioButton *options[] = {nullptr, b->Option1, b->Option2, b->Option3, b->Option4};
+    if (target == 4)
+        m_prompts->expectInput(FramePrompt, frame);
+    if (target)
+        options[target]->click();
+    if (status) {
+        b->AddHelp->setChecked(true);
+        m_prompts->expectInput(StatusPrompt, statusAnswer);
+    }
+    insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
+    QCOMPARE(editor()->text(), startTag + QStringLiteral("Min sida</A>"));
+    QVERIFY(!UrlBox::isLoaded());
+    QVERIFY(state().LinkExtras.isEmpty());
+    if (status)
+        QCOMPARE(m_prompts->defaults.last(), QStringLiteral("Länk till sida.htm"));
+    if (target == 4)
+        QCOMPARE(m_prompts->defaults.first(), QStringLiteral("Ram2"));
+}
+
+void TstLinkDialogs::requests_data()
+{
+    QTest::addColumn<QString>("request");   // table, map, wizard, tree, button
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("statusAnswer");   // empty: AddHelp not ticked
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("stillLoaded");
+
+    const QString st = QStringLiteral(" onMouseOver=\"self.status='Hej';return true\"");
+    QTest::newRow("table cell") << "table" << 0 << "" << "<A HREF=\"sida.htm\">Min sida</A>" << false;
+    QTest::newRow("table cell, target and status")
+        << "table" << 2 << "Hej" << "<A HREF=\"sida.htm\"" + st + " TARGET=\"_blank\">Min sida</A>" << false;
+    QTest::newRow("map area, Option1: _top twice")
+        << "map" << 1 << "" << "<AREA SHAPE=\"RECT\" COORDS=\"12,30,140,95\" HREF=\"sida.htm\" TARGET=\"_top\" "
+                              "TARGET=\"_top\">"
+        << false;
+    QTest::newRow("map area, status") << "map" << 0 << "Hej"
+                                      << "<AREA SHAPE=\"RECT\" COORDS=\"12,30,140,95\" HREF=\"sida.htm\" "
+                                         "TARGET=\"_top\""
+                                             + st + ">"
+                                      << false;
+    QTest::newRow("code wizard: the address alone") << "wizard" << 2 << "Hej" << "sida.htm" << false;
+    QTest::newRow("file tree: the address alone") << "tree" << 2 << "" << "sida.htm" << false;
+    // The target is not the picture dialog's: only the status text.
+    QTest::newRow("picture button") << "button" << 2 << "Hej" << st << true;
+    QTest::newRow("picture button, no status") << "button" << 1 << "" << "" << true;
+}
+
+// Requests get their answer and the document gets nothing.
+void TstLinkDialogs::requests()
+{
+    QFETCH(QString, request);
+    QFETCH(int, target);
+    QFETCH(QString, statusAnswer);
+    QFETCH(QString, expected);
+    QFETCH(bool, stillLoaded);
+    AppState &st = state();
+    QString received;
+    if (request == u"table") {
+        Tablebox::showModeless();
+        Tablebox::existing()->Command3D3->click();   // "Länk": TableRequest on, the link dialog without blocking
+        QVERIFY(UrlBox::isLoaded());
+        QVERIFY(box()->isVisible());
+    } else if (request == u"map") {
+        st.LinkRequestMode = 1;
+        st.MapAreaCoords = QStringLiteral("12,30,140,95");
+        UrlBox::mapReceiver = [&](const QString &line) { received = line; };
+    } else if (request == u"wizard") {
+        st.LinkRequestMode = 2;
+        UrlBox::wizardReceiver = [&](const QString &address) { received = address; };
+    } else if (request == u"tree") {
+        st.LinkRequestMode = 4;
+    } else {
+        st.PictureButtonMode = 1;
+    }
+    UrlBox *b = box();
+    QRadioButton *options[] = {nullptr, b->Option1, b->Option2, b->Option3, b->Option4};
+    if (target)
+        options[target]->click();
+    if (!statusAnswer.isEmpty()) {
+        b->AddHelp->setChecked(true);
+        m_prompts->expectInput(StatusPrompt, statusAnswer);
+    }
+    insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
+    QCOMPARE(editor()->text(), QString());
+    QCOMPARE(UrlBox::isLoaded(), stillLoaded);
+    if (request == u"table") {
+        QCOMPARE(Tablebox::existing()->currentCellText(), expected);
+        QVERIFY(st.TableRequest != 0);
+    } else if (request == u"map") {
+        QCOMPARE(received, expected);
+        QCOMPARE(st.ChosenPath, QStringLiteral("1"));
+        QCOMPARE(st.LinkRequestMode, 0);
+    } else if (request == u"wizard") {
+        QCOMPARE(received, expected);
+    } else if (request == u"tree") {
+        QCOMPARE(st.ChosenFile, expected);
+    } else {
+        QVERIFY(!b->isVisible());
+        QCOMPARE(b->Url->text(), QStringLiteral("sida.htm"));
+        QCOMPARE(st.LinkExtras, expected);
+    }
+}
+
+void TstLinkDialogs::linkColoursAndCaret()
+{
+    MarkedText::setUp(editor(), QStringLiteral("före [gammal] efter"));
+    UrlBox::showModeless();
+    insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
+    QCOMPARE(MarkedText::marked(editor()),
+             QStringLiteral("före <A HREF=\"sida.htm\">Min sida</A>| efter"));
+    const QString mask = colourMask(editor(), ColorCoding::textColor());
+    QCOMPARE(mask.mid(5, 31), L(19) + D(8) + T(4));
+    QCOMPARE(editor()->typingColor(), ColorCoding::textColor());
+    QVERIFY(!state().InTag);
+    editor()->undo();
+    QCOMPARE(editor()->text(), QStringLiteral("före gammal efter"));
+}
+
+// The message, and the dialog stays as the user left it, to be mended.
+void TstLinkDialogs::emptyFieldsKeepTheDialogOpen()
+{
+    for (const QPair<QString, QString> &fields : {qMakePair(QString(), QStringLiteral("Min sida")),
+                                                   qMakePair(QStringLiteral("sida.htm"), QString()),
+                                                   qMakePair(QString(), QString())}) {
+        UrlBox::showModeless();
+        m_prompts->expect(EmptyFields, Answer::OK, QStringLiteral("FEL UPPTÄCKT"));
+        insertLink(fields.first, fields.second);
+        QVERIFY(m_prompts->allUsed());
+        QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
+        QVERIFY(UrlBox::isLoaded());
+        QVERIFY(box()->isVisible());
+        QCOMPARE(box()->Url->text(), fields.first);
+        QCOMPARE(editor()->text(), QString());
+    }
+    // A table request with an empty description leaves the cell alone.
+    Tablebox::showModeless();
+    Tablebox *t = Tablebox::existing();
+    t->setCurrentCellText(QStringLiteral("gammal"));
+    t->Command3D3->click();
+    m_prompts->expect(EmptyFields, Answer::OK);
+    insertLink(QStringLiteral("sida.htm"), QString());
+    QCOMPARE(t->currentCellText(), QStringLiteral("gammal"));
+}
+
+// A target chosen for a refused attempt is not written twice.
+void TstLinkDialogs::secondAttemptHasOneTarget()
+{
+    UrlBox::showModeless();
+    box()->Option2->click();
+    m_prompts->expect(EmptyFields, Answer::OK);
+    insertLink(QStringLiteral("sida.htm"), QString());
+    insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"sida.htm\" TARGET=\"_blank\">Min sida</A>"));
+}
+
+void TstLinkDialogs::frameNameAskedAtEveryClick()
+{
+    UrlBox::showModeless();
+    m_prompts->expectInput(FramePrompt, QStringLiteral("Vänster"));
+    box()->Option4->click();
+    m_prompts->expectInput(FramePrompt, QStringLiteral("Höger"));
+    box()->Option4->click();
+    QCOMPARE(box()->Option4Tag, QStringLiteral("Höger"));
+    insertLink(QStringLiteral("a.htm"), QStringLiteral("A"));
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"a.htm\" TARGET=\"Höger\">A</A>"));
+}
+
+void TstLinkDialogs::closingAnswersZero()
+{
+    AppState &st = state();
+    st.ChosenFile = QStringLiteral("kvar.htm");
+    st.LinkExtras = QStringLiteral(" TARGET=\"_top\"");
+    st.LinkIsLocalFile = true;
+    UrlBox::showModeless();
+    box()->Command3D2->click();
+    QVERIFY(!UrlBox::isLoaded());
+    QCOMPARE(st.ChosenPath, QStringLiteral("0"));
+    QCOMPARE(st.ChosenFile, QStringLiteral("kvar.htm"));
+    QVERIFY(st.LinkExtras.isEmpty());
+    QVERIFY(!st.LinkIsLocalFile);
+
+    st.ChosenPath.clear();
+    UrlBox::showModeless();
+    box()->close();
+    QVERIFY(!UrlBox::isLoaded());
+    QCOMPARE(st.ChosenPath, QStringLiteral("0"));
+    QCOMPARE(editor()->text(), QString());
+}
+
+void TstLinkDialogs::refreshMode_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("interval");   // null: cancelled
+    QTest::addColumn<QString>("expected");
+    const QString meta = QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"10; URL=nyheter/index.htm\">");
+    QTest::newRow("into the head") << "<HTML>\n<HEAD>\n<TITLE>x</TITLE>\n</HEAD>\n|"
+                                   << "10" << "<HTML>\n<HEAD>\n" + meta + "|\n<TITLE>x</TITLE>\n</HEAD>\n";
+    QTest::newRow("lower-case head") << "<html><head></head>|" << "10"
+                                     << "<html><head>\n" + meta + "|</head>";
+    QTest::newRow("no head: at the caret") << "a|b" << "10" << "a" + meta + "|b";
+    QTest::newRow("interval cancelled") << "|" << QString()
+                                        << "<META HTTP-EQUIV=REFRESH CONTENT=\"; URL=nyheter/index.htm\">|";
+}
+
+void TstLinkDialogs::refreshMode()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, interval);
+    QFETCH(QString, expected);
+    MarkedText::setUp(editor(), document);
+    MarkedText::run(QStringLiteral("Automatisk länkning"));
+    QVERIFY(UrlBox::isLoaded());
+    UrlBox *b = box();
+    QVERIFY(b->isVisible());
+    QVERIFY(b->isRefreshMode());
+    QVERIFY(!b->AddHelp->isEnabled());
+    b->Option2->click();
+    m_prompts->expectInput(IntervalPrompt, interval);
+    // The description may be empty.
+    insertLink(QStringLiteral("Nyheter/Index.HTM"), QString());
+    QCOMPARE(MarkedText::marked(editor()), expected);
+    QCOMPARE(m_prompts->defaults.last(), QStringLiteral("10"));
+    QVERIFY(!UrlBox::isLoaded());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    const int at = int(expected.indexOf(u"<META"));
+    editor()->select(at + 1, 1);
+    QCOMPARE(editor()->selColor(), state().ColorTaggValue);
+}
+
+// Whatever a message box or another dialog left in DialogAnswer, a link stays a link.
+void TstLinkDialogs::staleAnswerNeverMakesARefresh()
+{
+    state().DialogAnswer = 1;
+    UrlBox::showModeless();
+    QVERIFY(!box()->isRefreshMode());
+    QVERIFY(box()->AddHelp->isEnabled());
+    insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"sida.htm\">Min sida</A>"));
+
+    // The refresh dialog opened again as the link tool's is a link dialog.
+    MarkedText::run(QStringLiteral("Automatisk länkning"));
+    QVERIFY(box()->isRefreshMode());
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        QVERIFY(!u->isRefreshMode());
+        u->Url->setText(QStringLiteral("b.htm"));
+        u->Adress->setText(QStringLiteral("B"));
+        u->Command3D4->click();
+    };
+    editor()->setText(QString());
+    MarkedText::run(QStringLiteral("Extern länk"));
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"b.htm\">B</A>"));
+}
+
+void TstLinkDialogs::linkToolShowsModally()
+{
+    int shown = 0;
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        ++shown;
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        QCOMPARE(u->windowTitle(), QStringLiteral("Externa länkar (URL)"));
+        QVERIFY(u->Frame1->isEnabled());
+        QVERIFY(!u->Option1->isChecked() && !u->Option2->isChecked() && !u->Option3->isChecked()
+                && !u->Option4->isChecked());
+        QVERIFY(u->SSOption2->isChecked());
+        u->Url->setText(QStringLiteral("http://example.se/"));
+        u->Adress->setText(QStringLiteral("Exempel"));
+        u->Command3D4->click();
+    };
+    MarkedText::setUp(editor(), QStringLiteral("x|y"));
+    MarkedText::run(QStringLiteral("Extern länk"));
+    QCOMPARE(shown, 1);
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<A HREF=\"http://example.se/\">Exempel</A>|y"));
+    // One undo step for the whole link.
+    editor()->undo();
+    QCOMPARE(editor()->text(), QStringLiteral("xy"));
+}
+
+// No document: the notice, and the dialog stays open with what was typed.
+void TstLinkDialogs::insertWithoutDocument()
+{
+    UrlBox::showModeless();
+    clearDocuments(m_fx);
+    m_prompts->expect(QStringLiteral("Det finns inget öppet dokument"), Answer::OK, QStringLiteral("Dokument saknas"));
+    insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
+    QVERIFY(UrlBox::isLoaded());
+    QVERIFY(box()->isVisible());
+    QCOMPARE(box()->Adress->text(), QStringLiteral("Min sida"));
+
+    // The same in page-refresh mode, before any question.
+    UrlBox::showRefresh();
+    m_prompts->expect(QStringLiteral("Det finns inget öppet dokument"), Answer::OK);
+    box()->Command3D4->click();
+    QVERIFY(box()->isVisible());
+    QVERIFY(m_prompts->inputPrompts.isEmpty());
+}
+
+void TstLinkDialogs::modelessWritesIntoItsDocument()
+{
+    MarkedText::run(QStringLiteral("Automatisk länkning"));
+    Form1 *other = NewDocument();
+    QVERIFY(other);
+    QCOMPARE(ActiveDocument(), other);
+    m_prompts->expectInput(IntervalPrompt, QStringLiteral("5"));
+    insertLink(QStringLiteral("a.htm"), QString());
+    QCOMPARE(editor()->text(), QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"5; URL=a.htm\">"));
+    QCOMPARE(other->Text1->text(), QString());
+}
+
+void TstLinkDialogs::fileFromDisk()
+{
+    const QString work = m_fx->env.file(QStringLiteral("webb/"));
+    QDir().mkpath(work);
+    const QString picture = m_fx->env.writeFile(QStringLiteral("webb/Bilder/Logo.GIF"), "GIF89a");
+    AppState &st = state();
+    st.WorkDir = work;
+    st.AutoCopyOn = 1;
+    UrlBox::showModeless();
+    m_fx->env.dialogs->openResults << picture;
+    box()->SSCommand1->click();
+    const FileDialogRequest r = m_fx->env.dialogs->requests.last();
+    QCOMPARE(r.title, QStringLiteral("Skapa länk till Html-dokument:"));
+    QCOMPARE(r.filterIndex, 2);
+    QCOMPARE(r.startDir, work);
+    QVERIFY(r.filter.startsWith(QStringLiteral("Alla filer (*.*)|*.*|Html Filer")));
+    // The name as it is on disk, so that the link finds the copy.
+    QCOMPARE(box()->Url->text(), QStringLiteral("Logo.GIF"));
+    QCOMPARE(box()->Adress->text(), QStringLiteral("Logo.GIF"));
+    QVERIFY(st.LinkIsLocalFile);
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("Logo.GIF")));
+    box()->Command3D4->click();
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"Logo.GIF\">Logo.GIF</A>"));
+    QVERIFY(!st.LinkIsLocalFile);
+
+    // Copying off: nothing copied.
+    QFile::remove(work + QStringLiteral("Logo.GIF"));
+    st.AutoCopyOn = 0;
+    UrlBox::showModeless();
+    m_fx->env.dialogs->openResults << picture;
+    box()->SSCommand1->click();
+    QVERIFY(!QFileInfo::exists(work + QStringLiteral("Logo.GIF")));
+}
+
+void TstLinkDialogs::fileFromDiskCancelled()
+{
+    UrlBox::showModeless();
+    box()->Url->setText(QStringLiteral("kvar.htm"));
+    m_fx->env.dialogs->openResults << std::nullopt;
+    box()->SSCommand1->click();
+    QVERIFY(!state().LinkIsLocalFile);
+    QCOMPARE(box()->Url->text(), QStringLiteral("kvar.htm"));
+}
+
+// A file taken from disk is written even after the description was emptied,
+// and into the table's cell the table dialog comes to the front again.
+void TstLinkDialogs::localFileSkipsTheFieldCheck()
+{
+    const QString file = m_fx->env.writeFile(QStringLiteral("sida.htm"), "<html>");
+    Tablebox::showModeless();
+    Tablebox *t = Tablebox::existing();
+    t->Command3D3->click();
+    m_fx->env.dialogs->openResults << file;
+    box()->SSCommand1->click();
+    box()->Adress->clear();
+    t->hide();
+    box()->Command3D4->click();
+    QCOMPARE(t->currentCellText(), QStringLiteral("<A HREF=\"sida.htm\"></A>"));
+    QVERIFY(t->isVisible());
+    QVERIFY(!state().LinkIsLocalFile);
+}
+
+void TstLinkDialogs::listEntries()
+{
+    UrlBox::showModeless();
+    UrlBox *b = box();
+    auto *item = new QTreeWidgetItem(b->ListView1, {QStringLiteral("Exempel"), QStringLiteral("http://example.se/")});
+    auto *bare = new QTreeWidgetItem(b->ListView1, {QStringLiteral("Utan adress")});
+    b->ListView1_ItemClick(item);
+    QCOMPARE(b->Url->text(), QStringLiteral("http://example.se/"));
+    QCOMPARE(b->Adress->text(), QStringLiteral("Exempel"));
+    b->ListView1_ItemClick(bare);
+    QCOMPARE(b->Url->text(), QString());
+    b->SSOption1->click();
+    QVERIFY(b->ListView1->isColumnHidden(1));
+    b->SSOption2->click();
+    QVERIFY(!b->ListView1->isColumnHidden(1));
+}
+
+void TstLinkDialogs::treeFileLink()
+{
+    QImage img(120, 45, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString folder = m_fx->env.file(QStringLiteral("bilder/"));
+    QDir().mkpath(folder);
+    QVERIFY(img.save(folder + QStringLiteral("Knapp.png"), "PNG"));
+    const QString work = m_fx->env.file(QStringLiteral("arbete/"));
+    QDir().mkpath(work);
+    state().WorkDir = work;
+    state().AutoCopyOn = 1;
+    state().ChosenFile = QStringLiteral("gammal.htm");
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        QVERIFY(!u->Frame1->isEnabled());
+        QCOMPARE(state().LinkRequestMode, 4);
+        QVERIFY(state().ChosenFile.isEmpty());
+        u->Url->setText(QStringLiteral("Sidor/Start.HTM"));
+        u->Command3D4->click();
+    };
+    MarkedText::setUp(editor(), QStringLiteral("|"));
+    InsertLinkToTreeFile(folder, QStringLiteral("Knapp.png"));
+    QCOMPARE(state().LinkRequestMode, 0);
+    const QString expected = QStringLiteral("<A HREF=\"sidor/start.htm\"><IMG SRC=\"Knapp.png\" BORDER=\"0\" "
+                                            "WIDTH=120 HEIGHT=45></A>");
+    QCOMPARE(editor()->text(), expected);
+    QCOMPARE(colourMask(editor(), ColorCoding::textColor()),
+             D(1) + L(24) + D(2) + I(50) + D(2) + T(2) + D(1));
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("Knapp.png")));
+}
+
+void TstLinkDialogs::treeFileLinkCancelled()
+{
+    state().ChosenFile = QStringLiteral("gammal.htm");
+    m_fx->env.modal->driver = [&](QDialog *d) { qobject_cast<UrlBox *>(d)->Command3D2->click(); };
+    InsertLinkToTreeFile(m_fx->env.root(), QStringLiteral("x.gif"));
+    QCOMPARE(editor()->text(), QString());
+    QCOMPARE(state().LinkRequestMode, 0);
+    QVERIFY(!UrlBox::isLoaded());
+}
+
+// ---------------------------------------------------------------------------
+// The mail link dialog
+
+void TstLinkDialogs::mailText_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("storedText");   // "MyMailText" before
+    QTest::addColumn<QString>("typedText");    // null: as loaded
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::newRow("default text") << "x|y" << "" << QString()
+                                  << "x<A HREF=\"mailto:anna@exempel.se\">Skicka brev till mig...</A>|y"
+                                  << "Skicka brev till mig...";
+    QTest::newRow("remembered text") << "|" << "Maila mig" << QString()
+                                     << "<A HREF=\"mailto:anna@exempel.se\">Maila mig</A>|" << "Maila mig";
+    QTest::newRow("selection is the address") << "Skriv till [info]!" << "" << "Hej"
+                                              << "Skriv till <A HREF=\"mailto:info\">Hej</A>|!" << "Hej";
+    QTest::newRow("text written unchanged") << "|" << "" << "<b>\"x\""
+                                            << "<A HREF=\"mailto:anna@exempel.se\"><b>\"x\"</A>|" << "<b>\"x\"";
+}
+
+void TstLinkDialogs::mailText()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, storedText);
+    QFETCH(QString, typedText);
+    QFETCH(QString, expected);
+    QFETCH(QString, storedAfter);
+    SettingsStore &s = Services::settings();
+    s.set(QStringLiteral("Default"), QStringLiteral("RegMailLink"), QStringLiteral("anna@exempel.se"));
+    s.set(QStringLiteral("Default"), QStringLiteral("MyMailText"), storedText);
+    MarkedText::setUp(editor(), document);
+    MarkedText::run(QStringLiteral("Epost-länk"));
+    QVERIFY(MailLink::isLoaded());
+    MailLink *m = MailLink::existing();
+    QVERIFY(m->isVisible());
+    QVERIFY(!m->isModal());
+    QCOMPARE(m->windowTitle(), QStringLiteral("Skapa Epost-länk"));
+    if (!typedText.isNull())
+        m->Text2->setText(typedText);
+    m->Command2->click();
+    QCOMPARE(MarkedText::marked(editor()), expected);
+    QCOMPARE(s.get(QStringLiteral("Default"), QStringLiteral("MyMailText")), storedAfter);
+    QVERIFY(!MailLink::isLoaded());
+    // Start tag in the link colour, the text in the text colour, the end tag in the tag colour.
+    const QString mask = colourMask(editor(), ColorCoding::textColor());
+    const int at = int(editor()->text().indexOf(u"<A HREF"));
+    const int startLength = int(editor()->text().indexOf(u'>', at)) - at + 1;
+    const int textLength = int(editor()->text().indexOf(u"</A>")) - at - startLength;
+    QCOMPARE(mask.mid(at, startLength + textLength + 4), L(startLength) + D(textLength) + T(4));
+}
+
+void TstLinkDialogs::mailPicture()
+{
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("RegMailLink"), QStringLiteral("a@b.se"));
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MyMailText"), QStringLiteral("Gammal"));
+    const QString folder = m_fx->env.file(QStringLiteral("bilder/"));
+    m_fx->env.writeFile(QStringLiteral("bilder/Brev.gif"), "GIF89a");
+    const QString work = m_fx->env.file(QStringLiteral("arbete/"));
+    QDir().mkpath(work);
+    state().WorkDir = work;
+    state().AutoCopyOn = 1;
+    PictureRequests::setPicker([&] {
+        state().ChosenPath = folder;
+        state().ChosenFile = QStringLiteral("Brev.gif");
+    });
+    MailLink::showModeless();
+    MailLink *m = MailLink::existing();
+    m->Command3->click();
+    QCOMPARE(m->Text2->text(), QStringLiteral("<Vald bild>"));
+    QVERIFY(!m->Text2->isEnabled());
+    m->Command2->click();
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"mailto:a@b.se\"><IMG SRC=\"Brev.gif\" BORDER=\"0\"></A>"));
+    QCOMPARE(colourMask(editor(), ColorCoding::textColor()), L(24) + I(31) + T(4));
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("Brev.gif")));
+    QCOMPARE(Services::settings().get(QStringLiteral("Default"), QStringLiteral("MyMailText")),
+             QStringLiteral("Gammal"));
+    QVERIFY(!MailLink::isLoaded());
+}
+
+void TstLinkDialogs::mailPickerCancelledKeepsThePicture()
+{
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("RegMailLink"), QStringLiteral("a@b.se"));
+    bool choose = true;
+    PictureRequests::setPicker([&] {
+        if (!choose)
+            return;
+        state().ChosenPath = m_fx->env.root() + QLatin1Char('/');
+        state().ChosenFile = QStringLiteral("brev.gif");
+    });
+    MailLink::showModeless();
+    MailLink *m = MailLink::existing();
+    m->Command3->click();
+    choose = false;
+    m->Command3->click();
+    QCOMPARE(m->Text2->text(), QStringLiteral("<Vald bild>"));
+    // The picker emptied ChosenPath; another window's use of it changes nothing here.
+    state().ChosenPath.clear();
+    m->Command2->click();
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"mailto:a@b.se\"><IMG SRC=\"brev.gif\" BORDER=\"0\"></A>"));
+}
+
+void TstLinkDialogs::mailEmptyValue()
+{
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("RegMailLink"), QStringLiteral("a@b.se"));
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MyMailText"), QStringLiteral("Gammal"));
+    MailLink::showModeless();
+    MailLink::existing()->Text2->clear();
+    m_prompts->expect(QStringLiteral("Något värde saknas, försök igen..."), Answer::OK, QStringLiteral("Fel"));
+    MailLink::existing()->Command2->click();
+    QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
+    QCOMPARE(editor()->text(), QString());
+    QVERIFY(!MailLink::isLoaded());
+    QCOMPARE(Services::settings().get(QStringLiteral("Default"), QStringLiteral("MyMailText")),
+             QStringLiteral("Gammal"));
+}
+
+// No address stored: the reminder and the settings page once, then the
+// dialog opens with whatever the user applied there (or nothing).
+void TstLinkDialogs::mailReminderOnce()
+{
+    Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("RegMailLink"));
+    const QString reminder = QStringLiteral("Du har inte angivet någon epost-adress under menyn "
+                                            "'Inställningar/Inställningar/Epost-adress'!");
+    m_prompts->expect(reminder, Answer::OK, QStringLiteral("Din/företagets epost-adress saknas"));
+    int shown = 0;
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *g = qobject_cast<GlobSetup *>(d);
+        QVERIFY(g);
+        ++shown;
+        QCOMPARE(g->frontBox(), 1);
+        Services::settings().set(QStringLiteral("Default"), QStringLiteral("RegMailLink"),
+                                 QStringLiteral("ny@exempel.se"));
+        g->close();
+    };
+    MailLink::showModeless();
+    QCOMPARE(shown, 1);
+    QCOMPARE(MailLink::existing()->Text1->text(), QStringLiteral("ny@exempel.se"));
+    MailLink::unload();
+
+    // Cancelled in the settings: reminded once and opened with an empty address.
+    Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("RegMailLink"));
+    m_prompts->expect(reminder, Answer::OK);
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        ++shown;
+        d->close();
+    };
+    MailLink::showModeless();
+    QCOMPARE(shown, 2);
+    QVERIFY(MailLink::existing()->isVisible());
+    QCOMPARE(MailLink::existing()->Text1->text(), QString());
+    QCOMPARE(m_prompts->shown.size(), 2);
+}
+
+void TstLinkDialogs::mailToolWithoutDocument()
+{
+    clearDocuments(m_fx);
+    MarkedText::run(QStringLiteral("Epost-länk"));
+    QVERIFY(!MailLink::isLoaded());
+    QVERIFY(m_prompts->shown.isEmpty());
+}
+
+void TstLinkDialogs::mailInsertWithoutDocument()
+{
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("RegMailLink"), QStringLiteral("a@b.se"));
+    MailLink::showModeless();
+    clearDocuments(m_fx);
+    m_prompts->expect(QStringLiteral("Det finns inget öppet dokument"), Answer::OK, QStringLiteral("Dokument saknas"));
+    MailLink::existing()->Command2->click();
+    QVERIFY(MailLink::isLoaded());
+    QVERIFY(MailLink::existing()->isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// The heading dialog
+
+void TstLinkDialogs::heading_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("choice");   // 0 left, 1 centre, 2 right
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("mask");
+    QTest::newRow("H1, no selection") << "H1" << "a|b" << 0 << "a<H1 ALIGN=LEFT>|</H1>b"
+                                      << D(2) + T(13) + D(2) + T(3) + D(2);
+    QTest::newRow("H2 centred around Välkommen") << "H2" << "[Välkommen]" << 1
+                                                 << "<H2 ALIGN=CENTER>Välkommen</H2>|" << T(17) + D(9) + T(5);
+    QTest::newRow("H6 right, no selection") << "H6" << "|" << 2 << "<H6 ALIGN=RIGHT>|</H6>"
+                                            << D(1) + T(14) + D(2) + T(3) + D(1);
+    QTest::newRow("H3 left around a selection") << "H3" << "x [rubrik] y" << 0
+                                                << "x <H3 ALIGN=LEFT>rubrik</H3>| y"
+                                                << D(2) + T(15) + D(6) + T(5) + D(2);
+}
+
+void TstLinkDialogs::heading()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, document);
+    QFETCH(int, choice);
+    QFETCH(QString, expected);
+    QFETCH(QString, mask);
+    MarkedText::setUp(editor(), document);
+    const QString original = editor()->text();
+    const QString selected = editor()->selText();
+    int shown = 0;
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *r = qobject_cast<RubbBox *>(d);
+        QVERIFY(r);
+        ++shown;
+        QCOMPARE(r->windowTitle(), QStringLiteral("Infoga rubrik"));
+        QVERIFY(r->Attr1->isChecked());
+        QCOMPARE(r->Label1->text(), selected.isEmpty() ? QString::fromUtf16(RubbBox::Prompt) : selected);
+        QRadioButton *options[] = {r->Attr1, r->Attr2, r->Attr3};
+        options[choice]->click();
+        r->Command1->click();
+    };
+    MarkedText::run(tool);
+    QCOMPARE(shown, 1);
+    QCOMPARE(MarkedText::marked(editor()), expected);
+    QCOMPARE(colourMask(editor(), MarkedText::TextColor).replace(u'?', u'.'),
+             mask);
+    QCOMPARE(state().ChosenFile, tool);
+    if (!selected.isEmpty())
+        QCOMPARE(state().ChosenPath, selected);
+    QVERIFY(!RubbBox::isLoaded());
+    QCOMPARE(editor()->typingColor(), ColorCoding::textColor());
+    // The heading and the caret move are one undo step.
+    editor()->undo();
+    QCOMPARE(editor()->text(), original);
+}
+
+void TstLinkDialogs::headingOptionsOnlyMoveThePreview()
+{
+    RubbBox *r = RubbBox::instance();
+    r->Attr2->click();
+    QVERIFY(r->Label1->alignment() & Qt::AlignHCenter);
+    r->Attr3->click();
+    QVERIFY(r->Label1->alignment() & Qt::AlignRight);
+    r->Attr1->click();
+    QVERIFY(r->Label1->alignment() & Qt::AlignLeft);
+    QCOMPARE(editor()->text(), QString());
+}
+
+void TstLinkDialogs::headingClosedWritesNothing()
+{
+    MarkedText::setUp(editor(), QStringLiteral("[Rubrik]"));
+    m_fx->env.modal->driver = [&](QDialog *d) { d->close(); };
+    MarkedText::run(QStringLiteral("H4"));
+    QCOMPARE(editor()->text(), QStringLiteral("Rubrik"));
+    QVERIFY(!RubbBox::isLoaded());
+    // The next opening starts afresh.
+    QCOMPARE(RubbBox::instance()->Label1->text(), QString::fromUtf16(RubbBox::Prompt));
+}
+
+QTEST_MAIN(TstLinkDialogs)
+#include "tst_LinkDialogs.moc"

@@ -1,0 +1,646 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/info/StatusWindows.h"
+#include "core/pickers/Pickers.h"
+#include "core/shell/MDIForm1.h"
+#include "dialogs/PictureRequests.h"
+#include "dialogs/Tablebox.h"
+#include "dialogs/TableWriter.h"
+#include "dialogs/UrlBox.h"
+#include "documents/ColorCoding.h"
+#include "documents/DocWriter.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "support/DocumentCase.h"
+#include "support/MainWindowFixture.h"
+#include "support/MarkedText.h"
+
+using TableWriter::Table;
+Q_DECLARE_METATYPE(TableWriter::Table)
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString Td = QStringLiteral("<TD WIDTH=*% ALIGN=LEFT ROWSPAN=0 COLSPAN=0>");
+const QString DefaultTable = QStringLiteral("<TABLE WIDTH=100% BORDER=1 CELLSPACING=1 CELLPADDING=1>");
+
+// The lines, each ended by CR LF but the last.
+QString lines(const QStringList &l)
+{
+    return l.join(CrLf);
+}
+
+Table grid(int rows, int columns, const QStringList &texts)
+{
+    Table t;
+    t.columns = QString::number(columns);
+    t.cells.clear();
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << texts.value(r * columns + c);
+        t.cells << row;
+    }
+    return t;
+}
+
+const QString LinkCell = QStringLiteral("<A HREF=\"sida.htm\" TARGET=\"_blank\">Min sida</A>");
+const QString PictureCell = QStringLiteral("<IMG SRC=\"bild.gif\" WIDTH=120 HEIGHT=45>");
+
+} // namespace
+
+class TstTablebox : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    // The writer.
+    void writer_data();
+    void writer();
+    void writerColours();
+
+    // The dialog.
+    void listsAndDefaults();
+    void resetAfterEditing();
+    void rowAndColumnCounts();
+    void borderWidthDrawsTheGrid();
+    void inputBox();
+    void typingIntoACell();
+    void clearingACell();
+    void colourPickers_data();
+    void colourPickers();
+    void backgroundPicture_data();
+    void backgroundPicture();
+    void cellRequests();
+    void pictureRequestWithoutPictureDialog();
+    void linkIntoTheCurrentCell();
+    void inserting();
+    void insertingReplacesASelection();
+    void insertingIntoItsOwnDocument();
+    void insertingWithoutDocument();
+    void afterClosingLinksGoToTheDocument();
+    void toolShowsWithoutBlocking();
+    void templatesAreNotHereYet();
+
+private:
+    Tablebox *box() { return Tablebox::instance(); }
+    RichEdit *editor() const { return m_form->Text1; }
+    void choose(QComboBox *list, const QString &text)
+    {
+        const int i = list->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        list->setCurrentIndex(i);
+    }
+
+    MainWindowWithEnv *m_fx = nullptr;
+    DocumentCase m_doc;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+};
+
+void TstTablebox::initTestCase()
+{
+    registerTableboxCommands();
+    m_fx = new MainWindowWithEnv;
+}
+
+void TstTablebox::cleanupTestCase()
+{
+    delete m_fx;
+}
+
+void TstTablebox::init()
+{
+    m_prompts = m_doc.freshState();
+    state().ActivateEnabled = true;
+    m_form = m_doc.freshDocument();
+    QVERIFY(m_form);
+}
+
+void TstTablebox::cleanup()
+{
+    m_fx->env.modal->driver = nullptr;
+    PictureRequests::setPictureDialog({});
+    PictureRequests::setBackgroundPicker({});
+    UrlBox::unload();
+    Tablebox::unload();
+    Colorpalett::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_doc.closeDocuments();
+    QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+}
+
+// ---------------------------------------------------------------------------
+// The writer
+
+void TstTablebox::writer_data()
+{
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("1 x 1, empty cell")
+        << grid(1, 1, {}) << lines({"<CENTER>", DefaultTable, "<TR>", Td, "", "<TR>", "</TABLE>", "</CENTER>"});
+    QTest::newRow("2 x 2, worked example")
+        << grid(2, 2, {"a", "b", "c", "d"})
+        << lines({"<CENTER>", DefaultTable, "<TR>", Td, "a", Td, "b", "<TR>", Td, "c", Td, "d", "<TR>", "</TABLE>",
+                  "</CENTER>"});
+    // Three rows of two: a link cell, an empty cell, a picture, text.
+    QTest::newRow("3 x 2, link and empty cells")
+        << grid(3, 2, {LinkCell, "", "Text", PictureCell, "", "slut"})
+        << lines({"<CENTER>", DefaultTable, "<TR>", Td, LinkCell, Td, "", "<TR>", Td, "Text", Td, PictureCell,
+                  "<TR>", Td, "", Td, "slut", "<TR>", "</TABLE>", "</CENTER>"});
+    QTest::newRow("1 x 3, one row") << grid(1, 3, {"x", "y", "z"})
+                                    << lines({"<CENTER>", DefaultTable, "<TR>", Td, "x", Td, "y", Td, "z", "<TR>",
+                                              "</TABLE>", "</CENTER>"});
+    QTest::newRow("3 x 1, one column") << grid(3, 1, {"x", "y", "z"})
+                                       << lines({"<CENTER>", DefaultTable, "<TR>", Td, "x", "<TR>", Td, "y", "<TR>", Td,
+                                                 "z", "<TR>", "</TABLE>", "</CENTER>"});
+    // A carriage return typed into a cell stays a line break.
+    QTest::newRow("cell typed with Enter")
+        << grid(1, 1, {"rad ett\rrad två"})
+        << lines({"<CENTER>", DefaultTable, "<TR>", Td, "rad ett", "rad två", "<TR>", "</TABLE>", "</CENTER>"});
+
+    Table light = grid(1, 1, {"a"});
+    light.colorLight = QStringLiteral("FF0000");
+    light.bgPicture = QStringLiteral("bg.gif");
+    QTest::newRow("light border and picture")
+        << light
+        << lines({"<CENTER>",
+                  "<TABLE WIDTH=100% BORDER=1 CELLSPACING=1 CELLPADDING=1 BORDERCOLORLIGHT=FF0000 BACKGROUND=bg.gif>",
+                  "<TR>", Td, "a", "<TR>", "</TABLE>", "</CENTER>"});
+
+    Table all = grid(1, 1, {"a"});
+    all.placement = QStringLiteral("Right");
+    all.cellAlign = QStringLiteral("Right");
+    all.width = QStringLiteral("50");
+    all.border = QStringLiteral("0");
+    all.spacing = QStringLiteral("3");
+    all.padding = QStringLiteral("7");
+    all.colorLight = QStringLiteral("FFFFFF");
+    all.colorDark = QStringLiteral("000000");
+    all.bgColor = QStringLiteral("C0C0C0");
+    all.bgPicture = QStringLiteral("rutor en.gif");
+    QTest::newRow("every attribute, right")
+        << all
+        << lines({"<RIGHT>",
+                  "<TABLE WIDTH=50% BORDER=0 CELLSPACING=3 CELLPADDING=7 BORDERCOLORLIGHT=FFFFFF "
+                  "BORDERCOLORDARK=000000 BGCOLOR=C0C0C0 BACKGROUND=rutor en.gif>",
+                  "<TR>", "<TD WIDTH=*% ALIGN=RIGHT ROWSPAN=0 COLSPAN=0>", "a", "<TR>", "</TABLE>", "</RIGHT>"});
+
+    Table left = grid(1, 1, {"a"});
+    left.placement = QStringLiteral("Left");
+    left.cellAlign = QStringLiteral("Center");
+    QTest::newRow("left, centred cells")
+        << left
+        << lines({"<LEFT>", DefaultTable, "<TR>", "<TD WIDTH=*% ALIGN=CENTER ROWSPAN=0 COLSPAN=0>", "a", "<TR>",
+                  "</TABLE>", "</LEFT>"});
+}
+
+void TstTablebox::writer()
+{
+    QFETCH(Table, table);
+    QFETCH(QString, expected);
+    const DocPieces pieces = TableWriter::tablePieces(table);
+    QString html;
+    for (const DocPiece &p : pieces)
+        html += p.text;
+    QCOMPARE(html, expected);
+}
+
+// Tags in the tag colour, cell texts (tags they hold included) in the text colour.
+void TstTablebox::writerColours()
+{
+    const DocPieces pieces = TableWriter::tablePieces(grid(1, 2, {"ab", LinkCell}));
+    const QString text = piecesText(pieces);
+    const QString mask = piecesMask(pieces);
+    const auto span = [&](const QString &what) { return mask.mid(text.indexOf(what), what.size()); };
+    QCOMPARE(span(QStringLiteral("<CENTER>\n<TABLE")), QString(15, u'T'));
+    QCOMPARE(span(QStringLiteral("ab\n")), QStringLiteral("..."));
+    QCOMPARE(span(LinkCell), QString(LinkCell.size(), u'.'));
+    QCOMPARE(span(Td), QString(Td.size(), u'T'));
+    QVERIFY(mask.endsWith(QString(23, u'T')));
+    QVERIFY(!text.endsWith(u'\n'));
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+void TstTablebox::listsAndDefaults()
+{
+    Tablebox *t = box();
+    QCOMPARE(t->windowTitle(), QStringLiteral("Kolumn-meny"));
+    for (QComboBox *c : {t->Rowsar, t->Colsar, t->RViddProc, t->CellSpac, t->CellPadd}) {
+        QCOMPARE(c->count(), 100);
+        QCOMPARE(c->itemText(0), QStringLiteral("1"));
+        QCOMPARE(c->itemText(99), QStringLiteral("100"));
+        QVERIFY(!c->isEditable());
+    }
+    QCOMPARE(t->BordWidth->count(), 11);
+    QCOMPARE(t->BordWidth->itemText(0), QStringLiteral("0"));
+    QCOMPARE(t->BordWidth->itemText(10), QStringLiteral("10"));
+    QCOMPARE(t->AlignType->count(), 3);
+    QCOMPARE(t->ColAlign->itemText(2), QStringLiteral("Right"));
+
+    const Table tab = t->table();
+    QCOMPARE(tab.placement, QStringLiteral("Center"));
+    QCOMPARE(tab.cellAlign, QStringLiteral("Left"));
+    QCOMPARE(tab.border, QStringLiteral("1"));
+    QCOMPARE(tab.width, QStringLiteral("100"));
+    QCOMPARE(tab.spacing, QStringLiteral("1"));
+    QCOMPARE(tab.padding, QStringLiteral("1"));
+    QCOMPARE(tab.columns, QStringLiteral("1"));
+    QCOMPARE(tab.cells, (QList<QStringList>{{QString()}}));
+    QCOMPARE(t->Grid1->columnWidth(0), Tablebox::ColumnWidth);
+    QCOMPARE(t->gridLineWidth(), 1);
+}
+
+void TstTablebox::resetAfterEditing()
+{
+    Tablebox *t = box();
+    choose(t->Rowsar, QStringLiteral("3"));
+    choose(t->Colsar, QStringLiteral("4"));
+    choose(t->AlignType, QStringLiteral("Right"));
+    choose(t->ColAlign, QStringLiteral("Center"));
+    choose(t->BordWidth, QStringLiteral("5"));
+    choose(t->RViddProc, QStringLiteral("40"));
+    choose(t->CellSpac, QStringLiteral("9"));
+    choose(t->CellPadd, QStringLiteral("8"));
+    for (QLineEdit *e : {t->ColorLight, t->ColorDark, t->BgColor, t->BgPic})
+        e->setText(QStringLiteral("x"));
+    t->Mallfil->setText(QStringLiteral("/mall.kol"));
+    t->setCellText(2, 3, QStringLiteral("hörn"));
+    t->ResetValues->click();
+    const Table tab = t->table();
+    QCOMPARE(tab.placement, QStringLiteral("Center"));
+    QCOMPARE(tab.cellAlign, QStringLiteral("Left"));
+    QCOMPARE(tab.border, QStringLiteral("1"));
+    QCOMPARE(tab.width, QStringLiteral("100"));
+    QCOMPARE(tab.spacing, QStringLiteral("1"));
+    QCOMPARE(tab.padding, QStringLiteral("1"));
+    QCOMPARE(tab.colorLight + tab.colorDark + tab.bgColor + tab.bgPicture, QString());
+    QCOMPARE(t->Rowsar->currentText(), QStringLiteral("1"));
+    QCOMPARE(t->Grid1->rowCount(), 1);
+    QCOMPARE(t->Grid1->columnCount(), 1);
+    QCOMPARE(tab.cells, (QList<QStringList>{{QString()}}));
+    QCOMPARE(t->Mallfil->text(), QString());
+    QCOMPARE(t->gridLineWidth(), 1);
+}
+
+void TstTablebox::rowAndColumnCounts()
+{
+    Tablebox *t = box();
+    choose(t->Colsar, QStringLiteral("3"));
+    choose(t->Rowsar, QStringLiteral("4"));
+    QCOMPARE(t->Grid1->columnCount(), 3);
+    QCOMPARE(t->Grid1->rowCount(), 4);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(t->Grid1->columnWidth(c), Tablebox::ColumnWidth);
+    t->setCellText(0, 0, QStringLiteral("kvar"));
+    t->setCellText(3, 2, QStringLiteral("borta"));
+    // Fewer rows drop their texts without a question; added rows are empty.
+    choose(t->Rowsar, QStringLiteral("2"));
+    choose(t->Rowsar, QStringLiteral("4"));
+    QCOMPARE(t->cellText(0, 0), QStringLiteral("kvar"));
+    QCOMPARE(t->cellText(3, 2), QString());
+    QVERIFY(m_prompts->shown.isEmpty());
+    QCOMPARE(t->table().cells.size(), 4);
+    QCOMPARE(t->table().cells.first().size(), 3);
+}
+
+void TstTablebox::borderWidthDrawsTheGrid()
+{
+    Tablebox *t = box();
+    choose(t->BordWidth, QStringLiteral("0"));
+    QCOMPARE(t->gridLineWidth(), 1);
+    choose(t->BordWidth, QStringLiteral("5"));
+    QCOMPARE(t->gridLineWidth(), 5);
+    QCOMPARE(t->table().border, QStringLiteral("5"));
+}
+
+void TstTablebox::inputBox()
+{
+    Tablebox *t = box();
+    t->setCurrentCellText(QStringLiteral("gammal"));
+    const int before = t->Grid1->rowHeight(0);
+    QVERIFY(before != Tablebox::FilledRowHeight);
+    // An empty answer (Cancel too) leaves the text.
+    m_prompts->expectInput(QStringLiteral("Mata in text för denna kolumn:"), QString());
+    t->SSCommand1->click();
+    QCOMPARE(t->currentCellText(), QStringLiteral("gammal"));
+    QCOMPARE(t->Grid1->rowHeight(0), before);
+    m_prompts->expectInput(QStringLiteral("Mata in text för denna kolumn:"), QStringLiteral("ny text"));
+    t->Grid1_DblClick();
+    QCOMPARE(t->currentCellText(), QStringLiteral("ny text"));
+    QCOMPARE(t->Grid1->rowHeight(0), Tablebox::FilledRowHeight);
+}
+
+void TstTablebox::typingIntoACell()
+{
+    Tablebox *t = box();
+    choose(t->Colsar, QStringLiteral("2"));
+    t->Grid1->setCurrentCell(0, 1);
+    t->Grid1->setFocus();
+    QTest::keyClick(t->Grid1, Qt::Key_Backspace);
+    QCOMPARE(t->cellText(0, 1), QString());
+    typeText(t->Grid1, QStringLiteral("Öl"));
+    QTest::keyClick(t->Grid1, Qt::Key_Return);
+    QTest::keyClick(t->Grid1, Qt::Key_X);
+    QCOMPARE(t->cellText(0, 1), QStringLiteral("Öl\rx"));
+    QTest::keyClick(t->Grid1, Qt::Key_Backspace);
+    QCOMPARE(t->cellText(0, 1), QStringLiteral("Öl\r"));
+    QCOMPARE(t->cellText(0, 0), QString());
+    // The arrows move the current cell.
+    QTest::keyClick(t->Grid1, Qt::Key_Left);
+    QCOMPARE(t->Grid1->currentColumn(), 0);
+}
+
+void TstTablebox::clearingACell()
+{
+    Tablebox *t = box();
+    t->setCurrentCellText(QStringLiteral("bort"));
+    const QString question = QStringLiteral("Vill du radera denna text? \n\nbort");
+    m_prompts->expect(question, Answer::No, QStringLiteral("RADERA TEXT I KOLUMN"));
+    t->SSCommand2->click();
+    QCOMPARE(t->currentCellText(), QStringLiteral("bort"));
+    const MessageRequest r = m_prompts->shown.last();
+    QCOMPARE(r.icon, MsgIcon::Information);
+    QCOMPARE(r.buttons, MsgButtons::YesNo);
+    QCOMPARE(r.defaultButton, int(Answer::No));
+    // The right mouse button asks the same.
+    m_prompts->expect(question, Answer::Yes);
+    QTest::mouseClick(t->Grid1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(t->currentCellText(), QString());
+    // Also for an empty cell.
+    m_prompts->expect(QStringLiteral("Vill du radera denna text? \n\n"), Answer::Yes);
+    t->SSCommand2_Click();
+    QCOMPARE(t->currentCellText(), QString());
+}
+
+void TstTablebox::colourPickers_data()
+{
+    QTest::addColumn<int>("button");   // 0 light, 1 dark, 2 background
+    QTest::addColumn<QString>("pick");   // empty: closed without a choice
+    QTest::newRow("light border") << 0 << "FF0000";
+    QTest::newRow("dark border") << 1 << "0000FF";
+    QTest::newRow("background") << 2 << "800080";
+    QTest::newRow("nothing chosen") << 0 << "";
+}
+
+void TstTablebox::colourPickers()
+{
+    QFETCH(int, button);
+    QFETCH(QString, pick);
+    Tablebox *t = box();
+    QLineEdit *boxes[] = {t->ColorLight, t->ColorDark, t->BgColor};
+    QPushButton *buttons[] = {t->Command4, t->Command5, t->Command6};
+    QLineEdit *target = boxes[button];
+    target->setText(QStringLiteral("före"));
+    const QColor before = target->palette().color(QPalette::Text);
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *p = qobject_cast<Colorpalett *>(d);
+        QVERIFY(p);
+        if (pick.isEmpty()) {
+            p->close();
+            return;
+        }
+        p->HtmlColor1->clickColor(pick);
+        p->Command2->click();
+    };
+    buttons[button]->click();
+    if (pick.isEmpty()) {
+        QCOMPARE(target->text(), QStringLiteral("före"));
+        QCOMPARE(target->palette().color(QPalette::Text), before);
+        return;
+    }
+    QCOMPARE(target->text(), pick);
+    QCOMPARE(target->palette().color(QPalette::Text), QColor(QStringLiteral("#") + pick));
+}
+
+void TstTablebox::backgroundPicture_data()
+{
+    QTest::addColumn<int>("size");   // -1: the picker cancelled
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("20000 bytes") << 20000 << false;
+    QTest::newRow("20001 bytes") << 20001 << true;
+    QTest::newRow("cancelled") << -1 << false;
+}
+
+void TstTablebox::backgroundPicture()
+{
+    QFETCH(int, size);
+    QFETCH(bool, warned);
+    const QString folder = m_fx->env.file(QStringLiteral("bakgrund/"));
+    if (size >= 0)
+        m_fx->env.writeFile(QStringLiteral("bakgrund/papper.gif"), QByteArray(size, 'x'));
+    const QString work = m_fx->env.file(QStringLiteral("arbete/"));
+    QDir().mkpath(work);
+    state().WorkDir = work;
+    state().AutoCopyOn = 1;
+    PictureRequests::setBackgroundPicker([&] {
+        if (size < 0)
+            return;
+        state().ChosenPath = folder;
+        state().ChosenFile = QStringLiteral("papper.gif");
+    });
+    if (warned)
+        m_prompts->expect(QStringLiteral("Bilden som du tänker använda som bakgrundsbild är större än 20 Kb"),
+                          Answer::OK, QStringLiteral("Varning"));
+    Tablebox *t = box();
+    t->BgPic->setText(QStringLiteral("före.gif"));
+    t->Command7->click();
+    QCOMPARE(m_prompts->shown.size(), warned ? 1 : 0);
+    if (size < 0) {
+        QCOMPARE(t->BgPic->text(), QStringLiteral("före.gif"));
+        return;
+    }
+    QCOMPARE(t->BgPic->text(), QStringLiteral("papper.gif"));
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("papper.gif")));
+}
+
+void TstTablebox::cellRequests()
+{
+    QString pattern;
+    bool allowMap = true;
+    int shown = 0;
+    PictureRequests::setPictureDialog([&](const QString &p, bool map) {
+        pattern = p;
+        allowMap = map;
+        ++shown;
+    });
+    Tablebox *t = box();
+    choose(t->Rowsar, QStringLiteral("2"));
+    t->Grid1->setCurrentCell(1, 0);
+    t->Command3D5->click();
+    QCOMPARE(shown, 1);
+    QCOMPARE(pattern, QStringLiteral("*.jpg"));
+    QVERIFY(allowMap);
+    QVERIFY(state().TableRequest != 0);
+    QCOMPARE(t->Grid1->rowHeight(1), Tablebox::FilledRowHeight);
+    t->SSCommand3->click();
+    QCOMPARE(pattern, QStringLiteral("*.gif"));
+    QVERIFY(!allowMap);
+    // The picture dialog answers into the current cell.
+    t->setCurrentCellText(PictureCell);
+    QCOMPARE(t->cellText(1, 0), PictureCell);
+
+    state().DialogAnswer = 1;
+    t->Command3D3->click();
+    QVERIFY(UrlBox::isLoaded());
+    QVERIFY(UrlBox::existing()->isVisible());
+    QVERIFY(!UrlBox::existing()->isModal());
+    QCOMPARE(state().DialogAnswer, 0);
+    QVERIFY(Tablebox::isLoaded());
+}
+
+void TstTablebox::pictureRequestWithoutPictureDialog()
+{
+    m_prompts->expect(QStringLiteral("inte färdig"), Answer::OK, QStringLiteral("Infoga GIF-bild"));
+    box()->SSCommand3->click();
+    QVERIFY(Tablebox::isLoaded());
+}
+
+void TstTablebox::linkIntoTheCurrentCell()
+{
+    Tablebox::showModeless();
+    Tablebox *t = box();
+    choose(t->Colsar, QStringLiteral("2"));
+    t->Grid1->setCurrentCell(0, 1);
+    t->Command3D3->click();
+    UrlBox *u = UrlBox::existing();
+    u->Url->setText(QStringLiteral("sida.htm"));
+    u->Adress->setText(QStringLiteral("Min sida"));
+    u->Option2->click();
+    u->Command3D4->click();
+    QCOMPARE(t->cellText(0, 1), LinkCell);
+    QCOMPARE(editor()->text(), QString());
+    // Still on: a later link from anywhere goes into the table.
+    QVERIFY(state().TableRequest != 0);
+    t->Grid1->setCurrentCell(0, 0);
+    UrlBox::showModeless();
+    UrlBox::existing()->Url->setText(QStringLiteral("b.htm"));
+    UrlBox::existing()->Adress->setText(QStringLiteral("B"));
+    UrlBox::existing()->Command3D4->click();
+    QCOMPARE(t->cellText(0, 0), QStringLiteral("<A HREF=\"b.htm\">B</A>"));
+}
+
+void TstTablebox::inserting()
+{
+    MarkedText::setUp(editor(), QStringLiteral("före\n|efter"));
+    Tablebox::showModeless();
+    Tablebox *t = box();
+    choose(t->Rowsar, QStringLiteral("3"));
+    choose(t->Colsar, QStringLiteral("2"));
+    t->setCellText(0, 0, LinkCell);
+    t->setCellText(1, 0, QStringLiteral("Text"));
+    t->setCellText(1, 1, PictureCell);
+    t->setCellText(2, 1, QStringLiteral("slut"));
+    state().TableRequest = -1;
+    t->Command3D4->click();
+    const QString table = lines({"<CENTER>", DefaultTable, "<TR>", Td, LinkCell, Td, "", "<TR>", Td, "Text", Td,
+                                 PictureCell, "<TR>", Td, "", Td, "slut", "<TR>", "</TABLE>", "</CENTER>"});
+    QString inEditor = table;
+    inEditor.replace(CrLf, QStringLiteral("\n"));
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("före\n") + inEditor + QStringLiteral("|efter"));
+    QVERIFY(!Tablebox::isLoaded());
+    QCOMPARE(state().TableRequest, 0);
+    QCOMPARE(editor()->typingColor(), ColorCoding::textColor());
+    QVERIFY(!state().InTag);
+    const QString mask = colourMask(editor(), ColorCoding::textColor());
+    QCOMPARE(mask.mid(5, 8), QString(8, u'T'));
+    editor()->undo();
+    QCOMPARE(editor()->text(), QStringLiteral("före\nefter"));
+}
+
+void TstTablebox::insertingReplacesASelection()
+{
+    MarkedText::setUp(editor(), QStringLiteral("a[bort]b"));
+    Tablebox::showModeless();
+    box()->Command3D4->click();
+    QCOMPARE(editor()->text(), QStringLiteral("a<CENTER>\n") + DefaultTable
+                                   + QStringLiteral("\n<TR>\n") + Td + QStringLiteral("\n\n<TR>\n</TABLE>\n</CENTER>b"));
+}
+
+void TstTablebox::insertingIntoItsOwnDocument()
+{
+    Tablebox::showModeless();
+    Form1 *other = NewDocument();
+    QCOMPARE(ActiveDocument(), other);
+    box()->Command3D4->click();
+    QVERIFY(editor()->text().startsWith(QStringLiteral("<CENTER>")));
+    QCOMPARE(other->Text1->text(), QString());
+}
+
+void TstTablebox::insertingWithoutDocument()
+{
+    Tablebox::showModeless();
+    box()->setCurrentCellText(QStringLiteral("behålls"));
+    qDeleteAll(m_fx->main->mdiArea->subWindowList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_prompts->expect(QStringLiteral("Det finns inget öppet dokument"), Answer::OK, QStringLiteral("Dokument saknas"));
+    box()->Command3D4->click();
+    QVERIFY(Tablebox::isLoaded());
+    QVERIFY(box()->isVisible());
+    QCOMPARE(box()->currentCellText(), QStringLiteral("behålls"));
+}
+
+void TstTablebox::afterClosingLinksGoToTheDocument()
+{
+    for (int way = 0; way < 2; ++way) {
+        Tablebox::showModeless();
+        box()->Command3D3->click();
+        QVERIFY(state().TableRequest != 0);
+        if (way == 0)
+            box()->Command3D2->click();
+        else
+            box()->close();
+        QVERIFY(!Tablebox::isLoaded());
+        QCOMPARE(state().TableRequest, 0);
+        UrlBox *u = UrlBox::existing();
+        QVERIFY(u);
+        u->Url->setText(QStringLiteral("a.htm"));
+        u->Adress->setText(QStringLiteral("A"));
+        u->Command3D4->click();
+    }
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"a.htm\">A</A><A HREF=\"a.htm\">A</A>"));
+}
+
+void TstTablebox::toolShowsWithoutBlocking()
+{
+    MarkedText::run(QStringLiteral("Tabell"));
+    QVERIFY(Tablebox::isLoaded());
+    QVERIFY(box()->isVisible());
+    QVERIFY(!box()->isModal());
+    QVERIFY(!StatBox::isLoaded() || !StatBox::existing()->isVisible());
+    // Shown again, it keeps what it holds.
+    box()->setCurrentCellText(QStringLiteral("kvar"));
+    MarkedText::run(QStringLiteral("Tabell"));
+    QCOMPARE(box()->currentCellText(), QStringLiteral("kvar"));
+}
+
+void TstTablebox::templatesAreNotHereYet()
+{
+    Tablebox *t = box();
+    for (QPushButton *b : {t->Command1, t->Command2, t->Command3}) {
+        m_prompts->expect(QStringLiteral("inte färdig"), Answer::OK, QStringLiteral("Mallar"));
+        b->click();
+    }
+    QCOMPARE(m_prompts->shown.size(), 3);
+}
+
+QTEST_MAIN(TstTablebox)
+#include "tst_Tablebox.moc"

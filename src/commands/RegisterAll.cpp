@@ -17,6 +17,8 @@
 #include "documents/EditCommands.h"
 #include "documents/Openmenu.h"
 #include "documents/SyntaxHelp.h"
+#include "sitetools/ExportList.h"
+#include "sitetools/Projects.h"
 
 void registerAllCommands()
 {
@@ -40,6 +42,8 @@ void registerAllCommands()
     registerOwnButtonCommands();
     registerSortBookmarkCommands();
     registerWindowCommands();
+    registerPublicationCommands();
+    registerProjectCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

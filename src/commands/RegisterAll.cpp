@@ -25,6 +25,8 @@
 #include "documents/Openmenu.h"
 #include "documents/SyntaxHelp.h"
 #include "sidepanel/SidePanel.h"
+#include "sitetools/ExportList.h"
+#include "sitetools/Projects.h"
 
 void registerAllCommands()
 {
@@ -56,6 +58,8 @@ void registerAllCommands()
     registerSortBookmarkCommands();
     registerWindowCommands();
     registerSidePanelCommands();
+    registerPublicationCommands();
+    registerProjectCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

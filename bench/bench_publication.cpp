@@ -1,0 +1,142 @@
+// Gathering the publication of a site of 2,000 pages and 5,000 pictures in
+// the publication list window: the total time, and the longest stretch in
+// which the window got no turn of the event loop (it must stay a moment).
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_publication
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/AppPaths.h"
+#include "platform/Services.h"
+#include "sitetools/ExportList.h"
+#include "sitetools/PublicationCollector.h"
+
+namespace {
+
+constexpr int Pages = 2000;
+constexpr int Pictures = 5000;
+
+// Nothing may wait for a user here: a message box is printed and answered OK.
+class NoPrompts : public Prompts {
+public:
+    int messageBox(const MessageRequest &r) override
+    {
+        qWarning("message box: %s", qPrintable(r.text));
+        return Answer::OK;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override { return QString(); }
+};
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+// Pages in 20 folders, each linking to the next page, to a page in another
+// folder through "../", and back to the start; each names a few of the
+// pictures, which lie in 10 folders of their own.
+QString makeSite(const QString &root)
+{
+    for (int d = 0; d < 20; ++d)
+        QDir().mkpath(root + QStringLiteral("/del%1").arg(d));
+    for (int d = 0; d < 10; ++d)
+        QDir().mkpath(root + QStringLiteral("/bilder/b%1").arg(d));
+    const auto page = [](int i) { return QStringLiteral("del%1/sida%2.htm").arg(i % 20).arg(i); };
+    for (int i = 0; i < Pages; ++i) {
+        QByteArray html = "<HTML><HEAD><TITLE>Sida</TITLE></HEAD><BODY BGCOLOR=\"#FFFFFF\">\r\n";
+        html += "<A HREF=\"../" + page((i + 1) % Pages).toUtf8() + "\">n\xe4sta</A>\r\n";
+        html += "<A HREF=\"../" + page((i * 7 + 3) % Pages).toUtf8() + "#mitt\">hopp</A>\r\n";
+        html += "<A HREF=\"../index.htm\">start</A> <A HREF=\"http://example.com/\">ute</A>\r\n";
+        for (int k = 0; k < 3; ++k) {
+            const int pic = (i * 3 + k) % Pictures;
+            html += "<IMG ALIGN=\"left\" SRC=\"../bilder/b" + QByteArray::number(pic % 10) + "/bild" +
+                    QByteArray::number(pic) + ".gif\" WIDTH=\"10\" HEIGHT=\"10\">\r\n";
+        }
+        for (int k = 0; k < 40; ++k)
+            html += "<P>Text med <B>fet</B> och <I>kursiv</I> stil, rad " + QByteArray::number(k) + ".</P>\r\n";
+        html += "</BODY></HTML>\r\n";
+        put(root + QLatin1Char('/') + page(i), html);
+    }
+    for (int p = 0; p < Pictures; ++p)
+        put(root + QStringLiteral("/bilder/b%1/bild%2.gif").arg(p % 10).arg(p), "GIF89a");
+    QByteArray index = "<HTML><BODY><A HREF=\"" + page(0).toUtf8() + "\">in</A>\r\n";
+    put(root + QStringLiteral("/index.htm"), index);
+    return root + QStringLiteral("/index.htm");
+}
+
+} // namespace
+
+class BenchPublication : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_index;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("ORBELUNE_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/app")));
+        QDir().mkpath(m_dir.path() + QStringLiteral("/app/sys"));
+        QFile::copy(AppPaths::shippedDir() + QStringLiteral("/sys/findfile.gif"),
+                    m_dir.path() + QStringLiteral("/app/sys/findfile.gif"));
+        Services::setPrompts(std::make_unique<NoPrompts>());
+        QElapsedTimer t;
+        t.start();
+        m_index = makeSite(m_dir.path() + QStringLiteral("/webb"));
+        qInfo("site of %d pages and %d pictures made in %lld ms", Pages, Pictures, t.elapsed());
+    }
+
+    // The collection alone, without a window.
+    void collector()
+    {
+        QFile f(m_index);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        QElapsedTimer t;
+        t.start();
+        Publication::Collector c(m_dir.path() + QStringLiteral("/webb"));
+        QVERIFY(c.ScanDocLinks(m_index, text));
+        qInfo("collector: %lld ms, %d documents, %d pictures", t.elapsed(), c.count(Publication::ListKind::Documents),
+              c.count(Publication::ListKind::Pictures));
+        QCOMPARE(c.count(Publication::ListKind::Documents), Pages + 1);
+        QCOMPARE(c.count(Publication::ListKind::Pictures), Pictures);
+    }
+
+    // In the window: the lists fill as it goes, and the event loop gets its turns.
+    void window()
+    {
+        QFile f(m_index);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        ExportList *w = ExportList::instance();
+        QElapsedTimer since;
+        qint64 longest = 0;
+        int turns = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, since.restart());
+            ++turns;
+        });
+        QElapsedTimer t;
+        t.start();
+        since.start();
+        tick.start();
+        QVERIFY(w->runCollection(m_index, text));
+        longest = std::max(longest, since.elapsed());
+        tick.stop();
+        qInfo("window: %lld ms in all, %d event-loop turns, longest wait %lld ms", t.elapsed(), turns, longest);
+        qInfo("lists: %d documents, %d pictures", w->List1->count(), w->List2->count());
+        QCOMPARE(w->List1->count(), Pages + 1);
+        QCOMPARE(w->List2->count(), Pictures);
+        ExportList::destroyInstance();
+    }
+};
+
+QTEST_MAIN(BenchPublication)
+#include "bench_publication.moc"

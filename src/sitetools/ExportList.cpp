@@ -1,0 +1,549 @@
+#include "ExportList.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMovie>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "commands/Dispatcher.h"
+#include "core/base/Helpers.h"
+#include "core/info/StatusWindows.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "sitetools/PublicationCollector.h"
+#include "sitetools/Publisher.h"
+
+using Publication::ListKind;
+
+namespace {
+
+const QString PublishTitle = QStringLiteral("Publicera dokument");
+constexpr int PathRole = Qt::UserRole;
+// The longest the window waits without repainting while it works.
+constexpr qint64 PumpIntervalMs = 30;
+
+const QString OutsideMark = QStringLiteral("   (utanför webbplatsens mapp)");
+
+QString publicationsFolder()
+{
+    return AppPaths::path(QStringLiteral("publikationer"));
+}
+
+QPushButton *addButton(QWidget *parent)
+{
+    auto *b = new QPushButton(QStringLiteral("Bifoga annan fil"), parent);
+    b->setToolTip(QStringLiteral("Bifoga annan fil till publikationen"));
+    return b;
+}
+
+QPushButton *removeButton(QWidget *parent)
+{
+    auto *b = new QPushButton(QStringLiteral("Bifoga ej"), parent);
+    b->setToolTip(QStringLiteral("Ta ej med markerad fil i publikationen"));
+    return b;
+}
+
+QLabel *countLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+ExportList::ExportList()
+{
+    setObjectName(QStringLiteral("ExportList"));
+    setWindowTitle(QStringLiteral("Publikationslista"));
+    setModal(false);
+    auto *lay = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    Animation1 = new QLabel(this);
+    Animation1->setFixedSize(100, 72);
+    top->addWidget(Animation1, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    Label4 = new QLabel(
+        QStringLiteral("Följande filtyper har hittats i samtliga länkade dokument från det dokument filsamlingen "
+                       "utfördes. Du kan nu välja bort de filer som du ej önskar ha med om du vill. Tryck på knappen "
+                       "\"&Spara\" för att spara samtliga filer i en publikationskatalog, för att sedan snabbt och "
+                       "enkelt kunna skicka den kompletta hemsidan via t ex FTP till en internet-server för "
+                       "publicering."),
+        this);
+    Label4->setTextFormat(Qt::PlainText);
+    Label4->setWordWrap(true);
+    Label4->hide();
+    Label5 = new QLabel(QStringLiteral("Scannar dokument:"), this);
+    Label5->setTextFormat(Qt::PlainText);
+    Label5->setWordWrap(true);
+    texts->addWidget(Label4);
+    texts->addWidget(Label5);
+    texts->addStretch();
+    top->addLayout(texts, 1);
+    lay->addLayout(top);
+
+    const auto section = [this, lay](QLabel *&label, const QString &caption, QListWidget *&list, QPushButton *&add,
+                                     QPushButton *&remove) {
+        label = countLabel(caption, this);
+        lay->addWidget(label);
+        list = new QListWidget(this);
+        list->setSortingEnabled(true);
+        list->setMinimumHeight(80);
+        lay->addWidget(list, 1);
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        add = addButton(this);
+        remove = removeButton(this);
+        row->addWidget(add);
+        row->addWidget(remove);
+        lay->addLayout(row);
+    };
+    section(Label1, QStringLiteral("Dokument:"), List1, Command6, Command3);
+    section(Label2, QStringLiteral("Bilder:"), List2, Command7, Command4);
+    section(Label3, QStringLiteral("Ljud:"), List3, Command8, Command5);
+
+    auto *bottom = new QHBoxLayout;
+    DoLogg = new QCheckBox(QStringLiteral("Skapa och visa publikationsresultat"), this);
+    bottom->addWidget(DoLogg);
+    bottom->addStretch();
+    Command2 = new QPushButton(QStringLiteral("&Spara"), this);
+    Command2->setToolTip(QStringLiteral("Skapa publikationskatalog"));
+    Command2->setEnabled(false);
+    Command1 = new QPushButton(QStringLiteral("&Avbryt"), this);
+    Command1->setToolTip(QStringLiteral("Stäng detta fönster"));
+    Command1->setEnabled(false);
+    Command2->setAutoDefault(false);
+    Command1->setAutoDefault(false);
+    bottom->addWidget(Command2);
+    bottom->addWidget(Command1);
+    lay->addLayout(bottom);
+    resize(620, 640);
+
+    connect(Command1, &QPushButton::clicked, this, &ExportList::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &ExportList::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, [this] { removeSelected(List1); });
+    connect(Command4, &QPushButton::clicked, this, [this] { removeSelected(List2); });
+    connect(Command5, &QPushButton::clicked, this, [this] { removeSelected(List3); });
+    connect(Command6, &QPushButton::clicked, this, [this] { AddNewFile(List1, 2); });
+    connect(Command7, &QPushButton::clicked, this, [this] { AddNewFile(List2, 4); });
+    connect(Command8, &QPushButton::clicked, this, [this] { AddNewFile(List3, 5); });
+}
+
+ExportList::~ExportList() = default;
+
+bool ExportList::playClip(const QString &relative)
+{
+    const QString file = AppPaths::path(relative);
+    if (!QFileInfo(file).isFile()) {
+        msgBox(QStringLiteral("Fil saknas"),
+               QStringLiteral("Filen ") + file + QStringLiteral(" saknas, installera om detta program!"),
+               MsgIcon::Critical, MsgButtons::OK);
+        return false;
+    }
+    if (m_movie) {
+        m_movie->stop();
+        delete m_movie;
+        m_movie = nullptr;
+    }
+    m_movie = new QMovie(file, QByteArray(), this);
+    if (!m_movie->isValid())
+        return false;
+    Animation1->setMovie(m_movie);
+    m_movie->start();
+    return true;
+}
+
+void ExportList::Form_Load()
+{
+    if (!playClip(QStringLiteral("sys/findfile.gif")))
+        Animation1->hide();
+}
+
+QListWidget *ExportList::listOf(int kind) const
+{
+    switch (ListKind(kind)) {
+    case ListKind::Documents:
+        return List1;
+    case ListKind::Pictures:
+        return List2;
+    case ListKind::Sounds:
+        return List3;
+    }
+    return List1;
+}
+
+int ExportList::kindOf(const QListWidget *list) const
+{
+    if (list == List2)
+        return int(ListKind::Pictures);
+    if (list == List3)
+        return int(ListKind::Sounds);
+    return int(ListKind::Documents);
+}
+
+QStringList ExportList::paths(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->data(PathRole).toString();
+    return out;
+}
+
+int ExportList::outsideCount() const
+{
+    if (!m_collector)
+        return 0;
+    int n = 0;
+    for (const QListWidget *list : {List1, List2, List3})
+        for (const QString &p : paths(list))
+            if (m_collector->isOutside(p))
+                ++n;
+    return n;
+}
+
+void ExportList::syncLists()
+{
+    if (!m_collector)
+        return;
+    const auto added = m_collector->takeNew();
+    if (added.isEmpty())
+        return;
+    for (const auto &[kind, path] : added) {
+        auto *item = new QListWidgetItem;
+        item->setData(PathRole, path);
+        // A file from outside the site's folder would end up on the server
+        // beside the site's own files: it is listed, but plainly marked.
+        if (m_collector->isOutside(path)) {
+            item->setText(path + OutsideMark);
+            item->setForeground(Qt::red);
+            item->setToolTip(QStringLiteral("Filen ligger utanför webbplatsens mapp ") + m_collector->siteFolder() +
+                             QStringLiteral("; ta bort den om den inte ska publiceras."));
+        } else {
+            item->setText(path);
+        }
+        listOf(int(kind))->addItem(item);
+    }
+    CountFiles();
+}
+
+void ExportList::pumpEvents(bool force)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!force && now - m_lastPump < PumpIntervalMs)
+        return;
+    syncLists();
+    QCoreApplication::processEvents();
+    m_lastPump = QDateTime::currentMSecsSinceEpoch();
+}
+
+bool ExportList::runCollection(const QString &documentPath, const QString &documentText)
+{
+    QPointer<ExportList> self(this);
+    m_busy = true;
+    m_cancel = false;
+    setWindowTitle(documentPath);
+    show();
+    raise();
+    QCoreApplication::processEvents();
+    if (!self)
+        return false;
+    {
+        BusyCursor busy;
+        if (!m_collector)
+            m_collector = std::make_unique<Publication::Collector>(folderPart(documentPath));
+        m_collector->progress = [this, self](const QString &path) {
+            if (!self)
+                return false;
+            Label5->setText(QStringLiteral("Scannar dokument: ") + path);
+            pumpEvents();
+            return self && !m_cancel;
+        };
+        m_collector->ScanDocLinks(documentPath, documentText);
+        if (!self)
+            return false;
+        m_collector->progress = nullptr;
+        syncLists();
+    }
+    Label4->show();
+    Label5->hide();
+    if (m_movie)
+        m_movie->stop();
+    Animation1->hide();
+    QCoreApplication::processEvents();
+    if (!self)
+        return false;
+    CountFiles();
+    Command1->setEnabled(true);
+    Command2->setEnabled(true);
+    m_busy = false;
+    if (m_cancel) {
+        unload();
+        return false;
+    }
+    return true;
+}
+
+void ExportList::CountFiles()
+{
+    Label1->setText(QString::number(List1->count()) + QStringLiteral(" dokument:"));
+    Label2->setText(QString::number(List2->count()) + QStringLiteral(" bilder:"));
+    Label3->setText(QString::number(List3->count()) + QStringLiteral(" ljud:"));
+}
+
+void ExportList::removeSelected(QListWidget *list)
+{
+    QListWidgetItem *item = list->currentItem();
+    if (!item || !item->isSelected()) {
+        msgBox(QStringLiteral("Fel"), QStringLiteral("Ingen fil markerad!"), MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    const QString path = item->data(PathRole).toString();
+    if (msgBox(QStringLiteral("Ta bort fil från lista"), QStringLiteral("Ta bort ") + path + QStringLiteral("?"),
+               MsgIcon::Question, MsgButtons::YesNo, Answer::Yes) != Answer::Yes)
+        return;
+    delete list->takeItem(list->row(item));
+    if (m_collector)
+        m_collector->remove(ListKind(kindOf(list)), path);
+    // The counts follow the lists.
+    CountFiles();
+    list->update();
+    QCoreApplication::processEvents();
+}
+
+void ExportList::AddNewFile(QListWidget *list, int filterIndex)
+{
+    FileDialogRequest r;
+    r.title = QStringLiteral("Bifoga annan fil:");
+    r.filter = QStringLiteral("Alla filer (*.*)|*.*|Htm dokument (*.htm)|*.htm|Html dokument (*.html)|*.html|"
+                              "Jpg/Gif bilder (*.jpg;*.gif)|*.jpg;*.gif|Ljudfil (*.wav)|*.wav|"
+                              "Text Filer (*.txt)|*.txt");
+    r.filterIndex = filterIndex;
+    r.startDir = m_lastAddFolder;
+    const std::optional<QString> chosen = Services::fileDialogs().openFile(r);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = QDir::cleanPath(*chosen);
+    const QString lower = path.toLower();
+    for (const QString &p : paths(list)) {
+        if (p.toLower() == lower) {
+            msgBox(QStringLiteral("Bifoga annan fil avbryts"),
+                   QStringLiteral("Filen ") + path +
+                       QStringLiteral(" är redan bifogad! Radera den befintliga filen först, och försök igen..."),
+                   MsgIcon::Exclamation, MsgButtons::OK);
+            return;
+        }
+    }
+    if (!m_collector)
+        m_collector = std::make_unique<Publication::Collector>(folderPart(path));
+    m_collector->AddExportListItem(ListKind(kindOf(list)), path);
+    m_lastAddFolder = folderPart(path);
+    // A document names more files; a picture or sound has no tags to read.
+    if (Publication::isFollowedDocument(path) && !m_collector->CollectDocFiles(path))
+        msgBox(QStringLiteral("Fel vid inläsning av fil"), QStringLiteral("Kan ej öppna filen: ") + path,
+               MsgIcon::Exclamation, MsgButtons::OK);
+    syncLists();
+    CountFiles();
+}
+
+void ExportList::VisaFel(const QString &text, int code, const QString &reason)
+{
+    if (code != 0) {
+        --CopiedCount;
+        CopyErrors = 1;
+    }
+    if (!DoLogg->isChecked())
+        return;
+    if (code == 0) {
+        AddGlobalMessage(QStringLiteral("Publikation utfördes ok!"));
+        AddGlobalMessage(QString::number(CopiedCount) + QStringLiteral(" filer kopierades till publikationskatalogen ") +
+                         text + QLatin1Char('.'));
+        return;
+    }
+    Publication::CopyFailure f;
+    f.code = code;
+    f.reason = reason;
+    QStringList lines = Publication::failureLines(f);
+    lines[1] = text;
+    for (const QString &line : lines)
+        AddGlobalMessage(line);
+}
+
+void ExportList::Command1_Click()
+{
+    close();
+}
+
+void ExportList::Command2_Click()
+{
+    QString name;
+    for (;;) {
+        name = inputBox(QStringLiteral("Ange namn för den publikationskatalog som alla insamlade filer skall sparas "
+                                       "under. Katalogen skapas under strukturen \"") +
+                            publicationsFolder() + QStringLiteral("/\":"),
+                        QStringLiteral("Namnge denna publikation"));
+        if (name.isEmpty())
+            return;
+        // One folder name: no way up or into another folder.
+        if (Publication::isValidName(name))
+            break;
+        msgBox(QStringLiteral("Fel"), QStringLiteral("Ange endast ett katalognamn! Försök igen..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+    }
+    const QString folder = publicationsFolder() + QLatin1Char('/') + name;
+    if (!ConfirmOverwrite(folder, QStringLiteral("16"), QStringLiteral("Skriv över katalog")))
+        return;
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        msgBox(QStringLiteral("Publikationen kan inte sparas"),
+               QStringLiteral("Publikationskatalogen ") + folder +
+                   QStringLiteral(" kunde inte skapas. Kontrollera namnet och att du får skriva i katalogen ") +
+                   publicationsFolder() + QStringLiteral("."),
+               MsgIcon::Critical, MsgButtons::OK);
+        return;
+    }
+    QFile::remove(AppPaths::path(QStringLiteral("exportinfo.log")));
+
+    QPointer<ExportList> self(this);
+    CopyErrors = 0;
+    CopiedCount = 0;
+    const bool logging = DoLogg->isChecked();
+    if (logging)
+        PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
+    Label4->hide();
+    Label5->show();
+    Animation1->show();
+    if (!playClip(QStringLiteral("sys/filecopy.gif")))
+        Animation1->hide();
+
+    // The lists are fixed while the files are copied.
+    m_busy = true;
+    for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command2, Command3, Command4, Command5, Command6,
+                                                       Command7, Command8, DoLogg})
+        w->setEnabled(false);
+    QStringList sources = paths(List1);
+    sources << paths(List2) << paths(List3);
+    const Publication::PublishResult result =
+        Publication::publishFiles(sources, folder, [this](const QString &source) {
+            CurrentFile = source;
+            ++CopiedCount;
+            Label5->setText(QStringLiteral("Kopierar ") + source);
+            pumpEvents();
+        });
+    if (!self)
+        return;
+    CopiedCount = result.attempted;
+    for (const Publication::CopyFailure &f : result.failures)
+        VisaFel(f.source + QStringLiteral(" -> ") + f.target, f.code, f.reason);
+    if (m_movie)
+        m_movie->stop();
+    Animation1->hide();
+    m_busy = false;
+
+    if (logging) {
+        if (CopyErrors == 0) {
+            VisaFel(folder, 0);
+        } else {
+            const QStringList summary = Publication::summaryLines(result, folder);
+            for (const QString &line : summary)
+                AddGlobalMessage(line);
+        }
+        ShowGlobalMessages();
+    } else if (!result.failures.isEmpty()) {
+        // Without the log the user still learns that the publication is not whole.
+        QString text = QString::number(result.failures.size()) + QStringLiteral(" av ") +
+                       QString::number(result.attempted) +
+                       QStringLiteral(" filer kunde inte kopieras till publikationskatalogen ") + folder +
+                       QStringLiteral(":\n");
+        constexpr int Shown = 10;
+        for (int i = 0; i < result.failures.size() && i < Shown; ++i)
+            text += QStringLiteral("\n") + fileNamePart(result.failures.at(i).source) + QStringLiteral(": ") +
+                    result.failures.at(i).reason;
+        if (result.failures.size() > Shown)
+            text += QStringLiteral("\n...");
+        text += QStringLiteral("\n\nKryssa i \"Skapa och visa publikationsresultat\" för att se alla fel.");
+        msgBox(QStringLiteral("Publikationen är ofullständig"), text, MsgIcon::Exclamation, MsgButtons::OK);
+    }
+    if (self)
+        close();
+}
+
+void ExportList::closeEvent(QCloseEvent *event)
+{
+    // Closing while the collection runs stops it; the copying is left to end.
+    if (m_busy) {
+        m_cancel = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (isDefaultInstance(this))
+        unload();
+}
+
+// ---------------------------------------------------------------------------
+
+void CollectPublicationFiles()
+{
+    Form1 *doc = ActiveDocument();
+    if (!doc) {
+        msgBox(PublishTitle, QStringLiteral("Det finns inget öppet dokument att publicera..."), MsgIcon::Information,
+               MsgButtons::OK);
+        return;
+    }
+    if (doc->Tag > 0 && doc->Tag < DocStates().size() && DocStates()[doc->Tag].Dirty) {
+        msgBox(PublishTitle,
+               QStringLiteral("Du måste spara aktuellt dokument först innan du kan skapa publikation av det! Spara "
+                              "dokumentet och försök igen..."),
+               MsgIcon::Information, MsgButtons::OK);
+        return;
+    }
+    if (doc->isNeverSaved()) {
+        msgBox(PublishTitle, QStringLiteral("Aktuellt dokument är tomt! Finns inget att publicera..."),
+               MsgIcon::Information, MsgButtons::OK);
+        return;
+    }
+    // A second start while the first collection lets events run waits its turn.
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    const QString path = doc->Caption();
+    const QString text = doc->Text1->toRawText();
+    ExportList *w = ExportList::instance();
+    QPointer<ExportList> guard(w);
+    const bool done = w->runCollection(path, text);
+    running = false;
+    if (!done || !guard)
+        return;
+    QString message = QStringLiteral(
+        "Lägg till eller ta bort filer efter behov då programmet ej kan garantera att samtliga filer har hittats, "
+        "detta p.g.a alla olika utseenden på koder som är tillåtna samt ständigt tillkommer. Spara sedan din "
+        "publikation när du är klar.");
+    if (const int outside = w->outsideCount(); outside > 0)
+        message += QStringLiteral("\n\n") + QString::number(outside) +
+                   QStringLiteral(" filer ligger utanför webbplatsens mapp och är markerade i listorna; ta bort dem "
+                                  "om de inte ska publiceras.");
+    msgBox(QStringLiteral("Insamling av filer är klar"), message, MsgIcon::Information, MsgButtons::OK);
+}
+
+void registerPublicationCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("MakePublication"), [](CommandTool *) { CollectPublicationFiles(); });
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/DefaultInstance.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QMovie;
+class QPushButton;
+
+namespace Publication {
+class Collector;
+}
+
+// The command "MakePublication": gathers the active, saved document and its
+// files into the publication list window.
+void CollectPublicationFiles();
+void registerPublicationCommands();
+
+// "Publikationslista": the documents, pictures (and films) and sounds of a
+// publication, which the user trims or adds to and then saves into a folder
+// of its own under "publikationer". One default instance, shown without
+// blocking; closing it discards the lists.
+class ExportList : public QDialog, public DefaultInstance<ExportList> {
+    Q_OBJECT
+    friend class DefaultInstance<ExportList>;
+
+public:
+    ~ExportList() override;
+
+    QLabel *Animation1 = nullptr;
+    QLabel *Label4 = nullptr;          // the instructions
+    QLabel *Label5 = nullptr;          // what is scanned or copied
+    QLabel *Label1 = nullptr;          // "n dokument:"
+    QListWidget *List1 = nullptr;      // documents
+    QPushButton *Command6 = nullptr;   // add a document
+    QPushButton *Command3 = nullptr;   // remove a document
+    QLabel *Label2 = nullptr;          // "n bilder:"
+    QListWidget *List2 = nullptr;      // pictures and films
+    QPushButton *Command7 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QLabel *Label3 = nullptr;          // "n ljud:"
+    QListWidget *List3 = nullptr;      // sounds
+    QPushButton *Command8 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QCheckBox *DoLogg = nullptr;       // "Skapa och visa publikationsresultat"
+    QPushButton *Command2 = nullptr;   // "&Spara"
+    QPushButton *Command1 = nullptr;   // "&Avbryt"
+
+    QString CurrentFile;   // the file being copied
+    int CopyErrors = 0;    // 1 once a copy failed in the current publishing
+    int CopiedCount = 0;   // files copied by the current publishing
+
+    // The collection for a saved document, its path and text given: shows
+    // the window, fills the lists (letting the window repaint as it goes)
+    // and leaves it ready. False when the user closed the window meanwhile.
+    bool runCollection(const QString &documentPath, const QString &documentText);
+
+    // The paths of a list, in the order shown.
+    static QStringList paths(const QListWidget *list);
+    // How many listed files lie outside the site's folder tree.
+    int outsideCount() const;
+
+    void AddNewFile(QListWidget *list, int filterIndex);
+    void CountFiles();
+    // Writes to the result log while logging is on: code 0 the closing
+    // lines for the folder in text, any error code its lines with the
+    // reason. The counts follow either way.
+    void VisaFel(const QString &text, int code, const QString &reason = QString());
+
+    void Command1_Click();
+    void Command2_Click();
+    void removeSelected(QListWidget *list);
+    void Form_Load();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ExportList();
+    // Puts what the collection found since the last call into the lists.
+    void syncLists();
+    // Lets the window repaint when it has waited long enough.
+    void pumpEvents(bool force = false);
+    bool playClip(const QString &relative);
+    QListWidget *listOf(int kind) const;
+    int kindOf(const QListWidget *list) const;
+
+    std::unique_ptr<Publication::Collector> m_collector;
+    QMovie *m_movie = nullptr;
+    QString m_lastAddFolder;
+    bool m_busy = false;
+    bool m_cancel = false;
+    qint64 m_lastPump = 0;
+};

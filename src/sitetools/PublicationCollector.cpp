@@ -1,0 +1,330 @@
+#include "PublicationCollector.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "core/base/Helpers.h"
+#include "platform/SafeRead.h"
+#include "platform/TextCodec.h"
+
+namespace Publication {
+
+namespace {
+
+QString suffixOf(const QString &path)
+{
+    const QString name = fileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+// Calls f with the inner text of every tag of text, in order. A "<" with no
+// ">" after it makes the rest of the text the last tag.
+template<class F>
+void forEachTag(const QString &text, F f)
+{
+    qsizetype pos = 0;
+    const qsizetype n = text.size();
+    while (pos < n) {
+        const qsizetype lt = text.indexOf(QLatin1Char('<'), pos);
+        if (lt < 0)
+            return;
+        const qsizetype gt = text.indexOf(QLatin1Char('>'), lt + 1);
+        if (gt < 0) {
+            f(QStringView(text).mid(lt + 1));
+            return;
+        }
+        f(QStringView(text).mid(lt + 1, gt - lt - 1));
+        pos = gt + 1;
+    }
+}
+
+std::optional<QString> readText(const QString &path)
+{
+    const FileRead r = readRegularFile(path);
+    if (r.status != FileRead::Status::Ok)
+        return std::nullopt;
+    return TextCodec::decodeDocument(r.bytes).text;
+}
+
+} // namespace
+
+std::optional<ListKind> kindOfFile(const QString &path)
+{
+    const QString s = suffixOf(path);
+    if (s == QLatin1String("gif") || s == QLatin1String("jpg") || s == QLatin1String("avi"))
+        return ListKind::Pictures;
+    if (s == QLatin1String("html") || s == QLatin1String("htm"))
+        return ListKind::Documents;
+    if (s == QLatin1String("wav") || s == QLatin1String("mid") || s == QLatin1String("au"))
+        return ListKind::Sounds;
+    return std::nullopt;
+}
+
+QList<Attribute> tagAttributes(const QString &inner)
+{
+    QList<Attribute> out;
+    const qsizetype n = inner.size();
+    qsizetype i = 0;
+    // The tag's name first.
+    while (i < n && isBlank(inner.at(i)))
+        ++i;
+    while (i < n && !isBlank(inner.at(i)))
+        ++i;
+    while (i < n) {
+        while (i < n && isBlank(inner.at(i)))
+            ++i;
+        if (i >= n)
+            break;
+        const qsizetype nameStart = i;
+        while (i < n && !isBlank(inner.at(i)) && inner.at(i) != QLatin1Char('='))
+            ++i;
+        Attribute a;
+        a.name = inner.mid(nameStart, i - nameStart).toLower();
+        qsizetype j = i;
+        while (j < n && isBlank(inner.at(j)))
+            ++j;
+        if (j < n && inner.at(j) == QLatin1Char('=')) {
+            ++j;
+            while (j < n && isBlank(inner.at(j)))
+                ++j;
+            if (j < n && (inner.at(j) == QLatin1Char('"') || inner.at(j) == QLatin1Char('\''))) {
+                const QChar quote = inner.at(j);
+                const qsizetype close = inner.indexOf(quote, j + 1);
+                // An unclosed quote takes the rest of the tag.
+                const qsizetype end = close < 0 ? n : close;
+                a.value = inner.mid(j + 1, end - j - 1);
+                i = close < 0 ? n : close + 1;
+            } else {
+                const qsizetype start = j;
+                while (j < n && !isBlank(inner.at(j)))
+                    ++j;
+                a.value = inner.mid(start, j - start);
+                i = j;
+            }
+        }
+        if (a.name.isEmpty()) {
+            // A stray character such as "=" alone: pass it.
+            ++i;
+            continue;
+        }
+        out << a;
+    }
+    return out;
+}
+
+bool isExternal(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.startsWith(QLatin1String("//")))
+        return true;
+    // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+    // One letter alone is a drive ("C:"), which stays a path.
+    qsizetype i = 0;
+    if (v.isEmpty() || !(v.at(0).isLetter() && v.at(0).unicode() < 128))
+        return false;
+    ++i;
+    while (i < v.size()) {
+        const QChar c = v.at(i);
+        if (c == QLatin1Char(':'))
+            return i >= 2;
+        if (!((c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+              c == QLatin1Char('.')))
+            return false;
+        ++i;
+    }
+    return false;
+}
+
+QString UrlToLocalPath(const QString &value, const QString &folder, const QString &siteFolder)
+{
+    QString v = value.trimmed();
+    if (v.isEmpty() || isExternal(v))
+        return QString();
+    const qsizetype cut = [&v] {
+        const qsizetype hash = v.indexOf(QLatin1Char('#'));
+        const qsizetype query = v.indexOf(QLatin1Char('?'));
+        if (hash < 0)
+            return query;
+        if (query < 0)
+            return hash;
+        return qMin(hash, query);
+    }();
+    if (cut >= 0)
+        v.truncate(cut);
+    v.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (v.isEmpty() || v.endsWith(QLatin1Char('/')))
+        return QString();
+    const QString base = v.startsWith(QLatin1Char('/')) ? siteFolder : folder;
+    QString path = QDir::cleanPath(base + QLatin1Char('/') + v);
+    // "my%20page.htm" names "my page.htm" when only that one exists.
+    if (v.contains(QLatin1Char('%')) && !QFileInfo::exists(path)) {
+        const QString decoded =
+            QDir::cleanPath(base + QLatin1Char('/') + QUrl::fromPercentEncoding(v.toUtf8()));
+        if (QFileInfo::exists(decoded))
+            path = decoded;
+    }
+    return path;
+}
+
+bool isInside(const QString &path, const QString &siteFolder)
+{
+    QString site = QDir::cleanPath(siteFolder);
+    if (site.isEmpty())
+        return false;
+    if (!site.endsWith(QLatin1Char('/')))
+        site += QLatin1Char('/');
+    return QDir::cleanPath(path).startsWith(site);
+}
+
+bool isFollowedDocument(const QString &path)
+{
+    static const QStringList kinds{QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("asp"),
+                                   QStringLiteral("cgi"), QStringLiteral("sh"),  QStringLiteral("txt")};
+    return kinds.contains(suffixOf(path));
+}
+
+Collector::Collector(const QString &siteFolder) : m_site(QDir::cleanPath(siteFolder)) {}
+
+QStringList Collector::linksOf(const QString &text, const QString &folder) const
+{
+    QStringList links;
+    forEachTag(text, [&](QStringView inner) {
+        const QString tag = inner.toString();
+        qsizetype k = 0;
+        while (k < tag.size() && isBlank(tag.at(k)))
+            ++k;
+        qsizetype e = k;
+        while (e < tag.size() && !isBlank(tag.at(e)))
+            ++e;
+        const bool frame = tag.mid(k, e - k).compare(QLatin1String("frame"), Qt::CaseInsensitive) == 0;
+        // Frame sources and hyperlinks are followed; "href" of any tag counts.
+        if (!frame && !tag.contains(QLatin1String("href"), Qt::CaseInsensitive))
+            return;
+        for (const Attribute &a : tagAttributes(tag)) {
+            if (a.name == QLatin1String("href") || (frame && a.name == QLatin1String("src"))) {
+                const QString path = UrlToLocalPath(a.value, folder, m_site);
+                if (!path.isEmpty())
+                    links << path;
+            }
+        }
+    });
+    return links;
+}
+
+bool Collector::ScanDocLinks(const QString &documentPath, const QString &documentText)
+{
+    const QString start = QDir::cleanPath(documentPath);
+    AddExportListItem(ListKind::Documents, start);
+    QSet<QString> visited{start};
+    QStringList pending;
+
+    const auto walkText = [&](const QString &holder, const QString &text) {
+        collectTextFiles(holder, text);
+        for (const QString &link : linksOf(text, folderPart(holder))) {
+            if (visited.contains(link))
+                continue;
+            visited.insert(link);
+            // Pictures and sounds reached by a link are listed by their tags.
+            const std::optional<ListKind> kind = kindOfFile(link);
+            if (kind && *kind != ListKind::Documents)
+                continue;
+            if (!QFileInfo(link).isFile())
+                continue;
+            if (isFollowedDocument(link))
+                pending << link;
+            else
+                AddExportListItem(ListKind::Documents, link);
+        }
+    };
+
+    walkText(start, documentText);
+    while (!pending.isEmpty()) {
+        const QString path = pending.takeLast();
+        if (progress && !progress(path))
+            return false;
+        const std::optional<QString> text = readText(path);
+        // A linked file that cannot be read is neither listed nor scanned.
+        if (!text)
+            continue;
+        AddExportListItem(ListKind::Documents, path);
+        walkText(path, *text);
+    }
+    return true;
+}
+
+bool Collector::CollectDocFiles(const QString &path)
+{
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return false;
+    collectTextFiles(path, *text);
+    return true;
+}
+
+void Collector::collectTextFiles(const QString &holderPath, const QString &text)
+{
+    const QString folder = folderPart(holderPath);
+    forEachTag(text, [&](QStringView inner) {
+        // Most tags name no file: only those holding a dot are taken apart.
+        if (!inner.contains(QLatin1Char('.')))
+            return;
+        for (const Attribute &a : tagAttributes(inner.toString())) {
+            if (!a.value.contains(QLatin1Char('.')))
+                continue;
+            const QString path = UrlToLocalPath(a.value, folder, m_site);
+            if (path.isEmpty())
+                continue;
+            if (const std::optional<ListKind> kind = kindOfFile(path))
+                AddExportListItem(*kind, path);
+        }
+    });
+}
+
+bool Collector::AddExportListItem(ListKind kind, const QString &path)
+{
+    const int k = int(kind);
+    if (m_sets[k].contains(path))
+        return false;
+    m_sets[k].insert(path);
+    m_lists[k] << path;
+    m_new.append({kind, path});
+    return true;
+}
+
+void Collector::remove(ListKind kind, const QString &path)
+{
+    const int k = int(kind);
+    if (m_sets[k].remove(path))
+        m_lists[k].removeOne(path);
+}
+
+bool Collector::contains(ListKind kind, const QString &path) const
+{
+    return m_sets[int(kind)].contains(path);
+}
+
+QStringList Collector::entries(ListKind kind) const
+{
+    return m_lists[int(kind)];
+}
+
+QList<std::pair<ListKind, QString>> Collector::takeNew()
+{
+    QList<std::pair<ListKind, QString>> out;
+    out.swap(m_new);
+    return out;
+}
+
+int Collector::count(ListKind kind) const
+{
+    return int(m_lists[int(kind)].size());
+}
+
+} // namespace Publication

@@ -1,0 +1,101 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// Gathering the files of a publication: a saved document, the documents its
+// frame links and hyperlinks lead to (followed to any depth), and the
+// pictures, films, sounds and documents the tags of each reached document
+// name. No windows here: the publication list window shows what this finds.
+namespace Publication {
+
+// The three lists of a publication.
+enum class ListKind { Documents = 0, Pictures = 1, Sounds = 2 };
+constexpr int ListCount = 3;
+
+// The list a file belongs to by its extension: ".gif", ".jpg" and ".avi"
+// are pictures, ".html" and ".htm" documents, ".wav", ".mid" and ".au"
+// sounds (any case); nothing for any other file.
+std::optional<ListKind> kindOfFile(const QString &path);
+
+// One attribute of a tag: its name lower-cased and its value without quotes.
+struct Attribute {
+    QString name;
+    QString value;
+    bool operator==(const Attribute &) const = default;
+};
+// The attributes of a tag's inner text (the text between "<" and ">"):
+// name="value", name='value', name=value, with or without blanks around "=".
+QList<Attribute> tagAttributes(const QString &inner);
+
+// A value that leads off the local disk: any scheme ("http:", "https:",
+// "mailto:", "ftp:", "javascript:", "file:" ...) or "//" first.
+bool isExternal(const QString &value);
+
+// The file a link value names, for a document in folder: anchors ("#...")
+// and queries ("?...") stripped, "\" read as "/", "../" climbing from the
+// folder, a leading "/" counted from siteFolder. Empty for an external
+// value or one that names no file (an anchor of the same page).
+QString UrlToLocalPath(const QString &value, const QString &folder, const QString &siteFolder);
+
+// True when path lies inside the site's folder tree.
+bool isInside(const QString &path, const QString &siteFolder);
+
+// Documents whose links are followed: the kinds of file the program opens
+// as documents (".htm", ".html", ".asp", ".cgi", ".sh", ".txt").
+bool isFollowedDocument(const QString &path);
+
+class Collector {
+public:
+    // siteFolder: the folder of the published document; files outside it
+    // are collected but flagged.
+    explicit Collector(const QString &siteFolder);
+
+    // Called before each linked document is read, with its path. Returning
+    // false stops the walk.
+    std::function<bool(const QString &path)> progress;
+
+    // The walk from a saved document whose text is given: the document
+    // itself, every document reached through its frame links and hyperlinks
+    // (each read once, links resolved against the folder of the document
+    // that holds them), and the files every reached document names. False
+    // when progress stopped it.
+    bool ScanDocLinks(const QString &documentPath, const QString &documentText);
+
+    // One file read from disk and scanned one level deep (no links
+    // followed): the files its tags name join the lists. False when it
+    // could not be read.
+    bool CollectDocFiles(const QString &path);
+    // The same for a text already read, held by a file at holderPath.
+    void collectTextFiles(const QString &holderPath, const QString &text);
+
+    // Adds a path to a list unless the list has it (exact text). True when added.
+    bool AddExportListItem(ListKind kind, const QString &path);
+    // Forgets an entry, so it can be added again.
+    void remove(ListKind kind, const QString &path);
+    bool contains(ListKind kind, const QString &path) const;
+
+    // Every entry of a list, in the order found.
+    QStringList entries(ListKind kind) const;
+    // The entries added since the last call, in the order found, with their list.
+    QList<std::pair<ListKind, QString>> takeNew();
+    int count(ListKind kind) const;
+
+    QString siteFolder() const { return m_site; }
+    bool isOutside(const QString &path) const { return !isInside(path, m_site); }
+
+private:
+    // The links of a text to follow: frame sources and hyperlinks.
+    QStringList linksOf(const QString &text, const QString &folder) const;
+
+    QString m_site;
+    QSet<QString> m_sets[ListCount];
+    QStringList m_lists[ListCount];
+    QList<std::pair<ListKind, QString>> m_new;
+};
+
+} // namespace Publication

@@ -1,0 +1,692 @@
+#include <QtTest>
+#include <algorithm>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/info/StatusWindows.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "sitetools/ExportList.h"
+#include "sitetools/PublicationCollector.h"
+#include "sitetools/Publisher.h"
+#include "support/MainWindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using Publication::ListKind;
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    f.write(bytes);
+}
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+// A small site under root/site: nested folders, links climbing with "../",
+// a loop back to the start page, a picture outside the site, an external
+// link between two local ones, a frame, anchors, and a page nobody links to.
+struct Site {
+    QString root, site, index;
+
+    explicit Site(const QString &r) : root(r), site(r + u"/site"_s), index(r + u"/site/index.htm"_s)
+    {
+        write(index, "<HTML><BODY BGCOLOR=\"#FFFFFF\">\r\n"
+                     "<A HREF=\"sub/a.htm#top\">A</A>\r\n"
+                     "<A HREF=\"http://example.com/x.htm\">ute</A>\r\n"
+                     "<a href=\"b.htm\">B</a>\r\n"
+                     "<IMG ALIGN=\"left\" SRC=\"pics/logo.gif\">\r\n"
+                     "<A HREF=\"#lokal\">här</A> <A HREF=\"mailto:a@b.se\">post</A>\r\n"
+                     "<BGSOUND SRC=\"ljud/intro.wav\">\r\n"
+                     "</BODY></HTML>\r\n");
+        write(site + u"/sub/a.htm"_s, "<IMG SRC=\"../pics/top.jpg\">\r\n"
+                                      "<A HREF=\"../index.htm\">tillbaka</A>\r\n"
+                                      "<A HREF = 'deeper/c.htm'>C</A>\r\n"
+                                      "<IMG SRC=\"../../outside.gif\">\r\n");
+        write(site + u"/sub/deeper/c.htm"_s, "<IMG SRC='../../pics/deep.gif'>\r\n"
+                                             "<A HREF=\"../a.htm\">runt</A>\r\n"
+                                             "<EMBED SRC=\"film.avi\" WIDTH=\"100\">\r\n");
+        write(site + u"/b.htm"_s, "<FRAMESET><FRAME SRC=\"frame.htm\"></FRAMESET>\r\n"
+                                  "<LINK REL=\"stylesheet\" HREF=\"stil.css\">\r\n");
+        write(site + u"/frame.htm"_s, "<IMG SRC=pics/framepic.gif>\r\n");
+        write(site + u"/stil.css"_s, "body { color: black }\r\n");
+        write(site + u"/unlinked.htm"_s, "<IMG SRC=\"pics/never.gif\">\r\n");
+        for (const char *pic : {"pics/logo.gif", "pics/top.jpg", "pics/deep.gif", "pics/framepic.gif",
+                                "sub/deeper/film.avi", "ljud/intro.wav"})
+            write(site + u'/' + QString::fromLatin1(pic), QByteArray("data of ") + pic);
+        write(root + u"/outside.gif"_s, "GIF89a outside");
+    }
+
+    QString p(const QString &rel) const { return site + u'/' + rel; }
+
+    QStringList documents() const
+    {
+        return sorted({index, p(u"sub/a.htm"_s), p(u"sub/deeper/c.htm"_s), p(u"b.htm"_s), p(u"frame.htm"_s),
+                       p(u"stil.css"_s)});
+    }
+    QStringList pictures() const
+    {
+        return sorted({p(u"pics/logo.gif"_s), p(u"pics/top.jpg"_s), p(u"pics/deep.gif"_s), p(u"pics/framepic.gif"_s),
+                       p(u"sub/deeper/film.avi"_s), root + u"/outside.gif"_s});
+    }
+    QStringList sounds() const { return {p(u"ljud/intro.wav"_s)}; }
+
+    QString text() const
+    {
+        QFile f(index);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
+
+QStringList texts(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// The text of the message window the next modal showing brings up.
+void captureLog(FakeModal *modal, QString *log)
+{
+    modal->driver = [log](QDialog *d) {
+        auto *g = qobject_cast<GlobalMessages *>(d);
+        QVERIFY(g);
+        *log = g->windowTitle() + u'\n' + g->Text1->toPlainText();
+        d->accept();
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<ListKind>)
+
+// Gathering a publication's files, the publication list window, and copying
+// the files into the publication folder.
+class TstPublication : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        ExportList::destroyInstance();
+        GlobalMessages::destroyInstance();
+    }
+
+    void kindOfFile_data();
+    void kindOfFile();
+    void tagAttributes_data();
+    void tagAttributes();
+    void urlToLocalPath_data();
+    void urlToLocalPath();
+    void validNames_data();
+    void validNames();
+
+    void collectsTheSiteFollowingLinks();
+    void progressCanStopTheWalk();
+    void unreadableLinkedDocumentIsSkipped();
+
+    void publishCopiesFlatAndReportsEveryFailure();
+    void failureLinesAndSummary();
+
+    void windowListsWhatWasFoundAndMarksOutsideFiles();
+    void removeAsksAndTheCountsFollow();
+    void addingAFileScansIt();
+    void savingPublishesAndLogs();
+    void savingWithoutLogSummarisesFailures();
+    void savingRefusesNamesThatAreNoFolderName_data();
+    void savingRefusesNamesThatAreNoFolderName();
+    void cancelOrNoLeavesTheWindowOpen();
+    void missingAnimationIsReported();
+
+    void commandRefusesUnsavedDocuments();
+    void commandCollectsTheActiveDocument();
+};
+
+void TstPublication::kindOfFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<std::optional<ListKind>>("kind");
+    QTest::newRow("gif") << u"/a/b.GIF"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("jpg") << u"b.jpg"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("avi") << u"b.avi"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("html") << u"b.html"_s << std::optional(ListKind::Documents);
+    QTest::newRow("htm") << u"b.Htm"_s << std::optional(ListKind::Documents);
+    QTest::newRow("wav") << u"b.wav"_s << std::optional(ListKind::Sounds);
+    QTest::newRow("mid") << u"b.mid"_s << std::optional(ListKind::Sounds);
+    QTest::newRow("au") << u"b.au"_s << std::optional(ListKind::Sounds);
+    QTest::newRow("a name holding an extension") << u"/x/author.htm.bak"_s << std::optional<ListKind>();
+    QTest::newRow("folder with a dot") << u"/x.gif/readme"_s << std::optional<ListKind>();
+    QTest::newRow("css") << u"stil.css"_s << std::optional<ListKind>();
+}
+
+void TstPublication::kindOfFile()
+{
+    QFETCH(QString, path);
+    QFETCH(std::optional<ListKind>, kind);
+    QCOMPARE(Publication::kindOfFile(path), kind);
+}
+
+void TstPublication::tagAttributes_data()
+{
+    using A = Publication::Attribute;
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<QList<A>>("attributes");
+    QTest::newRow("double quotes") << u"IMG SRC=\"a.gif\""_s << QList<A>{{u"src"_s, u"a.gif"_s}};
+    QTest::newRow("the file is not the first value")
+        << u"IMG ALIGN=\"left\" SRC=\"x.gif\""_s << QList<A>{{u"align"_s, u"left"_s}, {u"src"_s, u"x.gif"_s}};
+    QTest::newRow("blanks around =, single quotes") << u"a href = 'x y.htm'"_s << QList<A>{{u"href"_s, u"x y.htm"_s}};
+    QTest::newRow("unquoted") << u"IMG SRC=pics/a.gif BORDER=0"_s
+                              << QList<A>{{u"src"_s, u"pics/a.gif"_s}, {u"border"_s, u"0"_s}};
+    QTest::newRow("no value") << u"INPUT CHECKED NAME=\"x\""_s
+                              << QList<A>{{u"checked"_s, QString()}, {u"name"_s, u"x"_s}};
+    QTest::newRow("unclosed quote takes the rest") << u"IMG SRC=\"a.gif BORDER=0"_s
+                                                   << QList<A>{{u"src"_s, u"a.gif BORDER=0"_s}};
+    QTest::newRow("quote inside the other quotes") << u"IMG ALT='\"x\"' SRC=\"b.gif\""_s
+                                                   << QList<A>{{u"alt"_s, u"\"x\""_s}, {u"src"_s, u"b.gif"_s}};
+    QTest::newRow("bare tag") << u"BR"_s << QList<A>{};
+}
+
+void TstPublication::tagAttributes()
+{
+    QFETCH(QString, inner);
+    QFETCH(QList<Publication::Attribute>, attributes);
+    QCOMPARE(Publication::tagAttributes(inner), attributes);
+}
+
+void TstPublication::urlToLocalPath_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("same folder") << u"a.htm"_s << u"/w/site/sub/a.htm"_s;
+    QTest::newRow("climbs one folder") << u"../bilder/x.gif"_s << u"/w/site/bilder/x.gif"_s;
+    QTest::newRow("climbs two folders") << u"../../x.gif"_s << u"/w/x.gif"_s;
+    QTest::newRow("dot folder") << u"./a/../b.htm"_s << u"/w/site/sub/b.htm"_s;
+    QTest::newRow("anchor stripped") << u"a.htm#del2"_s << u"/w/site/sub/a.htm"_s;
+    QTest::newRow("query stripped") << u"a.htm?x=1#y"_s << u"/w/site/sub/a.htm"_s;
+    QTest::newRow("backslashes") << u"..\\bilder\\x.gif"_s << u"/w/site/bilder/x.gif"_s;
+    QTest::newRow("from the site's root") << u"/bilder/x.gif"_s << u"/w/site/bilder/x.gif"_s;
+    QTest::newRow("blanks around") << u"  a.htm "_s << u"/w/site/sub/a.htm"_s;
+    QTest::newRow("anchor of this page") << u"#top"_s << QString();
+    QTest::newRow("http") << u"http://example.com/a.htm"_s << QString();
+    QTest::newRow("https any case") << u"HTTPS://example.com/a.gif"_s << QString();
+    QTest::newRow("mailto") << u"mailto:a@b.se"_s << QString();
+    QTest::newRow("javascript") << u"javascript:go('a.htm')"_s << QString();
+    QTest::newRow("no scheme") << u"//cdn.example.com/a.gif"_s << QString();
+    QTest::newRow("a folder") << u"bilder/"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TstPublication::urlToLocalPath()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, path);
+    QCOMPARE(Publication::UrlToLocalPath(value, u"/w/site/sub/"_s, u"/w/site"_s), path);
+}
+
+void TstPublication::validNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << u"Min sida"_s << true;
+    QTest::newRow("with a dot") << u"sida.v2"_s << true;
+    QTest::newRow("Swedish letters") << u"Hemsidan på ön"_s << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks") << u"   "_s << false;
+    QTest::newRow("dot") << u"."_s << false;
+    QTest::newRow("dot dot") << u".."_s << false;
+    QTest::newRow("slash") << u"a/b"_s << false;
+    QTest::newRow("climbing") << u"../ut"_s << false;
+    QTest::newRow("backslash") << u"a\\b"_s << false;
+}
+
+void TstPublication::validNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    QCOMPARE(Publication::isValidName(name), valid);
+}
+
+void TstPublication::collectsTheSiteFollowingLinks()
+{
+    QTemporaryDir dir;
+    const Site s(dir.path());
+    Publication::Collector c(s.site);
+    QStringList read;
+    c.progress = [&read](const QString &path) {
+        read << path;
+        return true;
+    };
+    QVERIFY(c.ScanDocLinks(s.index, s.text()));
+    QCOMPARE(sorted(c.entries(ListKind::Documents)), s.documents());
+    QCOMPARE(sorted(c.entries(ListKind::Pictures)), s.pictures());
+    QCOMPARE(sorted(c.entries(ListKind::Sounds)), s.sounds());
+    // The start page is listed once although a page links back to it, and
+    // every linked page is read once although the links run in a loop.
+    QCOMPARE(c.entries(ListKind::Documents).count(s.index), 1);
+    QCOMPARE(sorted(read), sorted({s.p(u"sub/a.htm"_s), s.p(u"sub/deeper/c.htm"_s), s.p(u"b.htm"_s),
+                                   s.p(u"frame.htm"_s)}));
+    QVERIFY(c.isOutside(dir.path() + u"/outside.gif"_s));
+    QVERIFY(!c.isOutside(s.p(u"sub/deeper/film.avi"_s)));
+    QVERIFY(!c.contains(ListKind::Pictures, s.p(u"pics/never.gif"_s)));
+
+    // Everything found was handed out once.
+    const auto added = c.takeNew();
+    QCOMPARE(added.size(), s.documents().size() + s.pictures().size() + s.sounds().size());
+    QVERIFY(c.takeNew().isEmpty());
+    c.remove(ListKind::Sounds, s.p(u"ljud/intro.wav"_s));
+    QCOMPARE(c.count(ListKind::Sounds), 0);
+    QVERIFY(c.AddExportListItem(ListKind::Sounds, s.p(u"ljud/intro.wav"_s)));
+    QVERIFY(!c.AddExportListItem(ListKind::Sounds, s.p(u"ljud/intro.wav"_s)));
+}
+
+void TstPublication::progressCanStopTheWalk()
+{
+    QTemporaryDir dir;
+    const Site s(dir.path());
+    Publication::Collector c(s.site);
+    int calls = 0;
+    c.progress = [&calls](const QString &) { return ++calls < 2; };
+    QVERIFY(!c.ScanDocLinks(s.index, s.text()));
+    QCOMPARE(calls, 2);
+}
+
+void TstPublication::unreadableLinkedDocumentIsSkipped()
+{
+    QTemporaryDir dir;
+    const QString start = dir.path() + u"/start.htm"_s;
+    // A link to a folder named like a page, and one to a missing page.
+    QDir().mkpath(dir.path() + u"/mapp.htm"_s);
+    const QString text = u"<A HREF=\"mapp.htm\">x</A><A HREF=\"saknas.htm\">y</A><A HREF=\"saknas.gif\">z</A>"_s;
+    Publication::Collector c(dir.path());
+    QVERIFY(c.ScanDocLinks(start, text));
+    // Both are named by a tag, so they are listed (the copy reports them);
+    // neither is read.
+    QCOMPARE(sorted(c.entries(ListKind::Documents)),
+             sorted({start, dir.path() + u"/mapp.htm"_s, dir.path() + u"/saknas.htm"_s}));
+    QCOMPARE(c.entries(ListKind::Pictures), QStringList{dir.path() + u"/saknas.gif"_s});
+    QVERIFY(!c.CollectDocFiles(dir.path() + u"/saknas.htm"_s));
+}
+
+void TstPublication::publishCopiesFlatAndReportsEveryFailure()
+{
+    QTemporaryDir dir;
+    const QString src = dir.path() + u"/src"_s;
+    const QString out = dir.path() + u"/ut"_s;
+    write(src + u"/a.htm"_s, "A");
+    write(src + u"/bilder/b.gif"_s, "B");
+    write(src + u"/annan/b.gif"_s, "other B");
+    write(src + u"/skyddad.gif"_s, "new");
+    write(out + u"/skyddad.gif"_s, "old");
+    write(out + u"/kvar.txt"_s, "kept");
+    QVERIFY(QFile::setPermissions(out + u"/skyddad.gif"_s, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const QStringList sources{src + u"/a.htm"_s,      src + u"/bilder/b.gif"_s, src + u"/saknas.wav"_s,
+                              src + u"/annan/b.gif"_s, src + u"/skyddad.gif"_s,  src + u"/a.htm"_s};
+    QStringList seen;
+    const Publication::PublishResult r =
+        Publication::publishFiles(sources, out, [&seen](const QString &s) { seen << s; });
+    QCOMPARE(r.attempted, 5);
+    QCOMPARE(seen.size(), 5);
+    QCOMPARE(r.copied, 2);
+    QCOMPARE(r.failures.size(), 3);
+
+    QCOMPARE(r.failures.at(0).source, src + u"/saknas.wav"_s);
+    QCOMPARE(r.failures.at(0).code, 53);
+    QCOMPARE(r.failures.at(0).target, out + u"/saknas.wav"_s);
+    // The second file of one name is not copied over the first.
+    QCOMPARE(r.failures.at(1).code, 75);
+    QVERIFY(r.failures.at(1).reason.contains(src + u"/bilder/b.gif"_s));
+    QCOMPARE(r.failures.at(2).source, src + u"/skyddad.gif"_s);
+    QCOMPARE(r.failures.at(2).code, 75);
+    QVERIFY(r.failures.at(2).reason.contains(u"skrivskyddad"_s));
+
+    auto content = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    QCOMPARE(content(out + u"/a.htm"_s), QByteArray("A"));
+    QCOMPARE(content(out + u"/b.gif"_s), QByteArray("B"));
+    QCOMPARE(content(out + u"/skyddad.gif"_s), QByteArray("old"));
+    QCOMPARE(content(out + u"/kvar.txt"_s), QByteArray("kept"));
+
+    // Into a folder that is not there, every file fails with the reason.
+    const Publication::PublishResult none = Publication::publishFiles({src + u"/a.htm"_s}, dir.path() + u"/nej"_s);
+    QCOMPARE(none.copied, 0);
+    QCOMPARE(none.failures.size(), 1);
+    QCOMPARE(none.failures.first().code, 76);
+}
+
+void TstPublication::failureLinesAndSummary()
+{
+    const Publication::CopyFailure f{u"/s/a.gif"_s, u"/p/a.gif"_s, 53, u"Filen finns inte."_s};
+    QCOMPARE(Publication::failureLines(f),
+             (QStringList{u"Fel 53, angiven fil saknades i källkatalogen: "_s, u"/s/a.gif -> /p/a.gif"_s,
+                          u"Orsak: Filen finns inte."_s, QString()}));
+    Publication::PublishResult ok;
+    ok.attempted = ok.copied = 0;
+    QCOMPARE(Publication::summaryLines(ok, u"/p"_s),
+             (QStringList{u"Publikation utfördes ok!"_s, u"0 filer kopierades till publikationskatalogen /p."_s}));
+    Publication::PublishResult bad;
+    bad.attempted = 3;
+    bad.copied = 2;
+    bad.failures << f;
+    QCOMPARE(Publication::summaryLines(bad, u"/p"_s),
+             (QStringList{u"2 filer kopierades till publikationskatalogen /p."_s, u"1 filer kunde inte kopieras."_s}));
+}
+
+void TstPublication::windowListsWhatWasFoundAndMarksOutsideFiles()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const Site s(dir.path());
+    ExportList *w = ExportList::instance();
+    QCOMPARE(w->windowTitle(), u"Publikationslista"_s);
+    QVERIFY(!w->Command1->isEnabled());
+    QVERIFY(!w->Command2->isEnabled());
+    QVERIFY(!w->DoLogg->isChecked());
+
+    QVERIFY(w->runCollection(s.index, s.text()));
+    QCOMPARE(w->windowTitle(), s.index);
+    QCOMPARE(ExportList::paths(w->List1), s.documents());
+    QCOMPARE(ExportList::paths(w->List2), s.pictures());
+    QCOMPARE(ExportList::paths(w->List3), s.sounds());
+    QCOMPARE(w->Label1->text(), u"6 dokument:"_s);
+    QCOMPARE(w->Label2->text(), u"6 bilder:"_s);
+    QCOMPARE(w->Label3->text(), u"1 ljud:"_s);
+    QVERIFY(w->Command1->isEnabled());
+    QVERIFY(w->Command2->isEnabled());
+    QVERIFY(!w->Label4->isHidden());
+    QVERIFY(w->Label5->isHidden());
+    QVERIFY(w->Animation1->isHidden());
+
+    // The picture outside the site's folder is there, and plainly marked.
+    QCOMPARE(w->outsideCount(), 1);
+    const QStringList shown = texts(w->List2);
+    const QString outside = dir.path() + u"/outside.gif"_s;
+    const auto marked = std::find_if(shown.cbegin(), shown.cend(),
+                                     [&outside](const QString &t) { return t.startsWith(outside); });
+    QVERIFY(marked != shown.cend());
+    QVERIFY(marked->contains(u"utanför webbplatsens mapp"_s));
+    QCOMPARE(texts(w->List1), s.documents());
+
+    // A second collection while the window is open adds nothing twice.
+    QVERIFY(w->runCollection(s.index, s.text()));
+    QCOMPARE(ExportList::paths(w->List1), s.documents());
+    QVERIFY(env.prompts->shown.isEmpty());
+}
+
+void TstPublication::removeAsksAndTheCountsFollow()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const Site s(dir.path());
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(s.index, s.text()));
+
+    env.prompts->expect(u"Ingen fil markerad!"_s, Answer::OK, u"Fel"_s);
+    w->Command5->click();
+    QVERIFY(env.prompts->allUsed());
+
+    w->List3->setCurrentRow(0);
+    const QString wav = s.p(u"ljud/intro.wav"_s);
+    env.prompts->expect(u"Ta bort "_s + wav + u'?', Answer::No, u"Ta bort fil från lista"_s);
+    w->Command5->click();
+    QCOMPARE(w->List3->count(), 1);
+    QCOMPARE(env.prompts->shown.last().defaultButton, int(Answer::Yes));
+
+    env.prompts->expect(u"Ta bort "_s + wav + u'?', Answer::Yes);
+    w->Command5->click();
+    QCOMPARE(w->List3->count(), 0);
+    QCOMPARE(w->Label3->text(), u"0 ljud:"_s);
+
+    w->List1->setCurrentRow(0);
+    env.prompts->expect(u"Ta bort "_s, Answer::Yes);
+    w->Command3->click();
+    QCOMPARE(w->Label1->text(), u"5 dokument:"_s);
+    QVERIFY(env.prompts->allUsed());
+}
+
+void TstPublication::addingAFileScansIt()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const Site s(dir.path());
+    const QString extra = dir.path() + u"/extra/Sida.htm"_s;
+    write(extra, "<IMG SRC=\"egen.gif\"><A HREF=\"vidare.htm\">v</A>");
+    write(dir.path() + u"/extra/vidare.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(s.index, s.text()));
+
+    env.dialogs->openResults << std::optional<QString>(extra);
+    w->Command7->click();   // the pictures list's button
+    const FileDialogRequest first = env.dialogs->requests.last();
+    QCOMPARE(first.title, u"Bifoga annan fil:"_s);
+    QCOMPARE(first.filterIndex, 4);
+    QVERIFY(first.startDir.isEmpty());
+    // The file goes into the list of the button used; what it names joins
+    // the lists, one level deep only.
+    QVERIFY(ExportList::paths(w->List2).contains(extra));
+    QVERIFY(ExportList::paths(w->List2).contains(dir.path() + u"/extra/egen.gif"_s));
+    QVERIFY(ExportList::paths(w->List1).contains(dir.path() + u"/extra/vidare.htm"_s));
+    QVERIFY(!ExportList::paths(w->List2).contains(dir.path() + u"/extra/aldrig.gif"_s));
+    QCOMPARE(w->Label2->text(), u"8 bilder:"_s);
+
+    // The same file again, in another letter case: refused.
+    env.dialogs->openResults << std::optional<QString>(dir.path() + u"/extra/SIDA.htm"_s);
+    env.prompts->expect(u" är redan bifogad! Radera den befintliga filen först, och försök igen..."_s, Answer::OK,
+                        u"Bifoga annan fil avbryts"_s);
+    w->Command7->click();
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(env.dialogs->requests.last().startDir, dir.path() + u"/extra/"_s);
+
+    // Cancel changes nothing.
+    env.dialogs->openResults << std::optional<QString>();
+    w->Command6->click();
+    QCOMPARE(env.dialogs->requests.last().filterIndex, 2);
+    QCOMPARE(w->List1->count(), 7);
+
+    // A page that cannot be read is added and its reading failure told.
+    env.dialogs->openResults << std::optional<QString>(dir.path() + u"/borta.htm"_s);
+    env.prompts->expect(u"Kan ej öppna filen: "_s + dir.path() + u"/borta.htm"_s, Answer::OK,
+                        u"Fel vid inläsning av fil"_s);
+    w->Command6->click();
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(w->List1->count(), 8);
+}
+
+void TstPublication::savingPublishesAndLogs()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const Site s(dir.path());
+    // A second picture of one name, from another folder.
+    write(s.p(u"sub/logo.gif"_s), "another logo");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(s.index, s.text()));
+    env.dialogs->openResults << std::optional<QString>(s.p(u"sub/logo.gif"_s));
+    w->Command7->click();
+
+    // The publication folder exists already, with a write-protected file of
+    // a name that is published.
+    const QString folder = env.appPath() + u"/publikationer/Webben"_s;
+    write(folder + u"/top.jpg"_s, "old top");
+    write(folder + u"/annat.txt"_s, "kept");
+    QVERIFY(QFile::setPermissions(folder + u"/top.jpg"_s, QFile::ReadOwner));
+
+    w->DoLogg->setChecked(true);
+    env.prompts->expectInput(u"Ange namn för den publikationskatalog"_s, u"Webben"_s);
+    env.prompts->expect(u"] finns redan sparad "_s, Answer::Yes, u"Skriv över katalog"_s);
+    QString log;
+    captureLog(env.modal, &log);
+    QPointer<ExportList> guard(w);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY(env.prompts->inputPrompts.first().contains(env.appPath() + u"/publikationer/\":"_s));
+
+    const QStringList lines = log.split(u'\n');
+    QCOMPARE(lines.first(), u"Publikationsinformation"_s);
+    QVERIFY2(lines.contains(u"Fel 75, fel sökväg eller så fanns denna fil redan i målkatalogen: "_s), qPrintable(log));
+    QVERIFY(lines.contains(s.p(u"pics/top.jpg"_s) + u" -> "_s + folder + u"/top.jpg"_s));
+    QVERIFY(lines.contains(u"Orsak: Filen i publikationskatalogen är skrivskyddad."_s));
+    // The two logo pictures: the later one is reported, not copied over the first.
+    QVERIFY(lines.contains(s.p(u"sub/logo.gif"_s) + u" -> "_s + folder + u"/logo.gif"_s));
+    QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
+    // 6 documents, 7 pictures, 1 sound; two failed.
+    QVERIFY2(lines.contains(u"12 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(log));
+    QCOMPARE(w->CopiedCount, 12);
+    QCOMPARE(w->CopyErrors, 1);
+
+    QVERIFY(QFileInfo::exists(folder + u"/index.htm"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/c.htm"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/intro.wav"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/outside.gif"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/annat.txt"_s));
+    QFile logo(folder + u"/logo.gif"_s);
+    QVERIFY(logo.open(QIODevice::ReadOnly));
+    QCOMPARE(logo.readAll(), QByteArray("data of pics/logo.gif"));
+    // The window closes after the publishing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ExportList::isLoaded());
+}
+
+void TstPublication::savingWithoutLogSummarisesFailures()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString start = dir.path() + u"/start.htm"_s;
+    write(start, "x");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(start, u"<IMG SRC=\"saknas.gif\">"_s));
+    env.prompts->expectInput(u"Ange namn"_s, u"Tom"_s);
+    env.prompts->expect(u"1 av 2 filer kunde inte kopieras till publikationskatalogen "_s, Answer::OK,
+                        u"Publikationen är ofullständig"_s);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY(env.prompts->shown.last().text.contains(u"saknas.gif: Filen finns inte."_s));
+    QVERIFY(env.modal->shown.isEmpty());
+    QVERIFY(QFileInfo::exists(env.appPath() + u"/publikationer/Tom/start.htm"_s));
+}
+
+void TstPublication::savingRefusesNamesThatAreNoFolderName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("dot") << u"."_s;
+    QTest::newRow("dot dot") << u".."_s;
+    QTest::newRow("climbing") << u"../../ut"_s;
+    QTest::newRow("slash") << u"a/b"_s;
+    QTest::newRow("backslash") << u"a\\b"_s;
+    QTest::newRow("blanks") << u"  "_s;
+}
+
+void TstPublication::savingRefusesNamesThatAreNoFolderName()
+{
+    QFETCH(QString, name);
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString start = dir.path() + u"/start.htm"_s;
+    write(start, "x");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(start, QString()));
+    const QStringList before = QDir(env.appPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    env.prompts->expectInput(u"Ange namn"_s, name);
+    env.prompts->expect(u"Ange endast ett katalognamn! Försök igen..."_s, Answer::OK, u"Fel"_s);
+    env.prompts->expectInput(u"Ange namn"_s, QString());
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(env.prompts->inputPrompts.size(), 2);
+    QCOMPARE(QDir(env.appPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(env.appPath() + u"/publikationer"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!QFileInfo::exists(env.root() + u"/ut"_s));
+    QVERIFY(ExportList::isLoaded());
+}
+
+void TstPublication::cancelOrNoLeavesTheWindowOpen()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString start = dir.path() + u"/start.htm"_s;
+    write(start, "x");
+    QDir().mkpath(env.appPath() + u"/publikationer/Finns"_s);
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(start, QString()));
+    env.prompts->expectInput(u"Ange namn"_s, u"Finns"_s);
+    env.prompts->expect(u"Vill du ersätta den?"_s, Answer::No);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY(!QFileInfo::exists(env.appPath() + u"/publikationer/Finns/start.htm"_s));
+    QVERIFY(ExportList::isLoaded());
+    QVERIFY(!w->isHidden());
+    w->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ExportList::isLoaded());
+}
+
+void TstPublication::missingAnimationIsReported()
+{
+    TestEnv env;
+    QVERIFY(QFile::remove(env.appPath() + u"/sys/findfile.gif"_s));
+    env.prompts->expect(env.appPath() + u"/sys/findfile.gif saknas, installera om detta program!"_s, Answer::OK,
+                        u"Fil saknas"_s);
+    ExportList *w = ExportList::instance();
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(env.prompts->shown.last().icon, MsgIcon::Critical);
+    QVERIFY(w->Animation1->isHidden());
+
+    // The copy animation is our own and shipped.
+    QVERIFY(QFileInfo(AppPaths::shippedDir() + u"/sys/filecopy.gif"_s).isFile());
+    QVERIFY(QMovie(AppPaths::shippedDir() + u"/sys/filecopy.gif"_s).frameCount() > 1);
+}
+
+void TstPublication::commandRefusesUnsavedDocuments()
+{
+    MainWindowWithEnv fx;
+    FakePrompts *p = fx.env.prompts;
+    p->expect(u"Det finns inget öppet dokument att publicera..."_s, Answer::OK, u"Publicera dokument"_s);
+    CollectPublicationFiles();
+
+    Form1 *doc = NewDocument();
+    QVERIFY(doc);
+    p->expect(u"Aktuellt dokument är tomt! Finns inget att publicera..."_s, Answer::OK, u"Publicera dokument"_s);
+    CollectPublicationFiles();
+
+    DocStates()[doc->Tag].Dirty = true;
+    p->expect(u"Du måste spara aktuellt dokument först innan du kan skapa publikation av det!"_s, Answer::OK,
+              u"Publicera dokument"_s);
+    CollectPublicationFiles();
+    QVERIFY(p->allUsed());
+    QVERIFY(!ExportList::isLoaded());
+}
+
+void TstPublication::commandCollectsTheActiveDocument()
+{
+    MainWindowWithEnv fx;
+    QTemporaryDir dir;
+    const Site s(dir.path());
+    state().OpeningFileName = u"index.htm"_s;
+    QVERIFY(OpenDocument(s.index));
+    FakePrompts *p = fx.env.prompts;
+    p->expect(u"Lägg till eller ta bort filer efter behov"_s, Answer::OK, u"Insamling av filer är klar"_s);
+    registerPublicationCommands();
+    QVERIFY(Dispatcher::hasCommand(u"MakePublication"_s));
+    Dispatcher::handler(u"MakePublication"_s)(nullptr);
+    QVERIFY(p->allUsed());
+    QVERIFY(p->shown.last().text.contains(u"1 filer ligger utanför webbplatsens mapp"_s));
+    ExportList *w = ExportList::existing();
+    QVERIFY(w);
+    QCOMPARE(ExportList::paths(w->List1), s.documents());
+    QCOMPARE(ExportList::paths(w->List2), s.pictures());
+}
+
+QTEST_MAIN(TstPublication)
+#include "tst_Publication.moc"

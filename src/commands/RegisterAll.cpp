@@ -27,6 +27,7 @@
 #include "sidepanel/SidePanel.h"
 #include "sitetools/ExportList.h"
 #include "sitetools/Projects.h"
+#include "media/PictureCommands.h"
 
 void registerAllCommands()
 {
@@ -60,6 +61,7 @@ void registerAllCommands()
     registerSidePanelCommands();
     registerPublicationCommands();
     registerProjectCommands();
+    registerPictureCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -1,0 +1,58 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+#include "platform/DefaultInstance.h"
+
+class FolderBrowser;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// "Välj bild": the picture picker. A caller may set the caption and point it
+// at a folder, then shows it modally:
+//
+//   GetPicture *p = GetPicture::instance();          // its load empties ChosenPath
+//   p->setWindowTitle(...); p->pointAt(folder);       // both optional
+//   state().ChosenFile.clear();
+//   GetPicture::showModal();
+//
+// Only "OK" leaves a choice: state().ChosenPath the folder with its "/",
+// state().ChosenFile the selected file's name ("" when none is selected),
+// both as spelt on disk. Closed any other way, both are empty.
+class GetPicture : public QDialog, public DefaultInstance<GetPicture> {
+    Q_OBJECT
+    friend class DefaultInstance<GetPicture>;
+
+public:
+    // True after OK.
+    static bool showModal();
+
+    void Form_Load();
+    // Points the lists at a folder; false when it cannot be read.
+    bool pointAt(const QString &folder);
+
+    void File1_Click(const QString &name);
+    void Command2_Click();   // favourite folder
+    void Command1_Click();   // "OK"
+
+    // Drive, folder and file lists in one; pattern "*.gif;*.jpg".
+    FolderBrowser *Dir1 = nullptr;
+    QToolButton *Command2 = nullptr;
+    QLabel *Picture1 = nullptr;   // the preview
+    QLabel *Label1 = nullptr;     // "Storlek:"
+    QLabel *Size = nullptr;
+    QPushButton *Command1 = nullptr;
+
+    // The full path of the file last clicked; the picker's own, never a result.
+    QString clickedPath() const { return m_clicked; }
+
+    void reject() override { close(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    GetPicture();
+    QString m_clicked;
+};

@@ -1,0 +1,93 @@
+#include "media/PictureCommands.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/info/CopyToWorkDir.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "media/FileSelectBox.h"
+#include "media/Fotolista.h"
+#include "media/GetPicture.h"
+#include "media/PictureSeams.h"
+#include "media/Thumbnails.h"
+#include "platform/AppPaths.h"
+#include "platform/Prompts.h"
+
+void ChooseBackgroundPicture()
+{
+    GetPicture *picker = GetPicture::instance();
+    picker->setWindowTitle(QStringLiteral("Välj bild att använda som bakgrundsbild"));
+    AppState &st = state();
+    st.ChosenPath.clear();
+    st.ChosenFile.clear();
+    const QString folder = AppPaths::path(QStringLiteral("bilder/bakgrundsbilder"));
+    if (QFileInfo(folder).isDir())
+        picker->pointAt(folder);
+    GetPicture::showModal();
+}
+
+void InsertBackgroundPicture()
+{
+    ChooseBackgroundPicture();
+    AppState &st = state();
+    if (st.ChosenPath.isEmpty() || st.ChosenFile.isEmpty())
+        return;
+    const QString name = st.ChosenFile;
+    const QString path = joinPath(st.ChosenPath, name);
+    CopyToWorkDir(st.ChosenPath, name);
+    if (QFileInfo(path).size() > 20000)
+        msgBox(QStringLiteral("Varning"),
+               QStringLiteral("Bilden som du tänker använda som bakgrundsbild är större än 20 Kb, detta medför att det "
+                              "kan ta ganska lång tid att läsa in den färdiga hemsidan via internet..."),
+               MsgIcon::Exclamation);
+    Fotolista::SearchColorLine(name);
+}
+
+void registerPictureCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("GIF-bild"), [](CommandTool *) {
+        Fotolista::showWithPattern(QStringLiteral("*.gif"));
+    });
+    Dispatcher::registerCommand(QStringLiteral("JPG-bild"), [](CommandTool *) {
+        Fotolista::showWithPattern(QStringLiteral("*.jpg"));
+    });
+    Dispatcher::registerCommand(QStringLiteral("Bakgrundsbild"), [](CommandTool *) { InsertBackgroundPicture(); });
+    Dispatcher::registerCommand(QStringLiteral("Klickbar bild/bildmapp"), [](CommandTool *) {
+        AppState &st = state();
+        st.DialogAnswer = 0;
+        st.ChosenFile.clear();
+        GetPicture::showModal();
+        const QString picture =
+            st.ChosenPath.isEmpty() || st.ChosenFile.isEmpty() ? QString() : joinPath(st.ChosenPath, st.ChosenFile);
+        PictureSeams::showMapEditor(picture);
+        QCoreApplication::processEvents();
+    });
+    Dispatcher::registerCommand(QStringLiteral("Flera bilder"), [](CommandTool *) {
+        FileSelectBox::showFor(QStringLiteral("Infoga flera bilder samtidigt"),
+                               {QStringLiteral("*.gif;*.jpg"), QStringLiteral("*.gif"), QStringLiteral("*.jpg")});
+    });
+    Dispatcher::registerCommand(QStringLiteral("Flera länkar"), [](CommandTool *) {
+        FileSelectBox::showFor(QStringLiteral("Infoga flera länkar samtidigt"),
+                               {QStringLiteral("*.htm;*.html"), QStringLiteral("*.exe"), QStringLiteral("*.zip"),
+                                QStringLiteral("*.*")});
+    });
+    Dispatcher::registerCommand(QStringLiteral("Fotoalbum"), [](CommandTool *) {
+        state().DialogAnswer = 0;
+        Thumbnails::showAlbum(state().WorkDir);
+    });
+    Dispatcher::registerCommand(QStringLiteral("Granska bilder"), [](CommandTool *) {
+        Form1 *doc = ActiveDocument();
+        if (!doc)
+            return;
+        if (doc->isNeverSaved()) {
+            msgBox(QStringLiteral("Kan ej visa infogade bilder"),
+                   QStringLiteral("Du måste spara aktuellt dokument, innan bilderna kan visas..."), MsgIcon::Exclamation);
+            return;
+        }
+        PictureSeams::showPictureOverview(doc->Caption());
+    });
+}

@@ -1,0 +1,49 @@
+#include "media/PictureEditor.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
+#include "core/settings/GlobSetup.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int PictureEditorPage = 8;
+
+void showEditorSettings()
+{
+    GlobSetup *dlg = GlobSetup::instance();
+    dlg->showBox(PictureEditorPage);
+    dlg->show();
+    dlg->raise();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+EditorRun RunPictureEditor(const QString &picturePath)
+{
+    const QString editor = Services::settings().get(defaultSection(), QStringLiteral("PhotoEdit")).trimmed();
+    if (editor.isEmpty()) {
+        if (Services::launcher().openUrl(QUrl::fromLocalFile(picturePath)))
+            return EditorRun::Opened;
+        msgBox(QStringLiteral("Program saknas"),
+               QStringLiteral("Program att redigera bilder med ej konfigurerat! Se meny Globala Inställningar/Bild-editor..."),
+               MsgIcon::Exclamation);
+        showEditorSettings();
+        return EditorRun::Failed;
+    }
+    if (!QFileInfo(editor).isFile() || !RunAndWait(editor, {picturePath})) {
+        msgBox(QStringLiteral("Program saknas"),
+               QStringLiteral("Programmet ") + editor
+                   + QStringLiteral(" för att redigera bilder med saknas på angiven plats på hårddisken! Se meny "
+                                    "Globala Inställningar/Bild-editor..."),
+               MsgIcon::Exclamation);
+        showEditorSettings();
+        return EditorRun::Failed;
+    }
+    return EditorRun::Waited;
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// The user's picture editor: the program of the setting "PhotoEdit", started
+// with the picture's path as its one argument and waited for; with the
+// setting empty, the desktop's own program for the file (not waited for).
+// A program that is missing or cannot be started is reported and the
+// settings dialog opens on its picture-editor page.
+enum class EditorRun {
+    Waited,    // the set program ran and has ended
+    Opened,    // handed to the desktop's program
+    Failed,    // reported to the user
+};
+EditorRun RunPictureEditor(const QString &picturePath);

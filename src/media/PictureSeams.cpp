@@ -1,0 +1,95 @@
+#include "media/PictureSeams.h"
+
+#include "commands/CommandNotices.h"
+
+namespace PictureSeams {
+
+namespace {
+
+struct Hooks {
+    AskAddress ask;
+    ShowMapEditor map;
+    WriteCell table;
+    WriteCell wizard;
+    ShowOverview overview;
+};
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+} // namespace
+
+void setAskPictureButtonAddress(AskAddress hook)
+{
+    hooks().ask = std::move(hook);
+}
+
+std::optional<QString> askPictureButtonAddress(QWidget *owner)
+{
+    if (hooks().ask)
+        return hooks().ask(owner);
+    ShowNotBuiltNotice(QStringLiteral("Extern länk"));
+    return std::nullopt;
+}
+
+void setShowMapEditor(ShowMapEditor hook)
+{
+    hooks().map = std::move(hook);
+}
+
+void showMapEditor(const QString &picturePath)
+{
+    if (hooks().map)
+        hooks().map(picturePath);
+    else
+        ShowNotBuiltNotice(QStringLiteral("Bildmapp"));
+}
+
+void setTableCellWriter(WriteCell hook)
+{
+    hooks().table = std::move(hook);
+}
+
+void setCodeWizardCellWriter(WriteCell hook)
+{
+    hooks().wizard = std::move(hook);
+}
+
+bool writeTableCell(const QString &text)
+{
+    if (!hooks().table)
+        return false;
+    hooks().table(text);
+    return true;
+}
+
+bool writeCodeWizardCell(const QString &text)
+{
+    if (!hooks().wizard)
+        return false;
+    hooks().wizard(text);
+    return true;
+}
+
+void setShowPictureOverview(ShowOverview hook)
+{
+    hooks().overview = std::move(hook);
+}
+
+void showPictureOverview(const QString &documentPath)
+{
+    if (hooks().overview)
+        hooks().overview(documentPath);
+    else
+        ShowNotBuiltNotice(QStringLiteral("Granska bilder"));
+}
+
+void reset()
+{
+    hooks() = Hooks{};
+}
+
+} // namespace PictureSeams

@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Where the picture windows meet windows of other units that may not be
+// there yet. Each of those units installs its hook when it registers its
+// commands; until one is installed, the picture window shows the short
+// not-yet-built notice (or, for a delivery, writes nothing) and goes on.
+namespace PictureSeams {
+
+// The link dialog asked for a picture button's address while
+// state().PictureButtonMode is 1: shown modally over owner; the address
+// typed, or nothing when the user closed it. The link dialog leaves the
+// extra attributes in state().LinkExtras and closes itself afterwards.
+using AskAddress = std::function<std::optional<QString>(QWidget *owner)>;
+void setAskPictureButtonAddress(AskAddress hook);
+std::optional<QString> askPictureButtonAddress(QWidget *owner);
+
+// The image-map editor, shown without blocking for a picture (full path;
+// empty opens it without one).
+using ShowMapEditor = std::function<void(const QString &picturePath)>;
+void setShowMapEditor(ShowMapEditor hook);
+void showMapEditor(const QString &picturePath);
+
+// A picture's tag or reference written into the current cell of the table
+// dialog's grid (state().TableRequest true) or the code wizard's attribute
+// grid (state().LinkRequestMode 3). False when no such grid is there.
+using WriteCell = std::function<void(const QString &text)>;
+void setTableCellWriter(WriteCell hook);
+void setCodeWizardCellWriter(WriteCell hook);
+bool writeTableCell(const QString &text);
+bool writeCodeWizardCell(const QString &text);
+
+// The overview of the pictures a saved document uses ("Granska bilder"),
+// given the document's full path.
+using ShowOverview = std::function<void(const QString &documentPath)>;
+void setShowPictureOverview(ShowOverview hook);
+void showPictureOverview(const QString &documentPath);
+
+// Back to nothing installed (tests).
+void reset();
+
+} // namespace PictureSeams

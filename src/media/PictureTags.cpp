@@ -1,0 +1,159 @@
+#include "media/PictureTags.h"
+
+#include "core/base/Helpers.h"
+#include "documents/Form1.h"
+
+namespace PictureTags {
+
+namespace {
+
+const QString Q = QStringLiteral("\"");
+
+QString quoted(const QString &value)
+{
+    return Q + value + Q;
+}
+
+QString imgStart(const QString &ref)
+{
+    return QStringLiteral("<IMG SRC=") + quoted(ref) + QStringLiteral(" ALT=") + quoted(ref);
+}
+
+} // namespace
+
+QString reference(const QString &folder, const QString &name, bool withPath)
+{
+    if (!withPath)
+        return name;
+    // An absolute path already starts with its own "/".
+    return QStringLiteral("//") + joinPath(folder, name);
+}
+
+QString alignText(Align align)
+{
+    switch (align) {
+    case Align::Left:
+        return QStringLiteral(" ALIGN=LEFT");
+    case Align::Right:
+        return QStringLiteral(" ALIGN=RIGHT");
+    case Align::None:
+        break;
+    }
+    return QString();
+}
+
+Kind kindOf(bool changeSize, bool pictureButton)
+{
+    if (changeSize)
+        return Kind::Sized;
+    if (pictureButton)
+        return Kind::Button;
+    return Kind::Plain;
+}
+
+QString fotolistaTag(Kind kind, const Choice &c, bool intoTableCell)
+{
+    QString tag;
+    switch (kind) {
+    case Kind::Sized:
+        tag = imgStart(c.ref) + alignText(c.align) + c.sizeText + QStringLiteral(">");
+        break;
+    case Kind::Button:
+        tag = QStringLiteral("<A HREF=") + quoted(c.url) + (intoTableCell ? QString() : c.extras) + QStringLiteral(">")
+              + imgStart(c.ref) + QStringLiteral(" BORDER=") + quoted(QStringLiteral("0")) + QStringLiteral("></A>");
+        break;
+    case Kind::Plain:
+        tag = imgStart(c.ref) + alignText(c.align) + QStringLiteral(" BORDER=") + quoted(QStringLiteral("0"))
+              + QStringLiteral(">");
+        break;
+    }
+    if (c.centred)
+        tag = QStringLiteral("<CENTER>") + tag + QStringLiteral("</CENTER>");
+    return tag;
+}
+
+QString backgroundAttr(const QString &name, bool fixed)
+{
+    return (fixed ? QStringLiteral(" BGPROPERTIES=FIXED") : QString()) + QStringLiteral(" BACKGROUND=") + quoted(name);
+}
+
+QString newBodyTag(const QString &name, bool fixed)
+{
+    return QStringLiteral("<BODY") + backgroundAttr(name, fixed) + QStringLiteral(" >");
+}
+
+BackgroundPlan planBackground(const QString &text)
+{
+    BackgroundPlan plan;
+    const QString lower = text.toLower();
+    qsizetype start = 0;
+    qsizetype nextFree = 0;   // a ">" already used by an earlier tag is not used again
+    while (start <= lower.size()) {
+        qsizetype end = lower.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = lower.size();
+        const QStringView line = QStringView(lower).mid(start, end - start);
+        qsizetype at = line.indexOf(u"<body ");
+        const qsizetype bare = line.indexOf(u"<body>");
+        if (at < 0 || (bare >= 0 && bare < at))
+            at = bare;
+        if (at >= 0) {
+            const qsizetype tagStart = start + at;
+            const qsizetype close = lower.indexOf(QLatin1Char('>'), qMax(tagStart, nextFree));
+            if (close >= 0) {
+                if (line.contains(u" background="))
+                    ++plan.withBackground;
+                plan.positions.append(int(close));
+                nextFree = close + 1;
+            }
+        }
+        if (end >= lower.size())
+            break;
+        start = end + 1;
+    }
+    return plan;
+}
+
+MultiType multiTypeOf(const QString &t)
+{
+    if (t.contains(QLatin1String(".gif")) || t.contains(QLatin1String(".jpg")))
+        return MultiType::Picture;
+    for (const char *s : {".htm", ".html", ".exe", ".zip", ".*"})
+        if (t.contains(QLatin1String(s)))
+            return MultiType::Link;
+    return MultiType::Neither;
+}
+
+DocPieces multiInsertPieces(MultiType type, const QList<MultiFile> &files, bool separateLines, bool centre)
+{
+    DocPieces out;
+    if (centre)
+        out.append({PieceRole::Tag, QStringLiteral("<CENTER>\n")});
+    for (const MultiFile &f : files) {
+        if (type == MultiType::Picture)
+            out.append({PieceRole::Picture, QStringLiteral("<IMG SRC=") + quoted(f.name) + QStringLiteral(" ALT=")
+                                                + quoted(QStringLiteral("Bild: ") + f.name) + QStringLiteral(" BORDER=")
+                                                + quoted(QStringLiteral("0")) + f.sizeText + QStringLiteral(">")});
+        else if (type == MultiType::Link)
+            out.append({PieceRole::Link, QStringLiteral("<A HREF=") + quoted(f.name) + QStringLiteral(">") + f.name
+                                             + QStringLiteral("</A>")});
+        if (separateLines)
+            out.append({PieceRole::Tag, QStringLiteral("<BR>\n")});
+    }
+    if (centre)
+        out.append({PieceRole::Tag, QStringLiteral("</CENTER>\n")});
+    return out;
+}
+
+DocPieces albumPieces(const QString &name, const QString &sizeText)
+{
+    return {
+        {PieceRole::Text, QStringLiteral("<")},
+        {PieceRole::Picture, QStringLiteral("IMG SRC=") + quoted(name) + QStringLiteral(" ALT=")
+                                 + quoted(QStringLiteral("Bild: ") + name) + QStringLiteral(" BORDER=")
+                                 + quoted(QStringLiteral("0")) + sizeText},
+        {PieceRole::Text, QStringLiteral(">")},
+    };
+}
+
+} // namespace PictureTags

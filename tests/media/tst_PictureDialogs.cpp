@@ -1,0 +1,871 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "core/pickers/Pickers.h"
+#include "core/settings/GlobSetup.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "media/FileSelectBox.h"
+#include "media/Fotolista.h"
+#include "media/GetPicture.h"
+#include "media/GranskaBild.h"
+#include "media/PictureCommands.h"
+#include "media/PictureSeams.h"
+#include "media/PictureSize.h"
+#include "media/Thumbnails.h"
+#include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "support/DocumentCase.h"
+#include "support/MarkedText.h"
+#include "support/TestPictures.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int TextColor = MarkedText::TextColor;
+
+QString fill(QChar c, qsizetype n)
+{
+    return QString(n, c);
+}
+
+} // namespace
+
+// The picture windows as a user works them: the picture dialog, the picker,
+// the multi-insert dialog, the photo album and the picture tools.
+class TstPictureDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    // The picture dialog.
+    void gifToolInsertsThePicture();
+    void jpgToolCaptionAndFolder();
+    void insertWithoutFileIsRefused();
+    void insertKeepsTheSelectionInFront();
+    void tagsByOption_data();
+    void tagsByOption();
+    void previewOfANonPicture();
+    void deliveryIntoATableCell();
+    void deliveryIntoTheCodeWizard();
+    void pictureButton();
+    void closingEndsThePictureButtonRequest();
+    void backgroundThroughTheDialog();
+    void searchColorLine_data();
+    void searchColorLine();
+    void editor_data();
+    void editor();
+    void mapEditorGetsThePicture();
+
+    // The picker and the picture tools.
+    void pickerOk();
+    void pickerClosedGivesNothing();
+    void pickerSizeInKilobytes();
+    void backgroundTool_data();
+    void backgroundTool();
+    void backgroundToolCancelled();
+    void clickablePicture();
+    void overviewRefusesAnUnsavedDocument();
+
+    // The multi-insert dialog.
+    void multiPictures();
+    void multiLinks();
+    void multiNothingMarked();
+    void multiMarkAll();
+
+    // The photo album.
+    void albumPages();
+    void albumDamagedPictureLeavesItsSlot();
+    void albumInfoAndInsert();
+    void albumInsertWithoutSelection();
+    void albumFilters();
+
+    // The preview window.
+    void previewWindow();
+
+private:
+    Form1 *doc() const { return m_form; }
+    RichEdit *ed() const { return m_form->Text1; }
+    QString pictures() const { return m_pics.path(); }
+    QString pic(const QString &name) const { return m_pics.filePath(name); }
+    Fotolista *openGif();
+    void waitForAlbum(Thumbnails *t);
+
+    DocumentCase m_doc;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+    QTemporaryDir m_pics;
+    QTemporaryDir m_work;
+};
+
+void TstPictureDialogs::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    m_doc.start();
+    registerPictureCommands();
+    QVERIFY(m_pics.isValid() && m_work.isValid());
+    QVERIFY(TestPictures::writeGif(pic(u"sol.gif"_s), 120, 80));
+    QVERIFY(TestPictures::writeGif(pic(u"Moln.GIF"_s), 75, 40));
+    QVERIFY(TestPictures::writeGif(pic(u"snurra.gif"_s), 30, 20, 3));
+    QVERIFY(TestPictures::writeJpeg(pic(u"foto.jpg"_s), 200, 100));
+    QVERIFY(TestPictures::writeBytes(pic(u"trasig.gif"_s), "GIF89a inte alls en bild"));
+    QVERIFY(TestPictures::writeBytes(pic(u"sida.htm"_s), "<HTML></HTML>\r\n"));
+}
+
+void TstPictureDialogs::cleanupTestCase()
+{
+    m_doc.stop();
+}
+
+void TstPictureDialogs::init()
+{
+    m_prompts = m_doc.freshState();
+    Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
+    Services::settings().set(u"Default"_s, u"PhotoEdit"_s, QString());
+    state().WorkDir = pictures() + u'/';
+    state().AutoCopyOn = 0;
+    m_doc.env()->launcher->calls.clear();
+    m_doc.env()->launcher->opened.clear();
+    m_form = m_doc.freshDocument();
+    QVERIFY(m_form);
+}
+
+void TstPictureDialogs::cleanup()
+{
+    m_doc.env()->modal->driver = nullptr;
+    PictureSeams::reset();
+    Fotolista::destroyInstance();
+    GetPicture::destroyInstance();
+    FileSelectBox::destroyInstance();
+    Thumbnails::destroyInstance();
+    GranskaBild::destroyInstance();
+    GlobSetup::destroyInstance();
+    m_doc.closeDocuments();
+    QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+}
+
+Fotolista *TstPictureDialogs::openGif()
+{
+    MarkedText::run(u"GIF-bild"_s);
+    Fotolista *f = Fotolista::existing();
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// The picture dialog
+
+void TstPictureDialogs::gifToolInsertsThePicture()
+{
+    MarkedText::setUp(ed(), u"<P>|</P>"_s);
+    Fotolista *f = openGif();
+    QVERIFY(f);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->windowTitle(), u"Infoga GIF-bild"_s);
+    QVERIFY(FolderBrowser::sameFolder(f->Dir1->folder(), pictures()));
+    QCOMPARE(f->Dir1->files(), QStringList({u"Moln.GIF"_s, u"snurra.gif"_s, u"sol.gif"_s, u"trasig.gif"_s}));
+
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    const qint64 bytes = QFileInfo(pic(u"sol.gif"_s)).size();
+    QCOMPARE(f->windowTitle(), u"Storlek i pixels: 120 x 80, "_s + QString::number(bytes) + u" bytes"_s);
+    QCOMPARE(f->previewSize(), std::optional<QSize>(QSize(120, 80)));
+    // The shared result variables are left alone.
+    QVERIFY(state().ChosenPath.isEmpty());
+    QVERIFY(state().ChosenFile.isEmpty());
+
+    f->Command3D3->click();
+    const QString tag = uR"(<IMG SRC="sol.gif" ALT="sol.gif" WIDTH=120 HEIGHT=80>)"_s;
+    QCOMPARE(MarkedText::marked(ed()), u"<P>"_s + tag + u"|</P>"_s);
+    QCOMPARE(colourMask(ed(), TextColor), u"..."_s + fill(u'I', tag.size()) + u"...."_s);
+    QVERIFY(!Fotolista::isLoaded());
+}
+
+void TstPictureDialogs::jpgToolCaptionAndFolder()
+{
+    state().WorkDir = m_work.path() + u'/';
+    MarkedText::run(u"JPG-bild"_s);
+    Fotolista *f = Fotolista::existing();
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), u"Infoga JPG-bild"_s);
+    QVERIFY(FolderBrowser::sameFolder(f->Dir1->folder(), m_work.path()));
+    QCOMPARE(f->Dir1->pattern(), u"*.jpg"_s);
+    // A pattern of both keeps the caption it has.
+    f->setWindowTitle(u"Infoga bild"_s);
+    f->setPattern(u"*.jpg;*.gif"_s);
+    QCOMPARE(f->windowTitle(), u"Infoga bild"_s);
+}
+
+void TstPictureDialogs::insertWithoutFileIsRefused()
+{
+    MarkedText::setUp(ed(), u"abc|"_s);
+    Fotolista *f = openGif();
+    m_prompts->expect(u"Markera en fil först..."_s, Answer::OK, u"Fil saknas"_s);
+    f->Command3D3->click();
+    QCOMPARE(MarkedText::marked(ed()), u"abc|"_s);
+    QVERIFY(Fotolista::isLoaded());
+    // The same for the editor and the image map.
+    m_prompts->expect(u"Markera en fil först..."_s, Answer::OK, u"Fil saknas"_s);
+    f->Command3D1->click();
+    m_prompts->expect(u"Markera en fil först..."_s, Answer::OK, u"Fil saknas"_s);
+    f->SSCommand1->click();
+    QVERIFY(m_doc.env()->launcher->calls.isEmpty());
+}
+
+void TstPictureDialogs::insertKeepsTheSelectionInFront()
+{
+    MarkedText::setUp(ed(), u"[Se här:] slut"_s);
+    Fotolista *f = openGif();
+    f->ChangeSize->setChecked(false);
+    QVERIFY(f->Dir1->selectFile(u"Moln.GIF"_s));
+    f->Command3D3->click();
+    // The file name keeps its case.
+    const QString tag = uR"(<IMG SRC="Moln.GIF" ALT="Moln.GIF" BORDER="0">)"_s;
+    QCOMPARE(MarkedText::marked(ed()), u"Se här:"_s + tag + u"| slut"_s);
+    QCOMPARE(colourMask(ed(), TextColor), fill(u'.', 7) + fill(u'I', tag.size()) + fill(u'.', 5));
+}
+
+void TstPictureDialogs::tagsByOption_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("sized");
+    QTest::addColumn<bool>("withPath");
+    QTest::addColumn<QString>("expected");
+    const QString full = u"//"_s + FolderBrowser::canonicalFolder(pictures()) + u"/sol.gif"_s;
+    QTest::newRow("sized") << QString() << true << false << uR"(<IMG SRC="sol.gif" ALT="sol.gif" WIDTH=120 HEIGHT=80>)"_s;
+    QTest::newRow("sized right") << u"AlignRight"_s << true << false
+                                 << uR"(<IMG SRC="sol.gif" ALT="sol.gif" ALIGN=RIGHT WIDTH=120 HEIGHT=80>)"_s;
+    QTest::newRow("plain left") << u"AlignLeft"_s << false << false
+                                << uR"(<IMG SRC="sol.gif" ALT="sol.gif" ALIGN=LEFT BORDER="0">)"_s;
+    QTest::newRow("plain centred") << u"AlignCenter"_s << false << false
+                                   << uR"(<CENTER><IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></CENTER>)"_s;
+    QTest::newRow("reset alignment") << u"Option3D1"_s << false << false
+                                     << uR"(<IMG SRC="sol.gif" ALT="sol.gif" BORDER="0">)"_s;
+    QTest::newRow("full path") << QString() << false << true
+                               << u"<IMG SRC=\""_s + full + u"\" ALT=\""_s + full + u"\" BORDER=\"0\">"_s;
+}
+
+void TstPictureDialogs::tagsByOption()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, sized);
+    QFETCH(bool, withPath);
+    QFETCH(QString, expected);
+    MarkedText::setUp(ed(), u"|"_s);
+    Fotolista *f = openGif();
+    f->Dir1->setFolder(FolderBrowser::canonicalFolder(pictures()));
+    if (option == u"Option3D1"_s)
+        f->AlignRight->click();
+    QRadioButton *b = option == u"AlignRight"_s    ? f->AlignRight
+                      : option == u"AlignLeft"_s   ? f->AlignLeft
+                      : option == u"AlignCenter"_s ? f->AlignCenter
+                      : option == u"Option3D1"_s   ? f->Option3D1
+                                                   : nullptr;
+    if (b)
+        b->click();
+    f->ChangeSize->setChecked(sized);
+    f->PictPath->setChecked(withPath);
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    f->Command3D3->click();
+    QCOMPARE(ed()->text(), expected);
+}
+
+void TstPictureDialogs::previewOfANonPicture()
+{
+    Fotolista *f = openGif();
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    const QString before = f->windowTitle();
+    m_prompts->expect(u"Okänt bildformat upptäckt vid inläsning av bilden!"_s, Answer::OK, u"Bild kan ej visas"_s);
+    QVERIFY(f->Dir1->selectFile(u"trasig.gif"_s));
+    QCOMPARE(f->windowTitle(), before);
+    // No size is taken from the picture shown before.
+    QVERIFY(!f->previewSize().has_value());
+    MarkedText::setUp(ed(), u"|"_s);
+    f->Command3D3->click();
+    QCOMPARE(ed()->text(), uR"(<IMG SRC="trasig.gif" ALT="trasig.gif">)"_s);
+}
+
+void TstPictureDialogs::deliveryIntoATableCell()
+{
+    QString cell;
+    PictureSeams::setTableCellWriter([&cell](const QString &t) { cell = t; });
+    MarkedText::setUp(ed(), u"abc|"_s);
+    state().TableRequest = -1;
+    Fotolista *f = openGif();
+    f->ChangeSize->setChecked(false);
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    f->Command3D3->click();
+    QCOMPARE(cell, uR"(<IMG SRC="sol.gif" ALT="sol.gif" BORDER="0">)"_s);
+    QCOMPARE(MarkedText::marked(ed()), u"abc|"_s);
+}
+
+void TstPictureDialogs::deliveryIntoTheCodeWizard()
+{
+    QString cell;
+    PictureSeams::setCodeWizardCellWriter([&cell](const QString &t) { cell = t; });
+    MarkedText::setUp(ed(), u"abc|"_s);
+    state().LinkRequestMode = 3;
+    Fotolista *f = openGif();
+    QVERIFY(f->Dir1->selectFile(u"Moln.GIF"_s));
+    f->Command3D3->click();
+    QCOMPARE(cell, u"Moln.GIF"_s);
+    QCOMPARE(state().LinkRequestMode, 0);
+    QCOMPARE(MarkedText::marked(ed()), u"abc|"_s);
+    QVERIFY(!Fotolista::isLoaded());
+}
+
+void TstPictureDialogs::pictureButton()
+{
+    int asked = 0;
+    PictureSeams::setAskPictureButtonAddress([&asked](QWidget *) -> std::optional<QString> {
+        ++asked;
+        // The link dialog sees the request while it is shown.
+        if (state().PictureButtonMode != 1)
+            return std::nullopt;
+        state().LinkExtras = uR"( TARGET="_blank")"_s;
+        return u"http://www.example.se/"_s;
+    });
+    MarkedText::setUp(ed(), u"|"_s);
+    Fotolista *f = openGif();
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    f->MakeButtPic->click();
+    QCOMPARE(asked, 1);
+    QVERIFY(!f->ChangeSize->isChecked());
+    QCOMPARE(state().PictureButtonMode, 1);
+    f->Command3D3->click();
+    const QString tag =
+        uR"(<A HREF="http://www.example.se/" TARGET="_blank"><IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></A>)"_s;
+    QCOMPARE(ed()->text(), tag);
+    QCOMPARE(colourMask(ed(), TextColor), fill(u'I', tag.size()));
+    QCOMPARE(state().PictureButtonMode, 0);
+}
+
+void TstPictureDialogs::closingEndsThePictureButtonRequest()
+{
+    Fotolista *f = openGif();
+    m_prompts->expect(u"inte färdig"_s, Answer::OK, u"Extern länk"_s);
+    f->MakeButtPic->click();
+    QCOMPARE(state().PictureButtonMode, 1);
+    f->Command3D2->click();
+    QCOMPARE(state().PictureButtonMode, 0);
+
+    f = openGif();
+    m_prompts->expect(u"inte färdig"_s, Answer::OK, u"Extern länk"_s);
+    f->MakeButtPic->click();
+    f->close();
+    QCOMPARE(state().PictureButtonMode, 0);
+    QVERIFY(!Fotolista::isLoaded());
+}
+
+void TstPictureDialogs::backgroundThroughTheDialog()
+{
+    MarkedText::setUp(ed(), u"<HTML>\n<BODY>\n|text"_s);
+    Fotolista *f = openGif();
+    f->AsBack->click();
+    QVERIFY(!f->ChangeSize->isChecked());
+    QVERIFY(f->Dir1->selectFile(u"Moln.GIF"_s));
+    m_prompts->expect(u"Vill du att bakgrundsbilden skall vara fixerad?"_s, Answer::No);
+    f->Command3D3->click();
+    QCOMPARE(ed()->text(), u"<HTML>\n<BODY BACKGROUND=\"Moln.GIF\">\ntext"_s);
+    QVERIFY(!Fotolista::isLoaded());
+}
+
+void TstPictureDialogs::searchColorLine_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("fixed");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("mask");
+    const QString attr = uR"( BACKGROUND="moln.gif")"_s;
+    const QString fixedAttr = uR"( BGPROPERTIES=FIXED BACKGROUND="moln.gif")"_s;
+    QTest::newRow("bare tag") << u"<BODY>\n|text"_s << int(Answer::No) << false
+                              << u"<BODY"_s + attr + u">\n|text"_s
+                              << fill(u'.', 5) + fill(u'T', attr.size()) + fill(u'.', 6);
+    QTest::newRow("fixed, last line") << u"text|\n<body bgcolor=#FFFFFF>"_s << int(Answer::Yes) << false
+                                      << u"text|\n<body bgcolor=#FFFFFF"_s + fixedAttr + u">"_s
+                                      << fill(u'.', 26) + fill(u'T', fixedAttr.size()) + u"."_s;
+    QTest::newRow("two tags") << u"|<BODY>\n<BODY>"_s << int(Answer::No) << false
+                              << u"|<BODY"_s + attr + u">\n<BODY"_s + attr + u">"_s
+                              << fill(u'.', 5) + fill(u'T', attr.size()) + fill(u'.', 7) + fill(u'T', attr.size())
+                                     + u"."_s;
+    QTest::newRow("old background") << u"<BODY BACKGROUND=\"a.gif\">|"_s << int(Answer::No) << true
+                                    << u"<BODY BACKGROUND=\"a.gif\""_s + attr + u">|"_s
+                                    << fill(u'.', 24) + fill(u'T', attr.size()) + u"."_s;
+    const QString body = uR"(<BODY BACKGROUND="moln.gif" >)"_s;
+    QTest::newRow("none: new tag at the caret") << u"<HTML> |"_s << int(Answer::No) << false
+                                                << u"<HTML> "_s + body + u"|"_s
+                                                << fill(u'.', 7) + fill(u'T', body.size());
+}
+
+void TstPictureDialogs::searchColorLine()
+{
+    QFETCH(QString, before);
+    QFETCH(int, fixed);
+    QFETCH(bool, warned);
+    QFETCH(QString, after);
+    QFETCH(QString, mask);
+    MarkedText::setUp(ed(), before);
+    m_prompts->expect(u"Vill du att bakgrundsbilden skall vara fixerad?"_s, fixed,
+                      u"Fixera bakgrundsbild (endast Internet Explorer)"_s);
+    if (warned)
+        m_prompts->expect(u"Det finns redan en bakgrundsbild i BODY-taggen!"_s, Answer::OK,
+                          u"Gammal bakgrundsbild upptäckt"_s);
+    Fotolista::SearchColorLine(u"moln.gif"_s);
+    QCOMPARE(ed()->text(), QString(after).remove(u'|'));
+    QCOMPARE(colourMask(ed(), TextColor), mask);
+    // One undo step takes it all back.
+    ed()->undo();
+    QCOMPARE(ed()->text(), QString(before).remove(u'|'));
+    QVERIFY(!Fotolista::isLoaded());
+}
+
+void TstPictureDialogs::editor_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("waited");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("desktop's program") << QString() << QString() << false << true;
+    QTest::newRow("set and there") << u"/bin/true"_s << u"Om du har redigerat bilden sol.gif måste du klicka"_s
+                                   << true << false;
+    QTest::newRow("set and missing") << u"/finns/inte/bildprogram"_s
+                                     << u"Programmet /finns/inte/bildprogram för att redigera bilder med saknas"_s
+                                     << false << false;
+}
+
+void TstPictureDialogs::editor()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, message);
+    QFETCH(bool, waited);
+    QFETCH(bool, opened);
+    Services::settings().set(u"Default"_s, u"PhotoEdit"_s, setting);
+    Fotolista *f = openGif();
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    if (!message.isEmpty())
+        m_prompts->expect(message, Answer::OK);
+    f->Command3D1->click();
+    FakeLauncher *l = m_doc.env()->launcher;
+    const QString path = f->selectedPath();
+    if (waited) {
+        QCOMPARE(l->calls.size(), 1);
+        QCOMPARE(l->calls.first().program, setting);
+        // The picture is one argument, however its path is spelt.
+        QCOMPARE(l->calls.first().arguments, QStringList{path});
+        QVERIFY(l->calls.first().waited);
+    } else {
+        QVERIFY(l->calls.isEmpty());
+    }
+    QCOMPARE(l->opened.isEmpty(), !opened);
+    if (opened)
+        QCOMPARE(l->opened.first(), QUrl::fromLocalFile(path));
+    const bool settingsShown = !waited && !opened;
+    QCOMPARE(GlobSetup::isLoaded() && GlobSetup::existing()->isVisible(), settingsShown);
+    if (settingsShown)
+        QCOMPARE(GlobSetup::existing()->frontBox(), 8);
+}
+
+void TstPictureDialogs::mapEditorGetsThePicture()
+{
+    QString given;
+    PictureSeams::setShowMapEditor([&given](const QString &p) { given = p; });
+    Fotolista *f = openGif();
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    f->SSCommand1->click();
+    QCOMPARE(given, f->selectedPath());
+    QCOMPARE(state().DialogAnswer, 1);
+}
+
+// ---------------------------------------------------------------------------
+// The picker and the picture tools
+
+void TstPictureDialogs::pickerOk()
+{
+    state().ChosenFile = u"gammal.gif"_s;
+    GetPicture *p = GetPicture::instance();
+    QVERIFY(p->pointAt(pictures()));
+    m_doc.env()->modal->driver = [](QDialog *d) {
+        auto *g = qobject_cast<GetPicture *>(d);
+        QVERIFY(g);
+        QVERIFY(g->Dir1->selectFile(u"Moln.GIF"_s));
+        g->Command1->click();
+    };
+    QVERIFY(GetPicture::showModal());
+    QCOMPARE(state().ChosenPath, FolderBrowser::cleanFolder(pictures()) + u'/');
+    QCOMPARE(state().ChosenFile, u"Moln.GIF"_s);
+
+    // OK with no file: the folder, and no file.
+    p = GetPicture::instance();
+    QVERIFY(p->pointAt(u"/"_s));
+    m_doc.env()->modal->driver = [](QDialog *d) { qobject_cast<GetPicture *>(d)->Command1->click(); };
+    QVERIFY(GetPicture::showModal());
+    QCOMPARE(state().ChosenPath, u"/"_s);
+    QCOMPARE(state().ChosenFile, QString());
+}
+
+void TstPictureDialogs::pickerClosedGivesNothing()
+{
+    GetPicture *p = GetPicture::instance();
+    QVERIFY(p->pointAt(pictures()));
+    m_doc.env()->modal->driver = [](QDialog *d) {
+        auto *g = qobject_cast<GetPicture *>(d);
+        QVERIFY(g->Dir1->selectFile(u"sol.gif"_s));
+        QCOMPARE(g->clickedPath(), g->Dir1->folder() + u"/sol.gif"_s);
+        g->close();
+    };
+    state().ChosenFile = u"från förra gången.gif"_s;
+    QVERIFY(!GetPicture::showModal());
+    QCOMPARE(state().ChosenPath, QString());
+    QCOMPARE(state().ChosenFile, QString());
+    QVERIFY(!GetPicture::isLoaded());
+}
+
+void TstPictureDialogs::pickerSizeInKilobytes()
+{
+    QTemporaryDir dir;
+    QByteArray big = TestPictures::gifBytes(10, 10);
+    big.append(QByteArray(3000 - big.size(), '\0'));
+    QVERIFY(TestPictures::writeBytes(dir.filePath(u"stor.gif"_s), big));
+    GetPicture *p = GetPicture::instance();
+    QVERIFY(p->pointAt(dir.path()));
+    QVERIFY(p->Dir1->selectFile(u"stor.gif"_s));
+    QCOMPARE(p->Size->text(), u"3 Kb"_s);
+    QVERIFY(!p->Picture1->pixmap().isNull());
+    QVERIFY(state().ChosenPath.isEmpty());
+}
+
+void TstPictureDialogs::backgroundTool_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("20000 bytes") << 20000 << false;
+    QTest::newRow("20001 bytes") << 20001 << true;
+}
+
+void TstPictureDialogs::backgroundTool()
+{
+    QFETCH(int, bytes);
+    QFETCH(bool, warned);
+    const QString folder = AppPaths::path(u"bilder/bakgrundsbilder"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray data = TestPictures::gifBytes(8, 8);
+    data.append(QByteArray(bytes - data.size(), '\0'));
+    QVERIFY(TestPictures::writeBytes(folder + u"/Prov.gif"_s, data));
+    state().WorkDir = m_work.path() + u'/';
+    state().AutoCopyOn = 1;
+
+    MarkedText::setUp(ed(), u"<BODY>\n|"_s);
+    QString title;
+    m_doc.env()->modal->driver = [&title](QDialog *d) {
+        auto *g = qobject_cast<GetPicture *>(d);
+        title = g->windowTitle();
+        QVERIFY(g->Dir1->selectFile(u"Prov.gif"_s));
+        g->Command1->click();
+    };
+    if (warned)
+        m_prompts->expect(u"större än 20 Kb"_s, Answer::OK, u"Varning"_s);
+    m_prompts->expect(u"Vill du att bakgrundsbilden skall vara fixerad?"_s, Answer::No);
+    MarkedText::run(u"Bakgrundsbild"_s);
+    QCOMPARE(title, u"Välj bild att använda som bakgrundsbild"_s);
+    QCOMPARE(ed()->text(), u"<BODY BACKGROUND=\"Prov.gif\">\n"_s);
+    // Copied into the working folder under its own name.
+    QVERIFY(QFileInfo::exists(m_work.filePath(u"Prov.gif"_s)));
+    QFile::remove(folder + u"/Prov.gif"_s);
+}
+
+void TstPictureDialogs::backgroundToolCancelled()
+{
+    // The installation brings background pictures of its own.
+    const QDir shipped(AppPaths::path(u"bilder/bakgrundsbilder"_s));
+    QVERIFY(!shipped.entryList({u"*.gif"_s, u"*.jpg"_s}, QDir::Files).isEmpty());
+    MarkedText::setUp(ed(), u"<BODY>\n|"_s);
+    m_doc.env()->modal->driver = [](QDialog *d) {
+        auto *g = qobject_cast<GetPicture *>(d);
+        QVERIFY(g->Dir1->files().size() > 0);
+        QVERIFY(g->Dir1->selectFile(g->Dir1->files().first()));
+        g->close();
+    };
+    MarkedText::run(u"Bakgrundsbild"_s);
+    QCOMPARE(ed()->text(), u"<BODY>\n"_s);
+    QVERIFY(state().ChosenPath.isEmpty());
+}
+
+void TstPictureDialogs::clickablePicture()
+{
+    QStringList given;
+    PictureSeams::setShowMapEditor([&given](const QString &p) { given << p; });
+    m_doc.env()->modal->driver = [this](QDialog *d) {
+        auto *g = qobject_cast<GetPicture *>(d);
+        QVERIFY(g->pointAt(pictures()));
+        QVERIFY(g->Dir1->selectFile(u"sol.gif"_s));
+        g->Command1->click();
+    };
+    MarkedText::run(u"Klickbar bild/bildmapp"_s);
+    m_doc.env()->modal->driver = [](QDialog *d) { d->close(); };
+    MarkedText::run(u"Klickbar bild/bildmapp"_s);
+    QCOMPARE(given, QStringList({FolderBrowser::cleanFolder(pictures()) + u"/sol.gif"_s, QString()}));
+}
+
+void TstPictureDialogs::overviewRefusesAnUnsavedDocument()
+{
+    QStringList shown;
+    PictureSeams::setShowPictureOverview([&shown](const QString &p) { shown << p; });
+    m_prompts->expect(u"Du måste spara aktuellt dokument, innan bilderna kan visas..."_s, Answer::OK,
+                      u"Kan ej visa infogade bilder"_s);
+    MarkedText::run(u"Granska bilder"_s);
+    QVERIFY(shown.isEmpty());
+    doc()->setCaption(pic(u"sida.htm"_s));
+    MarkedText::run(u"Granska bilder"_s);
+    QCOMPARE(shown, QStringList{pic(u"sida.htm"_s)});
+}
+
+// ---------------------------------------------------------------------------
+// The multi-insert dialog
+
+void TstPictureDialogs::multiPictures()
+{
+    MarkedText::setUp(ed(), u"|"_s);
+    MarkedText::run(u"Flera bilder"_s);
+    FileSelectBox *b = FileSelectBox::existing();
+    QVERIFY(b && b->isVisible());
+    QCOMPARE(b->windowTitle(), u"Infoga flera bilder samtidigt"_s);
+    QCOMPARE(b->Combo1->count(), 3);
+    QCOMPARE(b->Combo1->currentText(), u"*.gif;*.jpg"_s);
+    QVERIFY(b->Frame1->isVisible());
+    QVERIFY(b->Dir1->setFolder(pictures()));
+    b->markFiles({u"Moln.GIF"_s, u"foto.jpg"_s, u"trasig.gif"_s});
+    b->Slider1->setValue(50);
+    QCOMPARE(b->Label5->text(), u"Visa bilder i 50% storlek"_s);
+    b->Check1->setChecked(true);
+    b->Command3D3->click();
+    QCOMPARE(ed()->text(),
+             u"<IMG SRC=\"foto.jpg\" ALT=\"Bild: foto.jpg\" BORDER=\"0\" WIDTH=100 HEIGHT=50><BR>\n"
+             "<IMG SRC=\"Moln.GIF\" ALT=\"Bild: Moln.GIF\" BORDER=\"0\" WIDTH=38 HEIGHT=20><BR>\n"
+             "<IMG SRC=\"trasig.gif\" ALT=\"Bild: trasig.gif\" BORDER=\"0\"><BR>\n"_s);
+    QVERIFY(!FileSelectBox::isLoaded());
+    // One undo step.
+    ed()->undo();
+    QCOMPARE(ed()->text(), QString());
+}
+
+void TstPictureDialogs::multiLinks()
+{
+    MarkedText::setUp(ed(), u"|"_s);
+    MarkedText::run(u"Flera länkar"_s);
+    FileSelectBox *b = FileSelectBox::existing();
+    QCOMPARE(b->windowTitle(), u"Infoga flera länkar samtidigt"_s);
+    QCOMPARE(b->Combo1->currentText(), u"*.htm;*.html"_s);
+    QVERIFY(!b->Frame1->isVisible());
+    b->Combo1->setCurrentIndex(3);
+    QCOMPARE(b->Combo1->currentText(), u"*.*"_s);
+    QVERIFY(b->Dir1->setFolder(pictures()));
+    QCOMPARE(b->Label4->text(), u"Antal filer: 6"_s);
+    b->markFiles({u"sida.htm"_s});
+    b->Check2->setChecked(true);
+    b->Command3D3->click();
+    const QString link = uR"(<A HREF="sida.htm">sida.htm</A>)"_s;
+    QCOMPARE(ed()->text(), u"<CENTER>\n"_s + link + u"</CENTER>\n"_s);
+    // A line break reads as the colour of the line it starts.
+    QCOMPARE(colourMask(ed(), TextColor), fill(u'T', 8) + fill(u'L', link.size() + 1) + fill(u'T', 10));
+}
+
+void TstPictureDialogs::multiNothingMarked()
+{
+    MarkedText::setUp(ed(), u"a|b"_s);
+    MarkedText::run(u"Flera bilder"_s);
+    FileSelectBox *b = FileSelectBox::existing();
+    b->Check2->setChecked(true);
+    b->Command3D3->click();
+    QCOMPARE(MarkedText::marked(ed()), u"a<CENTER>\n</CENTER>\n|b"_s);
+    QVERIFY(!FileSelectBox::isLoaded());
+}
+
+void TstPictureDialogs::multiMarkAll()
+{
+    MarkedText::run(u"Flera bilder"_s);
+    FileSelectBox *b = FileSelectBox::existing();
+    QVERIFY(b->Dir1->setFolder(pictures()));
+    b->Check4->click();
+    QCOMPARE(b->markedFiles(), b->Dir1->files());
+    QCOMPARE(b->markedFiles().size(), 5);
+    b->Check4->click();
+    QVERIFY(b->markedFiles().isEmpty());
+    b->Command3D1->click();
+    QVERIFY(!FileSelectBox::isLoaded());
+}
+
+// ---------------------------------------------------------------------------
+// The photo album
+
+void TstPictureDialogs::waitForAlbum(Thumbnails *t)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(t->pendingCount(), 0, 20000);
+}
+
+void TstPictureDialogs::albumPages()
+{
+    QTemporaryDir dir;
+    for (int i = 1; i <= 13; ++i)
+        QVERIFY(TestPictures::writeGif(dir.filePath(u"bild%1.gif"_s.arg(i, 2, 10, QLatin1Char('0'))), 20 + i, 10));
+    Thumbnails::showAlbum(dir.path());
+    Thumbnails *t = Thumbnails::existing();
+    QVERIFY(t && t->isVisible());
+    QCOMPARE(t->windowTitle(), u"Fotoalbum: 13 bilder, "_s + FolderBrowser::cleanFolder(dir.path()).toLower());
+    QCOMPARE(t->Command4->text(), u"1"_s);
+    QCOMPARE(t->Command5->text(), u"12"_s);
+    QVERIFY(!t->Command4->isEnabled());
+    QVERIFY(t->Command5->isEnabled());
+    waitForAlbum(t);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(t->Bildnamn[size_t(i)]->text(), u"bild%1.gif"_s.arg(i + 1, 2, 10, QLatin1Char('0')));
+
+    t->Command5->click();
+    QCOMPARE(t->pageStart(), 12);
+    QCOMPARE(t->Command4->text(), u"13"_s);
+    QCOMPARE(t->Command5->text(), u"24"_s);
+    QVERIFY(t->Command4->isEnabled());
+    QVERIFY(!t->Command5->isEnabled());
+    waitForAlbum(t);
+    QCOMPARE(t->Bildnamn[0]->text(), u"bild13.gif"_s);
+    for (int i = 1; i < 12; ++i)
+        QVERIFY(t->Bildnamn[size_t(i)]->text().isEmpty());
+    // A press on an empty slot does nothing.
+    t->slotPressed(5, Qt::LeftButton);
+    QVERIFY(t->selectedName().isEmpty());
+
+    t->Command4->click();
+    QCOMPARE(t->pageStart(), 0);
+    // Opening again keeps folder and page.
+    t->Command5->click();
+    Thumbnails::showAlbum(pictures());
+    QCOMPARE(Thumbnails::existing(), t);
+    QCOMPARE(t->pageStart(), 12);
+
+    // Exactly twelve: neither page button.
+    QVERIFY(QFile::remove(dir.filePath(u"bild13.gif"_s)));
+    t->setAlbumFolder(dir.path());
+    t->Command4->click();
+    QVERIFY(!t->Command4->isEnabled());
+    QVERIFY(!t->Command5->isEnabled());
+    t->Command6->click();
+    QVERIFY(!Thumbnails::isLoaded());
+}
+
+void TstPictureDialogs::albumDamagedPictureLeavesItsSlot()
+{
+    Thumbnails::showAlbum(pictures());
+    Thumbnails *t = Thumbnails::existing();
+    waitForAlbum(t);
+    // foto.jpg, Moln.GIF, snurra.gif, sol.gif, trasig.gif
+    QCOMPARE(t->files().size(), 5);
+    QCOMPARE(t->Bildnamn[3]->text(), u"sol.gif"_s);
+    QVERIFY(t->Bildnamn[4]->text().isEmpty());
+    QCOMPARE(t->slotTag(0), u"Nej"_s);   // 200 x 100 is reduced
+    QCOMPARE(t->slotTag(1), u"Ja"_s);
+    QCOMPARE(t->picture2[0]->size(), QSize(96, 48));
+    QCOMPARE(t->Picture1[0]->toolTip(), u"Klicka med höger musknapp för att se bild i originalstorlek..."_s);
+    QCOMPARE(t->Picture1[2]->toolTip(), u"Klicka med höger musknapp för att se bild e.v animerad..."_s);
+    QCOMPARE(t->Picture1[4]->toolTip(), u"Normal storlek, ej animerad..."_s);
+}
+
+void TstPictureDialogs::albumInfoAndInsert()
+{
+    MarkedText::setUp(ed(), u"x|y"_s);
+    Thumbnails::showAlbum(pictures());
+    Thumbnails *t = Thumbnails::existing();
+    waitForAlbum(t);
+    t->slotPressed(0, Qt::LeftButton);
+    QCOMPARE(t->selectedName(), u"foto.jpg"_s);
+    QCOMPARE(t->Label3->text(), u"Information om bild 1"_s);
+    QCOMPARE(t->Picname->text(), u"foto.jpg"_s);
+    QCOMPARE(t->SizeKb->text(), byteCountText(QFileInfo(pic(u"foto.jpg"_s)).size()));
+    QCOMPARE(t->SizePixels->text(), u"100 x 200"_s);
+    QCOMPARE(t->Zoom->text(), u"Nej"_s);
+    QVERIFY(!t->LastEdited->text().isEmpty());
+
+    // A right click shows the picture at its own size.
+    t->slotPressed(3, Qt::RightButton);
+    QVERIFY(GranskaBild::isLoaded());
+    QCOMPARE(GranskaBild::existing()->windowTitle(), u"sol.gif"_s);
+    QCOMPARE(t->selectedName(), u"foto.jpg"_s);
+
+    t->slotPressed(1, Qt::LeftButton);
+    m_prompts->expect(u"Infoga Moln.GIF där markören är placerad i dokumentet?"_s, Answer::Yes, u"Infoga bild"_s);
+    t->Command8->click();
+    const QString inside = uR"(IMG SRC="Moln.GIF" ALT="Bild: Moln.GIF" BORDER="0" WIDTH=75 HEIGHT=40)"_s;
+    QCOMPARE(MarkedText::marked(ed()), u"x<"_s + inside + u">|y"_s);
+    QCOMPARE(colourMask(ed(), TextColor), u".."_s + fill(u'I', inside.size()) + u".."_s);
+
+    m_prompts->expect(u"Infoga Moln.GIF"_s, Answer::No);
+    t->Command8->click();
+    QCOMPARE(MarkedText::marked(ed()), u"x<"_s + inside + u">|y"_s);
+    t->Command6->click();
+    QVERIFY(!GranskaBild::isLoaded());
+}
+
+void TstPictureDialogs::albumInsertWithoutSelection()
+{
+    Thumbnails::showAlbum(pictures());
+    Thumbnails *t = Thumbnails::existing();
+    m_prompts->expect(u"Ingen bild vald"_s, Answer::OK, u"Kan ej infoga bild"_s);
+    t->Command8->click();
+    m_prompts->expect(u"Ingen bild vald"_s, Answer::OK, u"Bild kan ej redigeras"_s);
+    t->Command9->click();
+    QVERIFY(ed()->text().isEmpty());
+}
+
+void TstPictureDialogs::albumFilters()
+{
+    Thumbnails::showAlbum(pictures());
+    Thumbnails *t = Thumbnails::existing();
+    t->Command2->click();
+    QCOMPARE(t->files(), QStringList{u"foto.jpg"_s});
+    t->Command1->click();
+    QCOMPARE(t->files(), QStringList({u"Moln.GIF"_s, u"snurra.gif"_s, u"sol.gif"_s, u"trasig.gif"_s}));
+    t->Command3->click();
+    QCOMPARE(t->files().size(), 5);
+    waitForAlbum(t);
+}
+
+// ---------------------------------------------------------------------------
+// The preview window
+
+void TstPictureDialogs::previewWindow()
+{
+    QVERIFY(GranskaBild::showPicture(pic(u"foto.jpg"_s), u"foto.jpg"_s));
+    GranskaBild *g = GranskaBild::existing();
+    QVERIFY(g->isVisible());
+    QVERIFY(!g->isAnimated());
+    QCOMPARE(g->Picture1->size(), QSize(200, 100));
+    QVERIFY(g->width() == 200);
+    // A path with ".gif" in it plays; the picture view is hidden, so only
+    // the menu closes the window.
+    QVERIFY(GranskaBild::showPicture(pic(u"snurra.gif"_s), u"snurra"_s));
+    QCOMPARE(GranskaBild::existing(), g);
+    QVERIFY(g->isAnimated());
+    QVERIFY(g->picAnim->isVisible());
+    QVERIFY(!g->Picture1->isVisible());
+    // A file that is no picture changes nothing.
+    QVERIFY(!GranskaBild::showPicture(pic(u"trasig.gif"_s), u"trasig"_s));
+    QCOMPARE(g->tag(), pic(u"snurra.gif"_s));
+    g->Close->trigger();
+    QVERIFY(!GranskaBild::isLoaded());
+}
+
+QTEST_MAIN(TstPictureDialogs)
+#include "tst_PictureDialogs.moc"

@@ -1,0 +1,369 @@
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "documents/Form1.h"
+#include "media/PictureSize.h"
+#include "media/PictureTags.h"
+#include "support/TestPictures.h"
+
+using namespace Qt::StringLiterals;
+using PictureTags::Align;
+using PictureTags::Kind;
+
+Q_DECLARE_METATYPE(PictureTags::Align)
+Q_DECLARE_METATYPE(PictureTags::Kind)
+Q_DECLARE_METATYPE(PictureTags::MultiType)
+
+// What the picture windows write and how they measure: sizes from the file's
+// header, the picture dialog's tags, the background attribute's place, the
+// multi-insert and album pieces.
+class TstPictureTags : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void sizeText_data();
+    void sizeText();
+    void sizeIsReadFromTheHeaderAndTheContent();
+    void byteAndKbTexts_data();
+    void byteAndKbTexts();
+    void albumFits_data();
+    void albumFits();
+
+    void reference_data();
+    void reference();
+    void kindOrder();
+    void fotolistaTags_data();
+    void fotolistaTags();
+
+    void background_data();
+    void background();
+    void backgroundAttributeTexts();
+
+    void multiType_data();
+    void multiType();
+    void multiInsert_data();
+    void multiInsert();
+    void albumInsert();
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+};
+
+void TstPictureTags::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    QVERIFY(m_dir.isValid());
+    QVERIFY(TestPictures::writeGif(path(u"sol.gif"_s), 120, 45));
+    QVERIFY(TestPictures::writeGif(path(u"Liten.GIF"_s), 75, 40));
+    QVERIFY(TestPictures::writeGif(path(u"udda.gif"_s), 9, 9));
+    QVERIFY(TestPictures::writeJpeg(path(u"foto.jpg"_s), 640, 480));
+    QVERIFY(TestPictures::writeBytes(path(u"text.gif"_s), "Det här är ingen bild.\r\n"));
+    QVERIFY(TestPictures::writeBytes(path(u"tom.gif"_s), QByteArray()));
+    // A GIF under a JPEG name: the bytes decide.
+    QVERIFY(TestPictures::writeGif(path(u"gif-i-förklädnad.jpg"_s), 33, 22));
+}
+
+void TstPictureTags::sizeText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("natural gif") << u"sol.gif"_s << 100 << u" WIDTH=120 HEIGHT=45"_s;
+    QTest::newRow("natural jpeg") << u"foto.jpg"_s << 100 << u" WIDTH=640 HEIGHT=480"_s;
+    QTest::newRow("name in capitals") << u"Liten.GIF"_s << 100 << u" WIDTH=75 HEIGHT=40"_s;
+    // Whole pixels: 37.5 rounds to 38, never a decimal fraction.
+    QTest::newRow("half size, odd width") << u"Liten.GIF"_s << 50 << u" WIDTH=38 HEIGHT=20"_s;
+    QTest::newRow("five percent keeps a pixel") << u"udda.gif"_s << 5 << u" WIDTH=1 HEIGHT=1"_s;
+    QTest::newRow("scaled jpeg") << u"foto.jpg"_s << 25 << u" WIDTH=160 HEIGHT=120"_s;
+    QTest::newRow("missing file") << u"finns-inte.gif"_s << 100 << QString();
+    QTest::newRow("missing file scaled") << u"finns-inte.gif"_s << 50 << QString();
+    QTest::newRow("text file named .gif") << u"text.gif"_s << 100 << QString();
+    QTest::newRow("empty file") << u"tom.gif"_s << 100 << QString();
+    QTest::newRow("gif under a jpeg name") << u"gif-i-förklädnad.jpg"_s << 100 << u" WIDTH=33 HEIGHT=22"_s;
+}
+
+void TstPictureTags::sizeText()
+{
+    QFETCH(QString, file);
+    QFETCH(int, percent);
+    QFETCH(QString, expected);
+    QCOMPARE(GetPictureSizeAttr(path(file), percent), expected);
+    if (percent == 100)
+        QCOMPARE(GetImageSizeAttr(path(file)), expected);
+}
+
+void TstPictureTags::sizeIsReadFromTheHeaderAndTheContent()
+{
+    // A header that promises a size followed by no picture data is still
+    // measured: no decoding is needed for the size.
+    QByteArray header = TestPictures::gifBytes(300, 200).left(40);
+    QVERIFY(TestPictures::writeBytes(path(u"bara-huvud.gif"_s), header));
+    const std::optional<QSize> s = pictureSize(path(u"bara-huvud.gif"_s));
+    QVERIFY(s.has_value());
+    QCOMPARE(*s, QSize(300, 200));
+    QVERIFY(!pictureSize(QString()).has_value());
+    QVERIFY(!pictureSize(m_dir.path()).has_value());   // a folder
+}
+
+void TstPictureTags::byteAndKbTexts_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("kb");
+    const QString nbsp = QLocale().groupSeparator();
+    QTest::newRow("empty") << qint64(0) << QString() << u"0 Kb"_s;
+    QTest::newRow("one byte") << qint64(1) << u"1"_s << u"1 Kb"_s;
+    QTest::newRow("exactly one kilobyte") << qint64(1024) << (u"1"_s + nbsp + u"024"_s) << u"1 Kb"_s;
+    QTest::newRow("a byte more") << qint64(1025) << (u"1"_s + nbsp + u"025"_s) << u"2 Kb"_s;
+    QTest::newRow("20000 bytes") << qint64(20000) << (u"20"_s + nbsp + u"000"_s) << u"20 Kb"_s;
+    QTest::newRow("over a million") << qint64(1500000) << (u"1"_s + nbsp + u"500"_s + nbsp + u"000"_s)
+                                    << (u"1"_s + nbsp + u"465 Kb"_s);
+}
+
+void TstPictureTags::byteAndKbTexts()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, count);
+    QFETCH(QString, kb);
+    QCOMPARE(byteCountText(bytes), count);
+    QCOMPARE(kbText(bytes), kb);
+}
+
+void TstPictureTags::albumFits_data()
+{
+    QTest::addColumn<QSize>("natural");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<bool>("ownSize");
+    // 200 x 100 shrinks by a tenth seven times: 95.7 x 47.8.
+    QTest::newRow("wide, reduced seven times") << QSize(200, 100) << QSize(96, 48) << false;
+    QTest::newRow("fits exactly") << QSize(105, 105) << QSize(105, 105) << true;
+    QTest::newRow("small") << QSize(16, 16) << QSize(16, 16) << true;
+    QTest::newRow("one pixel too tall") << QSize(50, 106) << QSize(45, 95) << false;
+    QTest::newRow("large photo keeps its shape") << QSize(4000, 3000) << QSize(100, 75) << false;
+    QTest::newRow("a thin line keeps a pixel") << QSize(2000, 1) << QSize(105, 1) << false;
+}
+
+void TstPictureTags::albumFits()
+{
+    QFETCH(QSize, natural);
+    QFETCH(QSize, shown);
+    QFETCH(bool, ownSize);
+    const AlbumFit fit = albumFit(natural, 105);
+    QCOMPARE(fit.ownSize, ownSize);
+    QCOMPARE(fit.size, shown);
+    QVERIFY(fit.size.width() <= 105 && fit.size.height() <= 105);
+}
+
+void TstPictureTags::reference_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withPath");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("name only, case kept") << u"/home/anna/Bilder"_s << u"Sol.GIF"_s << false << u"Sol.GIF"_s;
+    QTest::newRow("with path") << u"/home/anna/Bilder"_s << u"Sol.GIF"_s << true << u"///home/anna/Bilder/Sol.GIF"_s;
+    QTest::newRow("folder with its slash") << u"/home/anna/Bilder/"_s << u"sol.gif"_s << true
+                                           << u"///home/anna/Bilder/sol.gif"_s;
+    // The root gives no doubled separator.
+    QTest::newRow("root") << u"/"_s << u"sol.gif"_s << true << u"///sol.gif"_s;
+}
+
+void TstPictureTags::reference()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, withPath);
+    QFETCH(QString, expected);
+    QCOMPARE(PictureTags::reference(folder, name, withPath), expected);
+}
+
+void TstPictureTags::kindOrder()
+{
+    // The size box wins over the picture button; the button over plain.
+    QCOMPARE(PictureTags::kindOf(true, true), Kind::Sized);
+    QCOMPARE(PictureTags::kindOf(true, false), Kind::Sized);
+    QCOMPARE(PictureTags::kindOf(false, true), Kind::Button);
+    QCOMPARE(PictureTags::kindOf(false, false), Kind::Plain);
+}
+
+void TstPictureTags::fotolistaTags_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Align>("align");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<bool>("cell");
+    QTest::addColumn<QString>("expected");
+    const QString size = u" WIDTH=120 HEIGHT=80"_s;
+    QTest::newRow("sized") << Kind::Sized << Align::None << false << size << false
+                           << uR"(<IMG SRC="sol.gif" ALT="sol.gif" WIDTH=120 HEIGHT=80>)"_s;
+    QTest::newRow("sized right") << Kind::Sized << Align::Right << false << size << false
+                                 << uR"(<IMG SRC="sol.gif" ALT="sol.gif" ALIGN=RIGHT WIDTH=120 HEIGHT=80>)"_s;
+    QTest::newRow("sized left") << Kind::Sized << Align::Left << false << size << false
+                                << uR"(<IMG SRC="sol.gif" ALT="sol.gif" ALIGN=LEFT WIDTH=120 HEIGHT=80>)"_s;
+    QTest::newRow("sized centred") << Kind::Sized << Align::None << true << size << false
+                                   << uR"(<CENTER><IMG SRC="sol.gif" ALT="sol.gif" WIDTH=120 HEIGHT=80></CENTER>)"_s;
+    QTest::newRow("sized, not measurable") << Kind::Sized << Align::None << false << QString() << false
+                                           << uR"(<IMG SRC="sol.gif" ALT="sol.gif">)"_s;
+    QTest::newRow("plain") << Kind::Plain << Align::None << false << size << false
+                           << uR"(<IMG SRC="sol.gif" ALT="sol.gif" BORDER="0">)"_s;
+    QTest::newRow("plain right") << Kind::Plain << Align::Right << false << size << false
+                                 << uR"(<IMG SRC="sol.gif" ALT="sol.gif" ALIGN=RIGHT BORDER="0">)"_s;
+    QTest::newRow("plain centred") << Kind::Plain << Align::None << true << size << false
+                                   << uR"(<CENTER><IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></CENTER>)"_s;
+    // A button has neither alignment nor size.
+    QTest::newRow("button") << Kind::Button << Align::Left << false << size << false
+                            << uR"(<A HREF="http://www.example.se/" TARGET="_top"><IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></A>)"_s;
+    QTest::newRow("button centred")
+        << Kind::Button << Align::None << true << size << false
+        << uR"(<CENTER><A HREF="http://www.example.se/" TARGET="_top"><IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></A></CENTER>)"_s;
+    QTest::newRow("button in a table cell")
+        << Kind::Button << Align::None << false << size << true
+        << uR"(<A HREF="http://www.example.se/"><IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></A>)"_s;
+    QTest::newRow("plain in a table cell") << Kind::Plain << Align::None << false << size << true
+                                           << uR"(<IMG SRC="sol.gif" ALT="sol.gif" BORDER="0">)"_s;
+}
+
+void TstPictureTags::fotolistaTags()
+{
+    QFETCH(Kind, kind);
+    QFETCH(Align, align);
+    QFETCH(bool, centred);
+    QFETCH(QString, sizeText);
+    QFETCH(bool, cell);
+    QFETCH(QString, expected);
+    PictureTags::Choice c;
+    c.ref = u"sol.gif"_s;
+    c.align = align;
+    c.centred = centred;
+    c.sizeText = sizeText;
+    c.url = u"http://www.example.se/"_s;
+    c.extras = uR"( TARGET="_top")"_s;
+    QCOMPARE(PictureTags::fotolistaTag(kind, c, cell), expected);
+}
+
+void TstPictureTags::background_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");   // "^" marks each place the attribute goes
+    QTest::addColumn<int>("withBackground");
+    QTest::newRow("bare tag in capitals") << u"<HTML>\n<BODY>\ntext\n"_s << u"<HTML>\n<BODY^>\ntext\n"_s << 0;
+    QTest::newRow("tag with attributes") << u"<body bgcolor=#FFFFFF>\n"_s << u"<body bgcolor=#FFFFFF^>\n"_s << 0;
+    // The last line, with no line break after it.
+    QTest::newRow("last line") << u"<HTML>\n<BODY TEXT=#000000>"_s << u"<HTML>\n<BODY TEXT=#000000^>"_s << 0;
+    // More than the tag on its line: the attribute still goes into the tag.
+    QTest::newRow("text after the tag") << u"<BODY>Hej och välkommen\n"_s << u"<BODY^>Hej och välkommen\n"_s << 0;
+    QTest::newRow("tag closed on a later line")
+        << u"<BODY BGCOLOR=#FFFFFF\n TEXT=#000000>\n"_s << u"<BODY BGCOLOR=#FFFFFF\n TEXT=#000000^>\n"_s << 0;
+    QTest::newRow("two tags") << u"<BODY>\n<p>\n<body link=red>\n"_s << u"<BODY^>\n<p>\n<body link=red^>\n"_s << 0;
+    QTest::newRow("two identical lines") << u"<BODY>\n<BODY>\n"_s << u"<BODY^>\n<BODY^>\n"_s << 0;
+    QTest::newRow("existing background") << u"<BODY BACKGROUND=\"gammal.gif\">\n"_s
+                                         << u"<BODY BACKGROUND=\"gammal.gif\"^>\n"_s << 1;
+    QTest::newRow("no body tag") << u"<HTML>\n<HEAD>\n</HEAD>\n"_s << u"<HTML>\n<HEAD>\n</HEAD>\n"_s << 0;
+    // The tag name followed by a line break is not found.
+    QTest::newRow("name then line break") << u"<BODY\nBGCOLOR=#FFFFFF>\n"_s << u"<BODY\nBGCOLOR=#FFFFFF>\n"_s << 0;
+    QTest::newRow("word body is no tag") << u"<TBODY>\nnobody>\n"_s << u"<TBODY>\nnobody>\n"_s << 0;
+    QTest::newRow("empty text") << QString() << QString() << 0;
+}
+
+void TstPictureTags::background()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(int, withBackground);
+    const PictureTags::BackgroundPlan plan = PictureTags::planBackground(text);
+    QString marked = text;
+    for (qsizetype i = plan.positions.size() - 1; i >= 0; --i) {
+        QVERIFY(i == 0 || plan.positions.at(i - 1) < plan.positions.at(i));
+        QCOMPARE(text.at(plan.positions.at(i)), u'>');
+        marked.insert(plan.positions.at(i), u'^');
+    }
+    QCOMPARE(marked, expected);
+    QCOMPARE(plan.withBackground, withBackground);
+}
+
+void TstPictureTags::backgroundAttributeTexts()
+{
+    QCOMPARE(PictureTags::backgroundAttr(u"Moln.gif"_s, false), uR"( BACKGROUND="Moln.gif")"_s);
+    QCOMPARE(PictureTags::backgroundAttr(u"moln.gif"_s, true), uR"( BGPROPERTIES=FIXED BACKGROUND="moln.gif")"_s);
+    QCOMPARE(PictureTags::newBodyTag(u"moln.gif"_s, false), uR"(<BODY BACKGROUND="moln.gif" >)"_s);
+    QCOMPARE(PictureTags::newBodyTag(u"moln.gif"_s, true), uR"(<BODY BGPROPERTIES=FIXED BACKGROUND="moln.gif" >)"_s);
+}
+
+void TstPictureTags::multiType_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<PictureTags::MultiType>("type");
+    QTest::newRow("both pictures") << u"*.gif;*.jpg"_s << PictureTags::MultiType::Picture;
+    QTest::newRow("jpg") << u"*.jpg"_s << PictureTags::MultiType::Picture;
+    QTest::newRow("pages") << u"*.htm;*.html"_s << PictureTags::MultiType::Link;
+    QTest::newRow("zip") << u"*.zip"_s << PictureTags::MultiType::Link;
+    QTest::newRow("all files") << u"*.*"_s << PictureTags::MultiType::Link;
+    QTest::newRow("typed, other") << u"*.png"_s << PictureTags::MultiType::Neither;
+    // Exact letter case, as the tests of the type always were.
+    QTest::newRow("capitals") << u"*.GIF"_s << PictureTags::MultiType::Neither;
+}
+
+void TstPictureTags::multiType()
+{
+    QFETCH(QString, text);
+    QFETCH(PictureTags::MultiType, type);
+    QCOMPARE(PictureTags::multiTypeOf(text), type);
+}
+
+void TstPictureTags::multiInsert_data()
+{
+    QTest::addColumn<PictureTags::MultiType>("type");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("mask");
+    using M = PictureTags::MultiType;
+    const QString img1 = uR"(<IMG SRC="Sol.GIF" ALT="Bild: Sol.GIF" BORDER="0" WIDTH=38 HEIGHT=20>)"_s;
+    const QString img2 = uR"(<IMG SRC="moln.jpg" ALT="Bild: moln.jpg" BORDER="0">)"_s;
+    const QString a1 = uR"(<A HREF="Sol.GIF">Sol.GIF</A>)"_s;
+    const QString a2 = uR"(<A HREF="moln.jpg">moln.jpg</A>)"_s;
+    auto fill = [](QChar c, const QString &s) { return QString(s.size(), c); };
+    QTest::newRow("pictures") << M::Picture << false << false << img1 + img2 << fill(u'I', img1 + img2);
+    QTest::newRow("pictures on lines, centred")
+        << M::Picture << true << true << u"<CENTER>\n"_s + img1 + u"<BR>\n"_s + img2 + u"<BR>\n</CENTER>\n"_s
+        << fill(u'T', u"<CENTER>\n"_s) + fill(u'I', img1) + fill(u'T', u"<BR>\n"_s) + fill(u'I', img2)
+               + fill(u'T', u"<BR>\n</CENTER>\n"_s);
+    QTest::newRow("links") << M::Link << false << false << a1 + a2 << fill(u'L', a1 + a2);
+    QTest::newRow("neither, lines only") << M::Neither << true << false << u"<BR>\n<BR>\n"_s
+                                         << fill(u'T', u"<BR>\n<BR>\n"_s);
+}
+
+void TstPictureTags::multiInsert()
+{
+    QFETCH(PictureTags::MultiType, type);
+    QFETCH(bool, lines);
+    QFETCH(bool, centre);
+    QFETCH(QString, text);
+    QFETCH(QString, mask);
+    const QList<PictureTags::MultiFile> files{{u"Sol.GIF"_s, u" WIDTH=38 HEIGHT=20"_s}, {u"moln.jpg"_s, QString()}};
+    const DocPieces pieces = PictureTags::multiInsertPieces(type, files, lines, centre);
+    QCOMPARE(piecesText(pieces), text);
+    QCOMPARE(piecesMask(pieces), mask);
+}
+
+void TstPictureTags::albumInsert()
+{
+    const DocPieces pieces = PictureTags::albumPieces(u"Sol.GIF"_s, u" WIDTH=120 HEIGHT=80"_s);
+    QCOMPARE(piecesText(pieces), uR"(<IMG SRC="Sol.GIF" ALT="Bild: Sol.GIF" BORDER="0" WIDTH=120 HEIGHT=80>)"_s);
+    // "<" and ">" in the text colour, the inside in the picture colour.
+    const QString mask = piecesMask(pieces);
+    QCOMPARE(mask.front(), u'.');
+    QCOMPARE(mask.back(), u'.');
+    QCOMPARE(mask.mid(1, mask.size() - 2), QString(mask.size() - 2, u'I'));
+    // No size: the tag ends with its border.
+    QCOMPARE(piecesText(PictureTags::albumPieces(u"x.gif"_s, QString())),
+             uR"(<IMG SRC="x.gif" ALT="Bild: x.gif" BORDER="0">)"_s);
+}
+
+QTEST_GUILESS_MAIN(TstPictureTags)
+#include "tst_PictureTags.moc"

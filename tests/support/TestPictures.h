@@ -1,0 +1,90 @@
+#pragma once
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+// Picture files for tests, made on the spot. Qt writes no GIF, so GIFs are
+// written here: a four-colour picture whose codes are never compressed (a
+// clear code before every pixel keeps the code width at three bits), which
+// every decoder reads.
+namespace TestPictures {
+
+inline QByteArray gifBytes(int width, int height, int frames = 1)
+{
+    QByteArray out("GIF89a");
+    auto word = [&out](int v) {
+        out.append(char(v & 0xFF));
+        out.append(char((v >> 8) & 0xFF));
+    };
+    word(width);
+    word(height);
+    out.append(char(0x81));   // global colour table of 4 entries, 1 bit per primary is enough
+    out.append(char(0));
+    out.append(char(0));
+    const unsigned char palette[] = {0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255};
+    out.append(reinterpret_cast<const char *>(palette), sizeof palette);
+    if (frames > 1) {
+        // Netscape loop extension, so the file counts as animated.
+        out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    }
+    for (int f = 0; f < frames; ++f) {
+        if (frames > 1)
+            out.append("\x21\xF9\x04\x04\x0A\x00\x00\x00", 8);   // 100 ms a frame
+        out.append(char(0x2C));
+        word(0);
+        word(0);
+        word(width);
+        word(height);
+        out.append(char(0));
+        out.append(char(2));   // minimum code size
+        QByteArray data;
+        quint32 acc = 0;
+        int bits = 0;
+        auto code = [&](int c) {
+            acc |= quint32(c) << bits;
+            bits += 3;
+            while (bits >= 8) {
+                data.append(char(acc & 0xFF));
+                acc >>= 8;
+                bits -= 8;
+            }
+        };
+        for (int i = 0; i < width * height; ++i) {
+            code(4);
+            code((i / qMax(1, width) + f) % 4);
+        }
+        code(5);
+        if (bits > 0)
+            data.append(char(acc & 0xFF));
+        for (qsizetype at = 0; at < data.size(); at += 255) {
+            const QByteArray block = data.mid(at, 255);
+            out.append(char(block.size()));
+            out.append(block);
+        }
+        out.append(char(0));
+    }
+    out.append(char(0x3B));
+    return out;
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline bool writeGif(const QString &path, int width, int height, int frames = 1)
+{
+    return writeBytes(path, gifBytes(width, height, frames));
+}
+
+inline bool writeJpeg(const QString &path, int width, int height, int quality = 80)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    return image.save(path, "JPG", quality);
+}
+
+} // namespace TestPictures

@@ -1,5 +1,6 @@
 #include "StyleInsert.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>

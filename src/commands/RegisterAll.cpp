@@ -17,6 +17,7 @@
 #include "documents/EditCommands.h"
 #include "documents/Openmenu.h"
 #include "documents/SyntaxHelp.h"
+#include "sitetools/RtfCommands.h"
 
 void registerAllCommands()
 {
@@ -40,6 +41,7 @@ void registerAllCommands()
     registerOwnButtonCommands();
     registerSortBookmarkCommands();
     registerWindowCommands();
+    registerRtfCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -28,6 +28,7 @@
 #include "sitetools/ExportList.h"
 #include "sitetools/Projects.h"
 #include "media/PictureCommands.h"
+#include "sitetools/RtfCommands.h"
 
 void registerAllCommands()
 {
@@ -62,6 +63,7 @@ void registerAllCommands()
     registerPublicationCommands();
     registerProjectCommands();
     registerPictureCommands();
+    registerRtfCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

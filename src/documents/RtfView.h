@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+class Form1;
+class RichEdit;
+namespace Rtf {
+struct Document;
+}
+
+// The reader's model into an editor, replacing its text: the runs with their
+// bold, italic, underline, size and colour, the cells of a table row
+// separated by tabs, a picture as the placeholder "[Bild]". Not an edit the
+// user can undo, and the document counts as not changed afterwards.
+void loadRtfView(RichEdit *editor, const Rtf::Document &document);
+
+// Gives a document that was never saved a name to show. It stays a document
+// never saved, so its first save asks for a file name: the caption keeps
+// "Dokument:" and the slot, with the name after them, and the document
+// band's button shows the name (or buttonCaption when one is given).
+void ShowUnsavedName(Form1 *form, const QString &name, const QString &buttonCaption = QString());

@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -50,6 +52,75 @@ private:
     }
 };
 
+// Characters that look the same whether the font's shaping rules are applied
+// or not: Latin, Greek, Cyrillic and Armenian with their accents (combining
+// ones too), the Latin additions, punctuation, symbols and arrows, the Latin
+// ligature letters and the picture marker. Scripts that join or reorder
+// (Arabic, the Indic scripts, ...), joiners and everything outside the BMP
+// (emoji sequences) need shaping.
+bool looksTheSameUnshaped(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x0590)
+        return true;
+    if (u >= 0x1D00 && u < 0x2C00)
+        return u != 0x200C && u != 0x200D;
+    return (u >= 0xFB00 && u <= 0xFB06) || u == 0xFFFC;
+}
+
+bool needsShaping(QStringView text)
+{
+    return !std::all_of(text.cbegin(), text.cend(), looksTheSameUnshaped);
+}
+
+// Shaping goes on for good (the editor's font keeps it from then on).
+void turnShapingOn(RichEdit *editor)
+{
+    QFont f = editor->font();
+    f.setStyleStrategy(QFont::PreferDefault);
+    editor->setFont(f);
+}
+
+// The editor whose text was looked at before it went in (setText and
+// setSelText have it at hand; reading it back out would cost more).
+const RichEdit *g_checkedInsert = nullptr;
+
+class CheckedInsert {
+public:
+    CheckedInsert(RichEdit *editor, QStringView text) : m_outer(g_checkedInsert)
+    {
+        if ((editor->font().styleStrategy() & QFont::PreferNoShaping) && needsShaping(text))
+            turnShapingOn(editor);   // before the text is laid out, so it is laid out once
+        g_checkedInsert = editor;
+    }
+    ~CheckedInsert() { g_checkedInsert = m_outer; }
+    CheckedInsert(const CheckedInsert &) = delete;
+    CheckedInsert &operator=(const CheckedInsert &) = delete;
+
+private:
+    const RichEdit *m_outer;
+};
+
+// Text added some other way (typing, a paste, undo, a cursor of the
+// document's own): looked at line by line, where it now stands.
+void shapeIfNeeded(RichEdit *editor, int from, int added)
+{
+    if (g_checkedInsert == editor)
+        return;
+    const QTextDocument *doc = editor->document();
+    const int end = from + added;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < end; b = b.next()) {
+        const QString t = b.text();
+        const int lo = qMax(0, from - b.position());
+        const int hi = qMin(int(t.size()), end - b.position());
+        if (lo < hi && needsShaping(QStringView(t).mid(lo, hi - lo))) {
+            // Told before the new text is laid out, so it is laid out once, shaped.
+            turnShapingOn(editor);
+            return;
+        }
+    }
+}
+
 QString breaksToLf(QString s)
 {
     s.replace(kParagraph, QLatin1Char('\n'));
@@ -60,7 +131,14 @@ QString breaksToLf(QString s)
 
 RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
-    setFont(QFont(QStringLiteral("Arial"), 10));
+    // Shaping a line costs most of a keystroke's relayout (a line is laid
+    // out whole on each key: 200,000 characters take three times as long
+    // shaped). Latin, Greek and Cyrillic text, accents and punctuation look
+    // the same without it, so it is off until the text holds a character
+    // that needs it.
+    QFont f(QStringLiteral("Arial"), 10);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(f);
     // A scroll bar that came and went with the length of the text would
     // change the width the lines wrap at, and every line of a big document
     // would be laid out again (a quarter of a second for 10 MB).
@@ -69,7 +147,10 @@ RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
     document()->documentLayout()->registerHandler(QTextFormat::ImageObject, m_pictureHandler);
     connect(document(), &QTextDocument::contentsChange, this, &RichEdit::onContentsChange);
     // A typing colour waiting for a selection is for that selection only.
-    const auto follow = [this] { forgetTypingColorUnlessAt(cur()); };
+    const auto follow = [this] {
+        forgetTypingColorUnlessAt(cur());
+        keepLayoutOf(textCursor().block());
+    };
     connect(this, &QPlainTextEdit::selectionChanged, this, follow);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, follow);
 }
@@ -122,6 +203,10 @@ void RichEdit::onContentsChange(int from, int removed, int added)
         m_lastEditFrom = from;
         Q_EMIT change();
     }
+    // Colour changes (the colouring of a whole document among them) bring no
+    // new characters.
+    if (!m_formatOnly && added > 0 && (font().styleStrategy() & QFont::PreferNoShaping))
+        shapeIfNeeded(this, from, added);
 }
 
 QString RichEdit::text() const
@@ -136,7 +221,10 @@ void RichEdit::setText(const QString &text)
     c.select(QTextCursor::Document);
     QString t = text;
     t.remove(kPicture);
-    c.insertText(t);
+    {
+        const CheckedInsert checked(this, t);
+        c.insertText(t);
+    }
     m_textValid = false;   // inside an edit block the change is told only when it ends
     setCur(c);
 }
@@ -175,16 +263,19 @@ void RichEdit::setSelText(const QString &text)
     QString t = text;
     t.remove(kPicture);
     const bool wasEmpty = document()->isEmpty();
-    if (typingColorWaitsFor(c)) {
-        const QTextCharFormat f = m_typingFormat;
-        m_typingAt = QTextCursor();
-        c.beginEditBlock();
-        c.removeSelectedText();
-        c.mergeCharFormat(f);
-        c.insertText(t);
-        c.endEditBlock();
-    } else {
-        c.insertText(t);
+    {
+        const CheckedInsert checked(this, t);
+        if (typingColorWaitsFor(c)) {
+            const QTextCharFormat f = m_typingFormat;
+            m_typingAt = QTextCursor();
+            c.beginEditBlock();
+            c.removeSelectedText();
+            c.mergeCharFormat(f);
+            c.insertText(t);
+            c.endEditBlock();
+        } else {
+            c.insertText(t);
+        }
     }
     // Inside an edit block the change is told only when the block ends.
     m_textValid = false;
@@ -578,7 +669,70 @@ void RichEdit::paintEvent(QPaintEvent *event)
     // The lines about to be drawn get their colours first, so no line is
     // ever shown uncoloured.
     colorWaitingOnScreen();
+    keepLongLayouts();
     QPlainTextEdit::paintEvent(event);
+}
+
+// After each layout Qt throws the shaped text of a line away, so a key typed
+// in a line of 200,000 characters had the whole line shaped three times over:
+// for the caret's position, for the line's layout and for the repaint. A long
+// line that holds the caret or is on screen keeps its shaped text instead (a
+// few megabytes at most: only lines on screen and the caret's); the layout and
+// so the look are the same.
+void RichEdit::keepLayoutOf(const QTextBlock &block)
+{
+    if (!block.isValid() || block.length() < KeptLayoutLength)
+        return;
+    QTextLayout *layout = block.layout();
+    if (!layout)
+        return;
+    for (const QTextCursor &c : std::as_const(m_keptLayouts)) {
+        if (c.block() == block && layout->cacheEnabled())
+            return;
+    }
+    layout->setCacheEnabled(true);
+    QTextCursor at(document());
+    at.setPosition(block.position());
+    m_keptLayouts << at;
+}
+
+void RichEdit::keepLongLayouts()
+{
+    QList<QTextBlock> wanted;
+    const auto want = [&wanted](const QTextBlock &b) {
+        if (b.isValid() && b.length() >= KeptLayoutLength && !wanted.contains(b))
+            wanted << b;
+    };
+    want(textCursor().block());
+    if (m_hideSelection)
+        want(m_hiddenCursor.block());
+    QTextBlock b = firstVisibleBlock();
+    if (b.isValid()) {
+        const qreal bottom = viewport()->height();
+        qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
+        while (b.isValid() && top <= bottom) {
+            want(b);
+            top += blockBoundingRect(b).height();
+            b = b.next();
+        }
+    }
+    // A line no longer wanted lets Qt free its shaped text at its next
+    // layout. A cursor may have moved into another line when its own was
+    // joined or removed; what counts is the line it stands in now.
+    for (const QTextCursor &c : std::as_const(m_keptLayouts)) {
+        const QTextBlock kb = c.block();
+        if (kb.isValid() && kb.layout() && !wanted.contains(kb))
+            kb.layout()->setCacheEnabled(false);
+    }
+    m_keptLayouts.clear();
+    for (const QTextBlock &w : std::as_const(wanted))
+        keepLayoutOf(w);
+}
+
+bool RichEdit::keepsLayoutAt(int pos) const
+{
+    const QTextBlock b = document()->findBlock(pos);
+    return b.isValid() && b.layout() && b.layout()->cacheEnabled();
 }
 
 void RichEdit::insertPicture(const QImage &image)

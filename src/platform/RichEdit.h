@@ -10,6 +10,7 @@
 #include "platform/ColorLayer.h"
 
 class QMimeData;
+class QTextBlock;
 class QTimer;
 
 // The document editor: a plain-text editor whose document keeps character
@@ -102,6 +103,12 @@ public:
     int lineCount() const;
     int caretLine() const;
 
+    // Lines at least this long keep their shaped text between layouts while
+    // they hold the caret or are on screen (see keepLongLayouts).
+    static constexpr int KeptLayoutLength = 1000;
+    // Whether the line holding pos keeps its shaped text now.
+    bool keepsLayoutAt(int pos) const;
+
     void setBackColor(int colorNumber);
 
     static QColor toQColor(int colorNumber);
@@ -131,6 +138,8 @@ private:
     void colorNow(const QList<ColorRun> &runs);
     void colorWaitingOnScreen();
     void colorSomeWaiting();
+    void keepLongLayouts();
+    void keepLayoutOf(const QTextBlock &block);
     bool typingColorWaitsFor(const QTextCursor &c) const;
     void forgetTypingColorUnlessAt(const QTextCursor &c);
     // What an edit of the user's (a key, an input method, a paste) does to
@@ -162,4 +171,7 @@ private:
     // Text changes so far, and where the latest one began.
     quint64 m_textEdits = 0;
     int m_lastEditFrom = 0;
+    // The long lines whose layouts keep their shaped text, one cursor at
+    // each (cursors follow the edits; a block handle would not).
+    QList<QTextCursor> m_keptLayouts;
 };

@@ -1,9 +1,13 @@
+#include <algorithm>
+
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "platform/RichEdit.h"
 #include "support/TestEnv.h"
@@ -32,6 +36,12 @@ private Q_SLOTS:
     void typingEmitsChangeAndShiftEnterIsAPlainBreak();
     void noBreakSpaceSurvives();
     void lineCountAndCaretLine();
+    void longLinesKeepTheirLayoutOnlyWhileInUse();
+    void editsInAKeptLineLayOutAsInAFreshLine();
+    void textLooksTheSameUnshaped_data();
+    void textLooksTheSameUnshaped();
+    void textThatNeedsShapingTurnsItOn_data();
+    void textThatNeedsShapingTurnsItOn();
 };
 
 void TestRichEdit::textCountsALineBreakAsOneCharacter()
@@ -540,6 +550,285 @@ void TestRichEdit::lineCountAndCaretLine()
     QCOMPARE(ed.lineCount(), 10);
     ed.select(4, 6);   // the start of the selection counts
     QCOMPARE(ed.caretLine(), 3);
+}
+
+namespace {
+
+// Some short lines, then a long line of tags and text, then more short
+// lines; longStart is where the long line begins.
+QString withLongLine(int longLength, int linesBefore, int linesAfter, int *longStart)
+{
+    QString t;
+    for (int i = 0; i < linesBefore; ++i)
+        t += QStringLiteral("<p>rad %1</p>\n").arg(i);
+    *longStart = int(t.size());
+    QString line;
+    while (line.size() < longLength)
+        line += QStringLiteral("<a href=\"sida.htm\">länk</a> och <b>fet</b> text, ");
+    line.truncate(longLength);
+    t += line + QLatin1Char('\n');
+    for (int i = 0; i < linesAfter; ++i)
+        t += QStringLiteral("<p>rad %1</p>\n").arg(i);
+    return t;
+}
+
+void showAt(RichEdit &ed, int pos)
+{
+    ed.setSelStart(pos);
+    ed.ensureCursorVisible();
+    ed.viewport()->repaint();
+}
+
+// Where the caret stands at every step-th position of the line holding
+// from, as its layout has it: the screen line and x within it.
+QList<QPointF> caretSpots(RichEdit &ed, int from, int step)
+{
+    const QTextBlock block = ed.document()->findBlock(from);
+    ed.document()->documentLayout()->blockBoundingRect(block);   // laid out if it was not
+    const QTextLayout *layout = block.layout();
+    QList<QPointF> spots;
+    for (int p = 0; p < block.length() - 1; p += step) {
+        const QTextLine line = layout->lineForTextPosition(p);
+        spots << QPointF(line.cursorToX(p), line.lineNumber());
+    }
+    return spots;
+}
+
+} // namespace
+
+void TestRichEdit::longLinesKeepTheirLayoutOnlyWhileInUse()
+{
+    RichEdit ed;
+    ed.resize(400, 300);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    int first = 0;
+    QString text = withLongLine(3000, 1, 150, &first);
+    const int second = int(text.size());
+    QString tail;
+    for (int i = 0; i < 4000; ++i)
+        tail += QLatin1Char(char('a' + i % 26));
+    text += tail;
+    ed.setText(text);
+
+    // A short line never keeps its layout, even with the caret in it.
+    showAt(ed, 2);
+    QVERIFY(!ed.keepsLayoutAt(2));
+    // A long line keeps it as soon as the caret stands in it.
+    ed.setSelStart(first + 1500);
+    QVERIFY(ed.keepsLayoutAt(first + 1500));
+    // Another long line far below: once the caret and the screen have moved
+    // there, the first one lets go of its layout.
+    showAt(ed, second + 10);
+    QVERIFY(ed.keepsLayoutAt(second + 10));
+    QVERIFY(!ed.keepsLayoutAt(first + 1500));
+
+    // Split in the middle and joined again: the half with the caret keeps
+    // its layout, so does the joined line, and the text is whole.
+    showAt(ed, second + 2000);
+    QTest::keyClick(&ed, Qt::Key_Return);
+    ed.viewport()->repaint();
+    QCOMPARE(ed.lineCount(), 154);
+    QCOMPARE(ed.selStart(), second + 2001);
+    QVERIFY(ed.keepsLayoutAt(second + 2010));
+    QTest::keyClick(&ed, Qt::Key_Backspace);
+    ed.viewport()->repaint();
+    QCOMPARE(ed.text(), text);
+    QCOMPARE(ed.selStart(), second + 2000);
+    QVERIFY(ed.keepsLayoutAt(second + 10));
+
+    // A line made long by typing keeps its layout from then on; one made
+    // short by deleting does not.
+    showAt(ed, 0);
+    ed.setSelText(QString(1200, QLatin1Char('x')));
+    ed.viewport()->repaint();
+    QVERIFY(ed.keepsLayoutAt(0));
+    ed.select(0, 1200);
+    QTest::keyClick(&ed, Qt::Key_Delete);
+    ed.viewport()->repaint();
+    QVERIFY(!ed.keepsLayoutAt(0));
+    QCOMPARE(ed.text(), text);
+    // The whole text replaced, and back by undo and away by redo: the
+    // cursors kept for long lines follow without harm.
+    ed.setText(QString());
+    ed.viewport()->repaint();
+    QCOMPARE(ed.text(), QString());
+    ed.document()->undo();
+    ed.viewport()->repaint();
+    QCOMPARE(ed.text(), text);
+    ed.document()->redo();
+    ed.viewport()->repaint();
+    QCOMPARE(ed.text(), QString());
+    ed.document()->undo();
+    showAt(ed, second + 10);
+    QCOMPARE(ed.text(), text);
+    QVERIFY(ed.keepsLayoutAt(second + 10));
+}
+
+void TestRichEdit::editsInAKeptLineLayOutAsInAFreshLine()
+{
+    // Typing, deleting, a picture and colours in a line that keeps its
+    // layout: every caret position is where a line laid out afresh from the
+    // same text and formats puts it, so nothing shaped before an edit
+    // survives it.
+    int longStart = 0;
+    const QString text = withLongLine(3000, 60, 40, &longStart);
+    const int mid = longStart + 1500;
+    QImage img(30, 12, QImage::Format_RGB32);
+    img.fill(Qt::red);
+
+    RichEdit kept;
+    kept.resize(400, 300);
+    kept.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&kept));
+    kept.setText(text);
+    showAt(kept, mid);
+    QVERIFY(kept.keepsLayoutAt(mid));
+    const QList<QPointF> before = caretSpots(kept, mid, 37);
+    typeText(&kept, QStringLiteral("<i>WWW åäö</i>"));
+    QTest::keyClick(&kept, Qt::Key_Backspace);
+    kept.viewport()->repaint();
+    QCOMPARE_NE(caretSpots(kept, mid, 37), before);
+    kept.select(mid - 100, 50);
+    kept.setSelColor(255);
+    kept.setSelUnderline(true);
+    kept.setSelStart(mid + 200);
+    kept.insertPicture(img);
+    kept.viewport()->repaint();
+    kept.select(mid + 300, 40);
+    kept.setSelText(QStringLiteral("MMMM"));
+    kept.viewport()->repaint();
+    QVERIFY(kept.keepsLayoutAt(mid));
+    const QString after = kept.text();
+
+    // The same text and formats put in at once, in a line that was never on
+    // screen nor held the caret.
+    RichEdit fresh;
+    fresh.resize(400, 300);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.setHideSelection(true);
+    QString plain = after;
+    plain.remove(QChar(0xFFFC));
+    fresh.setText(plain);
+    fresh.select(mid - 100, 50);
+    fresh.setSelColor(255);
+    fresh.setSelUnderline(true);
+    fresh.setSelStart(int(after.indexOf(QChar(0xFFFC))));
+    fresh.insertPicture(img);
+    fresh.setSelStart(0);
+    fresh.setHideSelection(false);
+    fresh.verticalScrollBar()->setValue(0);
+    fresh.viewport()->repaint();
+    QCOMPARE(fresh.text(), after);
+    QVERIFY(!fresh.keepsLayoutAt(mid));
+    QCOMPARE(caretSpots(kept, mid, 37), caretSpots(fresh, mid, 37));
+    QCOMPARE(kept.document()->findBlock(mid).lineCount(), fresh.document()->findBlock(mid).lineCount());
+}
+
+namespace {
+
+bool shapes(const RichEdit &ed)
+{
+    return !(ed.font().styleStrategy() & QFont::PreferNoShaping)
+           && !(ed.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping);
+}
+
+QImage shot(RichEdit &ed)
+{
+    ed.viewport()->repaint();
+    return ed.viewport()->grab().toImage();
+}
+
+} // namespace
+
+void TestRichEdit::textLooksTheSameUnshaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("html") << QStringLiteral(
+        "<p>Välkommen till <b>Tomas</b> sida, <a href=\"sida.htm\">länk</a> AV To Ty We Yo fi fl office</p>\n"
+        "<td align=\"left\">Värde, AVATAR Tävling; W.A. Yvonne \"LT\" 1/2 {x} [y] |z| ~</td>");
+    QString latin;
+    for (int c = 0x20; c < 0x250; ++c) {
+        if (c >= 0x7F && c < 0xA0)
+            continue;
+        latin += QChar(c);
+        if (c % 64 == 0)
+            latin += QLatin1Char('\n');
+    }
+    QTest::newRow("latin") << latin;
+    QTest::newRow("accents and punctuation")
+        << QStringLiteral("e\u0301 a\u0308 n\u0303 \u2013 \u2014 \u2018a\u2019 \u201cb\u201d \u20ac \u2122 \u2026 \ufb01 \u1ea0\u1ec7");
+    QTest::newRow("greek and cyrillic") << QStringLiteral("Καλημέρα κόσμε, Здравствуй мир, Ѐ ѐ");
+}
+
+void TestRichEdit::textLooksTheSameUnshaped()
+{
+    // The editor leaves shaping off while the text looks the same without
+    // it; drawn beside an editor with shaping on, not a pixel differs.
+    QFETCH(QString, text);
+    RichEdit unshaped, shaped;
+    for (RichEdit *ed : {&unshaped, &shaped}) {
+        ed->resize(900, 200);
+        ed->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ed));
+    }
+    unshaped.setText(text);
+    QVERIFY(!shapes(unshaped));
+    shaped.setText(QStringLiteral("\u0645\u0631\u062d\u0628\u0627"));
+    QVERIFY(shapes(shaped));
+    shaped.setText(text);
+    QVERIFY(shapes(shaped));
+    for (RichEdit *ed : {&unshaped, &shaped}) {
+        ed->setSelStart(0);
+        ed->verticalScrollBar()->setValue(0);
+    }
+    QCOMPARE(shot(unshaped), shot(shaped));
+}
+
+void TestRichEdit::textThatNeedsShapingTurnsItOn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("arabic") << QStringLiteral("\u0645\u0631\u062d\u0628\u0627");
+    QTest::newRow("hebrew") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd");
+    QTest::newRow("emoji sequence") << QStringLiteral("\U0001F468\u200D\U0001F469");
+    QTest::newRow("joiner") << QStringLiteral("a\u200Db");
+}
+
+void TestRichEdit::textThatNeedsShapingTurnsItOn()
+{
+    QFETCH(QString, text);
+    // Typed, put in by the program or pasted into a line: the text is laid
+    // out shaped from then on.
+    {
+        RichEdit ed;
+        ed.setText(QStringLiteral("<p>åäö</p>"));
+        QVERIFY(!shapes(ed));
+        // (The key helper types no surrogate pairs.)
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); }))
+            ed.setSelText(text);
+        else
+            typeText(&ed, text);
+        QVERIFY(shapes(ed));
+        QCOMPARE(ed.text(), QStringLiteral("<p>åäö</p>") + text);
+    }
+    {
+        RichEdit ed;
+        ed.setSelText(QStringLiteral("ab\n") + text + QStringLiteral("\ncd"));
+        QVERIFY(shapes(ed));
+    }
+    {
+        struct Probe : RichEdit {
+            using RichEdit::insertFromMimeData;
+        } ed;
+        ed.setText(QStringLiteral("abc"));
+        ed.setSelStart(1);
+        QMimeData pasted;
+        pasted.setText(QStringLiteral("x\n") + text + QStringLiteral("\ny"));
+        ed.insertFromMimeData(&pasted);
+        QVERIFY(shapes(ed));
+        QCOMPARE(ed.text(), QStringLiteral("ax\n") + text + QStringLiteral("\nybc"));
+    }
 }
 
 QTEST_MAIN(TestRichEdit)

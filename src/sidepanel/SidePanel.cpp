@@ -1,11 +1,15 @@
 #include "sidepanel/SidePanel.h"
+#include "sidepanel/TextJumpPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -86,6 +90,26 @@ SidePanel::SidePanel(QMainWindow *mainWindow) : QDockWidget(QStringLiteral("Sido
     // The panel is closed through its tool ("98"), which remembers it; it
     // stays at its edge.
     setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // The panel narrows the document area when it appears (with the first
+    // document, placed before it): no document window may then reach
+    // under the panel, out of the user's sight.
+    connect(this, &QDockWidget::visibilityChanged, this, [mainWindow](bool visible) {
+        // Hidden also while the main window is being taken down: touch nothing then.
+        if (!visible)
+            return;
+        auto *area = qobject_cast<QMdiArea *>(mainWindow->centralWidget());
+        if (!area || !mainWindow->layout())
+            return;
+        mainWindow->layout()->activate();
+        const QRect room(QPoint(0, 0), area->viewport()->size());
+        for (QMdiSubWindow *w : area->subWindowList()) {
+            if (w->isMaximized() || w->isMinimized() || room.contains(w->geometry()))
+                continue;
+            QRect g(w->pos(), w->size().boundedTo(room.size()));
+            g.moveTo(qBound(0, g.x(), room.width() - g.width()), qBound(0, g.y(), room.height() - g.height()));
+            w->setGeometry(g);
+        }
+    });
     DragPlatta = new QStackedWidget(this);
     DragPlatta->setMinimumWidth(240);
     m_load.resize(PageCount);
@@ -103,6 +127,8 @@ SidePanel::SidePanel(QMainWindow *mainWindow) : QDockWidget(QStringLiteral("Sido
     putInSlot(Dropbox.at(LinkStructure), linkPage);
     for (int i = CodeLibrary; i <= Scripts; ++i)
         putInSlot(Dropbox.at(i), titlePlaceholder(i));
+    auto *jump = new TextJumpPage;
+    setPageWidget(TextJump, jump, [jump] { jump->CheckWhatToLoad(); });
     Command24 = linkPage->Command24;
     picUnlocked = linkPage->picUnlocked;
     picLocked = linkPage->picLocked;

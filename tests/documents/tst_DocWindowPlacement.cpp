@@ -27,7 +27,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSize>("mainSize");
         QTest::addColumn<bool>("roomForSteps");
-        QTest::newRow("roomy") << QSize(780, 580) << true;
+        QTest::newRow("roomy") << QSize(1100, 700) << true;  // the side panel takes a third
         QTest::newRow("small") << QSize(520, 400) << false;
         QTest::newRow("smaller than a document window") << QSize(360, 300) << false;
     }

@@ -18,6 +18,7 @@
 #include "platform/Services.h"
 #include "sidepanel/LinkStructurePage.h"
 #include "sidepanel/SidePanel.h"
+#include "sidepanel/TextJumpPage.h"
 #include "support/MainWindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -152,15 +153,16 @@ private Q_SLOTS:
         QVERIFY(fx.env.prompts->shown.isEmpty());
     }
 
-    void pagesNotBuiltYetShowTheirTitle()
+    void pagesNotBuiltYetShowTheirTitleAndTextJumpIsBuilt()
     {
         MainWindowWithEnv fx;
-        for (int page = 1; page <= 5; ++page) {
+        for (int page : {1, 2, 3, 5}) {
             auto *title = sidePanel()->pageWidget(page)->findChild<QLabel *>(u"PageTitle"_s);
             QVERIFY(title);
             QCOMPARE(title->text(), SidePanel::pageTitle(page));
         }
         QCOMPARE(SidePanel::pageTitle(4), u"Texthopp"_s);
+        QVERIFY(qobject_cast<TextJumpPage *>(sidePanel()->pageWidget(SidePanel::TextJump)));
     }
 
     void unknownPageNumberChangesNothing()

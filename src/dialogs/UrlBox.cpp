@@ -1,4 +1,5 @@
 #include "dialogs/UrlBox.h"
+#include "media/PictureSize.h"
 
 #include "documents/DocWriter.h"
 
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -484,15 +484,6 @@ void ShowAutoLink()
     QCoreApplication::processEvents();
 }
 
-QString pictureSizeText(const QString &path)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return QString();
-    return QStringLiteral(" WIDTH=%1 HEIGHT=%2").arg(size.width()).arg(size.height());
-}
-
 void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
 {
     AppState &st = state();
@@ -510,7 +501,7 @@ void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
     if (!w)
         return;
     CopyToWorkDir(folder, fileName);
-    w->write(LinkHtml::pictureLink(st.ChosenFile.toLower(), fileName, pictureSizeText(joinPath(folder, fileName))));
+    w->write(LinkHtml::pictureLink(st.ChosenFile.toLower(), fileName, GetImageSizeAttr(joinPath(folder, fileName))));
     if (RichEdit *ed = w->editor())
         ed->setFocus();
 }

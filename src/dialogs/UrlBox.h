@@ -145,7 +145,5 @@ void ShowAutoLink();
 // dialog and writes A around IMG at the caret. folder and fileName name the
 // picture selected in the file tree.
 void InsertLinkToTreeFile(const QString &folder, const QString &fileName);
-// " WIDTH=w HEIGHT=h" of a picture file, or the empty text when it cannot be read.
-QString pictureSizeText(const QString &path);
 
 void registerUrlBoxCommands();

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include "documents/Form1.h"
 #include "platform/Services.h"
@@ -117,19 +116,6 @@ PieceRole roleOfKind(int kind)
     default:
         return PieceRole::Tag;
     }
-}
-
-QString imageSizeText(const QString &path)
-{
-    QImageReader reader(path);
-    QSize size = reader.size();
-    if (!size.isValid()) {
-        const QImage img = reader.read();
-        size = img.size();
-    }
-    if (!size.isValid() || size.isEmpty())
-        return QString();
-    return QStringLiteral(" WIDTH=%1 HEIGHT=%2").arg(size.width()).arg(size.height());
 }
 
 int DeleteToRecycleBin(const QStringList &paths)

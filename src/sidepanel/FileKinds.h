@@ -44,10 +44,6 @@ bool dragText(const QString &name, const QString &sizeText, QString &text, int &
 // The colour a dropped text of that kind takes.
 PieceRole roleOfKind(int kind);
 
-// " WIDTH=" and the width, " HEIGHT=" and the height of a picture in pixels;
-// empty when it cannot be read.
-QString imageSizeText(const QString &path);
-
 // Sends the files to the trash. 0 when every one went there, else the number
 // that did not.
 int DeleteToRecycleBin(const QStringList &paths);

@@ -1,4 +1,5 @@
 #include "sidepanel/FilePage.h"
+#include "media/PictureSize.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -351,7 +352,7 @@ void FilePage::InsertFileTag()
         return;
     const QString type = FileKinds::typeOf(TreeFileName);
     const QString size = type == QLatin1String("gif") || type == QLatin1String("jpg")
-                             ? FileKinds::imageSizeText(TreeFilePath)
+                             ? GetImageSizeAttr(TreeFilePath)
                              : QString();
     const DocPieces pieces = FileKinds::insertPieces(TreeFileName, size);
     if (std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet)) {
@@ -368,7 +369,7 @@ QMimeData *FilePage::makeDragData()
         return nullptr;
     const QString type = FileKinds::typeOf(TreeFileName);
     const QString size = type == QLatin1String("gif") || type == QLatin1String("jpg")
-                             ? FileKinds::imageSizeText(TreeFilePath)
+                             ? GetImageSizeAttr(TreeFilePath)
                              : QString();
     QString text;
     int kind = 0;

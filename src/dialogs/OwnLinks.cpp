@@ -231,6 +231,7 @@ OwnLinkList::OwnLinkList(QWidget *parent)
     sources->addWidget(IexploreButt);
     sources->addWidget(Command1);
     sources->addStretch(1);
+    sources->setContentsMargins(0, 4, 0, 0);
 
     ListView1 = new QTreeWidget(this);
     ListView1->setColumnCount(2);
@@ -252,8 +253,10 @@ OwnLinkList::OwnLinkList(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Frame);
+    // The source buttons sit below the list, at its left, where the link
+    // dialog's hint sends the user.
     layout->addLayout(listRow, 1);
+    layout->addWidget(Frame);
 
     connect(Command1, &QPushButton::clicked, this, &OwnLinkList::Command1_Click);
     connect(NetscapeButt, &QPushButton::clicked, this, &OwnLinkList::NetscapeButt_Click);

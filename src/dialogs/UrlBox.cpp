@@ -26,6 +26,7 @@
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/shell/Shell.h"
+#include "dialogs/OwnLinks.h"
 #include "dialogs/Tablebox.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -174,14 +175,16 @@ UrlBox::UrlBox()
     Frame2 = new QGroupBox(QStringLiteral("Länklistor"), this);
     auto *listHint = new QLabel(QStringLiteral("Ange länklista genom att klicka på knapparna nere till vänster:"), Frame2);
     listHint->setWordWrap(true);
-    ListView1 = new QTreeWidget(Frame2);
-    ListView1->setColumnCount(2);
-    ListView1->setHeaderLabels({QStringLiteral("Beskrivning"), QStringLiteral("Adress")});
-    ListView1->setRootIsDecorated(false);
+    Links = new OwnLinkList(Frame2);
+    // The list's source buttons sit inside this box: a second title would
+    // say the same twice.
+    Links->Frame->setTitle(QString());
+    Links->Frame->setFlat(true);
+    Links->setLinkSource([this] { return OwnLinkList::Link{Url->text(), Adress->text()}; });
+    ListView1 = Links->ListView1;
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->header()->setStretchLastSection(true);
-    ListView1->setMinimumHeight(140);
     SSOption1 = new QRadioButton(QStringLiteral("Endast beskrivningar"), Frame2);
     SSOption1->setToolTip(QStringLiteral("Visa endast beskrivningar för länkar..."));
     SSOption2 = new QRadioButton(QStringLiteral("Allt"), Frame2);
@@ -193,7 +196,7 @@ UrlBox::UrlBox()
     styles->addStretch(1);
     auto *lists = new QVBoxLayout(Frame2);
     lists->addWidget(listHint);
-    lists->addWidget(ListView1, 1);
+    lists->addWidget(Links, 1);
     lists->addLayout(styles);
 
     Command3D4 = makeButton(QStringLiteral("Infoga"),
@@ -212,7 +215,7 @@ UrlBox::UrlBox()
     layout->addWidget(Frame1);
     layout->addWidget(Frame2, 1);
     layout->addLayout(closing);
-    resize(560, 560);
+    resize(580, 620);
 
     setTabOrder(Adress, Url);
     Adress->setFocus();

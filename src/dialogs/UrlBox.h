@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class OwnLinkList;
 
 // The texts the link dialog writes. Pure text work, checked without windows.
 namespace LinkHtml {
@@ -104,9 +105,10 @@ public:
     QPushButton *Command3D2 = nullptr;   // "Stäng"
     QPushButton *SSCommand1 = nullptr;   // a file from disk
     QPushButton *HlpLinks = nullptr;
-    // The link list: "Beskrivning" and "Adress". The list buttons of the
-    // own link list go into Frame2's layout.
+    // The link lists: the own list and bookmark files with their buttons;
+    // ListView1 is the list widget's own ("Beskrivning", "Adress").
     QGroupBox *Frame2 = nullptr;         // "Länklistor"
+    OwnLinkList *Links = nullptr;
     QTreeWidget *ListView1 = nullptr;
     QRadioButton *SSOption1 = nullptr;   // "Endast beskrivningar"
     QRadioButton *SSOption2 = nullptr;   // "Allt"

@@ -16,6 +16,7 @@
 #include "core/settings/GlobSetup.h"
 #include "core/shell/MDIForm1.h"
 #include "dialogs/MailLink.h"
+#include "dialogs/OwnLinks.h"
 #include "dialogs/PictureRequests.h"
 #include "dialogs/RubbBox.h"
 #include "dialogs/Tablebox.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void fileFromDiskCancelled();
     void localFileSkipsTheFieldCheck();
     void listEntries();
+    void ownListInTheDialog();
     void treeFileLink();
     void treeFileLinkCancelled();
 
@@ -602,6 +604,31 @@ void TstLinkDialogs::listEntries()
     QVERIFY(b->ListView1->isColumnHidden(1));
     b->SSOption2->click();
     QVERIFY(!b->ListView1->isColumnHidden(1));
+}
+
+// The own link list lives in the link dialog: its entries fill the dialog's
+// boxes and "Spara" stores what the boxes hold.
+void TstLinkDialogs::ownListInTheDialog()
+{
+    m_fx->env.writeFile(QStringLiteral("app/urls.ini"), "www.gammal.se=Gammal sida\r\n");
+    UrlBox::showModeless();
+    UrlBox *b = box();
+    QVERIFY(b->Links);
+    QVERIFY(b->Links->isVisibleTo(b));
+    QCOMPARE(b->ListView1, b->Links->ListView1);
+
+    b->Links->SSCommand2->click();
+    QCOMPARE(b->ListView1->topLevelItemCount(), 1);
+    Q_EMIT b->ListView1->itemClicked(b->ListView1->topLevelItem(0), 0);
+    QCOMPARE(b->Url->text(), QStringLiteral("www.gammal.se"));
+    QCOMPARE(b->Adress->text(), QStringLiteral("Gammal sida"));
+
+    b->Url->setText(QStringLiteral("https://ny.se/"));
+    b->Adress->setText(QStringLiteral("Ny sida"));
+    b->Links->Command3D1->click();
+    QFile f(OwnLinks::listPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("www.gammal.se=Gammal sida\r\nhttps://ny.se/=Ny sida\r\n"));
 }
 
 void TstLinkDialogs::treeFileLink()

@@ -28,6 +28,7 @@
 #include "platform/Services.h"
 #include "sidepanel/SidePanel.h"
 #include "sitetools/Projects.h"
+#include "sitetools/Shortcuts.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void SaveShortcut()
     }
     if (c.isEmpty())
         return;
-    ShowNotBuiltNotice(QStringLiteral("genväg..."));
+    Shortcuts::showFor(c);
 }
 
 void ImportDocAtCursor()

@@ -29,6 +29,7 @@
 #include "sitetools/Projects.h"
 #include "media/PictureCommands.h"
 #include "sitetools/RtfCommands.h"
+#include "sitetools/TcpBox.h"
 
 void registerAllCommands()
 {
@@ -64,6 +65,7 @@ void registerAllCommands()
     registerProjectCommands();
     registerPictureCommands();
     registerRtfCommands();
+    registerNetworkToolCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -1,0 +1,429 @@
+#include "sitetools/TcpBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "commands/Dispatcher.h"
+#include "core/base/AppState.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "documents/RecentFiles.h"
+#include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
+#include "platform/Prompts.h"
+#include "platform/SafeWrite.h"
+#include "platform/Services.h"
+#include "platform/TextCodec.h"
+#include "sidepanel/SidePanel.h"
+#include "sitetools/Telnet.h"
+
+namespace {
+
+const QString ExampleAddress = QStringLiteral("www.orbelune.se/index.htm");
+
+QPushButton *makeButton(const QString &caption, const QString &tip, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+QString TcpBox::urlListPath()
+{
+    return AppPaths::path(QStringLiteral("download urls.ini"));
+}
+
+QString TcpBox::resultPath()
+{
+    return AppPaths::path(resultFileName());
+}
+
+TcpBox::TcpBox()
+{
+    setObjectName(QStringLiteral("TcpBox"));
+    setWindowTitle(QStringLiteral("TCP/IP Kommunikation mot server"));
+    setModal(false);
+
+    auto *outer = new QVBoxLayout(this);
+    Panel3D1 = new QGroupBox(QStringLiteral("Hämta dokument via internet"), this);
+    outer->addWidget(Panel3D1);
+    auto *lay = new QVBoxLayout(Panel3D1);
+
+    Label1 = new QLabel(QStringLiteral(
+                            "Från denna meny kan du hämta samt öppna ett Html-dokument från en web-server på Internet "
+                            "eller lokalt nätverk. För att detta skall fungera så måste din dator vara uppkopplad mot "
+                            "Internet nu eller ansluten till ett lokalt nätverk."),
+                        Panel3D1);
+    Label1->setWordWrap(true);
+    lay->addWidget(Label1);
+
+    auto *grid = new QGridLayout;
+    Label3 = new QLabel(QStringLiteral("Sökväg till Web-server samt dokument:"), Panel3D1);
+    txtHost = new QComboBox(Panel3D1);
+    txtHost->setEditable(true);
+    txtHost->setInsertPolicy(QComboBox::NoInsert);
+    txtHost->setToolTip(QStringLiteral("Skriv in sökvägen till web-servern samt dokumentet, t ex ") + ExampleAddress);
+    txtHost->setMinimumWidth(320);
+    Label3->setBuddy(txtHost);
+    Label4 = new QLabel(QStringLiteral("Avbrottstid:"), Panel3D1);
+    Combo1 = new QComboBox(Panel3D1);
+    Label4->setBuddy(Combo1);
+    grid->addWidget(Label3, 0, 0);
+    grid->addWidget(Label4, 0, 1);
+    grid->addWidget(txtHost, 1, 0);
+    grid->addWidget(Combo1, 1, 1);
+    grid->setColumnStretch(0, 1);
+    lay->addLayout(grid);
+
+    auto *actions = new QHBoxLayout;
+    cmdUtfor = makeButton(QStringLiteral("&Hämta"), QStringLiteral("Hämta och öppna dokumentet via internet eller nätverk"),
+                          Panel3D1);
+    Avbryt = makeButton(QStringLiteral("&Avbryt"), QStringLiteral("Avbryt hämtningen"), Panel3D1);
+    Avbryt->setEnabled(false);
+    SSCommand2 = makeButton(QStringLiteral("&Spara sökvägen"), QStringLiteral("Spara inskriven sökväg i egen lista"), Panel3D1);
+    Command1 = new QToolButton(Panel3D1);
+    Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Command1->setToolTip(QStringLiteral("Redigera egen lista"));
+    actions->addWidget(cmdUtfor);
+    actions->addWidget(Avbryt);
+    actions->addWidget(SSCommand2);
+    actions->addWidget(Command1);
+    actions->addStretch(1);
+    lay->addLayout(actions);
+
+    Progress = new QProgressBar(Panel3D1);
+    Progress->setRange(0, 100);
+    Progress->setValue(0);
+    Progress->setTextVisible(false);
+    lay->addWidget(Progress);
+
+    Label2 = new QLabel(QStringLiteral("Innehåll:"), Panel3D1);
+    Text1 = new QPlainTextEdit(Panel3D1);
+    Text1->setReadOnly(true);
+    Text1->setToolTip(QStringLiteral("Här visas det dokument du hämtat hem..."));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Label2->setBuddy(Text1);
+    lay->addWidget(Label2);
+    lay->addWidget(Text1, 1);
+
+    auto *status = new QHBoxLayout;
+    Text2 = new QLineEdit(Panel3D1);
+    Text2->setReadOnly(true);
+    Text2->setMaximumWidth(110);
+    Logg = new QLineEdit(Panel3D1);
+    Logg->setReadOnly(true);
+    status->addWidget(Text2);
+    status->addWidget(Logg, 1);
+    lay->addLayout(status);
+
+    auto *bottom = new QHBoxLayout;
+    SSCommand3 = makeButton(QStringLiteral("&Infoga i editor"), QStringLiteral("Läs in hämtat dokument i editorn"), this);
+    SSCommand3->setEnabled(false);
+    SSCommand1 = makeButton(QStringLiteral("St&äng"), QStringLiteral("Stäng detta fönster"), this);
+    bottom->addStretch(1);
+    bottom->addWidget(SSCommand3);
+    bottom->addWidget(SSCommand1);
+    outer->addLayout(bottom);
+    resize(560, 520);
+
+    m_fetcher = new HttpFetcher(this);
+    connect(m_fetcher, &HttpFetcher::stateChanged, this, [this](int state) {
+        const QString text = HttpFetch::stateText(state);
+        if (!text.isEmpty())
+            Logg->setText(text);
+    });
+    connect(m_fetcher, &HttpFetcher::progress, this, [this](qint64 received, qint64 total) {
+        if (total > 0) {
+            Progress->setRange(0, 1000);
+            Progress->setValue(int(std::clamp<qint64>(received * 1000 / total, 0, 1000)));
+        } else {
+            // The size is not known: a moving bar says that data comes.
+            Progress->setRange(0, 0);
+        }
+    });
+    connect(m_fetcher, &HttpFetcher::finished, this, &TcpBox::fetchFinished);
+
+    connect(cmdUtfor, &QPushButton::clicked, this, &TcpBox::cmdUtfor_Click);
+    connect(Avbryt, &QPushButton::clicked, m_fetcher, &HttpFetcher::cancel);
+    connect(SSCommand2, &QPushButton::clicked, this, &TcpBox::SSCommand2_Click);
+    connect(Command1, &QToolButton::clicked, this, &TcpBox::Command1_Click);
+    connect(SSCommand3, &QPushButton::clicked, this, &TcpBox::SSCommand3_Click);
+    connect(SSCommand1, &QPushButton::clicked, this, [this] {
+        close();
+        QCoreApplication::processEvents();
+    });
+}
+
+void TcpBox::Form_Load()
+{
+    for (const char *item : {"5", "10", "15", "20", "30", "60"})
+        Combo1->addItem(QString::fromLatin1(item));
+    Combo1->setCurrentText(QStringLiteral("30"));
+    LoadDownloadUrls();
+}
+
+void TcpBox::showModeless()
+{
+    TcpBox *w = instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void TcpBox::LoadDownloadUrls()
+{
+    BusyCursor busy;
+    const QString path = urlListPath();
+    if (!QFileInfo(path).isFile())
+        return;
+    const std::optional<QStringList> lines = TextCodec::readDataLines(path);
+    if (!lines)
+        return;
+    txtHost->clear();
+    txtHost->addItems(*lines);
+    if (txtHost->count() > 0)
+        txtHost->setCurrentIndex(0);
+}
+
+bool TcpBox::isFetching() const
+{
+    return m_fetcher->isRunning();
+}
+
+void TcpBox::setFetching(bool on)
+{
+    cmdUtfor->setEnabled(!on);
+    Avbryt->setEnabled(on);
+    if (on) {
+        Progress->setRange(0, 100);
+        Progress->setValue(0);
+        // The arrow stays with the hourglass: the cancel button must still be clickable.
+        if (!m_busyCursor) {
+            QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+            m_busyCursor = true;
+        }
+    } else {
+        Progress->setRange(0, 100);
+        if (m_busyCursor) {
+            QApplication::restoreOverrideCursor();
+            m_busyCursor = false;
+        }
+    }
+}
+
+void TcpBox::cmdUtfor_Click()
+{
+    if (isFetching())
+        return;
+    const QString typed = txtHost->currentText();
+    if (typed.trimmed().isEmpty()) {
+        msgBox(QStringLiteral("Felaktigt värde"), QStringLiteral("Ange sökvägen till server, t ex ") + ExampleAddress,
+               MsgIcon::Exclamation);
+        txtHost->setFocus();
+        return;
+    }
+    // Only web pages: another scheme would read local files or reach other services.
+    const std::optional<QUrl> url = HttpFetch::normalizeAddress(typed);
+    if (!url) {
+        msgBox(QStringLiteral("Felaktigt värde"),
+               QStringLiteral("Endast dokument på en web-server (adresser som börjar med http:// eller https://) kan "
+                              "hämtas, t ex ") +
+                   ExampleAddress,
+               MsgIcon::Exclamation);
+        txtHost->setFocus();
+        return;
+    }
+    Text1->clear();
+    const int port = url->port(url->scheme().toLower() == QLatin1String("https") ? 443 : 80);
+    Text2->setText(QStringLiteral(" Port: ") + QString::number(port));
+    m_timeoutText = Combo1->currentText();
+    bool ok = false;
+    int seconds = m_timeoutText.toInt(&ok);
+    if (!ok || seconds <= 0)
+        seconds = 30;
+    setFetching(true);
+    m_fetcher->start(*url, seconds * 1000);
+}
+
+void TcpBox::fetchFinished(const HttpFetch::Result &result)
+{
+    using HttpFetch::Status;
+    setFetching(false);
+    if (result.status == Status::Ok) {
+        Progress->setValue(Progress->maximum());
+        Text1->setPlainText(result.text);
+        // An empty answer leaves the file of the last fetch as it was.
+        if (!result.text.isEmpty()) {
+            bool fits = true;
+            QByteArray bytes = TextCodec::encodeDocument(result.text + QStringLiteral("\r\n"), result.encoding, false, &fits);
+            if (!fits)
+                bytes = TextCodec::encodeDocument(result.text + QStringLiteral("\r\n"), TextCodec::Encoding::Utf8, false);
+            QString why;
+            if (writeFileAtomically(resultPath(), bytes, &why)) {
+                SSCommand3->setEnabled(true);
+            } else {
+                msgBox(QStringLiteral("Fel vid sparande"),
+                       QStringLiteral("Det hämtade dokumentet kunde inte sparas i ") + resultPath() + QStringLiteral(": ") + why,
+                       MsgIcon::Exclamation);
+            }
+        }
+        Q_EMIT fetchEnded();
+        return;
+    }
+
+    Text1->clear();
+    Text2->clear();
+    Logg->clear();
+    Progress->setValue(0);
+    QString title;
+    QString text;
+    switch (result.status) {
+    case Status::Cancelled:
+        Logg->setText(QStringLiteral("Hämtningen avbröts..."));
+        Q_EMIT fetchEnded();
+        return;
+    case Status::HttpError:
+        title = QStringLiteral("Dokumentet kunde inte hämtas");
+        text = QStringLiteral("Servern svarade med felkod ") + QString::number(result.httpStatus) +
+               (result.httpReason.isEmpty() ? QString() : QStringLiteral(" (") + result.httpReason + QStringLiteral(")")) +
+               QStringLiteral(", dokumentet kunde inte hämtas. Kontrollera sökvägen och försök igen...");
+        break;
+    case Status::TooLarge:
+        title = QStringLiteral("Dokumentet är för stort");
+        text = QStringLiteral("Dokumentet är större än ") + QString::number(HttpFetch::MaxBytes / (1024 * 1024)) +
+               QStringLiteral(" MB, hämtningen avbryts...");
+        break;
+    case Status::Cut:
+        title = QStringLiteral("Överföringen avbröts");
+        text = QStringLiteral("Förbindelsen med servern bröts innan hela dokumentet var hämtat, försök igen...");
+        break;
+    case Status::BadEncoding:
+        title = QStringLiteral("Okänd teckenkodning");
+        text = QStringLiteral("Dokumentet kunde inte läsas: servern anger teckenkodningen \"") + result.charset +
+               QStringLiteral("\", men innehållet kan inte läsas i den kodningen...");
+        break;
+    case Status::SslError:
+        title = QStringLiteral("Säker förbindelse saknas");
+        text = QStringLiteral("Serverns certifikat kunde inte godkännas, så ingen säker förbindelse kunde upprättas. "
+                              "Dokumentet hämtades inte...");
+        break;
+    case Status::Ok:
+    case Status::Timeout:
+    case Status::NetworkError:
+        title = QStringLiteral("Avbrottstid på ") + m_timeoutText + QStringLiteral(" sekunder uppnådd");
+        text = QStringLiteral("Inget svar från angiven dator, uppkopplingen avbryts...");
+        break;
+    }
+    msgBox(title, text, MsgIcon::Exclamation);
+    Q_EMIT fetchEnded();
+}
+
+void TcpBox::SSCommand2_Click()
+{
+    const QString address = txtHost->currentText();
+    if (address.isEmpty()) {
+        msgBox(QStringLiteral("Felaktiga värden angivna"), QStringLiteral("Adress till server saknas, försök igen..."),
+               MsgIcon::Exclamation);
+        return;
+    }
+    {
+        BusyCursor busy;
+        const QString path = urlListPath();
+        QStringList lines;
+        if (QFileInfo::exists(path)) {
+            const std::optional<QStringList> old = TextCodec::readDataLines(path);
+            if (!old) {
+                busy.end();
+                msgBox(QStringLiteral("Fel vid sparande"),
+                       QStringLiteral("Listan ") + path + QStringLiteral(" kunde inte läsas, sökvägen sparades inte..."),
+                       MsgIcon::Exclamation);
+                return;
+            }
+            lines = *old;
+        }
+        lines << address;
+        if (!TextCodec::writeDataLines(path, lines)) {
+            busy.end();
+            msgBox(QStringLiteral("Fel vid sparande"),
+                   QStringLiteral("Sökvägen kunde inte sparas i ") + path + QStringLiteral("..."), MsgIcon::Exclamation);
+            return;
+        }
+    }
+    LoadDownloadUrls();
+}
+
+void TcpBox::Command1_Click()
+{
+    EditUrl(QStringLiteral("download urls.ini"));
+}
+
+void EditUrl(const QString &fileName)
+{
+    BusyCursor busy;
+    const QString path = AppPaths::path(fileName);
+    if (!QFileInfo(path).isFile())
+        return;
+    if (!Services::launcher().openUrl(QUrl::fromLocalFile(path))) {
+        busy.end();
+        msgBox(QStringLiteral("Redigera egen lista"),
+               QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte öppnas i någon textredigerare!"),
+               MsgIcon::Exclamation);
+    }
+}
+
+void TcpBox::SSCommand3_Click()
+{
+    const QString path = resultPath();
+    state().OpeningFileName = resultFileName();
+    // Already open, or unreadable: the user has been told, and the window stays.
+    if (!OpenDocument(path))
+        return;
+    AddRecentFile(path);
+    if (Form1 *doc = ActiveDocument())
+        LoadTreeDocument(doc->Caption());
+    msgBox(QStringLiteral("Viktigt"),
+           QStringLiteral("Filen \"") + resultFileName() +
+               QStringLiteral("\" är temporär fil, och kommer att skrivas över vid nästa nerladdning! Spara därför om detta "
+                              "dokument med ett eget filnamn..."),
+           MsgIcon::Information);
+    close();
+    QCoreApplication::processEvents();
+}
+
+void TcpBox::closeEvent(QCloseEvent *event)
+{
+    // A fetch under way ends with its window.
+    if (isFetching()) {
+        m_fetcher->disconnect(this);
+        m_fetcher->cancel();
+    }
+    setFetching(false);
+    event->accept();
+    if (isDefaultInstance(this))
+        unload();
+}
+
+void registerNetworkToolCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("OpenInternet"), [](CommandTool *) { TcpBox::showModeless(); });
+    Dispatcher::registerCommand(QStringLiteral("Telnet"), [](CommandTool *) { StartTelnet(); });
+}

@@ -1,0 +1,557 @@
+#include <QtTest>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "core/base/AppState.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "platform/TextCodec.h"
+#include "sitetools/HttpFetch.h"
+#include "sitetools/TcpBox.h"
+#include "support/MainWindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using HttpFetch::Status;
+
+Q_DECLARE_METATYPE(HttpFetch::Status)
+Q_DECLARE_METATYPE(TextCodec::Encoding)
+
+namespace {
+
+// A small web server on this machine, answering each path in its own way:
+// pages, a redirect, errors, silence, a body that never ends, a cut-off body.
+class LocalServer : public QObject {
+public:
+    LocalServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { onRequest(s); });
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    QString url(const QString &path) const { return u"http://127.0.0.1:%1%2"_s.arg(port()).arg(path); }
+    int requests = 0;
+
+    static QByteArray latinPage() { return QByteArray("<html><body>Hej \xE5\xE4\xF6 \x80</body></html>"); }
+    static QByteArray utf8Page() { return u"<html><body>Hej åäö €</body></html>"_s.toUtf8(); }
+
+private:
+    static void respond(QTcpSocket *s, const QByteArray &status, const QByteArray &headers, const QByteArray &body)
+    {
+        s->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size()) +
+                 "\r\nConnection: close\r\n\r\n" + body);
+        s->disconnectFromHost();
+    }
+
+    // Writes up to total bytes in chunks as the client takes them, until it goes away.
+    static void stream(QTcpSocket *s, qint64 total)
+    {
+        auto sent = std::make_shared<qint64>(0);
+        auto more = [s, sent, total] {
+            const QByteArray chunk(256 * 1024, 'x');
+            while (*sent < total && s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 1024 * 1024) {
+                s->write(chunk);
+                *sent += chunk.size();
+            }
+            if (*sent >= total)
+                s->disconnectFromHost();
+        };
+        QObject::connect(s, &QTcpSocket::bytesWritten, s, more);
+        more();
+    }
+
+    void onRequest(QTcpSocket *s)
+    {
+        m_buffers[s] += s->readAll();
+        if (!m_buffers[s].contains("\r\n\r\n"))
+            return;
+        ++requests;
+        const QByteArray path = m_buffers[s].split(' ').value(1);
+        m_buffers.remove(s);
+        if (path == "/page") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\n", utf8Page());
+        } else if (path == "/latin") {
+            respond(s, "200 OK", "Content-Type: text/html\r\n", latinPage());
+        } else if (path == "/latin-named") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=\"ISO-8859-1\"\r\n", latinPage());
+        } else if (path == "/bad-utf8") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\n", latinPage());
+        } else if (path == "/unknown-charset") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=x-no-such-set\r\n", "<html></html>");
+        } else if (path == "/redirect") {
+            respond(s, "302 Found", "Location: /page\r\n", "");
+        } else if (path == "/loop") {
+            respond(s, "302 Found", "Location: /loop\r\n", "");
+        } else if (path == "/missing") {
+            respond(s, "404 Not Found", "Content-Type: text/html\r\n", "<html>Finns inte</html>");
+        } else if (path == "/empty") {
+            respond(s, "200 OK", "Content-Type: text/html\r\n", "");
+        } else if (path == "/stall") {
+            // Says nothing at all.
+        } else if (path == "/huge") {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 52428800\r\n\r\n");
+            stream(s, 50 * 1024 * 1024);
+        } else if (path == "/huge-unannounced") {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n");
+            stream(s, 50 * 1024 * 1024);
+        } else if (path == "/cut") {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5000\r\n\r\n<html><body>Bara");
+            s->flush();
+            s->disconnectFromHost();
+        } else if (path == "/slow") {
+            // A beginning, then nothing: the user has to stop it.
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<html>");
+        } else {
+            respond(s, "500 Internal Server Error", "", "");
+        }
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+// A port on this machine where nobody listens.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+HttpFetch::Result fetch(const QString &url, int timeoutMs = 10000, qint64 maxBytes = HttpFetch::MaxBytes,
+                        QList<int> *states = nullptr)
+{
+    HttpFetcher f;
+    HttpFetch::Result result;
+    bool done = false;
+    QObject::connect(&f, &HttpFetcher::finished, [&](const HttpFetch::Result &r) {
+        result = r;
+        done = true;
+    });
+    if (states)
+        QObject::connect(&f, &HttpFetcher::stateChanged, [states](int s) { *states << s; });
+    f.start(QUrl(url), timeoutMs, maxBytes);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 60000); }();
+    return result;
+}
+
+QByteArray content(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Types the address, fetches and waits for the end.
+bool fetchInWindow(TcpBox *box, const QString &address)
+{
+    box->txtHost->setEditText(address);
+    QSignalSpy ended(box, &TcpBox::fetchEnded);
+    box->cmdUtfor->click();
+    if (!box->isFetching())
+        return ended.count() == 1;
+    return ended.wait(60000);
+}
+
+} // namespace
+
+// Fetching a page over HTTP and the window around it, against a server on
+// this machine.
+class TstTcpBox : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { TcpBox::destroyInstance(); }
+
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");   // empty: refused
+        QTest::newRow("no scheme") << u"www.orbelune.se/index.htm"_s << u"http://www.orbelune.se/index.htm"_s;
+        QTest::newRow("blanks around") << u"  www.orbelune.se  "_s << u"http://www.orbelune.se"_s;
+        QTest::newRow("host and port") << u"localhost:8080/a.htm"_s << u"http://localhost:8080/a.htm"_s;
+        QTest::newRow("http") << u"http://a.se/x?y=1"_s << u"http://a.se/x?y=1"_s;
+        QTest::newRow("https, any case") << u"HTTPS://a.se/"_s << u"https://a.se/"_s;
+        QTest::newRow("ftp") << u"ftp://a.se/fil.htm"_s << QString();
+        QTest::newRow("local file") << u"file:///etc/passwd"_s << QString();
+        QTest::newRow("no server") << u"http:///index.htm"_s << QString();
+        QTest::newRow("blank") << u"   "_s << QString();
+    }
+    void addresses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const std::optional<QUrl> url = HttpFetch::normalizeAddress(typed);
+        if (expected.isEmpty()) {
+            QVERIFY2(!url, qPrintable(url ? url->toString() : QString()));
+            return;
+        }
+        QVERIFY(url);
+        QCOMPARE(url->toString(), expected);
+    }
+
+    void decoding_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TextCodec::Encoding>("encoding");
+        const QByteArray latin = LocalServer::latinPage();
+        const QByteArray utf8 = LocalServer::utf8Page();
+        const QString page = u"<html><body>Hej åäö €</body></html>"_s;
+        using E = TextCodec::Encoding;
+        QTest::newRow("utf-8 named") << utf8 << "text/html; charset=utf-8"_ba << true << page << E::Utf8;
+        QTest::newRow("utf-8 named, quoted, any case") << utf8 << "text/html;Charset=\"UTF-8\""_ba << true << page << E::Utf8;
+        QTest::newRow("utf-8 with a byte-order mark") << "\xEF\xBB\xBF"_ba + utf8 << "text/html; charset=utf-8"_ba << true
+                                                      << page << E::Utf8;
+        QTest::newRow("utf-8 unnamed") << utf8 << "text/html"_ba << true << page << E::Utf8;
+        QTest::newRow("windows-1252 unnamed") << latin << "text/html"_ba << true << page << E::Windows1252;
+        QTest::newRow("latin-1 named reads as windows-1252") << latin << "text/html; charset=iso-8859-1"_ba << true << page
+                                                             << E::Windows1252;
+        QTest::newRow("no content type") << latin << QByteArray() << true << page << E::Windows1252;
+        QTest::newRow("utf-8 named, bytes are not") << latin << "text/html; charset=utf-8"_ba << false << QString() << E::Windows1252;
+        QTest::newRow("unknown character set") << "abc"_ba << "text/html; charset=x-no-such-set"_ba << false << QString()
+                                               << E::Windows1252;
+        QTest::newRow("utf-16 named") << QByteArray("h\0e\0j\0", 6) << "text/plain; charset=utf-16le"_ba << true << u"hej"_s
+                                      << E::Utf8;
+    }
+    void decoding()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, ok);
+        QFETCH(QString, text);
+        QFETCH(TextCodec::Encoding, encoding);
+        const HttpFetch::Decoded d = HttpFetch::decodeBody(body, contentType);
+        QCOMPARE(d.ok, ok);
+        if (!ok)
+            return;
+        QCOMPARE(d.text, text);
+        QCOMPARE(d.encoding, encoding);
+    }
+
+    // Every way a fetch can end, the window aside.
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QString>("text");
+        const qint64 cap = HttpFetch::MaxBytes;
+        const QString page = u"<html><body>Hej åäö €</body></html>"_s;
+        QTest::newRow("page") << u"/page"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("redirect followed") << u"/redirect"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("windows-1252 page") << u"/latin"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("latin-1 named") << u"/latin-named"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("empty page") << u"/empty"_s << 10000 << cap << Status::Ok << QString();
+        QTest::newRow("not found") << u"/missing"_s << 10000 << cap << Status::HttpError << QString();
+        QTest::newRow("server error") << u"/nothing-here"_s << 10000 << cap << Status::HttpError << QString();
+        QTest::newRow("redirect loop") << u"/loop"_s << 10000 << cap << Status::NetworkError << QString();
+        QTest::newRow("server says nothing") << u"/stall"_s << 300 << cap << Status::Timeout << QString();
+        QTest::newRow("server stops mid-body") << u"/slow"_s << 300 << cap << Status::Timeout << QString();
+        QTest::newRow("50 MB announced") << u"/huge"_s << 10000 << cap << Status::TooLarge << QString();
+        QTest::newRow("50 MB unannounced") << u"/huge-unannounced"_s << 10000 << cap << Status::TooLarge << QString();
+        QTest::newRow("closed mid-body") << u"/cut"_s << 10000 << cap << Status::Cut << QString();
+        QTest::newRow("utf-8 named, bytes are not") << u"/bad-utf8"_s << 10000 << cap << Status::BadEncoding << QString();
+        QTest::newRow("unknown character set") << u"/unknown-charset"_s << 10000 << cap << Status::BadEncoding << QString();
+        QTest::newRow("just over a small cap") << u"/page"_s << 10000 << qint64(10) << Status::TooLarge << QString();
+    }
+    void outcomes()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, timeoutMs);
+        QFETCH(qint64, maxBytes);
+        QFETCH(Status, status);
+        QFETCH(QString, text);
+        LocalServer server;
+        QList<int> states;
+        const HttpFetch::Result r = fetch(server.url(path), timeoutMs, maxBytes, &states);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.text, text);
+        QVERIFY(!states.isEmpty());
+        QCOMPARE(states.last(), status == Status::Ok ? 12 : 11);
+        if (path == "/missing"_L1)
+            QCOMPARE(r.httpStatus, 404);
+        if (path == "/redirect"_L1)
+            QCOMPARE(r.finalUrl.path(), u"/page"_s);
+    }
+
+    void nobodyListening()
+    {
+        const HttpFetch::Result r = fetch(u"http://127.0.0.1:%1/"_s.arg(closedPort()));
+        QCOMPARE(r.status, Status::NetworkError);
+    }
+
+    void cancelWhileReceiving()
+    {
+        LocalServer server;
+        HttpFetcher f;
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+        bool receiving = false;
+        connect(&f, &HttpFetcher::stateChanged, this, [&](int s) { receiving = receiving || s == 7; });
+        f.start(QUrl(server.url(u"/slow"_s)), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(receiving, 20000);
+        QVERIFY(f.isRunning());
+        f.cancel();
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(result->status, Status::Cancelled);
+        QVERIFY(!f.isRunning());
+    }
+
+    void stateTexts()
+    {
+        QCOMPARE(HttpFetch::stateText(0), u"Väntar på uppkoppling..."_s);
+        QCOMPARE(HttpFetch::stateText(7), u"Mottager data..."_s);
+        QCOMPARE(HttpFetch::stateText(12), u"Begäran ok, all data överfört..."_s);
+        QCOMPARE(HttpFetch::stateText(13), QString());
+        QCOMPARE(HttpFetch::stateText(-1), QString());
+    }
+
+    void windowAtLoad()
+    {
+        TestEnv env;
+        TcpBox *box = TcpBox::instance();
+        QCOMPARE(box->windowTitle(), u"TCP/IP Kommunikation mot server"_s);
+        QStringList items;
+        for (int i = 0; i < box->Combo1->count(); ++i)
+            items << box->Combo1->itemText(i);
+        QCOMPARE(items, (QStringList{u"5"_s, u"10"_s, u"15"_s, u"20"_s, u"30"_s, u"60"_s}));
+        QCOMPARE(box->Combo1->currentText(), u"30"_s);
+        QVERIFY(!box->SSCommand3->isEnabled());
+        QVERIFY(!box->Avbryt->isEnabled());
+        // The result file lies in the installation folder, whatever the current folder.
+        QCOMPARE(TcpBox::resultPath(), env.appPath() + u"/nerladdat via http.htm"_s);
+    }
+
+    // A page in either encoding is shown and stored so that it reads back the same.
+    void fetchShowsAndStores_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("utf-8") << u"/page"_s << LocalServer::utf8Page() + "\r\n";
+        QTest::newRow("windows-1252") << u"/latin"_s << LocalServer::latinPage() + "\r\n";
+        QTest::newRow("after a redirect") << u"/redirect"_s << LocalServer::utf8Page() + "\r\n";
+    }
+    void fetchShowsAndStores()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, stored);
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        QVERIFY(fetchInWindow(box, server.url(path)));
+        QCOMPARE(box->Text1->toPlainText(), u"<html><body>Hej åäö €</body></html>"_s);
+        QCOMPARE(box->Text2->text(), u" Port: %1"_s.arg(server.port()));
+        QCOMPARE(box->Logg->text(), u"Begäran ok, all data överfört..."_s);
+        QCOMPARE(content(TcpBox::resultPath()), stored);
+        QVERIFY(box->SSCommand3->isEnabled());
+        QVERIFY(box->cmdUtfor->isEnabled());
+        QVERIFY(!box->Avbryt->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(env.prompts->shown.isEmpty());
+    }
+
+    // Failures are told in Swedish, empty the window's texts and leave the
+    // last fetched file alone.
+    void failuresAreTold_data()
+    {
+        QTest::addColumn<QString>("path");   // empty: nobody listening
+        QTest::addColumn<QString>("timeout");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no answer") << QString() << u"5"_s << u"Avbrottstid på 5 sekunder uppnådd"_s
+                                   << u"Inget svar från angiven dator, uppkopplingen avbryts..."_s;
+        QTest::newRow("not found") << u"/missing"_s << u"30"_s << u"Dokumentet kunde inte hämtas"_s
+                                   << u"Servern svarade med felkod 404 (Not Found)"_s;
+        QTest::newRow("too large") << u"/huge"_s << u"30"_s << u"Dokumentet är för stort"_s << u"större än 16 MB"_s;
+        QTest::newRow("closed mid-body") << u"/cut"_s << u"30"_s << u"Överföringen avbröts"_s
+                                         << u"innan hela dokumentet var hämtat"_s;
+        QTest::newRow("bad encoding") << u"/bad-utf8"_s << u"30"_s << u"Okänd teckenkodning"_s << u"\"utf-8\""_s;
+    }
+    void failuresAreTold()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, timeout);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        TestEnv env;
+        LocalServer server;
+        const QByteArray earlier = "<html>förra</html>\r\n";
+        env.writeFile(u"%1/nerladdat via http.htm"_s.arg(QDir(env.root()).relativeFilePath(env.appPath())), earlier);
+        TcpBox *box = TcpBox::instance();
+        box->Combo1->setCurrentText(timeout);
+        env.prompts->expect(text, Answer::OK, title);
+        const QString address = path.isEmpty() ? u"127.0.0.1:%1/"_s.arg(closedPort()) : server.url(path);
+        QVERIFY(fetchInWindow(box, address));
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        QCOMPARE(env.prompts->shown.size(), 1);
+        QCOMPARE(env.prompts->shown.first().icon, MsgIcon::Exclamation);
+        QCOMPARE(box->Text1->toPlainText(), QString());
+        QCOMPARE(box->Text2->text(), QString());
+        QCOMPARE(box->Logg->text(), QString());
+        QVERIFY(!box->SSCommand3->isEnabled());
+        QVERIFY(box->cmdUtfor->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(content(TcpBox::resultPath()), earlier);
+    }
+
+    void emptyAnswerChangesNothing()
+    {
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        QVERIFY(fetchInWindow(box, server.url(u"/empty"_s)));
+        QVERIFY(env.prompts->shown.isEmpty());
+        QVERIFY(!box->SSCommand3->isEnabled());
+        QVERIFY(!QFileInfo::exists(TcpBox::resultPath()));
+    }
+
+    // Only web addresses are fetched; nothing goes out for anything else.
+    void addressIsChecked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString() << u"Ange sökvägen till server, t ex "_s;
+        QTest::newRow("ftp") << u"ftp://127.0.0.1/"_s << u"http:// eller https://"_s;
+        QTest::newRow("local file") << u"file:///etc/passwd"_s << u"http:// eller https://"_s;
+    }
+    void addressIsChecked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        TestEnv env;
+        TcpBox *box = TcpBox::instance();
+        env.prompts->expect(text, Answer::OK, u"Felaktigt värde"_s);
+        box->txtHost->setEditText(typed);
+        box->cmdUtfor->click();
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(!box->isFetching());
+        QVERIFY(!QFileInfo::exists(TcpBox::resultPath()));
+    }
+
+    void userCancels()
+    {
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        box->txtHost->setEditText(server.url(u"/slow"_s));
+        QSignalSpy ended(box, &TcpBox::fetchEnded);
+        box->cmdUtfor->click();
+        QTRY_VERIFY_WITH_TIMEOUT(box->Logg->text() == u"Mottager data..."_s, 20000);
+        QVERIFY(box->Avbryt->isEnabled());
+        QVERIFY(!box->cmdUtfor->isEnabled());
+        box->Avbryt->click();
+        QTRY_COMPARE(ended.count(), 1);
+        QVERIFY(env.prompts->shown.isEmpty());
+        QCOMPARE(box->Logg->text(), u"Hämtningen avbröts..."_s);
+        QVERIFY(box->cmdUtfor->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void closingStopsTheFetch()
+    {
+        TestEnv env;
+        LocalServer server;
+        QPointer<TcpBox> box = TcpBox::instance();
+        box->show();
+        box->txtHost->setEditText(server.url(u"/stall"_s));
+        box->cmdUtfor->click();
+        QTRY_COMPARE(server.requests, 1);
+        box->SSCommand1->click();
+        QTRY_VERIFY(box.isNull());
+        QVERIFY(!TcpBox::isLoaded());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(env.prompts->shown.isEmpty());
+    }
+
+    void addressList()
+    {
+        TestEnv env;
+        TcpBox *box = TcpBox::instance();
+        QCOMPARE(box->txtHost->count(), 0);
+        box->txtHost->setEditText(u"www.orbelune.se/sida.htm"_s);
+        box->SSCommand2->click();
+        box->txtHost->setEditText(u"www.orbelune.se/sida.htm"_s);
+        box->SSCommand2->click();
+        QCOMPARE(content(TcpBox::urlListPath()), "www.orbelune.se/sida.htm\r\nwww.orbelune.se/sida.htm\r\n"_ba);
+        QCOMPARE(box->txtHost->count(), 2);
+        QCOMPARE(box->txtHost->currentIndex(), 0);
+
+        env.prompts->expect(u"Adress till server saknas, försök igen..."_s, Answer::OK, u"Felaktiga värden angivna"_s);
+        box->txtHost->setEditText(QString());
+        box->SSCommand2->click();
+        QVERIFY(env.prompts->allUsed());
+        QCOMPARE(box->txtHost->count(), 2);
+
+        // The own list is edited in the desktop's editor.
+        box->Command1->click();
+        QCOMPARE(env.launcher->opened, QList<QUrl>{QUrl::fromLocalFile(TcpBox::urlListPath())});
+    }
+
+    void addressListOfEmptyLines()
+    {
+        TestEnv env;
+        env.writeFile(u"%1/download urls.ini"_s.arg(QDir(env.root()).relativeFilePath(env.appPath())), "\r\n\r\n");
+        TcpBox *box = TcpBox::instance();
+        QCOMPARE(box->txtHost->count(), 2);
+        QCOMPARE(box->txtHost->currentIndex(), 0);
+        QCOMPARE(box->txtHost->currentText(), QString());
+    }
+
+    void noListNothingToEdit()
+    {
+        TestEnv env;
+        TcpBox *box = TcpBox::instance();
+        box->Command1->click();
+        QVERIFY(env.launcher->opened.isEmpty());
+        QVERIFY(env.prompts->shown.isEmpty());
+    }
+
+    void openTheFetchedPage()
+    {
+        MainWindowWithEnv fx;
+        LocalServer server;
+        TcpBox::showModeless();
+        QPointer<TcpBox> box = TcpBox::instance();
+        QVERIFY(fetchInWindow(box, server.url(u"/page"_s)));
+        fx.env.prompts->expect(u"\"nerladdat via http.htm\" är temporär fil"_s, Answer::OK, u"Viktigt"_s);
+        box->SSCommand3->click();
+        QVERIFY2(fx.env.prompts->allUsed(), qPrintable(fx.env.prompts->pending().join(u'|')));
+        Form1 *doc = ActiveDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->Caption(), TcpBox::resultPath());
+        QCOMPARE(doc->Text1->toRawText(), u"<html><body>Hej åäö €</body></html>\n"_s);
+        QCOMPARE(fx.docCaptions(), QStringList{u"nerladdat via http.htm"_s});
+        QCOMPARE(Services::settings().list(u"Recent Files"_s).size(), 1);
+        QTRY_VERIFY(box.isNull());
+    }
+
+    void openTheFetchedPageTwice()
+    {
+        MainWindowWithEnv fx;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        QVERIFY(fetchInWindow(box, server.url(u"/page"_s)));
+        fx.env.prompts->expect(u"är temporär fil"_s, Answer::OK, u"Viktigt"_s);
+        box->SSCommand3->click();
+        QTRY_VERIFY(!TcpBox::isLoaded());
+        // Still open from the first time: the user is told and the window stays.
+        box = TcpBox::instance();
+        QVERIFY(fetchInWindow(box, server.url(u"/latin"_s)));
+        fx.env.prompts->expect(u"är redan öppnat"_s, Answer::OK);
+        box->SSCommand3->click();
+        QVERIFY(fx.env.prompts->allUsed());
+        QVERIFY(TcpBox::isLoaded());
+        QCOMPARE(DocumentsInBandOrder().size(), 1);
+    }
+};
+
+QTEST_MAIN(TstTcpBox)
+#include "tst_TcpBox.moc"

@@ -1,5 +1,7 @@
 #include "sidepanel/SidePanel.h"
 #include "sidepanel/TextJumpPage.h"
+#include "sidepanel/PictureMarkerPage.h"
+#include "sidepanel/ScriptsPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -129,6 +131,10 @@ SidePanel::SidePanel(QMainWindow *mainWindow) : QDockWidget(QStringLiteral("Sido
         putInSlot(Dropbox.at(i), titlePlaceholder(i));
     auto *jump = new TextJumpPage;
     setPageWidget(TextJump, jump, [jump] { jump->CheckWhatToLoad(); });
+    auto *markers = new PictureMarkerPage;
+    setPageWidget(PictureMarkers, markers, [markers] { markers->LoadTaggPics(); });
+    auto *scripts = new ScriptsPage;
+    setPageWidget(Scripts, scripts, [scripts] { scripts->ReloadJavaScript(); });
     Command24 = linkPage->Command24;
     picUnlocked = linkPage->picUnlocked;
     picLocked = linkPage->picLocked;

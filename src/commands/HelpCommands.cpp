@@ -20,6 +20,7 @@
 #include "platform/Prompts.h"
 #include "platform/Services.h"
 #include "sitetools/Printing.h"
+#include "sitetools/Statistics.h"
 
 QString filmClipProgram()
 {
@@ -106,6 +107,7 @@ void registerHelpCommands()
     Dispatcher::registerCommand(QStringLiteral("DoDefaultSetup"), [](CommandTool *) { ResetToDefaultSetup(); });
     Dispatcher::registerCommand(QStringLiteral("Tips och trix"), [](CommandTool *) { ShowTipsHelp(); });
     Dispatcher::registerCommand(QStringLiteral("Skriv ut"), [](CommandTool *) { PrintDocument(); });
+    Dispatcher::registerCommand(QStringLiteral("Dokumentinformation"), [](CommandTool *) { ShowDocStatistics(); });
     Dispatcher::registerCommand(QStringLiteral("RaderaMRU"), [](CommandTool *) {
         if (msgBox(QStringLiteral("Radera sparade filnamn"),
                    QStringLiteral("Vill du radera alla filnamn (ej filerna) som är sparade under Arkiv-menyn?"),

@@ -28,7 +28,9 @@
 #include "sitetools/ExportList.h"
 #include "sitetools/Projects.h"
 #include "media/PictureCommands.h"
+#include "media/SoundCommands.h"
 #include "sitetools/RtfCommands.h"
+#include "sitetools/Notes.h"
 
 void registerAllCommands()
 {
@@ -64,6 +66,8 @@ void registerAllCommands()
     registerProjectCommands();
     registerPictureCommands();
     registerRtfCommands();
+    registerSoundCommands();
+    registerNoteCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

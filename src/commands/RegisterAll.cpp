@@ -28,8 +28,10 @@
 #include "sitetools/ExportList.h"
 #include "sitetools/Projects.h"
 #include "media/PictureCommands.h"
+#include "media/SoundCommands.h"
 #include "sitetools/RtfCommands.h"
 #include "sitetools/TcpBox.h"
+#include "sitetools/Notes.h"
 
 void registerAllCommands()
 {
@@ -66,6 +68,8 @@ void registerAllCommands()
     registerPictureCommands();
     registerRtfCommands();
     registerNetworkToolCommands();
+    registerSoundCommands();
+    registerNoteCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

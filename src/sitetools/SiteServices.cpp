@@ -20,33 +20,7 @@ namespace {
 // The maker's home page; "sys/homepage.dat" can name another.
 const QString HomePageAddress = QStringLiteral("https://www.orbelune.se/");
 
-// Day notes are named by the date, so they sort in date order.
-QString dayNoteFile(const QDate &date)
-{
-    return AppPaths::path(QStringLiteral("anteckningar/") + date.toString(QStringLiteral("yyyy-MM-dd")) +
-                          QStringLiteral(".ant"));
-}
-
 } // namespace
-
-void ShowDayNote()
-{
-    const QDate today = Services::clock().now().date();
-    const QString file = dayNoteFile(today);
-    if (!QFileInfo(file).isFile())
-        return;
-    const std::optional<QStringList> lines = TextCodec::readDataLines(file);
-    if (!lines) {
-        msgBox(QStringLiteral("Anteckningen kan inte läsas"),
-               QStringLiteral("Dagens anteckning ") + file + QStringLiteral(" kan inte läsas."), MsgIcon::Exclamation);
-        return;
-    }
-    QApplication::beep();
-    PrepareGlobalMessage(QStringLiteral("Egen anteckning ") + today.toString(QStringLiteral("yyyy-MM-dd")));
-    for (const QString &line : *lines)
-        AddGlobalMessage(line);
-    ShowGlobalMessages();
-}
 
 void OpenHomePage()
 {
@@ -142,5 +116,4 @@ void ConnectIExplorer()
 }
 
 void CheckBrokenLinks(const QString &, const QString &) {}
-void ShowDocNoteAtOpen(const QString &) {}
 void GranskaHtmlCodes() {}

@@ -323,8 +323,8 @@ void TestStartup::dayNoteAtStart()
     fillInstallation();
     store().set(D, "SkipPathNS", "Yes");
     store().set(D, "ShowReminder", reminder);
-    env.writeFile("app/anteckningar/2026-12-14.ant", "Ring Bo\r\nK\xf6p mj\xf6lk\r\n");
-    env.writeFile("app/anteckningar/2026-12-13.ant", "I går\r\n");
+    env.writeFile("app/anteckningar/20261214.ant", "Ring Bo\r\nK\xf6p mj\xf6lk\r\n");
+    env.writeFile("app/anteckningar/20261213.ant", "I går\r\n");
     QVERIFY(Main(QString()));
     GlobalMessages *w = GlobalMessages::existing();
     QCOMPARE(w != nullptr && w->isVisible(), shown);
@@ -651,7 +651,7 @@ void TestStartup::closingDuringTheStartEndsTheProgram()
     fillInstallation();
     store().set(D, "SkipPathNS", "Yes");
     store().set(D, "ShowReminder", "1");
-    env.writeFile("app/anteckningar/2026-12-14.ant", "Ring Bo\r\n");
+    env.writeFile("app/anteckningar/20261214.ant", "Ring Bo\r\n");
     const QString doc = withDocument ? env.writeFile("webb/index.htm", "<html></html>\r\n") : QString();
     bool lockHeldAfterClose = true;
     env.modal->driver = [&](QDialog *d) {

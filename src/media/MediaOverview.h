@@ -1,0 +1,67 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the picture and sound overviews find in a document, as pure
+// functions. Only the document's own text is read: a name is what stands
+// between the double quotes of "<IMG SRC=" (pictures) or "<BGSOUND SRC="
+// (sounds), the tag matched in any letter case and the name ending at the
+// next double quote, whatever follows it (">", a blank, more attributes).
+// Names are resolved against the document's folder, never the program's
+// current folder.
+namespace MediaOverview {
+
+enum class Kind { Pictures, Sounds };
+
+// Every name in text order, repeats included.
+QStringList references(const QString &text, Kind kind);
+
+// The file a name refers to in the document's folder (absolute names stand
+// for themselves); the empty text for an address with a scheme ("http://...")
+// and, with no folder (a document never saved), for every relative name.
+QString resolve(const QString &folder, const QString &name);
+
+// The remarks after a name in the tree.
+inline const QString MissingRemark = QStringLiteral(" (fil saknas...)");
+inline const QString RepeatRemark = QStringLiteral(" (används redan)");
+
+struct Node {
+    QString name;
+    QString label;        // the name and its remark
+    int picture = 0;      // image-list number; 0 for none
+    bool repeat = false;  // a sound listed again
+    qint64 bytes = 0;     // size of the file on disk, 0 when missing
+};
+// The tree's children: pictures once each, with the missing-file remark
+// when the file is not in the folder; sounds as often as they are used,
+// each repeat marked.
+QList<Node> nodes(const QString &text, Kind kind, const QString &folder);
+
+// Image-list picture of a name: pictures 3 JPEG, 2 GIF; sounds 2 WAV, 3 MIDI,
+// 4 AU; 0 for anything else. The document itself is 1.
+int pictureNumber(const QString &name, Kind kind);
+
+// The name of a node's label without its remark.
+QString nameOfLabel(const QString &label);
+
+// The window's caption while it lists count files.
+QString caption(int count, Kind kind);
+
+// The transfer time over a modem: 6 seconds per 10,000 bytes at 14,400
+// bit/s (factor 6), 3 at 28,800 (factor 3), in whole seconds followed by
+// " sek"; no digits when it rounds to 0.
+QString modemTime(qint64 bytes, int factor);
+
+// Where the tag that names the file stands ("<IMG SRC=" or "<BGSOUND SRC="
+// and the name between double quotes, the tag in any letter case, the name
+// as it is written), from its "<" to its ">" included; nothing when no tag
+// names it.
+struct Span {
+    int start = 0;
+    int length = 0;
+};
+std::optional<Span> findTag(const QString &text, Kind kind, const QString &name);
+
+} // namespace MediaOverview

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+class FolderBrowser;
+class QToolButton;
+class QWidget;
+
+// What the sound dialog and the embedded-sound dialog share: the drive,
+// folder and file lists, the favourite-folder button, the loudspeaker button
+// and the caption that tells the size of the file clicked.
+namespace SoundBrowse {
+
+// The lists under "Enhet:", "Kataloger:" and "Filer:", on the working folder
+// (the current folder while none is known).
+FolderBrowser *makeBrowser(QWidget *parent);
+QToolButton *makeFavouriteButton(QWidget *parent);
+QToolButton *makeListenButton(QWidget *parent);
+
+// The caption after a click on a file: its size in kilobytes.
+QString sizeCaption(const FolderBrowser *browser);
+
+// The loudspeaker: the selected file played, or "Fil saknas" with none selected.
+void listen(const FolderBrowser *browser);
+
+// The favourite-folder button: the picker, then its folder. owner may be
+// unloaded while the picker is up; the browser is then left alone.
+void jumpToFavourite(QWidget *owner, FolderBrowser *browser);
+
+} // namespace SoundBrowse

@@ -27,6 +27,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "commands/HelpCommands.h"
 #include "platform/BusyCursor.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -34,10 +35,9 @@
 
 namespace {
 
-// The notebook program, when one is installed, and the one argument it is
-// started with.
+// The notebook program, when one is installed; it takes the companions'
+// common argument.
 const QString NotebookProgram = QStringLiteral("anteckningar/nodrava");
-const QString NotebookArgument = QStringLiteral("2718");
 
 constexpr int OtherSettingsPage = 7;
 
@@ -214,7 +214,7 @@ void ChkNotesEnabled()
 void RunNotebook()
 {
     const QString program = AppPaths::path(NotebookProgram);
-    if (!QFileInfo(program).isFile() || !RunAndWait(program, {NotebookArgument})) {
+    if (!QFileInfo(program).isFile() || !RunAndWait(program, {companionLaunchArgument()})) {
         // No notebook program: the day notes are written here.
         QPointer<DayNotebook> book(new DayNotebook(mainWindow()));
         Services::modal().exec(book.data());

@@ -15,6 +15,8 @@
 #include "dialogs/CodeWizard.h"
 #include "dialogs/Colorboxen.h"
 #include "dialogs/FontTemplates.h"
+#include "dialogs/Framebox.h"
+#include "dialogs/MapBox.h"
 #include "dialogs/StyleSheets.h"
 #include "dialogs/Formbox.h"
 #include "dialogs/RubbBox.h"
@@ -64,6 +66,8 @@ void registerAllCommands()
     registerProjectCommands();
     registerPictureCommands();
     registerRtfCommands();
+    registerFrameboxCommands();
+    registerMapBoxCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -15,6 +15,8 @@
 #include "dialogs/CodeWizard.h"
 #include "dialogs/Colorboxen.h"
 #include "dialogs/FontTemplates.h"
+#include "dialogs/Framebox.h"
+#include "dialogs/MapBox.h"
 #include "dialogs/StyleSheets.h"
 #include "dialogs/Formbox.h"
 #include "dialogs/RubbBox.h"
@@ -70,6 +72,8 @@ void registerAllCommands()
     registerNetworkToolCommands();
     registerSoundCommands();
     registerNoteCommands();
+    registerFrameboxCommands();
+    registerMapBoxCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

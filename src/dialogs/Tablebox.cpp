@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "commands/CommandNotices.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -278,9 +277,9 @@ Tablebox::Tablebox()
     connect(Command3D4, &QPushButton::clicked, this, &Tablebox::Command3D4_Click);
     connect(Command3D2, &QPushButton::clicked, this, &Tablebox::Command3D2_Click);
     connect(Command28, &QPushButton::clicked, this, &Tablebox::Command28_Click);
-    // The table templates come with their own window.
-    for (QPushButton *b : {Command1, Command2, Command3})
-        connect(b, &QPushButton::clicked, this, [] { ShowNotBuiltNotice(QStringLiteral("Mallar")); });
+    connect(Command1, &QPushButton::clicked, this, &Tablebox::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Tablebox::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Tablebox::Command3_Click);
 }
 
 // ---------------------------------------------------------------------------

@@ -100,6 +100,10 @@ public:
     void Command3D4_Click();
     void Command3D2_Click();
     void Command28_Click();
+    // The templates: "Spara", "Hämta", "Radera".
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
 
     void reject() override { close(); }
 

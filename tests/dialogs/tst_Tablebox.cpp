@@ -15,6 +15,7 @@
 #include "core/shell/MDIForm1.h"
 #include "dialogs/PictureRequests.h"
 #include "dialogs/Tablebox.h"
+#include "dialogs/TableTemplates.h"
 #include "dialogs/TableWriter.h"
 #include "dialogs/UrlBox.h"
 #include "documents/ColorCoding.h"
@@ -95,7 +96,15 @@ private Q_SLOTS:
     void insertingWithoutDocument();
     void afterClosingLinksGoToTheDocument();
     void toolShowsWithoutBlocking();
-    void templatesAreNotHereYet();
+    // The templates.
+    void templateFormat();
+    void templateRoundTrip();
+    void templateNames_data();
+    void templateNames();
+    void templateOverwrite();
+    void templateLoadDamaged_data();
+    void templateLoadDamaged();
+    void templateCancelAndDelete();
 
 private:
     Tablebox *box() { return Tablebox::instance(); }
@@ -135,6 +144,8 @@ void TstTablebox::init()
 void TstTablebox::cleanup()
 {
     m_fx->env.modal->driver = nullptr;
+    m_fx->env.dialogs->openResults.clear();
+    m_fx->env.trash->trashed.clear();
     PictureRequests::setPictureDialog({});
     PictureRequests::setBackgroundPicker({});
     UrlBox::unload();
@@ -632,14 +643,240 @@ void TstTablebox::toolShowsWithoutBlocking()
     QCOMPARE(box()->currentCellText(), QStringLiteral("kvar"));
 }
 
-void TstTablebox::templatesAreNotHereYet()
+// ---------------------------------------------------------------------------
+// The templates
+
+// Lines with breaks become one line each; a file that holds only part of
+// what it should gives what it has.
+void TstTablebox::templateFormat()
+{
+    TableTemplates::Template t;
+    for (int i = 0; i < TableTemplates::SettingCount; ++i)
+        t.settings << QString::number(i);
+    t.cells = {{QStringLiteral("a\r\nb"), QStringLiteral("c\rd")}, {QStringLiteral("e\nf"), QString()}};
+    const QStringList l = TableTemplates::lines(t);
+    QCOMPARE(l.size(), 17);
+    QCOMPARE(l.first(), QStringLiteral("Rev 3"));
+    QCOMPARE(l.mid(13), QStringList({"a b", "c d", "e f", ""}));
+
+    const std::optional<TableTemplates::Loaded> back = TableTemplates::read(l);
+    QVERIFY(back);
+    QCOMPARE(back->settings, t.settings);
+    QCOMPARE(back->cellLines.size(), 4);
+    const std::optional<TableTemplates::Loaded> shortFile = TableTemplates::read({"Rev 3", "2", "3"});
+    QVERIFY(shortFile);
+    QCOMPARE(shortFile->settings, QStringList({"2", "3"}));
+    QVERIFY(shortFile->cellLines.isEmpty());
+    QVERIFY(!TableTemplates::read({"rev 3"}));
+    QVERIFY(!TableTemplates::read({}));
+}
+
+// Saving a 3 x 2 table and loading it into a dialog reset in between gives
+// the same table, rows filled and columns at their width.
+void TstTablebox::templateRoundTrip()
 {
     Tablebox *t = box();
-    for (QPushButton *b : {t->Command1, t->Command2, t->Command3}) {
-        m_prompts->expect(QStringLiteral("inte färdig"), Answer::OK, QStringLiteral("Mallar"));
-        b->click();
+    choose(t->Rowsar, QStringLiteral("3"));
+    choose(t->Colsar, QStringLiteral("2"));
+    choose(t->AlignType, QStringLiteral("Right"));
+    choose(t->ColAlign, QStringLiteral("Center"));
+    choose(t->BordWidth, QStringLiteral("4"));
+    choose(t->RViddProc, QStringLiteral("80"));
+    choose(t->CellSpac, QStringLiteral("3"));
+    choose(t->CellPadd, QStringLiteral("7"));
+    t->ColorLight->setText(QStringLiteral("FF0000"));
+    t->BgPic->setText(QStringLiteral("rutor.gif"));
+    const QStringList texts{LinkCell, "", "Räksmörgås", PictureCell, "x", "sist"};
+    for (int i = 0; i < texts.size(); ++i)
+        t->setCellText(i / 2, i % 2, texts.at(i));
+    const Table saved = t->table();
+
+    m_prompts->expectInput(QStringLiteral("max 8 tecken"), QStringLiteral("Tabell12345"));
+    t->Command1->click();
+    QCOMPARE(m_prompts->inputTitles.last(), QStringLiteral("Spara kolumn"));
+    const QString app = m_fx->env.appPath();
+    const QString path = app + QStringLiteral("/Tabell12.kol");
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(t->Mallfil->text(), app.toLower() + QStringLiteral("/tabell12.kol"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(bytes.count("\r\n"), 19);
+    QVERIFY(bytes.startsWith("Rev 3\r\n3\r\n2\r\nRight\r\nCenter\r\n4\r\n80\r\n3\r\n7\r\nFF0000\r\n\r\n\r\nrutor.gif\r\n"));
+    QVERIFY(bytes.contains("R\xe4ksm\xf6rg\xe5s\r\n"));   // Windows-1252
+
+    t->Reset();
+    QCOMPARE(t->table().cells.size(), 1);
+    m_fx->env.dialogs->openResults << path;
+    t->Command2->click();
+    const FileDialogRequest &r = m_fx->env.dialogs->requests.last();
+    QCOMPARE(r.title, QStringLiteral("Hämta mallfil för kolumn:"));
+    QCOMPARE(r.filter, QStringLiteral("Kolumner (*.kol)|*.kol"));
+    const Table loaded = t->table();
+    QCOMPARE(loaded.cells, saved.cells);
+    QCOMPARE(loaded.placement, saved.placement);
+    QCOMPARE(loaded.cellAlign, saved.cellAlign);
+    QCOMPARE(loaded.border, saved.border);
+    QCOMPARE(loaded.width, saved.width);
+    QCOMPARE(loaded.spacing, saved.spacing);
+    QCOMPARE(loaded.padding, saved.padding);
+    QCOMPARE(loaded.colorLight, saved.colorLight);
+    QCOMPARE(loaded.colorDark, QString());
+    QCOMPARE(loaded.bgPicture, saved.bgPicture);
+    QCOMPARE(loaded.columns, saved.columns);
+    QCOMPARE(TableWriter::tablePieces(loaded), TableWriter::tablePieces(saved));
+    QCOMPARE(t->gridLineWidth(), 4);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(t->Grid1->rowHeight(r), Tablebox::FilledRowHeight);
+    QCOMPARE(t->Grid1->columnWidth(1), Tablebox::ColumnWidth);
+    QCOMPARE(t->Mallfil->text(), path.toLower());
+}
+
+void TstTablebox::templateNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("file");   // empty: refused
+    QTest::newRow("eight letters") << "Kolumner" << "Kolumner.kol";
+    QTest::newRow("three letters") << "abc" << "abc.kol";
+    QTest::newRow("cut after eight, case kept") << "TolvBokstäver" << "TolvBoks.kol";
+    QTest::newRow("separator cut off") << "abcdefgh/x" << "abcdefgh.kol";
+    QTest::newRow("up a folder") << "../x" << "";
+    QTest::newRow("two dots") << ".." << "";
+    QTest::newRow("slash") << "a/b" << "";
+    QTest::newRow("backslash") << "a\\b" << "";
+    QTest::newRow("colon") << "c:x" << "";
+    QTest::newRow("star") << "a*" << "";
+    QTest::newRow("quote") << "a\"b" << "";
+    QTest::newRow("tab") << "a\tb" << "";
+}
+
+void TstTablebox::templateNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+    const QString app = m_fx->env.appPath();
+    const QStringList before = QDir(app).entryList(QDir::Files);
+    m_prompts->expectInput(QStringLiteral("max 8 tecken"), typed);
+    if (file.isEmpty())
+        m_prompts->expect(QStringLiteral("kan inte användas som filnamn"), Answer::OK, QStringLiteral("Spara kolumn"));
+    box()->Command1->click();
+    if (file.isEmpty()) {
+        QCOMPARE(QDir(app).entryList(QDir::Files), before);
+        QVERIFY(!QFileInfo::exists(m_fx->env.root() + QStringLiteral("/x.kol")));
+        QVERIFY(box()->Mallfil->text().isEmpty());
+    } else {
+        QVERIFY(QFileInfo::exists(app + u'/' + file));
+        QFile::remove(app + u'/' + file);
     }
-    QCOMPARE(m_prompts->shown.size(), 3);
+}
+
+void TstTablebox::templateOverwrite()
+{
+    const QString path = m_fx->env.appPath() + QStringLiteral("/Min.kol");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("gammal\r\n");
+    f.close();
+    box()->setCurrentCellText(QStringLiteral("ny"));
+    const QString question = QStringLiteral("Filen ") + m_fx->env.appPath().toLower()
+                             + QStringLiteral("/min.kol finns redan! Vill du skriva över den?");
+    m_prompts->expectInput(QStringLiteral("max 8 tecken"), QStringLiteral("Min"));
+    m_prompts->expect(question, Answer::No, QStringLiteral("Spara kolumn"));
+    box()->Command1->click();
+    QCOMPARE(m_prompts->shown.last().defaultButton, int(Answer::No));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("gammal\r\n"));
+    f.close();
+    QVERIFY(box()->Mallfil->text().isEmpty());
+
+    m_prompts->expectInput(QStringLiteral("max 8 tecken"), QStringLiteral("Min"));
+    m_prompts->expect(question, Answer::Yes);
+    box()->Command1->click();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().endsWith("\r\nny\r\n"));
+}
+
+void TstTablebox::templateLoadDamaged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("versionMessage");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QString>("light");
+    QTest::addColumn<QStringList>("cells");   // row by row, as the grid shows them
+
+    const QByteArray head = "Rev 3\r\n2\r\n2\r\nLeft\r\nRight\r\n3\r\n50\r\n1\r\n1\r\nAABBCC\r\n\r\n\r\n\r\n";
+    QTest::newRow("version in other case") << QByteArray("rev 3\r\n2\r\n") << true << "1" << "1" << "kvar"
+                                           << QStringList{"gammal"};
+    QTest::newRow("other text") << QByteArray("Version 2\r\n") << true << "1" << "1" << "kvar" << QStringList{"gammal"};
+    QTest::newRow("empty file") << QByteArray() << true << "1" << "1" << "kvar" << QStringList{"gammal"};
+    QTest::newRow("whole") << head + "a\r\nb\r\nc\r\nd\r\n" << false << "2" << "3" << "AABBCC"
+                           << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("surplus lines left out") << head + "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n" << false << "2" << "3"
+                                            << "AABBCC" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("ends in the cells") << head + "a\r\n" << false << "2" << "3" << "AABBCC"
+                                       << QStringList{"a", "", "", ""};
+    QTest::newRow("ends in the settings") << QByteArray("Rev 3\r\n2\r\n") << false << "2" << "1" << ""
+                                          << QStringList{"gammal", ""};
+    QTest::newRow("values that are no entries")
+        << QByteArray("Rev 3\r\n0\r\nmånga\r\nMitten\r\nRight\r\n99\r\n50\r\n1\r\n1\r\n\r\n\r\n\r\n\r\nx\r\ny\r\n")
+        << false << "1" << "1" << "" << QStringList{"x"};
+    QTest::newRow("CR only") << QByteArray("Rev 3\r2\r1\rLeft\rLeft\r0\r10\r1\r1\r\r\r\r\rett\rtvå\r") << false
+                             << "2" << "0" << "" << QStringList{"ett", "två"};
+}
+
+void TstTablebox::templateLoadDamaged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, versionMessage);
+    QFETCH(QString, rows);
+    QFETCH(QString, border);
+    QFETCH(QString, light);
+    QFETCH(QStringList, cells);
+    Tablebox *t = box();
+    t->ColorLight->setText(QStringLiteral("kvar"));
+    t->setCurrentCellText(QStringLiteral("gammal"));
+    const QString path = m_fx->env.writeFile(QStringLiteral("mallar/test.kol"), bytes);
+    m_fx->env.dialogs->openResults << path;
+    if (versionMessage)
+        m_prompts->expect(QStringLiteral("Mallfilen ") + path + QStringLiteral(" är skapad av en tidigare version"),
+                          Answer::OK, QStringLiteral("Fel version av mallfil tyvärr"));
+    t->Command2->click();
+    QCOMPARE(t->Rowsar->currentText(), rows);
+    QCOMPARE(t->BordWidth->currentText(), border);
+    QCOMPARE(t->ColorLight->text(), light);
+    QStringList shown;
+    for (const QStringList &row : t->table().cells)
+        shown << row;
+    QCOMPARE(shown, cells);
+    QCOMPARE(t->Mallfil->text(), versionMessage ? QString() : path.toLower());
+}
+
+void TstTablebox::templateCancelAndDelete()
+{
+    Tablebox *t = box();
+    t->setCurrentCellText(QStringLiteral("kvar"));
+    FakeFileDialogs *d = m_fx->env.dialogs;
+    d->openResults << std::nullopt << std::nullopt;
+    t->Command2->click();
+    t->Command3->click();
+    QCOMPARE(t->currentCellText(), QStringLiteral("kvar"));
+    QVERIFY(m_fx->env.trash->trashed.isEmpty());
+    QCOMPARE(d->requests.last().title, QStringLiteral("Radera mallfil för kolumn:"));
+
+    const QString path = m_fx->env.writeFile(QStringLiteral("bort.kol"), "Rev 3\r\n");
+    d->openResults << path << path;
+    m_prompts->expect(QStringLiteral("Vill du flytta mallfilen ") + path, Answer::No,
+                      QStringLiteral("Radera mallfil för kolumn"));
+    t->Command3->click();
+    QVERIFY(m_fx->env.trash->trashed.isEmpty());
+    m_prompts->expect(QStringLiteral("Vill du flytta mallfilen ") + path, Answer::Yes);
+    state().DialogAnswer = 5;
+    t->Command3->click();
+    QCOMPARE(m_fx->env.trash->trashed, QStringList{path});
+    QCOMPARE(state().DialogAnswer, 0);
+    QCOMPARE(t->currentCellText(), QStringLiteral("kvar"));
+    QVERIFY(t->Mallfil->text().isEmpty());
 }
 
 QTEST_MAIN(TstTablebox)

@@ -1,0 +1,106 @@
+#pragma once
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include "platform/DefaultInstance.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QStackedWidget;
+
+// "Skapa bildmap/imagemap av Gif- eller Jpgbild": the image map editor. The
+// picture fills the window at its own size; the user drags rectangles on it
+// (right and down), the link dialog gives each its AREA line in the map
+// table, and "Spara och infoga bildmapp..." writes the IMG tag with USEMAP
+// and the MAP element at the caret of the active document. One default
+// instance, shown without blocking.
+class MapBox : public QMainWindow, public DefaultInstance<MapBox> {
+    Q_OBJECT
+    friend class DefaultInstance<MapBox>;
+
+public:
+    // The pointer, which also tells whether marking is possible.
+    enum class Pointer { Cross, Arrow, Busy };
+
+    // Opened for a picture (full path): with state().DialogAnswer 0 it came
+    // from the picture picker (empty: the picker was cancelled), otherwise
+    // from the photo album.
+    static void showFor(const QString &picturePath);
+    // Forgets the instance; LinkRequestMode goes back to 0.
+    static void unload();
+
+    Pointer pointer() const { return m_pointer; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+    QString picturePath() const { return m_picturePath; }
+    // The picture as shown, finished marks included.
+    const QImage &shownImage() const { return m_image; }
+    QStringList areaLines() const;
+    bool isTableShown() const;
+    int markColour() const { return m_markColour; }
+
+    QWidget *Canvas = nullptr;        // the drawing surface
+    QListWidget *List1 = nullptr;     // the map table
+    QLabel *Katalog = nullptr;        // the picture path (not shown)
+    QMenu *Arkiv = nullptr;
+    QAction *GetGif = nullptr;        // "Öppna ny bild..."
+    QAction *ResetBegin = nullptr;    // "Nollställ allt och börja om"
+    QAction *SaveAll = nullptr;       // "Spara och infoga bildmapp i dokumentet där markören är placerad"
+    QAction *Avsluta = nullptr;       // "Avbryt"
+    QMenu *MarkColor = nullptr;
+    QAction *Purple = nullptr;        // "Lila"
+    QAction *Green = nullptr;         // "Grön"
+    QAction *Vit = nullptr;           // "Grå"
+    QMenu *Maplista = nullptr;
+    QAction *Visa = nullptr;
+    QAction *Hidelist = nullptr;      // "Dölj"
+    QAction *DelMap = nullptr;        // "Ta bort markerad rad"
+    QAction *WhatMap = nullptr;       // "Hjälp"
+
+    // Mouse events of the picture (pixels from its top-left corner).
+    void Canvas_MouseDown(Qt::MouseButton button, QPoint at);
+    void Canvas_MouseMove(QPoint at);
+    void Canvas_MouseUp(Qt::MouseButton button, QPoint at);
+    void Visa_Click();
+    void Hidelist_Click();
+    void DelMap_Click();
+    void GetGif_Click();
+    void ResetBegin_Click();
+    void SaveAll_Click();
+    void Avsluta_Click();
+    void chooseMarkColour(QAction *item);
+    // Public and empty: nothing calls it.
+    void ChangeBock() {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    MapBox();
+    void openFrom(const QString &picturePath);
+    bool loadPicture(const QString &path);
+    void clearPicture();
+    void setPointer(Pointer p);
+    void toggleTable();
+    void tellCannotOpen(const QString &path);
+    void drawFinishedMark(QPoint start, QPoint end);
+    void addAreaLine(const QString &line);
+    friend class MapCanvas;
+
+    QStackedWidget *m_stack = nullptr;
+    QImage m_picture;
+    QImage m_image;
+    QString m_picturePath;
+    Pointer m_pointer = Pointer::Cross;
+    int m_markColour = 0;
+    bool m_dragging = false;
+    QPoint m_start;
+    QPoint m_current;
+};
+
+void registerMapBoxCommands();

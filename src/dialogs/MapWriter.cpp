@@ -1,0 +1,54 @@
+#include "dialogs/MapWriter.h"
+
+#include "documents/DocWriter.h"
+#include "documents/Form1.h"
+
+namespace MapWriter {
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+const QChar Q = QLatin1Char('"');
+} // namespace
+
+bool isDrawnRightwardsDown(QPoint start, QPoint end)
+{
+    return end.x() >= start.x() && end.y() >= start.y();
+}
+
+QString areaCoords(QPoint start, QPoint end)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(start.x()).arg(start.y()).arg(end.x()).arg(end.y());
+}
+
+unsigned int tinted(unsigned int argb, int colourNumber)
+{
+    const unsigned int red = colourNumber & 0xFF;
+    const unsigned int green = (colourNumber >> 8) & 0xFF;
+    const unsigned int blue = (colourNumber >> 16) & 0xFF;
+    const unsigned int mask = 0xFF000000u | (red << 16) | (green << 8) | blue;
+    return argb & ~(mask & 0x00FFFFFFu);
+}
+
+bool mapNameUsed(const QString &documentText, const QString &mapName)
+{
+    return documentText.contains(QStringLiteral(" USEMAP=") + Q + QLatin1Char('#') + mapName + Q, Qt::CaseSensitive);
+}
+
+DocPieces mapPieces(const QString &pictureFile, const QString &mapName, const QStringList &areaLines)
+{
+    DocPieces pieces{
+        {PieceRole::Text, CrLf},
+        {PieceRole::Comment, QStringLiteral("<!-----IMAGEMAP----->") + CrLf},
+        {PieceRole::Picture, QStringLiteral("<IMG SRC=") + Q + pictureFile.toLower() + Q + QStringLiteral(" BORDER=") + Q
+                                 + QLatin1Char('0') + Q + QStringLiteral(" USEMAP=") + Q + QLatin1Char('#') + mapName + Q
+                                 + QLatin1Char('>') + CrLf},
+        {PieceRole::Picture, QStringLiteral("<MAP NAME=") + Q + mapName + Q + QLatin1Char('>') + CrLf},
+    };
+    for (const QString &line : areaLines)
+        pieces.append({PieceRole::Link, line + CrLf});
+    pieces.append({PieceRole::Tag, QStringLiteral("</MAP>") + CrLf});
+    pieces.append({PieceRole::Text, CrLf});
+    return pieces;
+}
+
+} // namespace MapWriter

@@ -1,0 +1,35 @@
+#pragma once
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+// The pieces of documents/DocWriter.h, declared here so that this header
+// stays light.
+struct DocPiece;
+using DocPieces = QList<DocPiece>;
+
+// What the image map editor writes and how it checks a drawn rectangle and a
+// map name. Pure text work.
+namespace MapWriter {
+
+// The marking colours of the editor's colour menu, as colour numbers (red in
+// the low byte); a finished rectangle shows the picture AND NOT the colour.
+constexpr int MarkPurple = 0x00C000;
+constexpr int MarkGreen = 0xC000C0;
+constexpr int MarkGrey = 0x808080;
+
+// A drag must go right and down (equal values pass).
+bool isDrawnRightwardsDown(QPoint start, QPoint end);
+// "x1,y1,x2,y2": the start point, then the end point.
+QString areaCoords(QPoint start, QPoint end);
+// A picture's pixel under a finished mark: each channel AND NOT the colour's.
+unsigned int tinted(unsigned int argb, int colourNumber);
+// True when the document already uses the name for a map
+// (` USEMAP="#name"`, letter case counting).
+bool mapNameUsed(const QString &documentText, const QString &mapName);
+// The comment, the IMG tag with USEMAP and the MAP element around the
+// AREA lines; pictureFile goes in lower case, the map name as typed.
+DocPieces mapPieces(const QString &pictureFile, const QString &mapName, const QStringList &areaLines);
+
+} // namespace MapWriter

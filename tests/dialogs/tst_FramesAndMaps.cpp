@@ -1,0 +1,1006 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "core/base/AppState.h"
+#include "core/base/Helpers.h"
+#include "core/pickers/FolderBrowser.h"
+#include "dialogs/Framebox.h"
+#include "dialogs/FramesetWriter.h"
+#include "dialogs/MapBox.h"
+#include "dialogs/MapWriter.h"
+#include "dialogs/UrlBox.h"
+#include "documents/DocWriter.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "documents/Openmenu.h"
+#include "documents/RecentFiles.h"
+#include "media/PictureSeams.h"
+#include "platform/RichEdit.h"
+#include "support/DocumentCase.h"
+#include "support/MainWindowFixture.h"
+#include "support/MarkedText.h"
+
+using FramesetWriter::Frameset;
+Q_DECLARE_METATYPE(FramesetWriter::Frameset)
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString lines(const QStringList &l)
+{
+    return l.join(CrLf) + CrLf;
+}
+
+QString joined(const DocPieces &pieces)
+{
+    QString s;
+    for (const DocPiece &p : pieces)
+        s += p.text;
+    return s;
+}
+
+// A FRAME line as the writer makes it, with the default choices.
+QString frame(const QString &src, int n, const QString &tail = QStringLiteral(" NORESIZE>"),
+              const QString &margins = QString(), const QString &scrolling = QStringLiteral("AUTO"))
+{
+    return QStringLiteral("       <FRAME SRC=\"%1\" NAME=\"Ram%2\" MARGINWIDTH=\"%3\" MARGINHEIGHT=\"%3\" SCROLLING=\"%4\"")
+               .arg(src)
+               .arg(n)
+               .arg(margins, scrolling)
+           + tail;
+}
+
+const QString Hidden = QStringLiteral(" FRAMEBORDER=\"NO\" BORDER=\"0\" FRAMESPACING=\"0\"");
+
+Frameset frames(int count, const QStringList &docs)
+{
+    Frameset f;
+    f.frames = count;
+    f.documents = docs;
+    return f;
+}
+
+// A white picture file of the given size.
+QString whitePicture(const QString &path, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    img.save(path, "PNG");
+    return path;
+}
+
+} // namespace
+
+class TstFramesAndMaps : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    // The frameset page.
+    void framesetWriter_data();
+    void framesetWriter();
+    void framesetValues_data();
+    void framesetValues();
+    void pageTextAndColours();
+
+    // The frames dialog.
+    void frameboxLists();
+    void slidersMoveThePreview_data();
+    void slidersMoveThePreview();
+    void invisibleBorders();
+    void pickedDocumentsAndTheirFolder();
+    void closingRestoresTheWorkingFolder();
+    void importantHint();
+    void insertWritesAndSavesThePage();
+    void insertNeverOverwritesAnotherDocument_data();
+    void insertNeverOverwritesAnotherDocument();
+    void failedSaveIsNotReportedAsDone();
+
+    // The map writer.
+    void mapPieces();
+    void mapNames_data();
+    void mapNames();
+    void dragDirection_data();
+    void dragDirection();
+    void markTint_data();
+    void markTint();
+
+    // The map editor.
+    void openingCaptions_data();
+    void openingCaptions();
+    void drawingTwoAreas();
+    void cancelledLinkLeavesNoMark();
+    void wrongDirectionIsRefused();
+    void tableShowsAndHides();
+    void deletingALine();
+    void resetAndAnotherPicture();
+    void saveWritesTheMap();
+    void saveNameQuestion();
+    void saveRefusedWithoutPicture();
+    void toolHookOpensTheEditor();
+
+private:
+    Framebox *openFramebox();
+    MapBox *openMap(const QString &picture, int dialogAnswer = 0);
+    // Answers the link dialog with the address, or closes it when empty.
+    void answerLinks(const QStringList &addresses);
+    void drag(MapBox *m, QPoint from, QPoint to);
+
+    MainWindowWithEnv *m_fx = nullptr;
+    DocumentCase m_doc;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+    QStringList m_answers;
+};
+
+void TstFramesAndMaps::initTestCase()
+{
+    registerFrameboxCommands();
+    registerMapBoxCommands();
+    m_fx = new MainWindowWithEnv;
+}
+
+void TstFramesAndMaps::cleanupTestCase()
+{
+    delete m_fx;
+}
+
+void TstFramesAndMaps::init()
+{
+    m_prompts = m_doc.freshState();
+    state().ActivateEnabled = true;
+    Framebox::FrameDocFolder.clear();
+    m_form = m_doc.freshDocument();
+    QVERIFY(m_form);
+}
+
+void TstFramesAndMaps::cleanup()
+{
+    m_fx->env.modal->driver = nullptr;
+    m_fx->env.dialogs->openResults.clear();
+    m_fx->env.dialogs->saveResults.clear();
+    m_fx->env.dialogs->requests.clear();
+    UrlBox::unload();
+    Framebox::unload();
+    MapBox::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_doc.closeDocuments();
+    QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+}
+
+Framebox *TstFramesAndMaps::openFramebox()
+{
+    MarkedText::run(QStringLiteral("Fönster/Ram"));
+    Framebox *b = Framebox::existing();
+    return b;
+}
+
+// ---------------------------------------------------------------------------
+// The frameset page
+
+void TstFramesAndMaps::framesetWriter_data()
+{
+    QTest::addColumn<Frameset>("frameset");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("2 frames, defaults") << frames(2, {"A.htm", "b.htm"})
+                                        << lines({"<FRAMESET COLS=\"20%,*\">", frame("a.htm", 1), frame("b.htm", 2),
+                                                  "</FRAMESET>", ""});
+    QTest::newRow("3 frames") << frames(3, {"a.htm", "b.htm", "c.htm"})
+                              << lines({"<FRAMESET COLS=\"20%,*\">", "<FRAMESET ROWS=\"20%,*\">", frame("a.htm", 1),
+                                        frame("b.htm", 2), "</FRAMESET>", "", "<FRAMESET ROWS=\"100%\" >",
+                                        frame("c.htm", 3), "</FRAMESET>", "</FRAMESET>", ""});
+    Frameset four = frames(4, {"a.htm", "b.htm", "c.htm", "d.htm"});
+    four.width = QStringLiteral("30%");
+    four.height1 = QStringLiteral("40%");
+    four.height3 = QStringLiteral("70%");
+    QTest::newRow("4 frames, 30/40/70")
+        << four
+        << lines({"<FRAMESET COLS=\"30%,*\">", "   <FRAMESET ROWS=\"40%,*\">", frame("a.htm", 1), frame("b.htm", 2),
+                  "   </FRAMESET>", "", "<FRAMESET ROWS=\"70%,*\">", frame("c.htm", 3), frame("d.htm", 4),
+                  "   </FRAMESET>", "</FRAMESET>", ""});
+
+    // Invisible borders: every set and frame, the 100% set before its " >",
+    // and scrolling forced to AUTO.
+    Frameset hidden = frames(3, {"a.htm", "b.htm", "c.htm"});
+    hidden.invisibleBorders = true;
+    hidden.scrolling = QStringLiteral("Nej");
+    QTest::newRow("3 frames, invisible borders")
+        << hidden
+        << lines({"<FRAMESET COLS=\"20%,*\"" + Hidden + ">", "<FRAMESET ROWS=\"20%,*\"" + Hidden + ">",
+                  frame("a.htm", 1, " NORESIZE" + Hidden + ">"), frame("b.htm", 2, " NORESIZE" + Hidden + ">"),
+                  "</FRAMESET>", "", "<FRAMESET ROWS=\"100%\"" + Hidden + " >",
+                  frame("c.htm", 3, " NORESIZE" + Hidden + ">"), "</FRAMESET>", "</FRAMESET>", ""});
+
+    Frameset resizable = frames(2, {"a.htm", "b.htm"});
+    resizable.resizable = QStringLiteral("Ja");
+    resizable.marginWidth = QStringLiteral("5");
+    resizable.marginHeight = QStringLiteral("5");
+    resizable.scrolling = QStringLiteral("Ja");
+    QTest::newRow("resizable, margins 5, scrolling Ja")
+        << resizable
+        << lines({"<FRAMESET COLS=\"20%,*\">", frame("a.htm", 1, " >", "5", "YES"), frame("b.htm", 2, " >", "5", "YES"),
+                  "</FRAMESET>", ""});
+
+    Frameset hiddenResizable = frames(2, {"a.htm", "b.htm"});
+    hiddenResizable.resizable = QStringLiteral("Ja");
+    hiddenResizable.invisibleBorders = true;
+    QTest::newRow("resizable with invisible borders")
+        << hiddenResizable
+        << lines({"<FRAMESET COLS=\"20%,*\"" + Hidden + ">", frame("a.htm", 1, " " + Hidden + ">"),
+                  frame("b.htm", 2, " " + Hidden + ">"), "</FRAMESET>", ""});
+
+    // A frame never picked keeps the box's first text, in lower case.
+    QTest::newRow("unpicked frame") << frames(2, {"Tryck på knappen till vänster...", "b.htm"})
+                                    << lines({"<FRAMESET COLS=\"20%,*\">",
+                                              frame("tryck på knappen till vänster...", 1), frame("b.htm", 2),
+                                              "</FRAMESET>", ""});
+}
+
+void TstFramesAndMaps::framesetWriter()
+{
+    QFETCH(Frameset, frameset);
+    QFETCH(QString, expected);
+    const DocPieces pieces = FramesetWriter::framesetPieces(frameset);
+    QCOMPARE(joined(pieces), expected);
+    QCOMPARE(piecesMask(pieces), QString(piecesText(pieces).size(), u'T'));
+    const QString text = joined(pieces);
+    QCOMPARE(text.count(QStringLiteral("<FRAMESET")), text.count(QStringLiteral("</FRAMESET>")));
+}
+
+void TstFramesAndMaps::framesetValues_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("invisible");
+    QTest::addColumn<QString>("scrolling");
+    QTest::newRow("AUTO") << "AUTO" << false << "AUTO";
+    QTest::newRow("Ja") << "Ja" << false << "YES";
+    QTest::newRow("Nej") << "Nej" << false << "NO";
+    QTest::newRow("typed text") << "kanske" << false << "";
+    QTest::newRow("lower-case ja") << "ja" << false << "";
+    QTest::newRow("Nej, invisible borders") << "Nej" << true << "AUTO";
+    QTest::newRow("typed, invisible borders") << "kanske" << true << "AUTO";
+}
+
+void TstFramesAndMaps::framesetValues()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, invisible);
+    QFETCH(QString, scrolling);
+    QCOMPARE(FramesetWriter::scrollingValue(list, invisible), scrolling);
+    QCOMPARE(FramesetWriter::marginValue(QStringLiteral("0")), QString());
+    QCOMPARE(FramesetWriter::marginValue(QStringLiteral("12")), QStringLiteral("12"));
+    QCOMPARE(FramesetWriter::resizeText(QStringLiteral("Ja")), QString());
+    QCOMPARE(FramesetWriter::resizeText(QStringLiteral("Nej")), QStringLiteral("NORESIZE"));
+}
+
+// The head in tag colour around a text-coloured title; the no-frames part,
+// "</HTML>" with it, in the comment colour.
+void TstFramesAndMaps::pageTextAndColours()
+{
+    const DocPieces pieces = FramesetWriter::pagePieces(QStringLiteral("Min sida"), frames(2, {"a.htm", "b.htm"}));
+    const QString text = piecesText(pieces);
+    const QString mask = piecesMask(pieces);
+    QVERIFY(text.startsWith(QStringLiteral("<HTML>\n<HEAD>\n<TITLE>Min sida</TITLE>\n</HEAD>\n\n<FRAMESET COLS=")));
+    const auto span = [&](const QString &what) { return mask.mid(text.indexOf(what), what.size()); };
+    QCOMPARE(span(QStringLiteral("<TITLE>")), QStringLiteral("TTTTTTT"));
+    QCOMPARE(span(QStringLiteral("Min sida")), QString(8, u'.'));
+    QCOMPARE(span(QStringLiteral("</TITLE>")), QString(8, u'T'));
+    const qsizetype noframes = text.indexOf(QStringLiteral("<!-- Om användaren"));
+    QVERIFY(noframes > 0);
+    QCOMPARE(mask.mid(noframes), QString(text.size() - noframes, u'R'));
+    const QString tail = joined(FramesetWriter::noFramesPieces());
+    QCOMPARE(tail.count(CrLf), 9);
+    QVERIFY(tail.endsWith(QStringLiteral("</NOFRAMES>\r\n</HTML>\r\n")));
+    QVERIFY(tail.contains(QStringLiteral("requires \r\n<A HREF=\"") + FramesetWriter::BrowserMakerAddress
+                          + QStringLiteral("\">Netscape Navigator 2.0</A> or more to be viewed! </FONT></P>")));
+    QVERIFY(tail.contains(QStringLiteral("<STRONG>Tyvärr:</STRONG> Denna hemsida kräver \r\n<A HREF=")));
+}
+
+// ---------------------------------------------------------------------------
+// The frames dialog
+
+void TstFramesAndMaps::frameboxLists()
+{
+    Framebox *b = openFramebox();
+    QVERIFY(b && b->isVisible() && !b->isModal());
+    // The page gets its own new, empty window.
+    QVERIFY(b->pageDocument() && b->pageDocument() != m_form);
+    QVERIFY(b->pageDocument()->Text1->text().isEmpty());
+    QCOMPARE(b->SSTab1->currentIndex(), 0);
+    QCOMPARE(b->SSTab1->tabText(2), QStringLiteral("Fönster med 4 st ramar "));
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(b->Combo1[i]->count(), 101);
+        QCOMPARE(b->Combo2[i]->itemText(100), QStringLiteral("100"));
+        QCOMPARE(b->Combo1[i]->currentText(), QStringLiteral("0"));
+        QCOMPARE(b->Combo3[i]->currentText(), QStringLiteral("AUTO"));
+        QCOMPARE(b->Combo3[i]->count(), 3);
+        QCOMPARE(b->Combo5[i]->currentText(), QStringLiteral("Nej"));
+        QCOMPARE(b->Combo5[i]->itemText(1), QStringLiteral("Ja"));
+        QCOMPARE(b->ProcDel[i]->text(), QStringLiteral("20%"));
+        QCOMPARE(b->Text1[i]->text(), QStringLiteral("Tryck på knappen till vänster..."));
+        QVERIFY(!b->InvisibleFram[i]->isChecked());
+    }
+    QCOMPARE(b->ProcDel3->text(), QStringLiteral("80%"));
+    QCOMPARE(b->PickDoc3[2]->text(), QStringLiteral("Infoga dokument i ram 4"));
+    // The defaults make the plain page.
+    const Frameset f = b->frameset();
+    QCOMPARE(f.frames, 2);
+    QCOMPARE(joined(FramesetWriter::framesetPieces(f)),
+             lines({"<FRAMESET COLS=\"20%,*\">", frame("tryck på knappen till vänster...", 1),
+                    frame("tryck på knappen till vänster...", 2), "</FRAMESET>", ""}));
+}
+
+void TstFramesAndMaps::slidersMoveThePreview_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("slider");   // 0 width, 1 frame-1 height, 2 frame-3 height
+    QTest::addColumn<int>("value");
+    QTest::newRow("2 frames, width 35") << 0 << 0 << 35;
+    QTest::newRow("2 frames, width 0") << 0 << 0 << 0;
+    QTest::newRow("2 frames, width 100") << 0 << 0 << 100;
+    QTest::newRow("3 frames, width 50") << 1 << 0 << 50;
+    QTest::newRow("3 frames, height 40") << 1 << 1 << 40;
+    QTest::newRow("4 frames, width 30") << 2 << 0 << 30;
+    QTest::newRow("4 frames, height 40") << 2 << 1 << 40;
+    QTest::newRow("4 frames, height 3 at 70") << 2 << 2 << 70;
+}
+
+void TstFramesAndMaps::slidersMoveThePreview()
+{
+    QFETCH(int, tab);
+    QFETCH(int, slider);
+    QFETCH(int, value);
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    b->SSTab1->setCurrentIndex(tab);
+    const auto fbar = b->FBar;
+    const auto line2 = b->Line2;
+    const auto line3 = b->Line3;
+    if (slider == 0) {
+        b->HScroll1[tab]->setValue(value);
+        QCOMPARE(b->ProcDel[tab]->text(), QString::number(value) + u'%');
+        QCOMPARE(b->FBar[tab].X1, value * 30);
+        QCOMPARE(b->FBar[tab].X2, value * 30);
+        // The bars of the other tabs stay.
+        for (int t = 0; t < 3; ++t)
+            if (t != tab)
+                QCOMPARE(b->FBar[t].X1, fbar[t].X1);
+        // The dividers of the right column follow the bar on its own tab only.
+        QCOMPARE(b->Line2[0].X2, tab == 1 ? value * 30 : line2[0].X2);
+        QCOMPARE(b->Line2[1].X2, tab == 2 ? value * 30 : line2[1].X2);
+        QCOMPARE(b->Line3.X1, tab == 2 ? value * 30 : line3.X1);
+        QCOMPARE(b->Line3.X2, 3000);
+        QCOMPARE(b->frameset().width, QString::number(value) + u'%');
+    } else if (slider == 1) {
+        b->VScroll1[tab - 1]->setValue(value);
+        QCOMPARE(b->ProcDel2[tab - 1]->text(), QString::number(value) + u'%');
+        QCOMPARE(b->Line2[tab - 1].Y1, value * 20);
+        QCOMPARE(b->Line2[tab - 1].Y2, value * 20);
+        QCOMPARE(b->frameset().height1, QString::number(value) + u'%');
+    } else {
+        b->VScroll2->setValue(value);
+        QCOMPARE(b->ProcDel3->text(), QString::number(value) + u'%');
+        QCOMPARE(b->Line3.Y1, value * 20);
+        QCOMPARE(b->frameset().height3, QString::number(value) + u'%');
+    }
+}
+
+void TstFramesAndMaps::invisibleBorders()
+{
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    b->SSTab1->setCurrentIndex(2);
+    QCheckBox *box = b->InvisibleFram[0];   // the 4-frame tab's
+    box->click();
+    QVERIFY(!b->Combo3[2]->isEnabled());
+    QVERIFY(!b->Combo5[2]->isEnabled());
+    QVERIFY(b->Combo3[0]->isEnabled());
+    for (int c : {b->FBar[2].BorderColor, b->Line2[1].BorderColor, b->Line3.BorderColor})
+        QCOMPARE(c, 0xC0C0C0);
+    QCOMPARE(b->FBar[0].BorderColor, 0);
+    QVERIFY(b->frameset().invisibleBorders);
+    box->click();
+    QVERIFY(b->Combo3[2]->isEnabled());
+    QVERIFY(b->Combo5[2]->isEnabled());
+    for (int c : {b->FBar[2].BorderColor, b->Line2[1].BorderColor, b->Line3.BorderColor})
+        QCOMPARE(c, 0);
+    QVERIFY(!b->frameset().invisibleBorders);
+}
+
+// The picks fill their boxes; the folder of the last one is where the next
+// picker starts, also in the dialog opened again.
+void TstFramesAndMaps::pickedDocumentsAndTheirFolder()
+{
+    TestEnv &env = m_fx->env;
+    const QString one = env.file(QStringLiteral("ett"));
+    const QString two = env.file(QStringLiteral("två"));
+    env.writeFile(QStringLiteral("ett/Meny.htm"), "<html>");
+    env.writeFile(QStringLiteral("två/sida.htm"), "<html>");
+    QStringList startFolders;
+    QStringList titles;
+    QList<QPair<QString, QString>> picks{{one, QStringLiteral("Meny.htm")}, {two, QStringLiteral("sida.htm")},
+                                         {QString(), QString()}};
+    env.modal->driver = [&](QDialog *d) {
+        auto *o = qobject_cast<Openmenu *>(d);
+        QVERIFY(o);
+        startFolders << o->Dir1->folder();
+        titles << o->windowTitle();
+        const auto pick = picks.takeFirst();
+        state().ChosenPath = pick.second;
+        state().ChosenFile = pick.first.isEmpty() ? QString() : pick.first + u'/' + pick.second;
+    };
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    b->PickDoc[0]->click();
+    QCOMPARE(b->Text1[0]->text(), QStringLiteral("Meny.htm"));
+    QCOMPARE(Framebox::FrameDocFolder, one + u'/');
+    b->SSTab1->setCurrentIndex(2);
+    b->PickDoc3[2]->click();
+    QCOMPARE(b->Text3[2]->text(), QStringLiteral("sida.htm"));
+    QCOMPARE(Framebox::FrameDocFolder, two + u'/');
+    QPointer<Framebox> alive(b);
+    b->Command3D2_Click();
+    QVERIFY(!Framebox::isLoaded());
+    QVERIFY(alive);   // deleted once its button has finished
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);
+
+    // A cancelled pick changes nothing; the picker starts in the last folder.
+    b = openFramebox();
+    QVERIFY(b);
+    b->PickDoc2[0]->click();
+    QCOMPARE(b->Text2[0]->text(), QStringLiteral("Tryck på knappen till vänster..."));
+    QCOMPARE(Framebox::FrameDocFolder, two + u'/');
+    QCOMPARE(titles, QStringList(3, QStringLiteral("Infoga Html-dokument")));
+    QCOMPARE(startFolders.at(1), one);
+    QCOMPARE(startFolders.at(2), two);
+}
+
+void TstFramesAndMaps::closingRestoresTheWorkingFolder()
+{
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    const QString atOpening = state().WorkDir;
+    state().WorkDir = QStringLiteral("/någon/annan/");
+    b->close();
+    QVERIFY(!Framebox::isLoaded());
+    QCOMPARE(state().WorkDir, atOpening);
+}
+
+void TstFramesAndMaps::importantHint()
+{
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    m_prompts->expect(QStringLiteral("Ram1 till dokumentet i Ram2"), Answer::OK, QStringLiteral("Viktigt ang länkar"));
+    b->Command3D1->click();
+    QCOMPARE(m_prompts->shown.last().text.section(u'\n', 2),
+             QStringLiteral("<A HREF=\"index2.htm\" TARGET=\"Ram2\">"));
+    QVERIFY(!m_prompts->shown.last().text.contains(u'\r'));
+}
+
+void TstFramesAndMaps::insertWritesAndSavesThePage()
+{
+    TestEnv &env = m_fx->env;
+    const QString site = env.file(QStringLiteral("webb"));
+    QDir().mkpath(site);
+    Framebox::FrameDocFolder = site + u'/';
+    m_form->Text1->setSelText(QStringLiteral("annat dokument"));
+    state().OwnerName = QStringLiteral("Eva");
+
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    QPointer<Form1> page = b->pageDocument();
+    b->SSTab1->setCurrentIndex(1);
+    b->Text1[1]->setText(QStringLiteral("Meny.HTM"));
+    b->Text2[1]->setText(QStringLiteral("fot.htm"));
+    b->Text3[0]->setText(QStringLiteral("main.htm"));
+    const Frameset expected = b->frameset();
+
+    const QString path = site + QStringLiteral("/index.htm");
+    m_prompts->expectInput(QStringLiteral("Ange titel på din hemsida"), QStringLiteral("Evas sida"));
+    m_prompts->expect(QStringLiteral("filnamnet 'index.htm'"), Answer::OK, QStringLiteral("Spara som Index-sida"));
+    m_prompts->expect(QStringLiteral("Skapa eller redigera"), Answer::OK, QStringLiteral("Index-sidan med dina ramar är klar"));
+    env.dialogs->saveResults << path;
+    QPointer<Framebox> alive(b);
+    b->Command3D4_Click();
+    QVERIFY(!Framebox::isLoaded());
+    QVERIFY(alive);
+    QCOMPARE(m_prompts->inputTitles.last(), QStringLiteral("TITEL PÅ HEMSIDA"));
+    QCOMPARE(m_prompts->inputDefaults.last(), QStringLiteral("Eva´s hemsida"));
+    const FileDialogRequest &r = env.dialogs->requests.last();
+    QCOMPARE(r.title, QStringLiteral("Spara Index-sida"));
+    QCOMPARE(r.fileName, QStringLiteral("index.htm"));
+    QCOMPARE(r.startDir, site + u'/');
+
+    QVERIFY(page);
+    const QString text = page->Text1->text();
+    QVERIFY(text.startsWith(QStringLiteral("<!DOCTYPE")));
+    QVERIFY(text.contains(piecesText(FramesetWriter::pagePieces(QStringLiteral("Evas sida"), expected))));
+    QVERIFY(text.contains(QStringLiteral("<FRAME SRC=\"meny.htm\" NAME=\"Ram1\"")));
+    QCOMPARE(m_form->Text1->text(), QStringLiteral("annat dokument"));
+    // Saved, remembered, and the working folder is the page's.
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("<FRAMESET ROWS=\"100%\" >"));
+    QCOMPARE(page->Caption(), path);
+    QVERIFY(IsInRecentFiles(path));
+    QCOMPARE(state().WorkDir, site + u'/');
+}
+
+void TstFramesAndMaps::insertNeverOverwritesAnotherDocument_data()
+{
+    QTest::addColumn<QString>("pageWindow");
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("typed into") << "typed";
+    QTest::newRow("closed") << "closed";
+}
+
+// The page goes into its own empty window; once that holds text or is gone,
+// into a new one. The save dialog cancelled leaves it unsaved.
+void TstFramesAndMaps::insertNeverOverwritesAnotherDocument()
+{
+    QFETCH(QString, pageWindow);
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    QPointer<Form1> page = b->pageDocument();
+    if (pageWindow == QLatin1String("typed"))
+        page->Text1->setSelText(QStringLiteral("mitt eget"));
+    if (pageWindow == QLatin1String("closed"))
+        QVERIFY(MainWindowFixture::closeDoc(page));
+    MainWindowFixture::activate(m_form);
+    m_form->Text1->setSelText(QStringLiteral("aktivt"));
+    const QList<Form1 *> before = DocWindows();
+
+    m_prompts->expectInput(QStringLiteral("Ange titel"), QString());
+    m_prompts->expect(QStringLiteral("filnamnet 'index.htm'"), Answer::OK);
+    m_fx->env.dialogs->saveResults << std::nullopt;
+    b->Command3D4->click();
+
+    QCOMPARE(m_form->Text1->text(), QStringLiteral("aktivt"));
+    Form1 *written = nullptr;
+    for (Form1 *f : DocWindows())
+        if (f && f->Text1->text().contains(QStringLiteral("<FRAMESET")))
+            written = f;
+    QVERIFY(written);
+    QVERIFY(written->isNeverSaved());
+    if (pageWindow == QLatin1String("empty")) {
+        QCOMPARE(written, page.data());
+    } else {
+        QVERIFY(written != page.data());
+        if (page)
+            QCOMPARE(page->Text1->text(), QStringLiteral("mitt eget"));
+    }
+    QVERIFY(written->Text1->text().contains(QStringLiteral("<TITLE></TITLE>")));
+    QCOMPARE(m_prompts->shown.size(), 1);
+}
+
+// Declining to replace an existing index page: not remembered, working
+// folder as it was, no "klar".
+void TstFramesAndMaps::failedSaveIsNotReportedAsDone()
+{
+    TestEnv &env = m_fx->env;
+    const QString path = env.writeFile(QStringLiteral("annan/index.htm"), "gammal");
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    m_prompts->expectInput(QStringLiteral("Ange titel"), QStringLiteral("T"));
+    m_prompts->expect(QStringLiteral("filnamnet 'index.htm'"), Answer::OK);
+    m_prompts->expect(QStringLiteral("finns redan"), Answer::No);
+    env.dialogs->saveResults << path;
+    b->Command3D4->click();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("gammal"));
+    QVERIFY(!IsInRecentFiles(path));
+    QVERIFY(state().WorkDir != folderPart(path));
+    for (const MessageRequest &m : m_prompts->shown)
+        QVERIFY(!m.title.contains(QStringLiteral("klar")));
+}
+
+// ---------------------------------------------------------------------------
+// The map writer
+
+void TstFramesAndMaps::mapPieces()
+{
+    const QStringList areas{LinkHtml::areaLine(QStringLiteral("12,30,140,95"), QStringLiteral("sida.htm"), QString()),
+                            LinkHtml::areaLine(QStringLiteral("150,10,200,60"), QStringLiteral("kontakt.htm"), QString())};
+    const DocPieces pieces = MapWriter::mapPieces(QStringLiteral("Karta.GIF"), QStringLiteral("meny"), areas);
+    QCOMPARE(joined(pieces),
+             lines({"", "<!-----IMAGEMAP----->", "<IMG SRC=\"karta.gif\" BORDER=\"0\" USEMAP=\"#meny\">",
+                    "<MAP NAME=\"meny\">",
+                    "<AREA SHAPE=\"RECT\" COORDS=\"12,30,140,95\" HREF=\"sida.htm\" TARGET=\"_top\">",
+                    "<AREA SHAPE=\"RECT\" COORDS=\"150,10,200,60\" HREF=\"kontakt.htm\" TARGET=\"_top\">", "</MAP>",
+                    ""}));
+    const QString text = piecesText(pieces);
+    const QString mask = piecesMask(pieces);
+    const auto span = [&](const QString &what) { return mask.mid(text.indexOf(what), what.size()); };
+    QCOMPARE(span(QStringLiteral("<!-----IMAGEMAP----->")), QString(21, u'R'));
+    QCOMPARE(span(QStringLiteral("<MAP NAME=\"meny\">")), QString(17, u'I'));
+    QCOMPARE(span(areas.at(1)), QString(areas.at(1).size(), u'L'));
+    QCOMPARE(span(QStringLiteral("</MAP>")), QString(6, u'T'));
+    QVERIFY(mask.startsWith(u'.') && mask.endsWith(u'.'));
+
+    // No areas: the MAP element stands empty.
+    QCOMPARE(joined(MapWriter::mapPieces(QStringLiteral("a.png"), QStringLiteral("Tom"), {})).count(QStringLiteral("AREA")),
+             0);
+}
+
+void TstFramesAndMaps::mapNames_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("same name") << "<IMG SRC=\"a.gif\" USEMAP=\"#meny\">" << "meny" << true;
+    QTest::newRow("other case") << "<IMG SRC=\"a.gif\" USEMAP=\"#Meny\">" << "meny" << false;
+    QTest::newRow("longer name") << "<IMG USEMAP=\"#menyer\">" << "meny" << false;
+    QTest::newRow("without blank before") << "<IMG\tUSEMAP=\"#meny\">" << "meny" << false;
+    QTest::newRow("only a MAP") << "<MAP NAME=\"meny\">" << "meny" << false;
+}
+
+void TstFramesAndMaps::mapNames()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, name);
+    QFETCH(bool, used);
+    QCOMPARE(MapWriter::mapNameUsed(document, name), used);
+}
+
+void TstFramesAndMaps::dragDirection_data()
+{
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<QPoint>("end");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("coords");
+    QTest::newRow("right and down") << QPoint(12, 30) << QPoint(140, 95) << true << "12,30,140,95";
+    QTest::newRow("a click") << QPoint(40, 20) << QPoint(40, 20) << true << "40,20,40,20";
+    QTest::newRow("only down") << QPoint(40, 20) << QPoint(40, 60) << true << "40,20,40,60";
+    QTest::newRow("up and left") << QPoint(140, 95) << QPoint(12, 30) << false << "";
+    QTest::newRow("only left") << QPoint(40, 20) << QPoint(39, 60) << false << "";
+    QTest::newRow("only up") << QPoint(40, 20) << QPoint(80, 19) << false << "";
+}
+
+void TstFramesAndMaps::dragDirection()
+{
+    QFETCH(QPoint, start);
+    QFETCH(QPoint, end);
+    QFETCH(bool, accepted);
+    QFETCH(QString, coords);
+    QCOMPARE(MapWriter::isDrawnRightwardsDown(start, end), accepted);
+    if (accepted)
+        QCOMPARE(MapWriter::areaCoords(start, end), coords);
+}
+
+void TstFramesAndMaps::markTint_data()
+{
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QColor>("onWhite");
+    QTest::newRow("Lila") << MapWriter::MarkPurple << QColor(255, 63, 255);
+    QTest::newRow("Grön") << MapWriter::MarkGreen << QColor(63, 255, 63);
+    QTest::newRow("Grå") << MapWriter::MarkGrey << QColor(127, 127, 127);
+}
+
+void TstFramesAndMaps::markTint()
+{
+    QFETCH(int, colour);
+    QFETCH(QColor, onWhite);
+    QCOMPARE(QColor(MapWriter::tinted(0xFFFFFFFFu, colour)), onWhite);
+    QCOMPARE(MapWriter::tinted(0xFF000000u, colour), 0xFF000000u);
+}
+
+// ---------------------------------------------------------------------------
+// The map editor
+
+MapBox *TstFramesAndMaps::openMap(const QString &picture, int dialogAnswer)
+{
+    state().DialogAnswer = dialogAnswer;
+    PictureSeams::showMapEditor(picture);
+    return MapBox::existing();
+}
+
+void TstFramesAndMaps::answerLinks(const QStringList &addresses)
+{
+    m_answers = addresses;
+    m_fx->env.modal->driver = [this](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        QCOMPARE(state().LinkRequestMode, 1);
+        const QString a = m_answers.takeFirst();
+        if (a.isEmpty()) {
+            u->Command3D2->click();
+            return;
+        }
+        u->Url->setText(a);
+        u->Command3D4->click();
+    };
+}
+
+void TstFramesAndMaps::drag(MapBox *m, QPoint from, QPoint to)
+{
+    QTest::mousePress(m->Canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(m->Canvas, (from + to) / 2);
+    QTest::mouseRelease(m->Canvas, Qt::LeftButton, {}, to);
+}
+
+void TstFramesAndMaps::openingCaptions_data()
+{
+    QTest::addColumn<int>("dialogAnswer");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("caption");   // "name", "path" or the text itself
+    QTest::addColumn<bool>("marking");
+    QTest::newRow("picker") << 0 << true << "name" << true;
+    QTest::newRow("album") << 1 << true << "path" << true;
+    QTest::newRow("picker, missing file: silent") << 0 << false << "Skapa bildmap/imagemap av Gif- eller Jpgbild"
+                                                  << false;
+    QTest::newRow("album, missing file") << 1 << false << "Ingen bild laddad" << false;
+}
+
+void TstFramesAndMaps::openingCaptions()
+{
+    QFETCH(int, dialogAnswer);
+    QFETCH(bool, exists);
+    QFETCH(QString, caption);
+    QFETCH(bool, marking);
+    const QString path =
+        m_fx->env.file(QStringLiteral("bilder/") + QLatin1String(QTest::currentDataTag()) + QStringLiteral("/Karta.png"));
+    if (exists)
+        whitePicture(path, 40, 30);
+    if (!exists && dialogAnswer != 0)
+        m_prompts->expect(QStringLiteral("Kan ej öppna bilden ") + path, Answer::OK);
+    MapBox *m = openMap(path, dialogAnswer);
+    QVERIFY(m && m->isVisible());
+    const QString expected = caption == QLatin1String("name")   ? QStringLiteral("Karta.png")
+                             : caption == QLatin1String("path") ? path
+                                                                : caption;
+    QCOMPARE(m->windowTitle(), expected);
+    QCOMPARE(m->hasPicture(), exists);
+    QCOMPARE(m->pointer() == MapBox::Pointer::Cross, marking);
+    if (exists)
+        QCOMPARE(m->shownImage().size(), QSize(40, 30));
+    QVERIFY(!m->isTableShown());
+    QVERIFY(m->Hidelist->isChecked() && !m->Visa->isChecked());
+    QVERIFY(m->Purple->isChecked());
+}
+
+void TstFramesAndMaps::drawingTwoAreas()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 200, 120));
+    QVERIFY(m);
+    answerLinks({QStringLiteral("sida.htm"), QStringLiteral("kontakt.htm")});
+    drag(m, QPoint(10, 20), QPoint(60, 50));
+    QCOMPARE(state().MapAreaCoords, QStringLiteral("10,20,60,50"));
+    m->chooseMarkColour(m->Green);
+    QVERIFY(m->Green->isChecked() && !m->Purple->isChecked());
+    drag(m, QPoint(100, 30), QPoint(150, 90));
+    QCOMPARE(m->areaLines(),
+             QStringList({"<AREA SHAPE=\"RECT\" COORDS=\"10,20,60,50\" HREF=\"sida.htm\" TARGET=\"_top\">",
+                          "<AREA SHAPE=\"RECT\" COORDS=\"100,30,150,90\" HREF=\"kontakt.htm\" TARGET=\"_top\">"}));
+    QCOMPARE(m->List1->currentRow(), 0);
+    QCOMPARE(m->pointer(), MapBox::Pointer::Cross);
+    QCOMPARE(state().LinkRequestMode, 0);
+    // Each finished mark tints its inside in the colour of its time; the
+    // border and the rest stay as they were.
+    const QImage &img = m->shownImage();
+    QCOMPARE(QColor(img.pixel(30, 35)), QColor(255, 63, 255));
+    QCOMPARE(QColor(img.pixel(120, 60)), QColor(63, 255, 63));
+    QCOMPARE(QColor(img.pixel(10, 20)), QColor(Qt::white));
+    QCOMPARE(QColor(img.pixel(80, 10)), QColor(Qt::white));
+}
+
+void TstFramesAndMaps::cancelledLinkLeavesNoMark()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 100, 80));
+    QVERIFY(m);
+    state().ChosenPath = QStringLiteral("1");   // left over from elsewhere
+    answerLinks({QString()});
+    drag(m, QPoint(10, 10), QPoint(50, 50));
+    QVERIFY(m->areaLines().isEmpty());
+    QCOMPARE(QColor(m->shownImage().pixel(30, 30)), QColor(Qt::white));
+    QCOMPARE(m->pointer(), MapBox::Pointer::Cross);
+}
+
+void TstFramesAndMaps::wrongDirectionIsRefused()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 100, 80));
+    QVERIFY(m);
+    const qsizetype shown = m_fx->env.modal->shown.size();
+    m_prompts->expect(QStringLiteral("från vänster ner mot höger"), Answer::OK, QStringLiteral("Fel markeringsmetod"));
+    drag(m, QPoint(50, 50), QPoint(10, 10));
+    QCOMPARE(m_fx->env.modal->shown.size(), shown);
+    QVERIFY(m->areaLines().isEmpty());
+
+    // Without a picture that could be opened there is no marking at all.
+    m_prompts->expect(QStringLiteral("Kan ej öppna bilden"), Answer::OK);
+    m = openMap(m_fx->env.file(QStringLiteral("borta.gif")), 1);
+    drag(m, QPoint(10, 10), QPoint(50, 50));
+    QVERIFY(m->areaLines().isEmpty());
+}
+
+void TstFramesAndMaps::tableShowsAndHides()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 100, 80));
+    QVERIFY(m);
+    QVERIFY(!m->DelMap->isEnabled());
+    QTest::mousePress(m->Canvas, Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(m->isTableShown());
+    QVERIFY(m->Visa->isChecked() && !m->Hidelist->isChecked());
+    QVERIFY(m->DelMap->isEnabled());
+    QVERIFY(!m->Arkiv->menuAction()->isEnabled());
+    QVERIFY(!m->MarkColor->menuAction()->isEnabled());
+    QTest::mousePress(m->List1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(!m->isTableShown());
+    QVERIFY(m->Hidelist->isChecked() && !m->Visa->isChecked());
+    QVERIFY(!m->DelMap->isEnabled());
+    QVERIFY(m->Arkiv->menuAction()->isEnabled() && m->MarkColor->menuAction()->isEnabled());
+    m->Visa->trigger();
+    QVERIFY(m->isTableShown() && m->Visa->isChecked() && !m->Hidelist->isChecked());
+    m->Hidelist->trigger();
+    QVERIFY(!m->isTableShown() && m->Hidelist->isChecked() && !m->Visa->isChecked());
+}
+
+void TstFramesAndMaps::deletingALine()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 100, 80));
+    QVERIFY(m);
+    m->List1->addItems({QStringLiteral("<AREA a>"), QStringLiteral("<AREA b>")});
+    m->List1->setCurrentRow(1);
+    m->Visa_Click();
+    m_prompts->expect(QStringLiteral("Vill du ta bort vald map <AREA b>?"), Answer::No, QStringLiteral("Ta bort map"));
+    m->DelMap->trigger();
+    QCOMPARE(m->areaLines().size(), 2);
+    m_prompts->expect(QStringLiteral("Vill du ta bort vald map <AREA b>?"), Answer::Yes);
+    m->DelMap->trigger();
+    QCOMPARE(m->areaLines(), QStringList{QStringLiteral("<AREA a>")});
+    QCOMPARE(m_prompts->shown.first().defaultButton, int(Answer::No));
+}
+
+void TstFramesAndMaps::resetAndAnotherPicture()
+{
+    TestEnv &env = m_fx->env;
+    const QString first = whitePicture(env.file(QStringLiteral("ett.png")), 100, 80);
+    const QString second = whitePicture(env.file(QStringLiteral("två.png")), 60, 50);
+    MapBox *m = openMap(first);
+    QVERIFY(m);
+    answerLinks({QStringLiteral("a.htm")});
+    drag(m, QPoint(10, 10), QPoint(50, 50));
+    QCOMPARE(m->areaLines().size(), 1);
+
+    // Another picture keeps the table.
+    env.dialogs->openResults << second;
+    m->GetGif->trigger();
+    QCOMPARE(env.dialogs->requests.last().title, QStringLiteral("Välj en Gif-bild att skapa map av:"));
+    QCOMPARE(m->windowTitle(), second);
+    QCOMPARE(m->shownImage().size(), QSize(60, 50));
+    QCOMPARE(m->areaLines().size(), 1);
+
+    // Starting over removes marks and lines.
+    answerLinks({QStringLiteral("b.htm")});
+    drag(m, QPoint(5, 5), QPoint(40, 40));
+    QVERIFY(QColor(m->shownImage().pixel(20, 20)) != QColor(Qt::white));
+    m->ResetBegin->trigger();
+    QVERIFY(m->areaLines().isEmpty());
+    QCOMPARE(QColor(m->shownImage().pixel(20, 20)), QColor(Qt::white));
+
+    // Gone meanwhile: said so, and still the table is emptied.
+    m->List1->addItem(QStringLiteral("<AREA x>"));
+    QFile::remove(second);
+    m_prompts->expect(QStringLiteral("Bilden ") + second + QStringLiteral(" kunde inte hittas vid ny inläsning"),
+                      Answer::OK, QStringLiteral("Bild kunde ej läsas"));
+    m->ResetBegin->trigger();
+    QVERIFY(!m->hasPicture());
+    QVERIFY(m->areaLines().isEmpty());
+
+    // A picture that cannot be opened from the open dialog.
+    env.dialogs->openResults << env.file(QStringLiteral("saknas.gif"));
+    m_prompts->expect(QStringLiteral("Kan ej öppna bilden"), Answer::OK);
+    m->GetGif->trigger();
+    QCOMPARE(m->windowTitle(), QStringLiteral("Ingen bild laddad"));
+    QCOMPARE(m->pointer(), MapBox::Pointer::Arrow);
+    // Cancel changes nothing.
+    env.dialogs->openResults << std::nullopt;
+    m->GetGif->trigger();
+    QCOMPARE(m->windowTitle(), QStringLiteral("Ingen bild laddad"));
+}
+
+void TstFramesAndMaps::saveWritesTheMap()
+{
+    TestEnv &env = m_fx->env;
+    const QString picture = whitePicture(env.file(QStringLiteral("bilder/Karta.PNG")), 200, 120);
+    MarkedText::setUp(m_form->Text1, QStringLiteral("före|efter"));
+    MapBox *m = openMap(picture, 1);
+    QVERIFY(m);
+    answerLinks({QStringLiteral("sida.htm"), QStringLiteral("kontakt.htm")});
+    drag(m, QPoint(10, 20), QPoint(60, 50));
+    drag(m, QPoint(100, 30), QPoint(150, 90));
+    m_prompts->expectInput(QStringLiteral("Ange ett unikt namn"), QStringLiteral("meny"));
+    QPointer<MapBox> alive(m);
+    m->SaveAll_Click();
+    // Gone from view at once, deleted only once its menu has finished.
+    QVERIFY(alive);
+    QVERIFY(!MapBox::isLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);
+    QCOMPARE(state().LinkRequestMode, 0);
+    const QString expected =
+        piecesText(MapWriter::mapPieces(QStringLiteral("karta.png"), QStringLiteral("meny"),
+                                        {LinkHtml::areaLine(QStringLiteral("10,20,60,50"), QStringLiteral("sida.htm"), {}),
+                                         LinkHtml::areaLine(QStringLiteral("100,30,150,90"),
+                                                            QStringLiteral("kontakt.htm"), {})}));
+    QCOMPARE(MarkedText::marked(m_form->Text1), QStringLiteral("före") + expected + QStringLiteral("|efter"));
+}
+
+// The name question: empty asks again, a used name is refused, Cancel
+// writes nothing and keeps the areas.
+void TstFramesAndMaps::saveNameQuestion()
+{
+    MarkedText::setUp(m_form->Text1, QStringLiteral("<IMG SRC=\"x.gif\" USEMAP=\"#meny\">|"));
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 100, 80));
+    QVERIFY(m);
+    m->List1->addItem(QStringLiteral("<AREA a>"));
+    m_prompts->expectInput(QStringLiteral("Ange ett unikt namn"), QStringLiteral(""));
+    m_prompts->expectInput(QStringLiteral("Ange ett unikt namn"), QStringLiteral("meny"));
+    m_prompts->expect(QStringLiteral("används redan på en annan map"), Answer::OK, QStringLiteral("Namn fanns redan"));
+    m_prompts->expectInput(QStringLiteral("Ange ett unikt namn"), QString());
+    const QString before = m_form->Text1->text();
+    m->SaveAll->trigger();
+    QCOMPARE(m_prompts->inputPrompts.size(), 3);
+    QVERIFY(MapBox::isLoaded());
+    QCOMPARE(m_form->Text1->text(), before);
+    QCOMPARE(m->areaLines(), QStringList{QStringLiteral("<AREA a>")});
+
+    m_prompts->expectInput(QStringLiteral("Ange ett unikt namn"), QStringLiteral("Meny"));
+    m->SaveAll->trigger();
+    QVERIFY(m_form->Text1->text().contains(QStringLiteral("<MAP NAME=\"Meny\">\n<AREA a>\n</MAP>")));
+}
+
+void TstFramesAndMaps::saveRefusedWithoutPicture()
+{
+    MapBox *m = openMap(QString());   // the picker cancelled
+    QVERIFY(m);
+    QVERIFY(!m->hasPicture());
+    m->List1->addItem(QStringLiteral("<AREA a>"));
+    m_prompts->expect(QStringLiteral("ingen bild"), Answer::OK, QStringLiteral("Bild saknas"));
+    m->SaveAll->trigger();
+    QVERIFY(MapBox::isLoaded());
+    QVERIFY(m_form->Text1->text().isEmpty());
+    QCOMPARE(m->areaLines().size(), 1);
+
+    // With a picture but no document: the notice, nothing asked.
+    m_doc.closeDocuments();
+    m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 100, 80));
+    m_prompts->expect(QStringLiteral(""), Answer::OK, QStringLiteral("Dokument saknas"));
+    m->SaveAll->trigger();
+    QVERIFY(m_prompts->inputPrompts.isEmpty());
+    QVERIFY(MapBox::isLoaded());
+}
+
+// The picture windows open the editor through their hook; "Avbryt" closes it.
+void TstFramesAndMaps::toolHookOpensTheEditor()
+{
+    const QString path = whitePicture(m_fx->env.file(QStringLiteral("bild.png")), 30, 30);
+    state().DialogAnswer = 1;
+    PictureSeams::showMapEditor(path);
+    QVERIFY(MapBox::isLoaded());
+    QCOMPARE(MapBox::existing()->picturePath(), path);
+    state().LinkRequestMode = 1;
+    MapBox::existing()->Avsluta->trigger();
+    QVERIFY(!MapBox::isLoaded());
+    QCOMPARE(state().LinkRequestMode, 0);
+}
+
+QTEST_MAIN(TstFramesAndMaps)
+#include "tst_FramesAndMaps.moc"

@@ -43,6 +43,7 @@
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 #include "sidepanel/FileKinds.h"
+#include "sidepanel/EditorDrops.h"
 #include "sidepanel/PageIcons.h"
 #include "sidepanel/SidePanel.h"
 
@@ -63,40 +64,9 @@ QToolButton *iconButton(QWidget *parent, const char *name, const QString &theme,
     return b;
 }
 
-// The open documents' editors take a dragged file's text through the
-// document writer, in the colour of its kind.
-class DropTargets : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Drop)
-            return false;
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!drop->mimeData() || !drop->mimeData()->hasFormat(DropFormat))
-            return false;
-        // The drop reaches the editor's viewport, or the editor when the
-        // viewport takes no drops of its own.
-        for (Form1 *f : DocWindows()) {
-            if (!f || !f->Text1)
-                continue;
-            QPoint pos = drop->position().toPoint();
-            if (f->Text1 == watched)
-                pos = f->Text1->viewport()->mapFrom(f->Text1, pos);
-            else if (f->Text1->viewport() != watched)
-                continue;
-            if (FilePage::dropFileText(f, pos, drop->mimeData())) {
-                drop->setDropAction(Qt::CopyAction);
-                drop->accept();
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-DropTargets *dropTargets()
+EditorDropFilter *dropTargets()
 {
-    static DropTargets *t = new DropTargets;
+    static auto *t = new EditorDropFilter(DropFormat, &FilePage::dropFileText);
     return t;
 }
 
@@ -407,15 +377,7 @@ QObject *FilePage::dropFilter()
 
 void FilePage::installDropTargets(bool on)
 {
-    for (Form1 *f : DocWindows()) {
-        if (!f || !f->Text1)
-            continue;
-        for (QObject *o : {static_cast<QObject *>(f->Text1), static_cast<QObject *>(f->Text1->viewport())}) {
-            o->removeEventFilter(dropTargets());
-            if (on)
-                o->installEventFilter(dropTargets());
-        }
-    }
+    dropTargets()->watchEditors(on);
 }
 
 void FilePage::TreeView1_OLEStartDrag()

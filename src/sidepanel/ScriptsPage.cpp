@@ -24,6 +24,7 @@
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/TextCodec.h"
+#include "sidepanel/EditorDrops.h"
 #include "sidepanel/PageIcons.h"
 #include "sidepanel/PlainTextEditor.h"
 
@@ -37,36 +38,9 @@ const QString DropFormat = QStringLiteral("application/x-orbelune-script");
 // Script files are small; a bigger file is no script of ours.
 constexpr qint64 MaxScriptBytes = qint64(16) * 1024 * 1024;
 
-class DropTargets : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Drop)
-            return false;
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!drop->mimeData() || !drop->mimeData()->hasFormat(DropFormat))
-            return false;
-        for (Form1 *f : DocWindows()) {
-            if (!f || !f->Text1)
-                continue;
-            QPoint pos = drop->position().toPoint();
-            if (f->Text1 == watched)
-                pos = f->Text1->viewport()->mapFrom(f->Text1, pos);
-            else if (f->Text1->viewport() != watched)
-                continue;
-            if (ScriptsPage::dropScript(f, pos, drop->mimeData())) {
-                drop->setDropAction(Qt::CopyAction);
-                drop->accept();
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-DropTargets *dropTargets()
+EditorDropFilter *dropTargets()
 {
-    static DropTargets *t = new DropTargets;
+    static auto *t = new EditorDropFilter(DropFormat, &ScriptsPage::dropScript);
     return t;
 }
 
@@ -363,15 +337,7 @@ bool ScriptsPage::dropScript(Form1 *document, const QPoint &viewportPos, const Q
 
 void ScriptsPage::installDropTargets(bool on)
 {
-    for (Form1 *f : DocWindows()) {
-        if (!f || !f->Text1)
-            continue;
-        for (QObject *o : {static_cast<QObject *>(f->Text1), static_cast<QObject *>(f->Text1->viewport())}) {
-            o->removeEventFilter(dropTargets());
-            if (on)
-                o->installEventFilter(dropTargets());
-        }
-    }
+    dropTargets()->watchEditors(on);
 }
 
 QObject *ScriptsPage::dropFilter()

@@ -1,0 +1,50 @@
+#include "sidepanel/EditorDrops.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
+
+EditorDropFilter::EditorDropFilter(const QString &format, Handler handler)
+    : m_format(format), m_handler(handler)
+{
+}
+
+bool EditorDropFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Drop)
+        return false;
+    auto *drop = static_cast<QDropEvent *>(event);
+    if (!drop->mimeData() || !drop->mimeData()->hasFormat(m_format))
+        return false;
+    for (Form1 *f : DocWindows()) {
+        if (!f || !f->Text1)
+            continue;
+        QPoint pos = drop->position().toPoint();
+        if (f->Text1 == watched)
+            pos = f->Text1->viewport()->mapFrom(f->Text1, pos);
+        else if (f->Text1->viewport() != watched)
+            continue;
+        if (m_handler(f, pos, drop->mimeData())) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
+void EditorDropFilter::watchEditors(bool on)
+{
+    for (Form1 *f : DocWindows()) {
+        if (!f || !f->Text1)
+            continue;
+        for (QObject *o : {static_cast<QObject *>(f->Text1), static_cast<QObject *>(f->Text1->viewport())}) {
+            o->removeEventFilter(this);
+            if (on)
+                o->installEventFilter(this);
+        }
+    }
+}

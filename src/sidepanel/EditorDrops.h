@@ -1,0 +1,29 @@
+#pragma once
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class Form1;
+class QMimeData;
+
+// Takes a drag from a side-panel page into one of the open documents: the
+// drop reaches the editor's viewport, or the editor itself when the viewport
+// takes no drops of its own. Only drops carrying the page's own format are
+// taken; everything else is left to the editor.
+class EditorDropFilter : public QObject {
+public:
+    // Writes the dragged data into the document at a viewport position;
+    // false when nothing was written.
+    using Handler = bool (*)(Form1 *document, const QPoint &viewportPos, const QMimeData *data);
+
+    EditorDropFilter(const QString &format, Handler handler);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Puts the filter on every open document's editor for the length of one
+    // drag, or takes it off again.
+    void watchEditors(bool on);
+
+private:
+    QString m_format;
+    Handler m_handler;
+};

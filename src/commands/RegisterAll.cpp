@@ -29,6 +29,8 @@
 #include "sitetools/Projects.h"
 #include "media/PictureCommands.h"
 #include "sitetools/RtfCommands.h"
+#include "sitetools/Browsers.h"
+#include "sitetools/DocumentChecks.h"
 
 void registerAllCommands()
 {
@@ -64,6 +66,8 @@ void registerAllCommands()
     registerProjectCommands();
     registerPictureCommands();
     registerRtfCommands();
+    registerBrowserCommands();
+    registerDocumentCheckCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -1,5 +1,7 @@
 #include "sidepanel/SidePanel.h"
 #include "sidepanel/TextJumpPage.h"
+#include "sidepanel/CodeLibraryPage.h"
+#include "sidepanel/SearchMarkPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -129,6 +131,10 @@ SidePanel::SidePanel(QMainWindow *mainWindow) : QDockWidget(QStringLiteral("Sido
         putInSlot(Dropbox.at(i), titlePlaceholder(i));
     auto *jump = new TextJumpPage;
     setPageWidget(TextJump, jump, [jump] { jump->CheckWhatToLoad(); });
+    auto *codes = new CodeLibraryPage;
+    setPageWidget(CodeLibrary, codes, [codes] { codes->load(); });
+    auto *marks = new SearchMarkPage;
+    setPageWidget(SearchMark, marks, [marks] { marks->load(); });
     Command24 = linkPage->Command24;
     picUnlocked = linkPage->picUnlocked;
     picLocked = linkPage->picLocked;

@@ -16,11 +16,11 @@ using namespace Qt::StringLiterals;
 static const QStringList &notYetBuilt()
 {
     static const QStringList names{
-    u"AU-fil"_s, u"AVI/Filmklipp"_s, u"AntToDoc"_s, u"AnteckToDat"_s, u"Brutna länkar"_s, u"ChkDefWebbrowser"_s,
-    u"ConnectHome"_s, u"ConnectToHtmlShop"_s, u"ConnectToNews"_s, u"Dalvire"_s, u"Dokumentinformation"_s,
+    u"AU-fil"_s, u"AVI/Filmklipp"_s, u"AntToDoc"_s, u"AnteckToDat"_s, u"ChkDefWebbrowser"_s,
+    u"Dalvire"_s, u"Dokumentinformation"_s,
     u"Filmklipp"_s, u"Fönster/Ram"_s, u"Granska ljud"_s, u"HTML-Verkstad"_s, u"HelpSetup"_s, u"HelpUse"_s,
-    u"HowToUseHelp"_s, u"HtmlKoder"_s, u"IE"_s, u"LiveAudio-objekt"_s, u"MID-fil"_s, u"Netscape"_s, u"News"_s,
-    u"OpenInternet"_s, u"Tarvik Webresurs OffLine"_s, u"Tarvik Webresurs OnLine"_s, u"Telnet"_s, u"VisaStartmeny"_s,
+    u"HowToUseHelp"_s, u"HtmlKoder"_s, u"LiveAudio-objekt"_s, u"MID-fil"_s, u"News"_s,
+    u"OpenInternet"_s, u"Telnet"_s, u"VisaStartmeny"_s,
     u"WAV-fil"_s, u"WhatAnt"_s, u"ÖppnaHjälpfil"_s,
     };
     return names;

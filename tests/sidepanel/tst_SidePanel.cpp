@@ -19,6 +19,8 @@
 #include "sidepanel/LinkStructurePage.h"
 #include "sidepanel/SidePanel.h"
 #include "sidepanel/TextJumpPage.h"
+#include "sidepanel/CodeLibraryPage.h"
+#include "sidepanel/SearchMarkPage.h"
 #include "support/MainWindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -156,13 +158,15 @@ private Q_SLOTS:
     void pagesNotBuiltYetShowTheirTitleAndTextJumpIsBuilt()
     {
         MainWindowWithEnv fx;
-        for (int page : {1, 2, 3, 5}) {
+        for (int page : {3, 5}) {
             auto *title = sidePanel()->pageWidget(page)->findChild<QLabel *>(u"PageTitle"_s);
             QVERIFY(title);
             QCOMPARE(title->text(), SidePanel::pageTitle(page));
         }
         QCOMPARE(SidePanel::pageTitle(4), u"Texthopp"_s);
         QVERIFY(qobject_cast<TextJumpPage *>(sidePanel()->pageWidget(SidePanel::TextJump)));
+        QVERIFY(qobject_cast<CodeLibraryPage *>(sidePanel()->pageWidget(SidePanel::CodeLibrary)));
+        QVERIFY(qobject_cast<SearchMarkPage *>(sidePanel()->pageWidget(SidePanel::SearchMark)));
     }
 
     void unknownPageNumberChangesNothing()

@@ -34,6 +34,8 @@
 #include "sitetools/RtfCommands.h"
 #include "sitetools/TcpBox.h"
 #include "sitetools/Notes.h"
+#include "sitetools/Browsers.h"
+#include "sitetools/DocumentChecks.h"
 
 void registerAllCommands()
 {
@@ -74,6 +76,8 @@ void registerAllCommands()
     registerNoteCommands();
     registerFrameboxCommands();
     registerMapBoxCommands();
+    registerBrowserCommands();
+    registerDocumentCheckCommands();
 
     for (const QString &name : commandIndex())
         if (!Dispatcher::hasCommand(name))

@@ -7,7 +7,6 @@
 #include <QTextCursor>
 #include <optional>
 
-#include "commands/CommandNotices.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -21,16 +20,16 @@
 #include "documents/Form1.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
+#include "sitetools/SiteServices.h"
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// Windows of their own that the tag tools open; until they are there the
-// tools say so instead of doing nothing.
-void RunBrokenLinkCheck(const QString &, const QString &)
+// The broken-link check of the site tools, on the document being written.
+void RunBrokenLinkCheck(const QString &text, const QString &caption)
 {
-    ShowNotBuiltNotice(QStringLiteral("Brutna länkar"));
+    CheckBrokenLinks(text, caption);
 }
 
 // An input box answered with Cancel comes back null; OK with an empty field

@@ -2,6 +2,8 @@
 #include "sidepanel/TextJumpPage.h"
 #include "sidepanel/PictureMarkerPage.h"
 #include "sidepanel/ScriptsPage.h"
+#include "sidepanel/CodeLibraryPage.h"
+#include "sidepanel/SearchMarkPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -135,6 +137,10 @@ SidePanel::SidePanel(QMainWindow *mainWindow) : QDockWidget(QStringLiteral("Sido
     setPageWidget(PictureMarkers, markers, [markers] { markers->LoadTaggPics(); });
     auto *scripts = new ScriptsPage;
     setPageWidget(Scripts, scripts, [scripts] { scripts->ReloadJavaScript(); });
+    auto *codes = new CodeLibraryPage;
+    setPageWidget(CodeLibrary, codes, [codes] { codes->load(); });
+    auto *marks = new SearchMarkPage;
+    setPageWidget(SearchMark, marks, [marks] { marks->load(); });
     Command24 = linkPage->Command24;
     picUnlocked = linkPage->picUnlocked;
     picLocked = linkPage->picLocked;

@@ -16,8 +16,7 @@ using namespace Qt::StringLiterals;
 static const QStringList &notYetBuilt()
 {
     static const QStringList names{
-    u"Brutna länkar"_s, u"ConnectHome"_s, u"ConnectToHtmlShop"_s, u"ConnectToNews"_s, u"IE"_s, u"Netscape"_s,
-    u"Tarvik Webresurs OffLine"_s, u"Tarvik Webresurs OnLine"_s,
+
     };
     return names;
 }

@@ -136,8 +136,7 @@ private Q_SLOTS:
     void baseFontRefusesASelection();
     void eachConstructIsOneUndoStep_data();
     void eachConstructIsOneUndoStep();
-    void windowsOfOtherTools_data();
-    void windowsOfOtherTools();
+    void brokenLinkCheckWritesNothing();
     void codesWithoutAConstruct_data();
     void codesWithoutAConstruct();
     void toolNamesAreExact();
@@ -443,29 +442,18 @@ void TstTagCommands::eachConstructIsOneUndoStep()
     QVERIFY(!editor()->document()->isUndoAvailable());
 }
 
-void TstTagCommands::windowsOfOtherTools_data()
+// Code 59 runs the broken-link check on the document's text and writes nothing.
+void TstTagCommands::brokenLinkCheckWritesNothing()
 {
-    QTest::addColumn<QString>("tool");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("broken-link check") << "" << 59 << "Brutna länkar";
-}
-
-// Their windows are not here yet: each says so and writes nothing.
-void TstTagCommands::windowsOfOtherTools()
-{
-    QFETCH(QString, tool);
-    QFETCH(int, code);
-    QFETCH(QString, title);
-    setUp(editor(), QStringLiteral("a[ord]b"));
-    m_prompts->expect(QStringLiteral("inte färdig"), Answer::OK, title);
-    if (code)
-        AddTagg(code);
-    else
-        run(tool);
+    QTemporaryDir folder;
+    state().WorkDir = folder.path() + QLatin1Char('/');
+    const QString text = QStringLiteral("<A HREF=\"saknas.htm\">a[ord]b</A>");
+    setUp(editor(), text);
+    m_prompts->expect(QStringLiteral("innehåller brutna länkar"), Answer::No,
+                      QStringLiteral("Varning: 1 st brutna länkar finns i dokumentet"));
+    AddTagg(59);
     QVERIFY(m_prompts->allUsed());
-    QCOMPARE(m_prompts->shown.first().title, title);
-    QCOMPARE(editor()->text(), QStringLiteral("aordb"));
+    QCOMPARE(marked(editor()), text);
 }
 
 void TstTagCommands::codesWithoutAConstruct_data()

@@ -7,6 +7,7 @@
 #include "core/settings/Setup.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
+#include "sitetools/Browsers.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -35,30 +36,10 @@ QString caption(const QString &tool)
     return MDIForm1::instance()->barMain->band("Statusrad")->tool(tool)->caption();
 }
 
-// A registry as a Windows machine with both browsers would have it.
-class BrowserRegistry : public Registry {
-public:
-    QHash<QString, QString> values;   // "root|key|value name" -> text
-    QStringList written;
-    std::optional<QString> readString(RegRoot root, const QString &keyPath, const QString &valueName) override
-    {
-        const auto it = values.constFind(QString::number(quint32(root)) + '|' + keyPath + '|' + valueName);
-        return it == values.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void writeString(RegRoot root, const QString &keyPath, const QString &, const QString &value) override
-    {
-        written << QString::number(quint32(root)) + '|' + keyPath + '=' + value;
-    }
-    void add(RegRoot root, const QString &key, const QString &value)
-    {
-        values.insert(QString::number(quint32(root)) + '|' + key + '|', value);
-    }
-};
-
-// The first preference load asks about Netscape once; there is none here.
+// The first preference load looks for a browser program once; there is none here.
 void expectBrowserNotice(TestEnv &env)
 {
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK, "Netscape saknas i denna dator");
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK, "Webläsare saknas i denna dator");
 }
 
 } // namespace
@@ -80,8 +61,8 @@ private Q_SLOTS:
     void logoOptionsChangeOnlyOnOneOrZero();
     void standardFolder();
     void browserNoticeOnlyOnce();
-    void browsersFoundInARegistry_data();
-    void browsersFoundInARegistry();
+    void browsersFoundOnThisMachine_data();
+    void browsersFoundOnThisMachine();
     void resetAnsweredNoTouchesNothing();
     void resetKeepsTheOtherSections();
     void ownerNameComesFromTheAccount();
@@ -382,43 +363,49 @@ void TestSetup::browserNoticeOnlyOnce()
     QCOMPARE(GlobSetup::instance()->PathNS->text(), QStringLiteral("/opt/netscape/netscape"));
 }
 
-void TestSetup::browsersFoundInARegistry_data()
+void TestSetup::browsersFoundOnThisMachine_data()
 {
-    QTest::addColumn<QString>("openCommand");
-    QTest::addColumn<QString>("ieTitle");
-    QTest::newRow("Internet Explorer is the default") << "\"C:\\Program Files\\IEXPLORE.EXE\" -nohome"
-                                                      << "Automatisk koppling till Internet Explorer";
-    QTest::newRow("Netscape is the default") << "C:\\Netscape\\netscape.exe \"%1\"" << "Internet Explorer";
-    QTest::newRow("another browser") << "C:\\Opera\\opera.exe" << "";
+    QTest::addColumn<QString>("defaultBrowser");
+    QTest::addColumn<bool>("browserProgram");
+    QTest::newRow("a default and a program") << "Firefox ESR" << true;
+    QTest::newRow("a program, no default") << "" << true;
+    QTest::newRow("a default, no program") << "Firefox ESR" << false;
 }
 
-void TestSetup::browsersFoundInARegistry()
+// The desktop's default browser is told once; a browser program found on the
+// machine becomes the second browser, told once. No notice speaks of a
+// registry or of Windows.
+void TestSetup::browsersFoundOnThisMachine()
 {
-    QFETCH(QString, openCommand);
-    QFETCH(QString, ieTitle);
+    QFETCH(QString, defaultBrowser);
+    QFETCH(bool, browserProgram);
     TestEnv env(false);
     fillInstallation();
-    const QString netscape = env.writeFile("netscape/netscape", "#!/bin/sh\n");
-    auto reg = std::make_unique<BrowserRegistry>();
-    BrowserRegistry *r = reg.get();
-    r->add(RegRoot::LocalMachine, "software\\microsoft\\windows\\currentversion\\app paths\\netscape.exe", netscape);
-    r->add(RegRoot::ClassesRoot, ".htm", "htmlfile");
-    r->add(RegRoot::ClassesRoot, "htmlfile\\shell\\open\\command", openCommand);
-    Services::setRegistry(std::move(reg));
-    env.prompts->expect("Installation av Netscape upptäckt", Answer::OK, "Automatisk koppling till Netscape");
-    if (!ieTitle.isEmpty())
-        env.prompts->expect("Internet Explorer", Answer::OK, ieTitle);
+    const QString program = env.writeFile("bin/chromium", "#!/bin/sh\n");
+    BrowserDetection::findProgram = [&](const QString &name) {
+        return browserProgram && name == "chromium" ? program : QString();
+    };
+    BrowserDetection::defaultBrowserName = [&] { return defaultBrowser; };
+    if (browserProgram)
+        env.prompts->expect("Webläsaren " + program + " upptäckt i denna dator", Answer::OK,
+                            "Automatisk koppling till webläsare");
+    else
+        expectBrowserNotice(env);
+    if (!defaultBrowser.isEmpty())
+        env.prompts->expect("Webläsaren Firefox ESR är vald som standard-webläsare", Answer::OK,
+                            "Automatisk koppling till standard-webläsaren");
     LoadSetup();
     LoadSetup();   // once only
     QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(", ")));
-    QCOMPARE(env.prompts->shown.size(), ieTitle.isEmpty() ? 1 : 2);
-    QCOMPARE(store().get(D, "PathNS"), netscape);
-    QCOMPARE(GlobSetup::instance()->PathNS->text(), netscape);
-    QCOMPARE(store().get(D, "SkipPathIE"), ieTitle.isEmpty() ? QString() : QStringLiteral("Yes"));
-    QVERIFY(!r->written.isEmpty());
-    QVERIFY(r->written.first().startsWith(QString::number(quint32(RegRoot::ClassesRoot)) +
-                                          "|htmlfile\\shell\\Redigera med Orbelune\\command="));
-    QVERIFY(r->written.first().endsWith(" %1"));
+    QCOMPARE(env.prompts->shown.size(), defaultBrowser.isEmpty() ? 1 : 2);
+    for (const MessageRequest &r : env.prompts->shown) {
+        QVERIFY(r.systemModal);
+        for (const char *word : {"Windows", "registr", "DDE", "Netscape", "Internet Explorer"})
+            QVERIFY2(!r.text.contains(word) && !r.title.contains(word), qPrintable(r.text));
+    }
+    QCOMPARE(store().get(D, "PathNS"), browserProgram ? program : QString());
+    QCOMPARE(GlobSetup::instance()->PathNS->text(), browserProgram ? program : QString());
+    QCOMPARE(store().get(D, "SkipPathIE"), defaultBrowser.isEmpty() ? QString() : QStringLiteral("Yes"));
 }
 
 void TestSetup::resetAnsweredNoTouchesNothing()

@@ -153,7 +153,7 @@ void TestStartup::firstStartOpensTheMainWindow()
 {
     TestEnv &env = *m_env;   // the start fills the installation folder itself
     makeBands();
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     QVERIFY(Main(QString()));
     QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(", ")));
     QCOMPARE(env.prompts->shown.size(), 1);
@@ -197,7 +197,7 @@ void TestStartup::tipOfTheDay()
     TestEnv &env = *m_env;
     fillInstallation();
     store().set(D, "ShowTip", showTip);
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     QVERIFY(Main(QString()));
     QCOMPARE(m_tips, shown ? 1 : 0);
     QCOMPARE(GlobSetup::instance()->TipsYes->isChecked(), shown);
@@ -218,7 +218,7 @@ void TestStartup::errorHandlingOffersTheReset()
     };
     env.prompts->expect("Fel nummer 51 har uppstått!", Answer::Yes, "Fel upptäckt vid programinitiering");
     env.prompts->expect("Vill du radera alla personliga inställningar", Answer::Yes);
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     env.prompts->expect("Du måste starta om detta program", Answer::OK);
     env.prompts->expect("Starta om detta program för att se om felet är åtgärdat...", Answer::OK,
                         "Programmets inställningar är återställda");
@@ -252,7 +252,7 @@ void TestStartup::errorHandlingWithoutReset()
         if (qobject_cast<TipsBox *>(d))
             throw StartupError{1234};
     };
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     env.prompts->expect("Fel nummer 1234 har uppstått!", offerAccepted ? Answer::Yes : Answer::No);
     if (offerAccepted)
         env.prompts->expect("Vill du radera alla personliga inställningar", Answer::No);
@@ -273,7 +273,7 @@ void TestStartup::outOfMemoryEndsTheStart()
         if (qobject_cast<TipsBox *>(d))
             throw std::bad_alloc();
     };
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     env.prompts->expect("Det är för litet ledigt minne kvar", Answer::OK, "Varning: För litet ledigt minne upptäckt");
     QVERIFY(!Main(QString()));
     QVERIFY(env.prompts->allUsed());
@@ -419,7 +419,7 @@ void TestStartup::unreadableSettingsAreReportedAndKept()
     Services::setSettings(std::make_unique<SettingsStore>(ini));
     FakePrompts *prompts = env.prompts;
     prompts->expect("kan inte läsas", Answer::OK, "Inställningarna kan inte läsas");
-    prompts->expect("Ingen installation av Netscape", Answer::OK);
+    prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     QVERIFY(Main(QString()));
     QVERIFY2(prompts->allUsed(), qPrintable(prompts->pending().join(", ")));
     QVERIFY(QFileInfo(ini).isDir());
@@ -583,7 +583,7 @@ void TestStartup::exitAfterResetWritesNothingBack()
     main->show();
     store().set(D, "FormWidth", "99990");
     env.prompts->expect("Vill du radera alla personliga inställningar", Answer::Yes);
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     env.prompts->expect("Du måste starta om", Answer::OK);
     ResetToDefaultSetup();
     QVERIFY(main->close());
@@ -698,7 +698,7 @@ void TestStartup::theLockGoesWithTheMainWindow()
 {
     TestEnv &env = *m_env;
     fillInstallation();
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     QVERIFY(Main(QString()));
     QVERIFY(!QuitRequested());
     QVERIFY(SingleInstance::program().isHeld());
@@ -712,7 +712,7 @@ void TestStartup::theProgramsIconIsOnEveryWindow()
 {
     TestEnv &env = *m_env;
     fillInstallation();
-    env.prompts->expect("Ingen installation av Netscape", Answer::OK);
+    env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     const QImage icon = ApplicationIcon().pixmap(32, 32).toImage();
     QVERIFY(!icon.isNull());
     QVERIFY(Main(QString()));

@@ -19,8 +19,10 @@
 #include "sidepanel/LinkStructurePage.h"
 #include "sidepanel/SidePanel.h"
 #include "sidepanel/TextJumpPage.h"
+#include "sidepanel/CodeLibraryPage.h"
 #include "sidepanel/PictureMarkerPage.h"
 #include "sidepanel/ScriptsPage.h"
+#include "sidepanel/SearchMarkPage.h"
 #include "support/MainWindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -155,18 +157,19 @@ private Q_SLOTS:
         QVERIFY(fx.env.prompts->shown.isEmpty());
     }
 
-    void pagesNotBuiltYetShowTheirTitleAndTextJumpIsBuilt()
+    // Every page slot holds its own page, none a title placeholder.
+    void everyPageIsBuilt()
     {
         MainWindowWithEnv fx;
-        for (int page : {1, 2}) {
-            auto *title = sidePanel()->pageWidget(page)->findChild<QLabel *>(u"PageTitle"_s);
-            QVERIFY(title);
-            QCOMPARE(title->text(), SidePanel::pageTitle(page));
-        }
+        for (int page = 0; page < 7; ++page)
+            QVERIFY2(!sidePanel()->pageWidget(page)->findChild<QLabel *>(u"PageTitle"_s),
+                     qPrintable(QString::number(page)));
         QCOMPARE(SidePanel::pageTitle(4), u"Texthopp"_s);
         QVERIFY(qobject_cast<TextJumpPage *>(sidePanel()->pageWidget(SidePanel::TextJump)));
         QVERIFY(qobject_cast<PictureMarkerPage *>(sidePanel()->pageWidget(SidePanel::PictureMarkers)));
         QVERIFY(qobject_cast<ScriptsPage *>(sidePanel()->pageWidget(SidePanel::Scripts)));
+        QVERIFY(qobject_cast<CodeLibraryPage *>(sidePanel()->pageWidget(SidePanel::CodeLibrary)));
+        QVERIFY(qobject_cast<SearchMarkPage *>(sidePanel()->pageWidget(SidePanel::SearchMark)));
     }
 
     void unknownPageNumberChangesNothing()

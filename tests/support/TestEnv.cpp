@@ -11,6 +11,7 @@
 
 #include "core/base/AppState.h"
 #include "platform/AppPaths.h"
+#include "sitetools/Browsers.h"
 
 TestEnv::TestEnv(bool withInstall)
 {
@@ -42,6 +43,10 @@ TestEnv::TestEnv(bool withInstall)
     auto m = std::make_unique<FakeModal>();
     modal = m.get();
     Services::setModal(std::move(m));
+    // No browser of the machine running the tests is found; a test that
+    // wants one puts it here.
+    BrowserDetection::findProgram = [](const QString &) { return QString(); };
+    BrowserDetection::defaultBrowserName = [] { return QString(); };
     if (withInstall)
         AppPaths::ensureInstalled();
 }

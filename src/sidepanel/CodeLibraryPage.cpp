@@ -1,0 +1,451 @@
+#include "sidepanel/CodeLibraryPage.h"
+
+#include <QCoreApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSet>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "commands/Dispatcher.h"
+#include "core/base/Helpers.h"
+#include "core/help/Help.h"
+#include "dialogs/CodeWizard.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/BusyCursor.h"
+#include "platform/Prompts.h"
+#include "platform/RichEdit.h"
+#include "platform/TextCodec.h"
+#include "sidepanel/PageIcons.h"
+#include "sidepanel/SidePanel.h"
+
+namespace CodeLibrary {
+
+QList<Node> groups()
+{
+    QList<Node> out;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QString letter(QLatin1Char{c});
+        out.append(Node{QString(), letter, letter + QStringLiteral("..."), GroupImage});
+    }
+    out.append(Node{QString(), QStringLiteral("Special"), QStringLiteral("Övriga specialtecken..."), GroupImage});
+    out.append(Node{QString(), QStringLiteral("Autogranska"), QStringLiteral("Övriga koder sparat via autogranska..."),
+                    SavedGroupImage});
+    return out;
+}
+
+Library parse(const QStringList &lines)
+{
+    Library lib;
+    QSet<QString> keys;
+    for (const Node &g : groups())
+        keys.insert(g.key);
+    const auto place = [&](const QString &parent, const QString &key, const QString &code) {
+        if (!keys.contains(parent) || keys.contains(key))
+            return;
+        keys.insert(key);
+        lib.codes.append(Node{parent, key, code, CodeImage});
+    };
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line.contains(QLatin1String("=&"))) {
+            ++lib.count;
+            place(QStringLiteral("Special"), line.left(eq), line.mid(eq + 1));
+        } else if (line.size() >= SavedMarker.size() &&
+                   line.left(SavedMarker.size()).compare(SavedMarker, Qt::CaseInsensitive) == 0) {
+            ++lib.count;
+            place(QStringLiteral("Autogranska"),
+                  QStringLiteral("Sparad via autogranska som kod: ") + QString::number(lib.count), line.mid(eq + 1));
+        } else if (!line.isEmpty() && eq >= 0 && line.contains(QLatin1String(">...<"))) {
+            ++lib.count;
+            const QString code = line.mid(eq + 1);
+            // The letter of the tag name: the character after the code's "<".
+            const QString group = code.size() >= 2 ? code.mid(1, 1).toUpper() : QString();
+            const bool letter = group.size() == 1 && group.at(0) >= QLatin1Char('A') && group.at(0) <= QLatin1Char('Z');
+            if (letter)
+                place(group, line.left(eq), code);
+        }
+    }
+    return lib;
+}
+
+QString countCaption(int count)
+{
+    return QStringLiteral("HTML-koder:") + QString::number(count) + QStringLiteral(" st");
+}
+
+Drop dropPieces(const QString &code, int placeholder)
+{
+    Drop d;
+    const int n = int(code.size());
+    const int p = placeholder - 1;
+    if (placeholder < 1 || code.mid(p, 3) != QLatin1String("...")) {
+        if (!code.isEmpty())
+            d.pieces.append(DocPiece{PieceRole::Tag, code});
+        d.caret = n;
+        return d;
+    }
+    // Only the code's own characters are recoloured, whatever its shape.
+    QList<bool> plain(n, false);
+    for (const int i : {0, n - 1, p - 1, p + 3})
+        if (i >= 0 && i < n && (i < p || i >= p + 3))
+            plain[i] = true;
+    for (int i = 0; i < n; ++i) {
+        if (i >= p && i < p + 3)
+            continue;
+        const PieceRole role = plain.at(i) ? PieceRole::Text : PieceRole::Tag;
+        if (!d.pieces.isEmpty() && d.pieces.last().role == role)
+            d.pieces.last().text += code.at(i);
+        else
+            d.pieces.append(DocPiece{role, QString(code.at(i))});
+    }
+    d.caret = p;
+    return d;
+}
+
+} // namespace CodeLibrary
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+const QString DropFormat = QStringLiteral("application/x-orbelune-library-code");
+
+QString libraryFile()
+{
+    return AppPaths::path(QStringLiteral("koder.ini"));
+}
+
+QIcon imageIcon(int image)
+{
+    switch (image) {
+    case CodeLibrary::GroupImage:
+        return sidePanelIcon(QStringLiteral("folder"), QStyle::SP_DirIcon);
+    case CodeLibrary::SavedGroupImage:
+        return sidePanelIcon(QStringLiteral("folder-documents"), QStyle::SP_DirLinkIcon);
+    default:
+        return sidePanelIcon(QStringLiteral("text-html"), QStyle::SP_FileIcon);
+    }
+}
+
+// The documents' editors take a dragged code through the document writer.
+class CodeDropTargets : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Drop)
+            return false;
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!drop->mimeData() || !drop->mimeData()->hasFormat(DropFormat))
+            return false;
+        for (Form1 *f : DocWindows()) {
+            if (!f || !f->Text1)
+                continue;
+            QPoint pos = drop->position().toPoint();
+            if (f->Text1 == watched)
+                pos = f->Text1->viewport()->mapFrom(f->Text1, pos);
+            else if (f->Text1->viewport() != watched)
+                continue;
+            if (CodeLibraryPage::dropCode(f, pos, drop->mimeData())) {
+                drop->setDropAction(Qt::CopyAction);
+                drop->accept();
+                // The editor saw the drag come but not the drop: it forgets
+                // the drop caret it drew only when the drag leaves.
+                QDragLeaveEvent leave;
+                QCoreApplication::sendEvent(f->Text1->viewport(), &leave);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+CodeDropTargets *dropTargets()
+{
+    static CodeDropTargets *t = new CodeDropTargets;
+    return t;
+}
+
+QPushButton *button(const QString &caption, const QString &tip, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    return b;
+}
+
+} // namespace
+
+std::function<QString(const QString &)> CodeLibraryPage::findProgram = [](const QString &program) {
+    return QStandardPaths::findExecutable(program);
+};
+
+CodeTreeView::CodeTreeView(CodeLibraryPage *page, QWidget *parent) : QTreeWidget(parent), m_page(page) {}
+
+void CodeTreeView::startDrag(Qt::DropActions)
+{
+    if (m_page)
+        m_page->TreeView2_OLEStartDrag();
+}
+
+CodeLibraryPage::CodeLibraryPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CodeLibraryPage"));
+    Command10 = button(QStringLiteral("Infoga"), QStringLiteral("Infoga html-kod i dokumentet i editorn"), "Command10", this);
+    Command9 = button(QStringLiteral("Redigera"), QStringLiteral("Öppnar listan med koder för redigering"), "Command9", this);
+    Command16 = button(QStringLiteral("Kodguid"), QStringLiteral("Starta Kodguiden..."), "Command16", this);
+    Command12 = button(QStringLiteral("+"), QStringLiteral("Expandera/minimera hela listan"), "Command12", this);
+    QFont bold = Command12->font();
+    bold.setBold(true);
+    Command12->setFont(bold);
+    Command12->setFixedWidth(Command12->fontMetrics().horizontalAdvance(QStringLiteral("+")) + 18);
+
+    DescText = new QLabel(this);
+    DescText->setObjectName(QStringLiteral("DescText"));
+    DescText->setToolTip(QStringLiteral("Förklaringar till varje kod"));
+    DescText->setFont(bold);
+    DescText->setWordWrap(true);
+    DescText->setAutoFillBackground(true);
+    QPalette pal = DescText->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    DescText->setPalette(pal);
+    DescText->setFrameShape(QFrame::Panel);
+    DescText->setFrameShadow(QFrame::Sunken);
+    DescText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    DescText->setMinimumHeight(DescText->fontMetrics().lineSpacing() * 3 + 6);
+    DescText->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    TreeView2 = new CodeTreeView(this, this);
+    TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setHeaderHidden(true);
+    TreeView2->setColumnCount(1);
+    TreeView2->setDragDropMode(QAbstractItemView::DragOnly);
+    TreeView2->setDragEnabled(true);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(3);
+    top->addWidget(Command10);
+    top->addWidget(Command9);
+    top->addWidget(Command16);
+    top->addWidget(Command12);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->addLayout(top);
+    lay->addWidget(DescText);
+    lay->addWidget(TreeView2, 1);
+
+    connect(Command10, &QPushButton::clicked, this, &CodeLibraryPage::Command10_Click);
+    connect(Command9, &QPushButton::clicked, this, &CodeLibraryPage::Command9_Click);
+    connect(Command16, &QPushButton::clicked, this, &CodeLibraryPage::Command16_Click);
+    connect(Command12, &QPushButton::clicked, this, &CodeLibraryPage::Command12_Click);
+    // A press, so that the node a drag starts from is the one clicked.
+    connect(TreeView2, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem *item) {
+        if (WhatsThis::isOn())
+            TreeView2_Click();
+        else
+            TreeView2_NodeClick(item);
+    });
+    connect(TreeView2, &QTreeWidget::itemExpanded, this, &CodeLibraryPage::TreeView2_Expand);
+    connect(TreeView2, &QTreeWidget::itemCollapsed, this, &CodeLibraryPage::TreeView2_Collapse);
+}
+
+void CodeLibraryPage::load()
+{
+    DescText->setText(QStringLiteral("Läser in lista..."));
+    QCoreApplication::processEvents();
+    LaddaKoder();
+}
+
+QTreeWidgetItem *CodeLibraryPage::node(const QString &key) const
+{
+    for (QTreeWidgetItemIterator it(TreeView2); *it; ++it)
+        if ((*it)->data(0, KeyRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+void CodeLibraryPage::LaddaKoder()
+{
+    const QString file = libraryFile();
+    if (!QFileInfo(file).isFile()) {
+        msgBox(QStringLiteral("Lista med HTML-koder kunde ej hittas"), QStringLiteral("Filen ") + file + QStringLiteral(" saknas!"),
+               MsgIcon::Critical, MsgButtons::OK);
+        return;
+    }
+    BusyCursor wait;
+    TreeView2->clear();
+    QHash<QString, QTreeWidgetItem *> groupItems;
+    for (const CodeLibrary::Node &g : CodeLibrary::groups()) {
+        auto *item = new QTreeWidgetItem(TreeView2, QStringList{g.text});
+        item->setData(0, KeyRole, g.key);
+        item->setIcon(0, imageIcon(g.image));
+        groupItems.insert(g.key, item);
+    }
+    const std::optional<QStringList> lines = TextCodec::readDataLines(file);
+    if (!lines) {
+        DescText->setText(CodeLibrary::countCaption(0));
+        msgBox(QStringLiteral("Lista med HTML-koder kunde ej läsas"), QStringLiteral("Filen ") + file + QStringLiteral(" kan inte läsas!"),
+               MsgIcon::Critical, MsgButtons::OK);
+        return;
+    }
+    const CodeLibrary::Library lib = CodeLibrary::parse(*lines);
+    for (const CodeLibrary::Node &c : lib.codes) {
+        auto *item = new QTreeWidgetItem(groupItems.value(c.parent), QStringList{c.text});
+        item->setData(0, KeyRole, c.key);
+        item->setIcon(0, imageIcon(c.image));
+    }
+    DescText->setText(CodeLibrary::countCaption(lib.count));
+}
+
+void CodeLibraryPage::TreeView2_NodeClick(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    m_dragArmed = true;
+    SelectedCodeText = item->text(0);
+    DescText->setText(item->data(0, KeyRole).toString());
+    // Group nodes stand for no code: they insert and drag nothing.
+    m_groupSelected = item->parent() == nullptr;
+    m_placeholder = m_groupSelected ? 0 : int(SelectedCodeText.indexOf(QLatin1String("..."))) + 1;
+}
+
+void CodeLibraryPage::TreeView2_Expand()
+{
+    m_placeholder = 0;
+}
+
+void CodeLibraryPage::TreeView2_Collapse()
+{
+    m_placeholder = 0;
+}
+
+void CodeLibraryPage::TreeView2_Click()
+{
+    if (!WhatsThis::isOn())
+        return;
+    WhatsThis::end();
+    ShowButtonHelp(QStringLiteral("1008"));
+}
+
+void CodeLibraryPage::Command10_Click()
+{
+    if (m_groupSelected || SelectedCodeText.startsWith(QLatin1String("Koder: ")))
+        return;
+    std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Tell);
+    if (!w)
+        return;
+    RichEdit *ed = w->editor();
+    if (!ed->selText().isEmpty())
+        msgBox(QStringLiteral("Information"),
+               QStringLiteral("Du har text markerad, vald HTML-kod kommer att infogas efter den markerade texten!"),
+               MsgIcon::Exclamation, MsgButtons::OK);
+    if (!w->document())
+        return;
+    const QString code = SelectedCodeText;
+    // The code goes in after the selected text, which stays as it is.
+    ed->setSelStart(ed->selStart() + ed->selLength());
+    const qsizetype dots = code.indexOf(QLatin1String("..."));
+    if (dots >= 0) {
+        const int start = ed->selStart();
+        w->write(PieceRole::Tag, code);
+        // The placeholder of the copy just written, whatever stands earlier in the text.
+        ed->select(start + int(dots), 3);
+        DocWriter::setTyping(ed, PieceRole::Text);
+    } else if (!code.isEmpty()) {
+        w->write(PieceRole::Html, code);
+    }
+    ed->setFocus();
+}
+
+void CodeLibraryPage::Command9_Click()
+{
+    const QString file = libraryFile();
+    if (!QFileInfo(file).isFile()) {
+        msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Filen ") + file + QStringLiteral(" med koder saknas!"),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    const std::optional<WizardTag::EditorCommand> editor = WizardTag::textEditorFor(file, findProgram);
+    if (editor && RunAndWait(editor->program, editor->arguments)) {
+        LaddaKoder();
+        return;
+    }
+    // No text editor of the desktop: the library opens as a document of our
+    // own, and the page reads it again when its tool is next used.
+    OpenDocument(file);
+}
+
+void CodeLibraryPage::Command12_Click()
+{
+    ChkTreeAction(TreeView2, Command12);
+}
+
+void CodeLibraryPage::Command16_Click()
+{
+    CodeWizard::showModeless();
+}
+
+QMimeData *CodeLibraryPage::makeDragData() const
+{
+    if (!m_dragArmed || m_groupSelected || SelectedCodeText.isEmpty())
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setText(SelectedCodeText);
+    data->setData(DropFormat, QByteArray::number(m_placeholder));
+    return data;
+}
+
+bool CodeLibraryPage::dropCode(Form1 *document, const QPoint &viewportPos, const QMimeData *data)
+{
+    if (!document || !document->Text1 || !data || !data->hasFormat(DropFormat))
+        return false;
+    bool ok = false;
+    const int placeholder = data->data(DropFormat).toInt(&ok);
+    if (!ok)
+        return false;
+    RichEdit *editor = document->Text1;
+    editor->setTextCursor(editor->cursorForPosition(viewportPos));
+    std::optional<DocWriter> w = DocWriter::forDocument(document, DocWriter::IfNone::Quiet);
+    if (!w)
+        return false;
+    const CodeLibrary::Drop drop = CodeLibrary::dropPieces(data->text(), placeholder);
+    const int start = editor->selStart();
+    w->write(drop.pieces);
+    editor->setSelStart(start + drop.caret);
+    editor->setFocus();
+    return true;
+}
+
+void CodeLibraryPage::installDropTargets(bool on)
+{
+    for (Form1 *f : DocWindows()) {
+        if (!f || !f->Text1)
+            continue;
+        for (QObject *o : {static_cast<QObject *>(f->Text1), static_cast<QObject *>(f->Text1->viewport())}) {
+            o->removeEventFilter(dropTargets());
+            if (on)
+                o->installEventFilter(dropTargets());
+        }
+    }
+}
+
+void CodeLibraryPage::TreeView2_OLEStartDrag()
+{
+    QMimeData *data = makeDragData();
+    if (!data)
+        return;
+    installDropTargets(true);
+    auto *drag = new QDrag(TreeView2);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    installDropTargets(false);
+    // The next drag needs a new click on a node.
+    m_dragArmed = false;
+}

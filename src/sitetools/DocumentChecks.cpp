@@ -1,0 +1,358 @@
+#include "sitetools/DocumentChecks.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include "commands/Dispatcher.h"
+#include "commands/TagCommands.h"
+#include "core/base/AppState.h"
+#include "core/info/StatusWindows.h"
+#include "documents/ColorCoding.h"
+#include "documents/DocWriter.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/Prompts.h"
+#include "platform/RichEdit.h"
+#include "platform/SafeRead.h"
+#include "platform/SafeWrite.h"
+#include "platform/TextCodec.h"
+#include "sidepanel/LinkTree.h"
+#include "sitetools/SiteServices.h"
+
+namespace DocChecks {
+
+QList<Tag> walkTags(const QString &text)
+{
+    QList<Tag> tags;
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    while (from < n) {
+        const qsizetype lt = text.indexOf(QLatin1Char('<'), from);
+        if (lt < 0)
+            break;
+        const qsizetype gt = text.indexOf(QLatin1Char('>'), lt + 1);
+        if (gt < 0) {
+            tags.append(Tag{int(lt), text.mid(lt + 1), false});
+            break;
+        }
+        tags.append(Tag{int(lt), text.mid(lt + 1, gt - lt - 1), true});
+        from = gt + 1;
+    }
+    return tags;
+}
+
+QString quotedValue(const QString &content)
+{
+    const qsizetype first = content.indexOf(QLatin1Char('"'));
+    if (first < 0)
+        return QString();
+    const qsizetype second = content.indexOf(QLatin1Char('"'), first + 1);
+    if (second < 0)
+        return content.mid(first + 1);
+    return content.mid(first + 1, second - first - 1);
+}
+
+namespace {
+
+// The value as a path below the document's folder: anchor and query left
+// out (they name no file of their own), "\" read as the separator.
+QString pathPart(QString value)
+{
+    const qsizetype hash = value.indexOf(QLatin1Char('#'));
+    const qsizetype query = value.indexOf(QLatin1Char('?'));
+    qsizetype cut = hash;
+    if (cut < 0 || (query >= 0 && query < cut))
+        cut = query;
+    if (cut >= 0)
+        value.truncate(cut);
+    value.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return value;
+}
+
+void look(LinkTree::PathResolver &resolver, const QString &folder, const Tag &tag, const QString &value,
+          QList<CheckedLink> &out)
+{
+    CheckedLink link{tag.pos, tag.content, value, QString(), false};
+    const QString relative = pathPart(value);
+    // Only an anchor or a query: a place in the document itself.
+    if (relative.isEmpty())
+        return;
+    const LinkTree::PathResolver::Result r = resolver.resolve(folder, relative);
+    link.path = r.path;
+    link.found = r.exists && !r.isDir;
+    out.append(link);
+}
+
+} // namespace
+
+QList<CheckedLink> checkLinks(const QString &text, const QString &folder)
+{
+    QList<CheckedLink> out;
+    LinkTree::PathResolver resolver;
+    for (const Tag &tag : walkTags(text)) {
+        const QString &c = tag.content;
+        // End tags, addresses with folders and absolute addresses.
+        if (c.contains(QLatin1Char('/')))
+            continue;
+        const QString lower = c.toLower();
+        if (!lower.contains(QLatin1String("http:")) && !lower.contains(QLatin1String("www.")) &&
+            !lower.contains(QLatin1Char(':')) && lower.contains(QLatin1String(".htm"))) {
+            const QString v = quotedValue(c);
+            if (lower.contains(QLatin1String("a href")) && !v.isEmpty())
+                look(resolver, folder, tag, v, out);
+        }
+        if (lower.startsWith(QLatin1String("img src="))) {
+            const QString v = quotedValue(c);
+            if (!v.isEmpty() && c.contains(QLatin1Char('.')))
+                look(resolver, folder, tag, v, out);
+        }
+    }
+    return out;
+}
+
+QList<CheckedLink> brokenLinks(const QString &text, const QString &folder)
+{
+    QList<CheckedLink> broken;
+    for (const CheckedLink &l : checkLinks(text, folder))
+        if (!l.found)
+            broken.append(l);
+    return broken;
+}
+
+QString linkCaseAddress(const QString &content)
+{
+    const QString lower = content.toLower();
+    if (!lower.contains(QLatin1String("a href=")) || !lower.contains(QLatin1String("http://")) ||
+        !lower.contains(QLatin1Char('.')))
+        return QString();
+    const qsizetype p = lower.indexOf(QLatin1String("http://"));
+    const qsizetype q = content.indexOf(QLatin1Char('"'), p);
+    // An address with no closing quote runs to the end of the tag.
+    return q < 0 ? content.mid(p) : content.mid(p, q - p);
+}
+
+bool hasAsciiCapital(const QString &address)
+{
+    for (const QChar ch : address)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            return true;
+    return false;
+}
+
+namespace {
+
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+bool isKnownCode(const QString &tag, const QStringList &referenceLines)
+{
+    if (tag.startsWith(QLatin1String("<!")) || tag.startsWith(QLatin1String("< !")))
+        return true;
+    const QString x = oneLine(tag).toLower();
+    for (const QString &line : referenceLines) {
+        const QString code = line.trimmed();
+        if (!code.isEmpty() && x.contains(code.toLower()))
+            return true;
+    }
+    return false;
+}
+
+QString codeToAdd(const QString &selectedTag)
+{
+    const qsizetype eq = selectedTag.indexOf(QLatin1Char('='));
+    return oneLine(eq < 0 ? selectedTag : selectedTag.left(eq + 1));
+}
+
+QString libraryMarkerLine(const QString &code)
+{
+    return QStringLiteral("Sparat via orbelune under autogranska=") + code;
+}
+
+bool appendDataLine(const QString &path, const QString &line)
+{
+    const FileRead read = readRegularFile(path);
+    if (read.status != FileRead::Status::Ok)
+        return false;
+    const TextCodec::Decoded old = TextCodec::decodeDocument(read.bytes);
+    QString addition;
+    if (!old.text.isEmpty() && !old.text.endsWith(QLatin1Char('\n')) && !old.text.endsWith(QLatin1Char('\r')))
+        addition = QStringLiteral("\r\n");
+    addition += line + QStringLiteral("\r\n");
+
+    QByteArray bytes = read.bytes;
+    if (old.encoding == TextCodec::Encoding::Utf8) {
+        bytes += addition.toUtf8();
+    } else {
+        bool fits = true;
+        const QByteArray added = TextCodec::encodeCp1252(addition, &fits);
+        // A character the file's encoding cannot hold is not dropped: the
+        // whole file goes over to UTF-8, which every reader of it takes.
+        bytes = fits ? bytes + added : (old.text + addition).toUtf8();
+    }
+    return writeFileAtomically(path, bytes);
+}
+
+} // namespace DocChecks
+
+namespace {
+
+QString referencePath()
+{
+    return AppPaths::path(QStringLiteral("sys/refkoder.dat"));
+}
+
+QString libraryPath()
+{
+    return AppPaths::path(QStringLiteral("koder.ini"));
+}
+
+const QString CheckingCodes = QStringLiteral("Granskar HTML-koder enligt referensfil, vänta...");
+
+} // namespace
+
+bool IsKnownHtmlCode(const QString &tag)
+{
+    if (tag.startsWith(QLatin1String("<!")) || tag.startsWith(QLatin1String("< !")))
+        return true;
+    const std::optional<QStringList> lines = TextCodec::readDataLines(referencePath());
+    return lines && DocChecks::isKnownCode(tag, *lines);
+}
+
+void ChkLinkCase(const QString &content)
+{
+    const QString address = DocChecks::linkCaseAddress(content);
+    if (!DocChecks::hasAsciiCapital(address))
+        return;
+    msgBox(QStringLiteral("Varning: Stora bokstäver upptäckta i hyperlänk"),
+           QStringLiteral("Hyperlänk: ") + address +
+               QStringLiteral("\n\nStora bokstäver upptäckta i en av länkarna i ditt dokument, i de allra flesta fall "
+                              "fungerar endast små bokstäver i länkar mot Unix-servrar, dock kan NT-servrar hantera "
+                              "stora bokstäver även om det är sällsynt att de är konfigurerade för det..."),
+           MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+void CheckBrokenLinks(const QString &text, const QString &fileName)
+{
+    AppState &st = state();
+    QString folder = st.WorkDir;
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    ShowStatus(QStringLiteral("Kontrollerar länkstatus, vänta..."));
+    const QList<DocChecks::CheckedLink> broken = DocChecks::brokenLinks(text, folder);
+    HideStatus();
+    if (broken.isEmpty())
+        return;
+    st.DialogAnswer =
+        msgBox(QStringLiteral("Varning: ") + QString::number(broken.size()) +
+                   QStringLiteral(" st brutna länkar finns i dokumentet"),
+               QStringLiteral("Dokumentet ") + fileName.toLower() +
+                   QStringLiteral(" innehåller brutna länkar, där dokument- eller bildfiler i respektive länk saknas i "
+                                  "katalogen ") +
+                   folder.toLower() +
+                   QStringLiteral("\n\nVill du att dessa brutna länkar skall strykas under för att du skall kunna "
+                                  "hitta samt åtgärda dem?"),
+               MsgIcon::Exclamation, MsgButtons::YesNo, Answer::No, true);
+    if (st.DialogAnswer != Answer::Yes)
+        return;
+    RichEdit *ed = ActiveEditor();
+    if (!ed)
+        return;
+    ShowStatus(QStringLiteral("Stryker under brutna länkar, vänta..."));
+    const int start = ed->selStart();
+    const int length = ed->selLength();
+    QStringList underlined;
+    for (const DocChecks::CheckedLink &link : broken) {
+        // Each occurrence is underlined once, however many broken tags share the text.
+        if (underlined.contains(link.content))
+            continue;
+        underlined << link.content;
+        MarkAllOccurrences(ed, link.content, 255, 0, 1);
+    }
+    ed->select(start, length);
+    HideStatus();
+}
+
+void GranskaHtmlCodes()
+{
+    const QString reference = referencePath();
+    if (!QFileInfo(reference).isFile()) {
+        msgBox(QStringLiteral("Kan ej granska koder"),
+               QStringLiteral("Referensfilen ") + reference + QStringLiteral(" saknas, granskning avbryts!"),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    // Read once before the walk (a file that cannot be read would make every
+    // tag look unknown); what the check adds joins these lines at once, so
+    // it counts for the rest of the walk.
+    std::optional<QStringList> known = TextCodec::readDataLines(reference);
+    if (!known) {
+        msgBox(QStringLiteral("Kan ej granska koder"),
+               QStringLiteral("Referensfilen ") + reference + QStringLiteral(" kan inte läsas, granskning avbryts!"),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    QPointer<Form1> doc = ActiveDocument();
+    if (!doc)
+        return;
+    RichEdit *ed = doc->Text1;
+    const QString text = ed->text();
+    ShowStatus(CheckingCodes);
+    for (const DocChecks::Tag &tag : DocChecks::walkTags(text)) {
+        if (!doc)
+            break;
+        const QString &c = tag.content;
+        ed->select(tag.pos, int(c.size()) + (tag.closed ? 2 : 1));
+        ChkLinkCase(c);
+        if (!doc)
+            break;
+        const qsizetype inner = c.indexOf(QLatin1Char('<'));
+        if (inner >= 0) {
+            // The tag's own ">" is missing: only its part before the next "<" is examined.
+            ed->select(tag.pos, int(inner) + 1);
+            HideStatus();
+            msgBox(QStringLiteral("Tecken saknas"), QStringLiteral("Avslutande tecken för html-tagg (>) saknas i markerad tagg!"),
+                   MsgIcon::Exclamation, MsgButtons::OK);
+            ShowStatus(CheckingCodes);
+            if (!doc)
+                break;
+        }
+        const QString selected = ed->selText();
+        if (DocChecks::isKnownCode(selected.toLower(), *known))
+            continue;
+        HideStatus();
+        const QString code = DocChecks::codeToAdd(selected);
+        if (!c.isEmpty() &&
+            msgBox(QStringLiteral("Okänd html-kod upptäckt"),
+                   code + QStringLiteral("\n\nUppdatera referensfilen samt biblioteket med HTML-koder med denna kod?"),
+                   MsgIcon::Question, MsgButtons::YesNo, Answer::No) == Answer::Yes) {
+            known->append(code);
+            if (!DocChecks::appendDataLine(reference, code)) {
+                msgBox(QStringLiteral("Kan ej uppdatera referensfilen"),
+                       QStringLiteral("Koden kunde inte sparas i referensfilen ") + reference + QStringLiteral("!"),
+                       MsgIcon::Exclamation, MsgButtons::OK);
+            } else if (QFileInfo(libraryPath()).isFile() &&
+                       !DocChecks::appendDataLine(libraryPath(), DocChecks::libraryMarkerLine(code))) {
+                msgBox(QStringLiteral("Kan ej uppdatera biblioteket"),
+                       QStringLiteral("Koden kunde inte sparas i biblioteket med HTML-koder ") + libraryPath() +
+                           QStringLiteral("!"),
+                       MsgIcon::Exclamation, MsgButtons::OK);
+            }
+        }
+        ShowStatus(CheckingCodes);
+    }
+    HideStatus();
+}
+
+void registerDocumentCheckCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Brutna länkar"), [](CommandTool *) { AddTagg(59); });
+}

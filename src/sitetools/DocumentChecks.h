@@ -1,0 +1,80 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The two checks over a document's text: the broken-link check (local
+// documents and pictures missing from the document's folder) and the code
+// check (tags missing from the reference list "sys/refkoder.dat", which the
+// user may add to it and, as marker lines, to the code library "koder.ini").
+// The text work is here as plain functions; CheckBrokenLinks and
+// GranskaHtmlCodes (SiteServices.h) put them to work on a document window.
+namespace DocChecks {
+
+// One tag of the walk: the position of its "<" and the text after it up to
+// the first ">" (to the end of the text when no ">" follows: closed false).
+// A tag always ends at the first ">", even when another "<" comes first.
+struct Tag {
+    int pos = 0;
+    QString content;
+    bool closed = true;
+};
+QList<Tag> walkTags(const QString &text);
+
+// The text between the content's first and second double quote; with one
+// quote only, the rest after it; with none, the empty text.
+QString quotedValue(const QString &content);
+
+// A link or picture of a tag that the link check looks up.
+struct CheckedLink {
+    int pos = 0;          // the tag's "<"
+    QString content;      // the tag's content, as found
+    QString value;        // the value as written
+    QString path;         // the file looked for
+    bool found = false;
+};
+// The links and pictures of the text the check looks up, each with the file
+// it names in folder and whether that file is there. A tag whose content
+// holds "/" is never looked at. "#..." and "?..." are left out of a value
+// before it is looked up, and a "\" in it separates folders below folder;
+// a name matches a file whose name differs only in letter case, as on the
+// web servers the pages were written for.
+QList<CheckedLink> checkLinks(const QString &text, const QString &folder);
+// Those of them that are missing.
+QList<CheckedLink> brokenLinks(const QString &text, const QString &folder);
+
+// The absolute address of a link tag's content that the case check looks
+// at: from "http://" up to the next double quote (or the content's end);
+// empty when the content is no such link.
+QString linkCaseAddress(const QString &content);
+// The address holds a capital letter A to Z (national capitals do not count).
+bool hasAsciiCapital(const QString &address);
+
+// A tag (brackets included, in any case) is known: a comment or document
+// type declaration, or it contains one of the reference codes (each trimmed,
+// empty ones skipped), letter case ignored. A line break inside the tag
+// counts as a blank.
+bool isKnownCode(const QString &tag, const QStringList &referenceLines);
+// What a tag unknown to the reference list adds to it: the tag up to and
+// including its first "=", or the whole tag; line breaks become blanks so
+// the code stays one line of the file.
+QString codeToAdd(const QString &selectedTag);
+// The marker line that puts a code into the code library.
+QString libraryMarkerLine(const QString &code);
+
+// Appends one line to a data file, keeping what is there: a last line
+// without its line break gets one first, the file's encoding is kept
+// (Windows-1252 turns to UTF-8 only when the line needs it). False when the
+// file could not be read or written.
+bool appendDataLine(const QString &path, const QString &line);
+
+} // namespace DocChecks
+
+// The reference test of the code check: reads "sys/refkoder.dat" each time,
+// so a code added during a check counts at once.
+bool IsKnownHtmlCode(const QString &tag);
+// Warns about capitals in the absolute address of a link tag's content.
+void ChkLinkCase(const QString &content);
+
+// The command "Brutna länkar".
+void registerDocumentCheckCommands();

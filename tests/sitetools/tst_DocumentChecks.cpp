@@ -1,0 +1,620 @@
+#include <QtTest>
+
+#include "commands/Dispatcher.h"
+#include "commands/RegisterAll.h"
+#include "core/base/AppState.h"
+#include "core/settings/GlobSetup.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "platform/TextCodec.h"
+#include "sidepanel/CodeLibraryPage.h"
+#include "sitetools/Browsers.h"
+#include "sitetools/DocumentChecks.h"
+#include "sitetools/SiteServices.h"
+#include "support/DocumentCase.h"
+#include "support/MarkedText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Default = u"Default"_s;
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+bool underlinedAt(RichEdit *ed, int pos)
+{
+    QTextCursor c(ed->document());
+    c.setPosition(pos + 1);
+    return c.charFormat().fontUnderline();
+}
+
+} // namespace
+
+// The broken-link check over a small site, the code check with its updates
+// of the reference list and the code library, and the browser previews and
+// web pages.
+class TstDocumentChecks : public QObject {
+    Q_OBJECT
+
+    DocumentCase m_doc;
+    Form1 *m_form = nullptr;
+    QTemporaryDir m_site;
+
+    RichEdit *editor() const { return m_form->Text1; }
+    QString site() const { return m_site.path(); }
+    FakeLauncher *launcher() const { return m_doc.env()->launcher; }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase() { m_doc.stop(); }
+    void init()
+    {
+        m_doc.freshState();
+        m_form = m_doc.freshDocument();
+        QVERIFY(m_form);
+        // The document's folder: the site.
+        state().WorkDir = site() + u'/';
+        launcher()->calls.clear();
+        launcher()->opened.clear();
+        launcher()->openResult = true;
+        launcher()->startResult = true;
+    }
+    void cleanup() { m_doc.closeDocuments(); }
+
+    void walk_data();
+    void walk();
+    void quotedValue_data();
+    void quotedValue();
+    void linkCheckOverASite_data();
+    void linkCheckOverASite();
+    void brokenLinksAreCountedAndUnderlinedOnYes();
+    void answerNoUnderlinesNothing();
+    void noBrokenLinksNoMessage();
+    void toolRunsTheCheckOnTheActiveDocument();
+
+    void knownCodes_data();
+    void knownCodes();
+    void codeToAdd_data();
+    void codeToAdd();
+    void linkCase_data();
+    void linkCase();
+    void appendKeepsTheFile_data();
+    void appendKeepsTheFile();
+    void codeCheckAddsAcceptedCodesToBothFiles();
+    void codeCheckAsksAgainAfterNo();
+    void codeCheckReportsAMissingBracket();
+    void codeCheckWithoutReferenceFileStops();
+    void shippedReferenceListKnowsCommonTags();
+
+    void previewInTheDefaultBrowser();
+    void previewInTheSecondBrowser();
+    void secondBrowserMissingFromTheSettings();
+    void secondBrowserSearchedAgainOnRequest();
+    void webResourceCollection();
+    void webPagesAreWebAddresses();
+    void desktopDefaultFromMimeapps_data();
+    void desktopDefaultFromMimeapps();
+    void toolsAreRegistered();
+};
+
+void TstDocumentChecks::initTestCase()
+{
+    QVERIFY(m_site.isValid());
+    m_doc.start();
+    // The site: pages, a picture and a sub-folder, one name in mixed case.
+    for (const char *name : {"index.htm", "sida.htm", "Blandat.HTM", "bild.gif", "under/djup.htm", "under/ikon.gif"})
+        writeBytes(site() + u'/' + QString::fromLatin1(name), "x");
+    QDir().mkpath(site() + u"/mapp.htm"_s);   // a folder with a page's name is no page
+}
+
+void TstDocumentChecks::walk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("tags");   // "pos:content" and "!" for a tag without ">"
+    QTest::newRow("two tags") << u"a<B>b</B>"_s << QStringList{u"1:B"_s, u"5:/B"_s};
+    QTest::newRow("no tags") << u"bara text"_s << QStringList{};
+    QTest::newRow("tag ends at the first >") << u"<a <b>c>"_s << QStringList{u"0:a <b"_s};
+    QTest::newRow("last tag without >") << u"<P>x<IMG SRC"_s << QStringList{u"0:P"_s, u"4:IMG SRC!"_s};
+    QTest::newRow("empty tag") << u"<>"_s << QStringList{u"0:"_s};
+}
+
+void TstDocumentChecks::walk()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, tags);
+    QStringList got;
+    for (const DocChecks::Tag &t : DocChecks::walkTags(text))
+        got << QString::number(t.pos) + u':' + t.content + (t.closed ? QString() : u"!"_s);
+    QCOMPARE(got, tags);
+}
+
+void TstDocumentChecks::quotedValue_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("quoted") << u"A HREF=\"sida.htm\" TARGET=\"_top\""_s << u"sida.htm"_s;
+    QTest::newRow("unclosed quote takes the rest") << u"A HREF=\"sida.htm TARGET=x"_s << u"sida.htm TARGET=x"_s;
+    QTest::newRow("no quotes") << u"A HREF=sida.htm"_s << QString();
+}
+
+void TstDocumentChecks::quotedValue()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, value);
+    QCOMPARE(DocChecks::quotedValue(content), value);
+}
+
+void TstDocumentChecks::linkCheckOverASite_data()
+{
+    QTest::addColumn<QString>("tag");
+    // "found", "broken" or "skipped" (not looked up at all).
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("page found") << u"<A HREF=\"sida.htm\">"_s << u"found"_s;
+    QTest::newRow("page missing") << u"<A HREF=\"borta.htm\">"_s << u"broken"_s;
+    QTest::newRow("anchor left out") << u"<A HREF=\"sida.htm#mitt\">"_s << u"found"_s;
+    QTest::newRow("query left out") << u"<A HREF=\"sida.htm?x=1\">"_s << u"found"_s;
+    QTest::newRow("anchor of a missing page") << u"<A HREF=\"borta.htm#mitt\">"_s << u"broken"_s;
+    QTest::newRow("only an anchor") << u"<A HREF=\"#topp.htm\">"_s << u"skipped"_s;
+    QTest::newRow("backslash below the folder") << u"<A HREF=\"under\\djup.htm\">"_s << u"found"_s;
+    QTest::newRow("backslash to a missing page") << u"<A HREF=\"under\\borta.htm\">"_s << u"broken"_s;
+    QTest::newRow("mixed case") << u"<a href=\"blandat.htm\">"_s << u"found"_s;
+    QTest::newRow("mixed case in a folder") << u"<IMG SRC=\"UNDER\\Ikon.GIF\">"_s << u"found"_s;
+    QTest::newRow("a folder is no page") << u"<A HREF=\"mapp.htm\">"_s << u"broken"_s;
+    QTest::newRow("slash is never tested") << u"<A HREF=\"under/borta.htm\">"_s << u"skipped"_s;
+    QTest::newRow("absolute address") << u"<A HREF=\"http:borta.htm\">"_s << u"skipped"_s;
+    QTest::newRow("www address") << u"<A HREF=\"www.borta.htm\">"_s << u"skipped"_s;
+    QTest::newRow("unquoted value") << u"<A HREF=borta.htm>"_s << u"skipped"_s;
+    QTest::newRow("unclosed quote") << u"<A HREF=\"borta.htm>"_s << u"broken"_s;
+    QTest::newRow("area tag") << u"<AREA HREF=\"borta.htm\" SHAPE=rect>"_s << u"broken"_s;
+    QTest::newRow("picture found") << u"<IMG SRC=\"bild.gif\">"_s << u"found"_s;
+    QTest::newRow("picture missing") << u"<IMG SRC=\"borta.gif\" ALT=\"x\">"_s << u"broken"_s;
+    QTest::newRow("picture with another attribute first") << u"<IMG ALT=\"x\" SRC=\"borta.gif\">"_s << u"skipped"_s;
+    QTest::newRow("picture with two blanks") << u"<IMG  SRC=\"borta.gif\">"_s << u"skipped"_s;
+    QTest::newRow("not a page") << u"<A HREF=\"borta.txt\">"_s << u"skipped"_s;
+}
+
+void TstDocumentChecks::linkCheckOverASite()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, result);
+    const QString text = u"<P>Text "_s + tag + u" mer</P>"_s;
+    const QList<DocChecks::CheckedLink> links = DocChecks::checkLinks(text, site());
+    if (result == "skipped"_L1) {
+        QVERIFY(links.isEmpty());
+        return;
+    }
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links.first().found, result == "found"_L1);
+    QCOMPARE(links.first().pos, 8);
+    QCOMPARE(DocChecks::brokenLinks(text, site()).size(), result == "broken"_L1 ? 1 : 0);
+}
+
+void TstDocumentChecks::brokenLinksAreCountedAndUnderlinedOnYes()
+{
+    const QString broken = u"A HREF=\"borta.htm\""_s;
+    MarkedText::setUp(editor(), u"<"_s + broken + u">a</A> <IMG SRC=\"saknas.gif\"> <A HREF=\"sida.htm\">b</A> <"_s +
+                                    broken + u">c</A> |x"_s);
+    const int caret = editor()->selStart();
+    m_doc.prompts()->expect(u"Dokumentet index.htm innehåller brutna länkar"_s, Answer::Yes,
+                            u"Varning: 3 st brutna länkar finns i dokumentet"_s);
+    CheckBrokenLinks(editor()->text(), u"INDEX.HTM"_s);
+    QVERIFY(m_doc.prompts()->allUsed());
+    const MessageRequest &box = m_doc.prompts()->shown.last();
+    QVERIFY(box.text.contains(u"saknas i katalogen "_s + site().toLower() + u"\n\nVill du att"_s));
+    QCOMPARE(box.icon, MsgIcon::Exclamation);
+    QCOMPARE(box.buttons, MsgButtons::YesNo);
+    QCOMPARE(box.defaultButton, int(Answer::No));
+    QVERIFY(box.systemModal);
+    // Both copies of the broken link and the picture; the good link stays as it was.
+    const QString text = editor()->text();
+    QVERIFY(underlinedAt(editor(), int(text.indexOf(broken))));
+    QVERIFY(underlinedAt(editor(), int(text.lastIndexOf(broken))));
+    QVERIFY(underlinedAt(editor(), int(text.indexOf(u"IMG"_s))));
+    QVERIFY(!underlinedAt(editor(), int(text.indexOf(u"sida.htm"_s))));
+    QVERIFY(!underlinedAt(editor(), 0));   // the bracket
+    QCOMPARE(editor()->selStart(), caret);
+    QVERIFY(DocStates()[m_form->Tag].Dirty);
+}
+
+void TstDocumentChecks::answerNoUnderlinesNothing()
+{
+    MarkedText::setUp(editor(), u"<A HREF=\"borta.htm\">a</A>|"_s);
+    m_doc.prompts()->expect(u"innehåller brutna länkar"_s, Answer::No, u"Varning: 1 st"_s);
+    CheckBrokenLinks(editor()->text(), u"x.htm"_s);
+    QVERIFY(m_doc.prompts()->allUsed());
+    QCOMPARE(state().DialogAnswer, int(Answer::No));
+    for (int i = 0; i < editor()->textLength(); ++i)
+        QVERIFY(!underlinedAt(editor(), i));
+}
+
+void TstDocumentChecks::noBrokenLinksNoMessage()
+{
+    for (const QString &text : {u"bara text"_s, u"<A HREF=\"sida.htm\">a</A><IMG SRC=\"bild.gif\">"_s}) {
+        CheckBrokenLinks(text, u"x.htm"_s);
+        QVERIFY(m_doc.prompts()->shown.isEmpty());
+    }
+}
+
+void TstDocumentChecks::toolRunsTheCheckOnTheActiveDocument()
+{
+    registerAllCommands();
+    MarkedText::setUp(editor(), u"<A HREF=\"borta.htm\">a</A>|"_s);
+    m_doc.prompts()->expect(u"Dokumentet dokument:"_s, Answer::No, u"Varning: 1 st"_s);
+    MarkedText::run(u"Brutna länkar"_s);
+    QVERIFY(m_doc.prompts()->allUsed());
+    QVERIFY(!Dispatcher::isNotYetBuilt(u"Brutna länkar"_s));
+    QCOMPARE(MarkedText::marked(editor()), u"<A HREF=\"borta.htm\">a</A>|"_s);
+}
+
+// ---------------------------------------------------------------------------
+// The code check
+
+void TstDocumentChecks::knownCodes_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("listed, other case") << u"<b>"_s << true;
+    QTest::newRow("contains a trimmed code") << u"<font size=\"3\" color=red>"_s << true;
+    QTest::newRow("not listed") << u"<i>"_s << false;
+    QTest::newRow("comment") << u"<!-- x -->"_s << true;
+    QTest::newRow("spaced declaration") << u"< !DOCTYPE html>"_s << true;
+    QTest::newRow("line break inside the tag") << u"<font\nsize=2>"_s << true;
+    QTest::newRow("blank lines match nothing") << u"<q>"_s << false;
+}
+
+void TstDocumentChecks::knownCodes()
+{
+    QFETCH(QString, tag);
+    QFETCH(bool, known);
+    QCOMPARE(DocChecks::isKnownCode(tag, {u"<B>"_s, u"  "_s, u""_s, u"  <FONT SIZE=  "_s}), known);
+}
+
+void TstDocumentChecks::codeToAdd_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("up to the first =") << u"<FONT SIZE=3 COLOR=red>"_s << u"<FONT SIZE="_s;
+    QTest::newRow("whole tag without =") << u"<BLINK>"_s << u"<BLINK>"_s;
+    QTest::newRow("line break becomes a blank") << u"<TABLE\nBORDER=1>"_s << u"<TABLE BORDER="_s;
+}
+
+void TstDocumentChecks::codeToAdd()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, code);
+    QCOMPARE(DocChecks::codeToAdd(tag), code);
+}
+
+void TstDocumentChecks::linkCase_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("capitals") << u"A HREF=\"http://www.Exempel.se/Sida.htm\""_s << u"http://www.Exempel.se/Sida.htm"_s
+                              << true;
+    QTest::newRow("small letters") << u"a href=\"http://www.exempel.se/\""_s << u"http://www.exempel.se/"_s << false;
+    QTest::newRow("national capitals only") << u"A HREF=\"http://www.exempel.se/Åka\""_s
+                                            << u"http://www.exempel.se/Åka"_s << false;
+    QTest::newRow("no closing quote") << u"A HREF=\"HTTP://WWW.X.SE"_s << u"HTTP://WWW.X.SE"_s << true;
+    QTest::newRow("relative link") << u"A HREF=\"Sida.htm\""_s << QString() << false;
+    QTest::newRow("blank around =") << u"A HREF = \"http://www.X.se/\""_s << QString() << false;
+}
+
+void TstDocumentChecks::linkCase()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, address);
+    QFETCH(bool, warns);
+    QCOMPARE(DocChecks::linkCaseAddress(content), address);
+    if (warns)
+        m_doc.prompts()->expect(u"Hyperlänk: "_s + address + u"\n\nStora bokstäver upptäckta"_s, Answer::OK,
+                                u"Varning: Stora bokstäver upptäckta i hyperlänk"_s);
+    ChkLinkCase(content);
+    QVERIFY(m_doc.prompts()->allUsed());
+    QCOMPARE(m_doc.prompts()->shown.size(), warns ? 1 : 0);
+}
+
+void TstDocumentChecks::appendKeepsTheFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("Windows-1252") << QByteArray("<B>\r\n<\xC5>\r\n") << u"<FONT SIZE="_s
+                                  << QByteArray("<B>\r\n<\xC5>\r\n<FONT SIZE=\r\n");
+    QTest::newRow("last line without its break") << QByteArray("<B>") << u"<I>"_s << QByteArray("<B>\r\n<I>\r\n");
+    QTest::newRow("empty file") << QByteArray() << u"<I>"_s << QByteArray("<I>\r\n");
+    QTest::newRow("LF file stays") << QByteArray("<B>\n") << u"<I>"_s << QByteArray("<B>\n<I>\r\n");
+    QTest::newRow("UTF-8 file stays UTF-8") << QByteArray("<\xC3\x85>\r\n") << u"<Ä>"_s
+                                            << QByteArray("<\xC3\x85>\r\n<\xC3\x84>\r\n");
+    QTest::newRow("a character outside Windows-1252") << QByteArray("<\xC5>\r\n") << u"<Ω>"_s
+                                                      << QByteArray("<\xC3\x85>\r\n<\xCE\xA9>\r\n");
+}
+
+void TstDocumentChecks::appendKeepsTheFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, line);
+    QFETCH(QByteArray, after);
+    const QString file = site() + u"/append.dat"_s;
+    writeBytes(file, before);
+    QVERIFY(DocChecks::appendDataLine(file, line));
+    QCOMPARE(readBytes(file), after);
+    QVERIFY(!DocChecks::appendDataLine(site() + u"/saknas.dat"_s, line));
+}
+
+void TstDocumentChecks::codeCheckAddsAcceptedCodesToBothFiles()
+{
+    const QString reference = AppPaths::path(u"sys/refkoder.dat"_s);
+    const QString library = AppPaths::path(u"koder.ini"_s);
+    writeBytes(reference, "<p>\r\n</p>\r\n");
+    writeBytes(library, "Fet=<B>...</B>\r\n");
+    MarkedText::setUp(editor(), u"<P><FONT SIZE=3>a</FONT></P> <font size=5>b <!-- c --> <BLINK>|"_s);
+    m_doc.prompts()->expect(u"<FONT SIZE=\n\nUppdatera referensfilen"_s, Answer::Yes, u"Okänd html-kod upptäckt"_s);
+    m_doc.prompts()->expect(u"</FONT>\n\n"_s, Answer::Yes);
+    m_doc.prompts()->expect(u"<BLINK>\n\n"_s, Answer::No);
+    GranskaHtmlCodes();
+    QVERIFY2(m_doc.prompts()->allUsed(), qPrintable(m_doc.prompts()->pending().join(u", "_s)));
+    // The second FONT tag was known by then; the comment always is.
+    QCOMPARE(m_doc.prompts()->shown.size(), 3);
+    const MessageRequest &q = m_doc.prompts()->shown.first();
+    QCOMPARE(q.icon, MsgIcon::Question);
+    QCOMPARE(q.defaultButton, int(Answer::No));
+    QCOMPARE(readBytes(reference), QByteArray("<p>\r\n</p>\r\n<FONT SIZE=\r\n</FONT>\r\n"));
+    QCOMPARE(readBytes(library), QByteArray("Fet=<B>...</B>\r\n"
+                                            "Sparat via orbelune under autogranska=<FONT SIZE=\r\n"
+                                            "Sparat via orbelune under autogranska=</FONT>\r\n"));
+    // The selection stays on the last tag examined.
+    QCOMPARE(editor()->selText(), u"<BLINK>"_s);
+    // The library page finds the saved codes under their group.
+    const CodeLibrary::Library lib = CodeLibrary::parse(*TextCodec::readDataLines(library));
+    QCOMPARE(lib.codes.last().parent, u"Autogranska"_s);
+    QCOMPARE(lib.codes.last().text, u"</FONT>"_s);
+
+    // Without a library file only the reference list grows.
+    QFile::remove(library);
+    editor()->setText(QString());
+    MarkedText::setUp(editor(), u"<Q>|"_s);
+    m_doc.prompts()->expect(u"<Q>\n\n"_s, Answer::Yes);
+    GranskaHtmlCodes();
+    QVERIFY(readBytes(reference).endsWith("<Q>\r\n"));
+    QVERIFY(!QFileInfo::exists(library));
+}
+
+void TstDocumentChecks::codeCheckAsksAgainAfterNo()
+{
+    writeBytes(AppPaths::path(u"sys/refkoder.dat"_s), "<p>\r\n");
+    MarkedText::setUp(editor(), u"<BLINK><BLINK><>|"_s);
+    m_doc.prompts()->expect(u"<BLINK>"_s, Answer::No);
+    m_doc.prompts()->expect(u"<BLINK>"_s, Answer::No);
+    GranskaHtmlCodes();
+    QVERIFY(m_doc.prompts()->allUsed());
+    // The empty tag is not offered.
+    QCOMPARE(m_doc.prompts()->shown.size(), 2);
+    QCOMPARE(readBytes(AppPaths::path(u"sys/refkoder.dat"_s)), QByteArray("<p>\r\n"));
+    // The reference test reads the file as it is now.
+    QVERIFY(IsKnownHtmlCode(u"<P>"_s));
+    QVERIFY(!IsKnownHtmlCode(u"<blink>"_s));
+    QVERIFY(DocChecks::appendDataLine(AppPaths::path(u"sys/refkoder.dat"_s), u"<BLINK>"_s));
+    QVERIFY(IsKnownHtmlCode(u"<blink>"_s));
+}
+
+void TstDocumentChecks::codeCheckReportsAMissingBracket()
+{
+    writeBytes(AppPaths::path(u"sys/refkoder.dat"_s), "<p>\r\n<b\r\n");
+    MarkedText::setUp(editor(), u"<B text <P> slut <B x"_s);
+    m_doc.prompts()->expect(u"Avslutande tecken för html-tagg (>) saknas i markerad tagg!"_s, Answer::OK,
+                            u"Tecken saknas"_s);
+    GranskaHtmlCodes();
+    QVERIFY(m_doc.prompts()->allUsed());
+    QCOMPARE(m_doc.prompts()->shown.size(), 1);
+    // The last "<" without ">" is selected to the end of the text.
+    QCOMPARE(editor()->selText(), u"<B x"_s);
+}
+
+void TstDocumentChecks::codeCheckWithoutReferenceFileStops()
+{
+    QFile::remove(AppPaths::path(u"sys/refkoder.dat"_s));
+    MarkedText::setUp(editor(), u"<BLINK>|"_s);
+    m_doc.prompts()->expect(u"refkoder.dat saknas, granskning avbryts!"_s, Answer::OK, u"Kan ej granska koder"_s);
+    GranskaHtmlCodes();
+    QVERIFY(m_doc.prompts()->allUsed());
+    QCOMPARE(m_doc.prompts()->shown.size(), 1);
+    QCOMPARE(MarkedText::marked(editor()), u"<BLINK>|"_s);
+}
+
+void TstDocumentChecks::shippedReferenceListKnowsCommonTags()
+{
+    const QString shipped = AppPaths::shippedDir() + u"/sys/refkoder.dat"_s;
+    const QByteArray bytes = readBytes(shipped);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+    const QStringList lines = *TextCodec::readDataLines(shipped);
+    for (const QString &tag : {u"<html>"_s, u"</html>"_s, u"<a href=\"x.htm\">"_s, u"<img src=\"a.gif\" alt=\"\">"_s,
+                               u"<table border=1 width=\"100%\">"_s, u"<td colspan=2>"_s, u"</td>"_s, u"<br>"_s,
+                               u"<font size=2 face=arial>"_s, u"<body bgcolor=#ffffff>"_s, u"<meta name=\"x\">"_s})
+        QVERIFY2(DocChecks::isKnownCode(tag, lines), qPrintable(tag));
+    for (const QString &tag : {u"<bogus>"_s, u"<ix>"_s, u"</blah>"_s})
+        QVERIFY2(!DocChecks::isKnownCode(tag, lines), qPrintable(tag));
+}
+
+// ---------------------------------------------------------------------------
+// Previews and web pages
+
+void TstDocumentChecks::previewInTheDefaultBrowser()
+{
+    MarkedText::setUp(editor(), u"<HTML>x</HTML>|"_s);
+    PreviewInDefaultBrowser();
+    const QString preview = site() + u"/tempfil.htm"_s;
+    QCOMPARE(state().ChosenPath, preview);
+    QCOMPARE(launcher()->opened, QList<QUrl>{QUrl::fromLocalFile(preview)});
+    QVERIFY(readBytes(preview).startsWith("<HTML>x</HTML>"));
+
+    // Nothing on the desktop could show it: the user is told.
+    launcher()->openResult = false;
+    m_doc.prompts()->expect(u"Ingen standard-webläsare kunde visa "_s + preview, Answer::OK,
+                            u"Granska dokument i webläsare"_s);
+    PreviewInDefaultBrowser();
+    QVERIFY(m_doc.prompts()->allUsed());
+}
+
+void TstDocumentChecks::previewInTheSecondBrowser()
+{
+    Services::settings().set(Default, u"PathNS"_s, u"/opt/webb läsare/bin"_s);
+    GlobSetup::instance()->PathNS->setText(u"/opt/webb läsare/bin"_s);
+    MarkedText::setUp(editor(), u"<P>x|"_s);
+    DoPreviewNetscape();
+    QCOMPARE(launcher()->calls.size(), 1);
+    QCOMPARE(launcher()->calls.first().program, u"/opt/webb läsare/bin"_s);
+    QCOMPARE(launcher()->calls.first().arguments, QStringList{site() + u"/tempfil.htm"_s});
+    QVERIFY(!launcher()->calls.first().waited);
+
+    // No file to show: nothing is started.
+    QVERIFY(!PreviewInNetscape(QString(), false));
+    QCOMPARE(launcher()->calls.size(), 1);
+
+    launcher()->startResult = false;
+    m_doc.prompts()->expect(u"kunde inte startas"_s, Answer::OK, u"Webläsaren kan ej startas"_s);
+    QVERIFY(!PreviewInNetscape(site() + u"/sida.htm"_s, true));
+    QVERIFY(m_doc.prompts()->allUsed());
+}
+
+void TstDocumentChecks::secondBrowserMissingFromTheSettings()
+{
+    GlobSetup::instance()->PathNS->setText(u"/usr/bin/x"_s);
+    Services::settings().set(Default, u"PathNS"_s, QString());
+    m_doc.prompts()->expect(u"Programfil för webläsaren ej angivet i menyn \"Inställningar\\Inställningar\\Webläsare\""_s,
+                            Answer::OK, u"Webläsare saknas i Inställningar"_s);
+    QVERIFY(!PreviewInNetscape(site() + u"/sida.htm"_s, false));
+    QVERIFY(m_doc.prompts()->allUsed());
+    QVERIFY(launcher()->calls.isEmpty());
+    QVERIFY(GlobSetup::instance()->isVisible());
+    QCOMPARE(GlobSetup::instance()->frontBox(), 0);
+    GlobSetup::instance()->hide();
+}
+
+void TstDocumentChecks::secondBrowserSearchedAgainOnRequest()
+{
+    GlobSetup::instance()->PathNS->setText(QString());
+    Services::settings().set(Default, u"SkipPathNS"_s, u"Yes"_s);
+    Services::settings().set(Default, u"PathNS"_s, QString());
+    const QString chromium = site() + u"/bin/chromium"_s;
+    writeBytes(chromium, "#!/bin/sh\n");
+    const auto oldFind = BrowserDetection::findProgram;
+    BrowserDetection::findProgram = [chromium](const QString &name) {
+        return name == "chromium"_L1 ? chromium : QString();
+    };
+    m_doc.prompts()->expect(u"Ingen webläsare för granskning är angiven!"_s, Answer::Yes, u"Programfil saknas"_s);
+    m_doc.prompts()->expect(u"Webläsaren "_s + chromium + u" upptäckt"_s, Answer::OK, u"Automatisk koppling till webläsare"_s);
+    QVERIFY(!PreviewInNetscape(site() + u"/sida.htm"_s, false));
+    BrowserDetection::findProgram = oldFind;
+    QVERIFY2(m_doc.prompts()->allUsed(), qPrintable(m_doc.prompts()->pending().join(u", "_s)));
+    QCOMPARE(m_doc.prompts()->shown.first().icon, MsgIcon::Question);
+    QCOMPARE(Services::settings().get(Default, u"PathNS"_s), chromium);
+    QCOMPARE(GlobSetup::instance()->PathNS->text(), chromium);
+    QCOMPARE(Services::settings().get(Default, u"SkipPathNS"_s), u"Yes"_s);
+    QVERIFY(launcher()->calls.isEmpty());
+
+    // Answered No: nothing is searched.
+    GlobSetup::instance()->PathNS->setText(QString());
+    m_doc.prompts()->expect(u"Ingen webläsare för granskning är angiven!"_s, Answer::No);
+    QVERIFY(!PreviewInNetscape(site() + u"/sida.htm"_s, false));
+    QCOMPARE(m_doc.prompts()->shown.size(), 3);
+}
+
+void TstDocumentChecks::webResourceCollection()
+{
+    const QString index = AppPaths::path(u"sys/tarvik webresurs/index.html"_s);
+    QVERIFY(QFileInfo(index).isFile());
+    OpenWebResurs();
+    QCOMPARE(launcher()->opened, QList<QUrl>{QUrl::fromLocalFile(index)});
+    // Every page of the collection links only to pages that are there.
+    const QString folder = QFileInfo(index).absolutePath();
+    for (const QString &page : QDir(folder).entryList({u"*.html"_s}, QDir::Files)) {
+        const QString text = TextCodec::decodeCp1252(readBytes(folder + u'/' + page));
+        QVERIFY2(DocChecks::brokenLinks(text, folder).isEmpty(), qPrintable(page));
+        QVERIFY2(!DocChecks::checkLinks(text, folder).isEmpty(), qPrintable(page));
+    }
+
+    QFile::rename(index, index + u".bak"_s);
+    m_doc.prompts()->expect(u"Filen "_s + index + u" saknas! Installera om programmet..."_s, Answer::OK,
+                            u"Tarvik Webresurs kan ej startas"_s);
+    OpenWebResurs();
+    QFile::rename(index + u".bak"_s, index);
+    QVERIFY(m_doc.prompts()->allUsed());
+    QVERIFY(m_doc.prompts()->shown.last().systemModal);
+    QCOMPARE(launcher()->opened.size(), 1);
+}
+
+void TstDocumentChecks::webPagesAreWebAddresses()
+{
+    OpenWebResursOnline();
+    OpenNewsPage();
+    OpenWorkshopPage();
+    QCOMPARE(launcher()->opened.size(), 3);
+    QSet<QUrl> distinct;
+    for (const QUrl &url : launcher()->opened) {
+        QVERIFY2(url.scheme() == "https"_L1 || url.scheme() == "http"_L1, qPrintable(url.toString()));
+        QVERIFY(!url.host().isEmpty());
+        distinct.insert(url);
+    }
+    QCOMPARE(distinct.size(), 3);
+
+    launcher()->openResult = false;
+    m_doc.prompts()->expect(NewsPageAddress(), Answer::OK, u"Sidan kan inte visas"_s);
+    OpenNewsPage();
+    QVERIFY(m_doc.prompts()->allUsed());
+}
+
+void TstDocumentChecks::desktopDefaultFromMimeapps_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("entry");
+    const QString user = u"[Added Associations]\ntext/html=gedit.desktop;\n[Default Applications]\n"
+                         "text/html=firefox-esr.desktop;chromium.desktop;\n"_s;
+    const QString system = u"[Default Applications]\r\ntext/html=epiphany.desktop\r\n"
+                           "x-scheme-handler/http=falkon.desktop;\r\n"_s;
+    QTest::newRow("the user's file first") << QStringList{user, system} << u"firefox-esr.desktop"_s;
+    QTest::newRow("the system's default") << QStringList{QString(), system} << u"epiphany.desktop"_s;
+    QTest::newRow("only an http handler") << QStringList{u"[Default Applications]\nx-scheme-handler/http=falkon.desktop\n"_s}
+                                          << u"falkon.desktop"_s;
+    QTest::newRow("an added association is no default") << QStringList{u"[Added Associations]\ntext/html=gedit.desktop;\n"_s}
+                                                        << QString();
+    QTest::newRow("nothing") << QStringList{} << QString();
+}
+
+void TstDocumentChecks::desktopDefaultFromMimeapps()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, entry);
+    QCOMPARE(BrowserDetection::defaultEntryIn(files), entry);
+    QCOMPARE(BrowserDetection::entryName(u"orbelune-testar-inget.desktop"_s), u"orbelune-testar-inget"_s);
+}
+
+void TstDocumentChecks::toolsAreRegistered()
+{
+    registerAllCommands();
+    for (const QString &tool : {u"IE"_s, u"Netscape"_s, u"Tarvik Webresurs OffLine"_s, u"Tarvik Webresurs OnLine"_s,
+                                u"ConnectHome"_s, u"ConnectToNews"_s, u"ConnectToHtmlShop"_s, u"Brutna länkar"_s})
+        QVERIFY2(Dispatcher::hasCommand(tool) && !Dispatcher::isNotYetBuilt(tool), qPrintable(tool));
+    MarkedText::run(u"ConnectToHtmlShop"_s);
+    QCOMPARE(launcher()->opened, QList<QUrl>{QUrl(WorkshopPageAddress())});
+}
+
+QTEST_MAIN(TstDocumentChecks)
+#include "tst_DocumentChecks.moc"

@@ -23,6 +23,7 @@
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
 #include "platform/TextCodec.h"
+#include "sidepanel/EditorDrops.h"
 #include "sidepanel/PageIcons.h"
 #include "sidepanel/SidePanel.h"
 
@@ -134,41 +135,9 @@ QIcon imageIcon(int image)
     }
 }
 
-// The documents' editors take a dragged code through the document writer.
-class CodeDropTargets : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Drop)
-            return false;
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!drop->mimeData() || !drop->mimeData()->hasFormat(DropFormat))
-            return false;
-        for (Form1 *f : DocWindows()) {
-            if (!f || !f->Text1)
-                continue;
-            QPoint pos = drop->position().toPoint();
-            if (f->Text1 == watched)
-                pos = f->Text1->viewport()->mapFrom(f->Text1, pos);
-            else if (f->Text1->viewport() != watched)
-                continue;
-            if (CodeLibraryPage::dropCode(f, pos, drop->mimeData())) {
-                drop->setDropAction(Qt::CopyAction);
-                drop->accept();
-                // The editor saw the drag come but not the drop: it forgets
-                // the drop caret it drew only when the drag leaves.
-                QDragLeaveEvent leave;
-                QCoreApplication::sendEvent(f->Text1->viewport(), &leave);
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-CodeDropTargets *dropTargets()
+EditorDropFilter *dropTargets()
 {
-    static CodeDropTargets *t = new CodeDropTargets;
+    static auto *t = new EditorDropFilter(DropFormat, &CodeLibraryPage::dropCode);
     return t;
 }
 
@@ -425,15 +394,7 @@ bool CodeLibraryPage::dropCode(Form1 *document, const QPoint &viewportPos, const
 
 void CodeLibraryPage::installDropTargets(bool on)
 {
-    for (Form1 *f : DocWindows()) {
-        if (!f || !f->Text1)
-            continue;
-        for (QObject *o : {static_cast<QObject *>(f->Text1), static_cast<QObject *>(f->Text1->viewport())}) {
-            o->removeEventFilter(dropTargets());
-            if (on)
-                o->installEventFilter(dropTargets());
-        }
-    }
+    dropTargets()->watchEditors(on);
 }
 
 void CodeLibraryPage::TreeView2_OLEStartDrag()

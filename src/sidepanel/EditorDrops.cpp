@@ -1,5 +1,6 @@
 #include "sidepanel/EditorDrops.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -30,6 +31,10 @@ bool EditorDropFilter::eventFilter(QObject *watched, QEvent *event)
         if (m_handler(f, pos, drop->mimeData())) {
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
+            // The editor saw the drag come but not the drop: it forgets the
+            // drop caret it drew only when the drag leaves.
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(f->Text1->viewport(), &leave);
             return true;
         }
     }

@@ -273,10 +273,14 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         Text1->setPlainText(result.text);
         // An empty answer leaves the file of the last fetch as it was.
         if (!result.text.isEmpty()) {
+            // The closing line break follows the page's own: a CR LF after
+            // LF lines would make the document one of mixed line breaks.
+            const bool lfOnly = result.text.contains(u'\n') && !result.text.contains(QStringLiteral("\r\n"));
+            const QString stored = result.text + (lfOnly ? QStringLiteral("\n") : QStringLiteral("\r\n"));
             bool fits = true;
-            QByteArray bytes = TextCodec::encodeDocument(result.text + QStringLiteral("\r\n"), result.encoding, false, &fits);
+            QByteArray bytes = TextCodec::encodeDocument(stored, result.encoding, false, &fits);
             if (!fits)
-                bytes = TextCodec::encodeDocument(result.text + QStringLiteral("\r\n"), TextCodec::Encoding::Utf8, false);
+                bytes = TextCodec::encodeDocument(stored, TextCodec::Encoding::Utf8, false);
             QString why;
             if (writeFileAtomically(resultPath(), bytes, &why)) {
                 SSCommand3->setEnabled(true);

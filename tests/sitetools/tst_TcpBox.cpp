@@ -75,6 +75,8 @@ private:
         m_buffers.remove(s);
         if (path == "/page") {
             respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\n", utf8Page());
+        } else if (path == "/lf-lines") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\n", "<html>\n<body>Hej</body>\n</html>");
         } else if (path == "/latin") {
             respond(s, "200 OK", "Content-Type: text/html\r\n", latinPage());
         } else if (path == "/latin-named") {
@@ -339,6 +341,7 @@ private Q_SLOTS:
         QTest::newRow("windows-1252") << u"/latin"_s << LocalServer::latinPage() + "\r\n";
         QTest::newRow("after a redirect") << u"/redirect"_s << LocalServer::utf8Page() + "\r\n";
     }
+
     void fetchShowsAndStores()
     {
         QFETCH(QString, path);
@@ -356,6 +359,16 @@ private Q_SLOTS:
         QVERIFY(!box->Avbryt->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(env.prompts->shown.isEmpty());
+    }
+
+    // A page of LF lines ends in an LF, so it opens without mixed line breaks.
+    void storedLineBreakFollowsThePage()
+    {
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        QVERIFY(fetchInWindow(box, server.url(u"/lf-lines"_s)));
+        QCOMPARE(content(TcpBox::resultPath()), QByteArray("<html>\n<body>Hej</body>\n</html>\n"));
     }
 
     // Failures are told in Swedish, empty the window's texts and leave the

@@ -1,9 +1,11 @@
 #include "CodeWizard.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOption>
@@ -27,9 +30,12 @@
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/TagLibrary.h"
+#include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "media/Fotolista.h"
+#include "media/PictureSeams.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -448,10 +454,24 @@ void CodeWizard::DBGrid1_ButtonClick(int row)
     SubAttribs->setFocus();
 }
 
-QString CodeWizard::askTyped(const QString &prompt, const QString &current)
+namespace {
+
+// The picture dialog as the wizard's picker: a picture's name is all it can
+// give (no placement, size, background, link button or image map), from the
+// GIF and JPEG files, and the wizard waits for it.
+void pickPictureForWizard()
 {
-    return inputBox(prompt, Title, current);
+    Fotolista *f = Fotolista::instance();
+    for (QWidget *w : std::initializer_list<QWidget *>{f->AsBack, f->MakeButtPic, f->AlignLeft, f->AlignCenter,
+                                                        f->AlignRight, f->Option3D1, f->ChangeSize, f->SSCommand1})
+        w->setEnabled(false);
+    f->setPattern(QStringLiteral("*.jpg;*.gif"));
+    if (f->isVisible())
+        f->hide();
+    Services::modal().exec(f);
 }
+
+} // namespace
 
 void CodeWizard::SubAttribs_Click(int row, const QString &entry)
 {
@@ -459,6 +479,8 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
         return;
     DBGrid1->setCurrentCell(row, 1);
     AppState &st = state();
+    // The list goes before a picker opens over the wizard.
+    SubAttribs->hide();
     switch (WizardTag::pickerFor(entry)) {
     case WizardTag::Picker::Color: {
         // A picker left loaded from an earlier use would keep its last colour.
@@ -468,15 +490,14 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
             setValue(row, QLatin1Char('#') + st.ChosenColor);
         break;
     }
-    case WizardTag::Picker::Link: {
-        // Typed until the link dialog can answer the wizard.
-        const QString v = askTyped(QStringLiteral("Skriv in adressen (länken) för ") + GridData.at(row).name
-                                       + QLatin1Char(':'),
-                                   GridData.at(row).value);
-        if (!v.isNull())
-            setValue(row, v);
+    case WizardTag::Picker::Link:
+        // The link dialog puts the address into the current row itself; closed, it leaves the row.
+        st.LinkRequestMode = 2;
+        UrlBox::instance()->Frame1->setEnabled(false);
+        st.DialogAnswer = 0;
+        UrlBox::showModal();
+        st.LinkRequestMode = 0;
         break;
-    }
     case WizardTag::Picker::Sound: {
         FileDialogRequest request;
         request.title = QStringLiteral("Välj ljudfil:");
@@ -488,20 +509,16 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
         setValue(row, fileNamePart(*file));
         break;
     }
-    case WizardTag::Picker::Picture: {
-        // Typed until the picture dialog can answer the wizard.
-        const QString v = askTyped(QStringLiteral("Skriv in bildens filnamn för ") + GridData.at(row).name
-                                       + QLatin1Char(':'),
-                                   GridData.at(row).value);
-        if (!v.isNull())
-            setValue(row, v);
+    case WizardTag::Picker::Picture:
+        // The same for the picture dialog and the picture's name.
+        st.LinkRequestMode = 3;
+        pickPictureForWizard();
+        st.LinkRequestMode = 0;
         break;
-    }
     case WizardTag::Picker::None:
         setValue(row, entry);
         break;
     }
-    SubAttribs->hide();
 }
 
 void CodeWizard::Command1_Click()
@@ -628,4 +645,11 @@ void CodeWizard::closeEvent(QCloseEvent *event)
 void registerCodeWizardCommands()
 {
     Dispatcher::registerCommand(QStringLiteral("Kodguiden"), [](CommandTool *) { CodeWizard::showModeless(); });
+    // The link and picture dialogs answer the wizard's "(länk)" and "(bild)" rows.
+    const auto intoCurrentRow = [](const QString &value) {
+        if (CodeWizard *w = CodeWizard::existing())
+            w->setCurrentValue(value);
+    };
+    UrlBox::wizardReceiver = intoCurrentRow;
+    PictureSeams::setCodeWizardCellWriter(intoCurrentRow);
 }

@@ -142,8 +142,6 @@ private:
     void setValue(int row, const QString &value);
     void gridItemChanged(QTableWidgetItem *item);
     void updateButtons();
-    // The stand-ins for the link and picture dialogs: the value typed in an input box.
-    QString askTyped(const QString &prompt, const QString &current);
     QPointer<Form1> m_document;
     // The library as it was when last read, to see an edit made meanwhile.
     qint64 m_libSize = -1;

@@ -32,6 +32,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "media/PictureSeams.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -572,5 +573,10 @@ void registerTableboxCommands()
         ShowStatus(QStringLiteral("Laddar kolumn-meny, vänta..."));
         Tablebox::showModeless();
         HideStatus();
+    });
+    // The picture dialog answers a cell request into the current cell.
+    PictureSeams::setTableCellWriter([](const QString &text) {
+        if (Tablebox *t = Tablebox::existing())
+            t->setCurrentCellText(text);
     });
 }

@@ -30,6 +30,7 @@
 #include "dialogs/Tablebox.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "media/PictureSeams.h"
 #include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -509,7 +510,30 @@ void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
         ed->setFocus();
 }
 
+// The picture dialog's link button: the address comes from this dialog,
+// shown modally over the picture dialog. Its insert only hides it in this
+// mode, so a dialog still there afterwards holds the answer; a closed one has
+// gone by unload.
+static std::optional<QString> pictureButtonAddress(QWidget *owner)
+{
+    UrlBox *w = UrlBox::instance();
+    if (owner && w->parentWidget() != owner)
+        w->setParent(owner, w->windowFlags());
+    UrlBox::showModal();
+    UrlBox *answered = UrlBox::existing();
+    if (!answered)
+        return std::nullopt;
+    const QString address = answered->Url->text();
+    // The extras are the picture dialog's now; closing this one would clear them.
+    AppState &st = state();
+    const QString extras = st.LinkExtras;
+    UrlBox::unload();
+    st.LinkExtras = extras;
+    return address;
+}
+
 void registerUrlBoxCommands()
 {
     Dispatcher::registerCommand(QStringLiteral("Automatisk länkning"), [](CommandTool *) { ShowAutoLink(); });
+    PictureSeams::setAskPictureButtonAddress(pictureButtonAddress);
 }

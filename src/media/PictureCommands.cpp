@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/info/CopyToWorkDir.h"
+#include "dialogs/PictureRequests.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "media/FileSelectBox.h"
@@ -49,6 +51,16 @@ void InsertBackgroundPicture()
 
 void registerPictureCommands()
 {
+    // The element dialogs ask for pictures through their own seam; these windows answer it.
+    PictureRequests::setPicker([] { GetPicture::showModal(); });
+    PictureRequests::setBackgroundPicker([] { ChooseBackgroundPicture(); });
+    PictureRequests::setPictureDialog([](const QString &pattern, bool allowImageMap) {
+        // Only a request that has no use for an image map turns the button off;
+        // the others leave it as the open dialog has it.
+        if (!allowImageMap)
+            Fotolista::instance()->SSCommand1->setEnabled(false);
+        Fotolista::showWithPattern(pattern);
+    });
     Dispatcher::registerCommand(QStringLiteral("GIF-bild"), [](CommandTool *) {
         Fotolista::showWithPattern(QStringLiteral("*.gif"));
     });

@@ -32,10 +32,12 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
+#include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
+#include "media/Thumbnails.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
@@ -83,6 +85,7 @@ void FileTreeView::startDrag(Qt::DropActions)
 FilePage::FilePage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FilePage"));
+    openPhotoAlbum = [this] { Thumbnails::showAlbum(folder()); };
 
     Command20 = new QPushButton(QStringLiteral("Infoga fil"), this);
     Command20->setObjectName(QStringLiteral("Command20"));
@@ -601,12 +604,9 @@ void FilePage::Command35_Click()
                MsgIcon::Information, MsgButtons::OK, 0, true);
         return;
     }
-    // The link dialog's side of this is registered under its procedure's name.
-    const CommandHandler insertLink = Dispatcher::handler(QStringLiteral("InsertLinkToTreeFile"));
-    if (insertLink)
-        insertLink(nullptr);
-    else
-        ShowNotBuiltNotice(QStringLiteral("Infoga som klickbar bild"));
+    // The name as it is on disk: the picture is copied and measured by it,
+    // and the copy beside the document answers to that name.
+    InsertLinkToTreeFile(folder(), m_fileName);
 }
 
 void FilePage::Command32_Click()

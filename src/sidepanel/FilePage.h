@@ -93,8 +93,8 @@ public:
     static void installDropTargets(bool on);
     static QObject *dropFilter();
 
-    // What opens the photo album on the page's folder (the album's own
-    // window); until one is set the button says it is not built yet.
+    // What opens the photo album on the page's folder: the album's own
+    // window; a page without one says so when the button is pressed.
     std::function<void()> openPhotoAlbum;
 
 private:

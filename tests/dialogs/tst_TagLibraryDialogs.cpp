@@ -1,26 +1,33 @@
 #include <QtTest>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/CodeWizard.h"
 #include "dialogs/HtmlAttrib.h"
 #include "dialogs/TagLibrary.h"
+#include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "media/Fotolista.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
+#include "support/TestPictures.h"
 
 // The code wizard and the attribute dialog over the tag library.
 namespace {
@@ -81,7 +88,8 @@ private Q_SLOTS:
     void choosingATagFillsRows();
     void valueButtonAndKeyboardOpenTheList();
     void manyAttributesGetARowEach();
-    void linkAndPictureAreTyped();
+    void linkComesFromTheLinkDialog();
+    void pictureComesFromThePictureDialog();
     void colourPicker();
     void soundFile();
     void placeholderNotice();
@@ -142,6 +150,8 @@ void TstTagLibraryDialogs::cleanup()
     CodeWizard::destroyInstance();
     HtmlAttrib::destroyInstance();
     Colorpalett::destroyInstance();
+    UrlBox::destroyInstance();
+    Fotolista::destroyInstance();
     m_doc.closeDocuments();
     // Every case starts from the shipped library.
     useLibrary(m_shipped);
@@ -445,35 +455,86 @@ void TstTagLibraryDialogs::manyAttributesGetARowEach()
     QVERIFY(editor()->text().contains(QStringLiteral(" A39=\"\" A40=\"V40\">")));
 }
 
-void TstTagLibraryDialogs::linkAndPictureAreTyped()
+void TstTagLibraryDialogs::linkComesFromTheLinkDialog()
 {
     useLibrary(TestLibrary);
     CodeWizard *w = openWizard();
-    m_prompts->expectInput(QStringLiteral("adressen"), QStringLiteral("Sidor/Om.HTML"));
+    int requestSeen = -1;
+    bool optionsUsable = true;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        requestSeen = state().LinkRequestMode;
+        optionsUsable = u->Frame1->isEnabled();
+        u->Url->setText(QStringLiteral("Sidor/Om.HTML"));
+        u->Command3D4->click();
+    };
     w->SubAttribs_Click(0, QStringLiteral("(länk)"));
-    QCOMPARE(m_prompts->inputTitles.last(), QStringLiteral("Kodguiden"));
+    QCOMPARE(requestSeen, 2);
+    QVERIFY(!optionsUsable);
+    QCOMPARE(state().LinkRequestMode, 0);
     QCOMPARE(w->DBGrid1->item(0, 1)->text(), QStringLiteral("Sidor/Om.HTML"));
-    // Cancel leaves the value as it was, and offers it the next time.
-    m_prompts->expectInput(QStringLiteral("adressen"), QString());
+    QVERIFY(!UrlBox::isLoaded());
+
+    // Closed without inserting, the dialog leaves the value as it was.
+    m_doc.env()->modal->driver = [](QDialog *d) { d->close(); };
     w->SubAttribs_Click(0, QStringLiteral("(LÄNK)"));
-    QCOMPARE(m_prompts->inputDefaults.last(), QStringLiteral("Sidor/Om.HTML"));
+    QCOMPARE(state().LinkRequestMode, 0);
     QCOMPARE(w->GridData.at(0).value, QStringLiteral("Sidor/Om.HTML"));
+    QVERIFY(!UrlBox::isLoaded());
+
     w->SubAttribs_Click(1, QStringLiteral("_top"));
     w->Command1_Click();
     QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<A HREF=\"Sidor/Om.HTML\" TARGET=\"_TOP\">|y"));
     QCOMPARE(colourMask(editor(), MarkedText::TextColor),
              "." + tagMask(QStringLiteral("<A HREF=\"Sidor/Om.HTML\" TARGET=\"_TOP\">"), 'L') + ".");
+}
 
-    Form1 *second = m_doc.freshDocument();
-    QVERIFY(second);
-    m_form = second;
+void TstTagLibraryDialogs::pictureComesFromThePictureDialog()
+{
+    QTemporaryDir pictures;
+    QVERIFY(pictures.isValid());
+    QVERIFY(TestPictures::writeGif(pictures.filePath(QStringLiteral("Logo.GIF")), 20, 10));
+    QVERIFY(TestPictures::writeJpeg(pictures.filePath(QStringLiteral("foto.jpg")), 20, 10));
+    QVERIFY(TestPictures::writeBytes(pictures.filePath(QStringLiteral("sida.htm")), "<HTML>"));
+    state().WorkDir = pictures.path() + QLatin1Char('/');
+    state().AutoCopyOn = 0;
+
     useLibrary(TestLibrary);
-    w = openWizard(QStringLiteral("a|"));
+    CodeWizard *w = openWizard(QStringLiteral("a|"));
     w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<IMG>")));
-    m_prompts->expectInput(QStringLiteral("bildens filnamn"), QStringLiteral("Bilder/Logo.GIF"));
+    int requestSeen = -1;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *f = qobject_cast<Fotolista *>(d);
+        QVERIFY(f);
+        requestSeen = state().LinkRequestMode;
+        // Only a picture can be chosen there, from the GIF and JPEG files.
+        for (QWidget *c : std::initializer_list<QWidget *>{f->AsBack, f->MakeButtPic, f->AlignLeft, f->AlignCenter,
+                                                            f->AlignRight, f->Option3D1, f->ChangeSize, f->SSCommand1})
+            QVERIFY2(!c->isEnabled(), qPrintable(c->property("text").toString()));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Infoga bild"));
+        QStringList files = f->Dir1->files();
+        files.sort(Qt::CaseInsensitive);
+        QCOMPARE(files, QStringList({QStringLiteral("foto.jpg"), QStringLiteral("Logo.GIF")}));
+        QVERIFY(f->Dir1->selectFile(QStringLiteral("Logo.GIF")));
+        f->Command3D3->click();
+    };
     w->SubAttribs_Click(0, QStringLiteral("(bild)"));
+    QCOMPARE(requestSeen, 3);
+    QCOMPARE(state().LinkRequestMode, 0);
+    QCOMPARE(w->DBGrid1->item(0, 1)->text(), QStringLiteral("Logo.GIF"));
+    QVERIFY(!Fotolista::isLoaded());
+    // Nothing went into the document yet.
+    QCOMPARE(editor()->text(), QStringLiteral("a"));
+
+    m_doc.env()->modal->driver = [](QDialog *d) { d->close(); };
+    w->SubAttribs_Click(0, QStringLiteral("(bild)"));
+    QCOMPARE(state().LinkRequestMode, 0);
+    QCOMPARE(w->GridData.at(0).value, QStringLiteral("Logo.GIF"));
+    QVERIFY(!Fotolista::isLoaded());
+
     w->Command1_Click();
-    const QString img = QStringLiteral("<IMG SRC=\"Bilder/Logo.GIF\" ALIGN=\"\">");
+    const QString img = QStringLiteral("<IMG SRC=\"Logo.GIF\" ALIGN=\"\">");
     QCOMPARE(editor()->text(), QStringLiteral("a") + img);
     QCOMPARE(colourMask(editor(), MarkedText::TextColor), "." + tagMask(img, 'I'));
 }

@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +18,8 @@
 #include "core/settings/Setup.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "dialogs/UrlBox.h"
+#include "media/Thumbnails.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "sidepanel/FileKinds.h"
@@ -539,37 +543,65 @@ private Q_SLOTS:
         page()->Command35_Click();
         QVERIFY(prompts()->allUsed());
 
-        click(u"photo.jpg"_s);
-        if (!Dispatcher::hasCommand(u"InsertLinkToTreeFile"_s)) {
-            prompts()->expect(Dispatcher::notYetBuiltText(), Answer::OK);
-            page()->Command35_Click();
-            QVERIFY(prompts()->allUsed());
-        }
-        const CommandHandler before = Dispatcher::handler(u"InsertLinkToTreeFile"_s);
-        int calls = 0;
-        QString seen;
-        Dispatcher::registerCommand(u"InsertLinkToTreeFile"_s, [&](CommandTool *) {
-            ++calls;
-            seen = FilePageFileName();
-        });
-        page()->Command35_Click();
-        if (before)
-            Dispatcher::registerCommand(u"InsertLinkToTreeFile"_s, before);
-        else
-            Dispatcher::unregisterCommand(u"InsertLinkToTreeFile"_s);
-        QCOMPARE(calls, 1);
-        QCOMPARE(seen, u"photo.jpg"_s);
+        // A picture whose name on disk is not in lower case: the copy and the
+        // measuring find it, and the link names the copy as it is spelt.
+        write(m_folder + u"/Knapp.GIF"_s, OnePixelGif);
+        QVERIFY(page()->setFolder(m_folder));
+        Form1 *doc = newDocument();
+        QVERIFY(doc);
+        doc->Text1->clear();
+        const QString work = m_fx->env.root() + u"/arbete/"_s;
+        QVERIFY(QDir().mkpath(work));
+        state().WorkDir = work;
+        state().AutoCopyOn = 1;
+        click(u"knapp.gif"_s);
+        QVERIFY(page()->Command35->isEnabled());
+        int request = -1;
+        bool options = true;
+        m_fx->env.modal->driver = [&](QDialog *d) {
+            auto *u = qobject_cast<UrlBox *>(d);
+            QVERIFY(u);
+            request = state().LinkRequestMode;
+            options = u->Frame1->isEnabled();
+            u->Url->setText(u"Sidor/Start.HTM"_s);
+            u->Command3D4->click();
+        };
+        page()->Command35->click();
+        QCOMPARE(request, 4);
+        QVERIFY(!options);
+        QCOMPARE(state().LinkRequestMode, 0);
+        const QString link = uR"(<A HREF="sidor/start.htm"><IMG SRC="Knapp.GIF" BORDER="0" WIDTH=1 HEIGHT=1></A>)"_s;
+        QCOMPARE(doc->Text1->text(), link);
+        QVERIFY(QFileInfo::exists(work + u"Knapp.GIF"_s));
+        QVERIFY(!UrlBox::isLoaded());
+
+        // Closed without an address, the link dialog leaves the document as it was.
+        m_fx->env.modal->driver = [](QDialog *d) { d->close(); };
+        page()->Command35->click();
+        QCOMPARE(doc->Text1->text(), link);
+        QCOMPARE(state().LinkRequestMode, 0);
     }
 
     void albumOpensOnThePagesFolder()
     {
+        // The page's folder, not the working folder.
+        state().WorkDir = m_fx->env.root() + u'/';
+        QVERIFY(page()->setFolder(m_folder + u"/tom"_s));
+        page()->Command32->click();
+        QCOMPARE(state().DialogAnswer, 1);
+        Thumbnails *album = Thumbnails::existing();
+        QVERIFY(album);
+        QVERIFY(album->isVisible());
+        QCOMPARE(album->albumFolder(), page()->folder() + u'/');
+        QVERIFY(album->albumFolder().endsWith(u"/filer/tom/"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(album->pendingCount(), 0, 20000);
+        Thumbnails::destroyInstance();
+
+        // A page that has no album to open says so.
+        page()->openPhotoAlbum = nullptr;
         prompts()->expect(Dispatcher::notYetBuiltText(), Answer::OK, u"Fotoalbum"_s);
         page()->Command32_Click();
         QVERIFY(prompts()->allUsed());
-        int mode = -1;
-        page()->openPhotoAlbum = [&] { mode = state().DialogAnswer; };
-        page()->Command32_Click();
-        QCOMPARE(mode, 1);
     }
 };
 

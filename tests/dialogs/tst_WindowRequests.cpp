@@ -1,0 +1,309 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "commands/RegisterAll.h"
+#include "core/base/AppState.h"
+#include "core/pickers/FolderBrowser.h"
+#include "dialogs/MailLink.h"
+#include "dialogs/Tablebox.h"
+#include "dialogs/UrlBox.h"
+#include "documents/Form1.h"
+#include "media/Fotolista.h"
+#include "media/GetPicture.h"
+#include "platform/AppPaths.h"
+#include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "support/DocumentCase.h"
+#include "support/MarkedText.h"
+#include "support/TestPictures.h"
+
+using namespace Qt::StringLiterals;
+
+// What one window asks of another, with every unit registered as at start:
+// the click in the asking window opens the answering one, and what the user
+// chooses there lands where it was asked for. No case scripts the notice of
+// a window that is not there, so any request left unanswered fails.
+class TstWindowRequests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void mailLinkPictureFromThePicker_data();
+    void mailLinkPictureFromThePicker();
+    void tableBackgroundFromTheBackgroundChooser();
+    void tablePictureCellsFromThePictureDialog_data();
+    void tablePictureCellsFromThePictureDialog();
+    void pictureButtonAddressFromTheLinkDialog_data();
+    void pictureButtonAddressFromTheLinkDialog();
+    void pictureButtonLinkDialogClosed();
+
+private:
+    RichEdit *ed() const { return m_form->Text1; }
+    QString pic(const QString &name) const { return m_pics.filePath(name); }
+    void choose(QComboBox *list, const QString &text)
+    {
+        const int i = list->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        list->setCurrentIndex(i);
+    }
+
+    DocumentCase m_doc;
+    FakePrompts *m_prompts = nullptr;
+    Form1 *m_form = nullptr;
+    QTemporaryDir m_pics;
+    QTemporaryDir m_work;
+};
+
+void TstWindowRequests::initTestCase()
+{
+    m_doc.start();
+    registerAllCommands();
+    QVERIFY(m_pics.isValid() && m_work.isValid());
+    QVERIFY(TestPictures::writeGif(pic(u"sol.gif"_s), 120, 80));
+    QVERIFY(TestPictures::writeGif(pic(u"Brev.gif"_s), 16, 12));
+    QVERIFY(TestPictures::writeJpeg(pic(u"foto.jpg"_s), 200, 100));
+}
+
+void TstWindowRequests::cleanupTestCase()
+{
+    m_doc.stop();
+}
+
+void TstWindowRequests::init()
+{
+    m_prompts = m_doc.freshState();
+    SettingsStore &s = Services::settings();
+    s.set(u"Default"_s, u"ColorText"_s, QString::number(MarkedText::TextColor));
+    s.set(u"Default"_s, u"RegMailLink"_s, u"a@b.se"_s);
+    s.set(u"Default"_s, u"MyMailText"_s, u"Skriv till oss"_s);
+    state().WorkDir = m_pics.path() + u'/';
+    state().AutoCopyOn = 0;
+    m_form = m_doc.freshDocument();
+    QVERIFY(m_form);
+}
+
+void TstWindowRequests::cleanup()
+{
+    m_doc.env()->modal->driver = nullptr;
+    Fotolista::destroyInstance();
+    GetPicture::destroyInstance();
+    UrlBox::destroyInstance();
+    Tablebox::destroyInstance();
+    MailLink::destroyInstance();
+    m_doc.closeDocuments();
+    QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+}
+
+// ---------------------------------------------------------------------------
+// The picture picker
+
+void TstWindowRequests::mailLinkPictureFromThePicker_data()
+{
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("picture chosen") << true << u"<Vald bild>"_s
+                                    << uR"(<A HREF="mailto:a@b.se"><IMG SRC="Brev.gif" BORDER="0"></A>)"_s;
+    QTest::newRow("picker closed") << false << u"Skriv till oss"_s
+                                   << uR"(<A HREF="mailto:a@b.se">Skriv till oss</A>)"_s;
+}
+
+void TstWindowRequests::mailLinkPictureFromThePicker()
+{
+    QFETCH(bool, pick);
+    QFETCH(QString, shown);
+    QFETCH(QString, written);
+    QFile::remove(m_work.filePath(u"Brev.gif"_s));
+    state().WorkDir = m_work.path() + u'/';
+    state().AutoCopyOn = 1;
+    QString title;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *g = qobject_cast<GetPicture *>(d);
+        QVERIFY(g);
+        title = g->windowTitle();
+        if (!pick) {
+            g->close();
+            return;
+        }
+        QVERIFY(g->pointAt(m_pics.path()));
+        QVERIFY(g->Dir1->selectFile(u"Brev.gif"_s));
+        g->Command1->click();
+    };
+    MarkedText::setUp(ed(), u"|"_s);
+    MailLink::showModeless();
+    MailLink *m = MailLink::existing();
+    QVERIFY(m);
+    m->Command3->click();
+    QCOMPARE(title, u"Välj bild"_s);
+    QCOMPARE(m->Text2->text(), shown);
+    QCOMPARE(m->Text2->isEnabled(), !pick);
+    m->Command2->click();
+    QCOMPARE(ed()->text(), written);
+    QCOMPARE(QFileInfo::exists(m_work.filePath(u"Brev.gif"_s)), pick);
+}
+
+void TstWindowRequests::tableBackgroundFromTheBackgroundChooser()
+{
+    const QString folder = AppPaths::path(u"bilder/bakgrundsbilder"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(TestPictures::writeGif(folder + u"/Prov.gif"_s, 8, 8));
+    Tablebox::showModeless();
+    Tablebox *t = Tablebox::existing();
+    QVERIFY(t);
+    QString title;
+    QString opened;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *g = qobject_cast<GetPicture *>(d);
+        QVERIFY(g);
+        title = g->windowTitle();
+        opened = g->Dir1->folder();
+        QVERIFY(g->Dir1->selectFile(u"Prov.gif"_s));
+        g->Command1->click();
+    };
+    t->Command7->click();
+    QFile::remove(folder + u"/Prov.gif"_s);
+    QCOMPARE(title, u"Välj bild att använda som bakgrundsbild"_s);
+    QCOMPARE(opened, FolderBrowser::cleanFolder(folder));
+    QCOMPARE(t->BgPic->text(), u"Prov.gif"_s);
+    QCOMPARE(ed()->text(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// The picture dialog
+
+void TstWindowRequests::tablePictureCellsFromThePictureDialog_data()
+{
+    QTest::addColumn<bool>("gif");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("imageMap");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("JPG-bild") << false << u"Infoga JPG-bild"_s << u"foto.jpg"_s << true
+                              << uR"(<IMG SRC="foto.jpg" ALT="foto.jpg" WIDTH=200 HEIGHT=100>)"_s;
+    QTest::newRow("GIF-bild") << true << u"Infoga GIF-bild"_s << u"sol.gif"_s << false
+                              << uR"(<IMG SRC="sol.gif" ALT="sol.gif" WIDTH=120 HEIGHT=80>)"_s;
+}
+
+void TstWindowRequests::tablePictureCellsFromThePictureDialog()
+{
+    QFETCH(bool, gif);
+    QFETCH(QString, caption);
+    QFETCH(QString, file);
+    QFETCH(bool, imageMap);
+    QFETCH(QString, cell);
+    MarkedText::setUp(ed(), u"abc|"_s);
+    Tablebox::showModeless();
+    Tablebox *t = Tablebox::existing();
+    choose(t->Colsar, u"2"_s);
+    t->Grid1->setCurrentCell(0, 1);
+    (gif ? t->SSCommand3 : t->Command3D5)->click();
+
+    Fotolista *f = Fotolista::existing();
+    QVERIFY(f);
+    QVERIFY(f->isVisible());
+    QVERIFY(!f->isModal());
+    QCOMPARE(f->windowTitle(), caption);
+    QCOMPARE(f->SSCommand1->isEnabled(), imageMap);
+    QVERIFY(f->Dir1->selectFile(file));
+    f->Command3D3->click();
+    QCOMPARE(t->cellText(0, 1), cell);
+    QCOMPARE(t->cellText(0, 0), QString());
+    QCOMPARE(MarkedText::marked(ed()), u"abc|"_s);
+    QVERIFY(!Fotolista::isLoaded());
+    QVERIFY(Tablebox::isLoaded());
+}
+
+void TstWindowRequests::pictureButtonAddressFromTheLinkDialog_data()
+{
+    QTest::addColumn<bool>("intoTable");
+    QTest::addColumn<QString>("tag");
+    // The status text belongs to a link in the document; a cell gets the link without it.
+    QTest::newRow("document") << false
+                              << uR"(<A HREF="http://www.example.se/" onMouseOver="self.status='Hej';return true">)"
+                                 uR"(<IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></A>)"_s;
+    QTest::newRow("table cell") << true
+                                << uR"(<A HREF="http://www.example.se/"><IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></A>)"_s;
+}
+
+void TstWindowRequests::pictureButtonAddressFromTheLinkDialog()
+{
+    QFETCH(bool, intoTable);
+    QFETCH(QString, tag);
+    MarkedText::setUp(ed(), u"|"_s);
+    Tablebox *t = nullptr;
+    if (intoTable) {
+        Tablebox::showModeless();
+        t = Tablebox::existing();
+        t->SSCommand3->click();
+    } else {
+        MarkedText::run(u"GIF-bild"_s);
+    }
+    Fotolista *f = Fotolista::existing();
+    QVERIFY(f);
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+
+    QWidget *owner = nullptr;
+    int mode = -1;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        owner = u->parentWidget();
+        mode = state().PictureButtonMode;
+        u->Url->setText(u"http://www.example.se/"_s);
+        u->AddHelp->setChecked(true);
+        u->Command3D4->click();
+    };
+    m_prompts->expectInput(u"statusmenyn"_s, u"Hej"_s);
+    f->MakeButtPic->click();
+    QCOMPARE(owner, f);
+    QCOMPARE(mode, 1);
+    // The link dialog has gone; what it prepared waits for the picture's insert.
+    QVERIFY(!UrlBox::isLoaded());
+    QVERIFY(!f->ChangeSize->isChecked());
+
+    f->Command3D3->click();
+    if (intoTable) {
+        QCOMPARE(t->currentCellText(), tag);
+        QCOMPARE(ed()->text(), QString());
+    } else {
+        QCOMPARE(ed()->text(), tag);
+    }
+    QCOMPARE(state().PictureButtonMode, 0);
+    QVERIFY(!Fotolista::isLoaded());
+}
+
+void TstWindowRequests::pictureButtonLinkDialogClosed()
+{
+    MarkedText::setUp(ed(), u"|"_s);
+    MarkedText::run(u"GIF-bild"_s);
+    Fotolista *f = Fotolista::existing();
+    QVERIFY(f);
+    int shown = 0;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        ++shown;
+        d->close();
+    };
+    f->MakeButtPic->click();
+    QCOMPARE(shown, 1);
+    QVERIFY(!UrlBox::isLoaded());
+    QCOMPARE(state().LinkExtras, QString());
+    QVERIFY(f->isVisible());
+    // The dialog is still the user's: another option inserts a plain picture.
+    f->Option3D1->click();
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    f->Command3D3->click();
+    QCOMPARE(ed()->text(), uR"(<IMG SRC="sol.gif" ALT="sol.gif" BORDER="0">)"_s);
+}
+
+QTEST_MAIN(TstWindowRequests)
+#include "tst_WindowRequests.moc"

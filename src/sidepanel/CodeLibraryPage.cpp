@@ -373,17 +373,16 @@ QMimeData *CodeLibraryPage::makeDragData() const
 
 bool CodeLibraryPage::dropCode(Form1 *document, const QPoint &viewportPos, const QMimeData *data)
 {
-    if (!document || !document->Text1 || !data || !data->hasFormat(DropFormat))
+    if (!data || !data->hasFormat(DropFormat))
         return false;
     bool ok = false;
     const int placeholder = data->data(DropFormat).toInt(&ok);
     if (!ok)
         return false;
-    RichEdit *editor = document->Text1;
-    editor->setTextCursor(editor->cursorForPosition(viewportPos));
-    std::optional<DocWriter> w = DocWriter::forDocument(document, DocWriter::IfNone::Quiet);
+    std::optional<DocWriter> w = writerAtDropPoint(document, viewportPos);
     if (!w)
         return false;
+    RichEdit *editor = document->Text1;
     const CodeLibrary::Drop drop = CodeLibrary::dropPieces(data->text(), placeholder);
     const int start = editor->selStart();
     w->write(drop.pieces);

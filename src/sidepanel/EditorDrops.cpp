@@ -53,3 +53,12 @@ void EditorDropFilter::watchEditors(bool on)
         }
     }
 }
+
+std::optional<DocWriter> writerAtDropPoint(Form1 *document, const QPoint &viewportPos)
+{
+    if (!document || !document->Text1)
+        return std::nullopt;
+    RichEdit *editor = document->Text1;
+    editor->setTextCursor(editor->cursorForPosition(viewportPos));
+    return DocWriter::forDocument(document, DocWriter::IfNone::Quiet);
+}

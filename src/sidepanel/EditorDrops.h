@@ -2,6 +2,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <optional>
+
+#include "documents/DocWriter.h"
 
 class Form1;
 class QMimeData;
@@ -27,3 +30,8 @@ private:
     QString m_format;
     Handler m_handler;
 };
+
+// The document's writer with the caret put at a point of its editor's
+// viewport, where a drop came down; nothing when the document has no editor
+// or cannot be written.
+std::optional<DocWriter> writerAtDropPoint(Form1 *document, const QPoint &viewportPos);

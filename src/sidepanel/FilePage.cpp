@@ -357,19 +357,17 @@ QMimeData *FilePage::makeDragData()
 
 bool FilePage::dropFileText(Form1 *document, const QPoint &viewportPos, const QMimeData *data)
 {
-    if (!document || !document->Text1 || !data || !data->hasFormat(DropFormat))
+    if (!data || !data->hasFormat(DropFormat))
         return false;
     bool ok = false;
     const int kind = data->data(DropFormat).toInt(&ok);
     if (!ok)
         return false;
-    RichEdit *editor = document->Text1;
-    editor->setTextCursor(editor->cursorForPosition(viewportPos));
-    std::optional<DocWriter> w = DocWriter::forDocument(document, DocWriter::IfNone::Quiet);
+    std::optional<DocWriter> w = writerAtDropPoint(document, viewportPos);
     if (!w)
         return false;
     w->write(FileKinds::roleOfKind(kind), data->text());
-    editor->setFocus();
+    document->Text1->setFocus();
     return true;
 }
 

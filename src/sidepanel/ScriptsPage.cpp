@@ -322,16 +322,14 @@ void ScriptsPage::Command31_Click()
 
 bool ScriptsPage::dropScript(Form1 *document, const QPoint &viewportPos, const QMimeData *data)
 {
-    if (!document || !document->Text1 || !data || !data->hasFormat(DropFormat))
+    if (!data || !data->hasFormat(DropFormat))
         return false;
-    RichEdit *editor = document->Text1;
-    editor->setTextCursor(editor->cursorForPosition(viewportPos));
-    std::optional<DocWriter> w = DocWriter::forDocument(document, DocWriter::IfNone::Quiet);
+    std::optional<DocWriter> w = writerAtDropPoint(document, viewportPos);
     if (!w)
         return false;
     w->write(PieceRole::Html, QString::fromUtf8(data->data(DropFormat)));
-    editor->setVisible(true);
-    editor->setFocus();
+    document->Text1->setVisible(true);
+    document->Text1->setFocus();
     return true;
 }
 

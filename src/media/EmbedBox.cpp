@@ -96,22 +96,11 @@ EmbedBox::EmbedBox()
     for (QPushButton *b : {Command3D3, Command3D1})
         b->setAutoDefault(false);
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(Command2);
-    side->addWidget(SSCommand1);
-    side->addStretch(1);
-    auto *top = new QHBoxLayout;
-    top->addWidget(Dir1, 1);
-    top->addLayout(side);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Command3D3);
-    buttons->addWidget(Command3D1);
     auto *lay = new QVBoxLayout(this);
-    lay->addLayout(top, 1);
+    lay->addLayout(SoundBrowse::browserRow(Dir1, Command2, SSCommand1), 1);
     lay->addWidget(Label12);
     lay->addWidget(Frame1);
-    lay->addLayout(buttons);
+    lay->addLayout(SoundBrowse::closingRow(Command3D3, Command3D1));
     resize(680, 620);
 
     connect(Dir1, &FolderBrowser::fileClicked, this, [this](const QString &) { File1_Click(); });

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPointer>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -17,6 +20,27 @@
 #include "platform/Prompts.h"
 
 namespace SoundBrowse {
+
+QHBoxLayout *browserRow(FolderBrowser *browser, QToolButton *favourite, QToolButton *listen)
+{
+    auto *side = new QVBoxLayout;
+    side->addWidget(favourite);
+    side->addWidget(listen);
+    side->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(browser, 1);
+    row->addLayout(side);
+    return row;
+}
+
+QHBoxLayout *closingRow(QPushButton *insert, QPushButton *close)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(insert);
+    row->addWidget(close);
+    return row;
+}
 
 FolderBrowser *makeBrowser(QWidget *parent)
 {

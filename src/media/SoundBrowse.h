@@ -2,6 +2,8 @@
 #include <QString>
 
 class FolderBrowser;
+class QHBoxLayout;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -15,6 +17,10 @@ namespace SoundBrowse {
 FolderBrowser *makeBrowser(QWidget *parent);
 QToolButton *makeFavouriteButton(QWidget *parent);
 QToolButton *makeListenButton(QWidget *parent);
+// The lists with the two buttons stacked at their right.
+QHBoxLayout *browserRow(FolderBrowser *browser, QToolButton *favourite, QToolButton *listen);
+// The dialog's two closing buttons ("Infoga" and its closing one) at the right.
+QHBoxLayout *closingRow(QPushButton *insert, QPushButton *close);
 
 // The caption after a click on a file: its size in kilobytes.
 QString sizeCaption(const FolderBrowser *browser);

@@ -74,8 +74,9 @@ GetPicture::GetPicture()
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(top, 1);
     lay->addLayout(bottom);
-    Dir1->setMinimumWidth(200);
-    resize(660, 360);
+    // Room for folder and file names beside the preview.
+    Dir1->setMinimumWidth(360);
+    resize(840, 380);
 
     connect(Dir1, &FolderBrowser::fileClicked, this, &GetPicture::File1_Click);
     connect(Dir1, &FolderBrowser::fileActivated, this, [this](const QString &) { Command1_Click(); });

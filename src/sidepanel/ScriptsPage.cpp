@@ -69,16 +69,6 @@ QStringList newFileLines(const QString &author, const QString &description)
             QStringLiteral("</SCRIPT>")};
 }
 
-bool isPlainFileName(const QString &name)
-{
-    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
-            return false;
-    return true;
-}
-
 QString countCaption(int count)
 {
     return QString::number(count)
@@ -282,7 +272,7 @@ void ScriptsPage::Command7_Click()
         return;
     // The name is joined to the scripts folder: a separator or ".." would
     // put the file somewhere else.
-    if (!ScriptFiles::isPlainFileName(name)) {
+    if (!isPlainFileName(name)) {
         msgBox(QStringLiteral("Skapa nytt script"),
                QStringLiteral("Ange bara ett filnamn, utan katalog, snedstreck eller \"..\", till exempel "
                               "nytt script.pli"),

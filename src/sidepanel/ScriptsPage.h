@@ -24,9 +24,6 @@ namespace ScriptFiles {
 std::optional<QString> scriptOf(const QString &fileText);
 // The lines of a new script file, as the page writes it.
 QStringList newFileLines(const QString &author, const QString &description);
-// A name the user typed is a plain file name: no folder separators, no "..",
-// not empty.
-bool isPlainFileName(const QString &name);
 // "n st tillgängliga script. ..."
 QString countCaption(int count);
 // The description shown when a file is clicked ("Beskrivning saknas..."

@@ -23,18 +23,6 @@
 
 namespace ShortcutFile {
 
-bool isPlainName(const QString &name)
-{
-    if (name.trimmed().isEmpty())
-        return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")))
-        return false;
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return false;
-    return true;
-}
-
 namespace {
 
 // A value of a desktop entry: a backslash and the white-space escapes are
@@ -167,7 +155,7 @@ void Shortcuts::Create_Click()
     };
     // Checked before anything is written: an empty folder would put the
     // shortcut in the program's current folder.
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !ShortcutFile::isPlainName(name) || target.isEmpty() ||
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !isPlainFileName(name) || target.isEmpty() ||
         !QFileInfo(target).isFile()) {
         fail();
         return;

@@ -13,9 +13,6 @@ class QPushButton;
 // in a folder the user chooses, the desktop itself for example.
 namespace ShortcutFile {
 
-// A name the shortcut can carry: not empty, and no folder in it (no "/" or
-// "\", no ".."), no control characters.
-bool isPlainName(const QString &name);
 // The link file's text for a shortcut of that name to the file at target.
 QByteArray desktopEntry(const QString &name, const QString &target);
 // Where the shortcut of that name goes in the folder.

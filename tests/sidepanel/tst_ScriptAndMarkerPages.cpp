@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/base/Helpers.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "documents/ColorCoding.h"
@@ -162,7 +163,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(bool, plain);
-        QCOMPARE(ScriptFiles::isPlainFileName(name), plain);
+        QCOMPARE(isPlainFileName(name), plain);
     }
 
     void shippedScriptsAreWellFormed()

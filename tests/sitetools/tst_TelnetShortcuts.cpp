@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/base/Helpers.h"
 #include "commands/Dispatcher.h"
 #include "commands/RegisterAll.h"
 #include "documents/Documents.h"
@@ -198,7 +199,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(bool, plain);
-        QCOMPARE(ShortcutFile::isPlainName(name), plain);
+        QCOMPARE(isPlainFileName(name), plain);
     }
 
     void desktopEntry()

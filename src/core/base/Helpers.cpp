@@ -63,6 +63,16 @@ QString joinPath(const QString &folder, const QString &name)
     return f + QLatin1Char('/') + n;
 }
 
+bool isPlainFileName(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 QString GetNextPart(QString &text, const QString &delimiter)
 {
     return takeNextPart(text, delimiter, state().MoreParts);

@@ -27,6 +27,10 @@ QString GetFolderPart(QString &path);
 
 // Joins a folder and a name with exactly one "/" between them.
 QString joinPath(const QString &folder, const QString &name);
+// A name the user gave for a file of ours: not blank, no folder separator
+// ("/" or "\"), no "..", no control character, so joined to its folder it
+// stays in that folder.
+bool isPlainFileName(const QString &name);
 
 // Colour text "RRGGBB" <-> colour number (red in the low byte).
 int HexColorToLong(const QString &colorText);

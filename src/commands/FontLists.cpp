@@ -1,10 +1,15 @@
 #include "FontLists.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #include "commands/Dispatcher.h"
 #include "commands/HeadCommands.h"
@@ -67,12 +72,33 @@ void LoadFontSizes()
     combo->setComboStyle(1);
 }
 
+QStringList fontFaceNames(const QStringList &families)
+{
+    // Where two foundries make a family of one name, the font database tells
+    // them apart as "Name [foundry]"; a browser knows only "Name".
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
+    QStringList faces;
+    QSet<QString> seen;
+    for (const QString &family : families) {
+        const QString name = QString(family).remove(foundry).trimmed();
+        if (name.isEmpty() || seen.contains(name.toCaseFolded()))
+            continue;
+        seen.insert(name.toCaseFolded());
+        faces << name;
+    }
+    QCollator swedish{QLocale(QLocale::Swedish, QLocale::Sweden)};
+    swedish.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(faces.begin(), faces.end(),
+                     [&swedish](const QString &a, const QString &b) { return swedish.compare(a, b) < 0; });
+    return faces;
+}
+
 void FillFontCombo()
 {
     CommandTool *combo = FontComboTool(QStringLiteral("Infoga typsnitt"));
     if (!combo)
         return;
-    const QStringList faces = QFontDatabase::families();
+    const QStringList faces = fontFaceNames(QFontDatabase::families());
     const bool many = faces.size() > 101;
     if (many)
         ShowStatus(QStringLiteral("Läser in %1 st befintliga typsnitt...").arg(faces.size()));
@@ -205,6 +231,10 @@ void ViewFonts()
 {
     const QString viewer = AppPaths::path(QStringLiteral("program/vimbrel"));
     if (!QFileInfo(viewer).isFile()) {
+        // Without the companion viewer the desktop's own font viewer serves.
+        const QString desktopViewer = findInstalledProgram({QStringLiteral("gnome-font-viewer"), QStringLiteral("font-manager")});
+        if (!desktopViewer.isEmpty() && Services::launcher().startDetached(desktopViewer, {}))
+            return;
         msgBox(QStringLiteral("Programtillbehör saknas"),
                QStringLiteral("Tillbehörsprogrammet ") + viewer + QStringLiteral(" saknas. Installera om Orbelune..."),
                MsgIcon::Exclamation, MsgButtons::OK);

@@ -13,6 +13,9 @@ class CommandTool;
 void LoadFontTemplates();
 void LoadFontSizes();
 void FillFontCombo();
+// The face list's entries from the font database's families: family names
+// only (a foundry in brackets dropped), each once, in Swedish order.
+QStringList fontFaceNames(const QStringList &families);
 
 // The entry that stands for an empty template slot.
 inline const QString EmptyFontTemplate = QString(49, QLatin1Char('-'));

@@ -8,6 +8,7 @@
 #include "core/base/AppState.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
+#include "documents/Stamps.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -272,7 +273,7 @@ QString dateInWords(const QDate &date)
 
 QString dateInDigits(const QDate &date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ');
+    return Stamps::shortDate(date) + QLatin1Char(' ');
 }
 
 QString timeOfDay(const QTime &time)

@@ -197,7 +197,10 @@ LogoPlan prepareLogo()
     logo.text = setting("SidFotText");
     logo.mail = setting("MyMailLink");
     const QFileInfo info(logo.logoPath);
-    if (logo.logoPath.isEmpty() || !info.isFile() || info.isHidden())
+    // No logo chosen is no missing file: the text link, and nothing to tell.
+    if (logo.logoPath.isEmpty())
+        return {logoTextLink(logo), std::nullopt};
+    if (!info.isFile() || info.isHidden())
         return {logoTextLink(logo), logo.logoPath};
     QString path = logo.logoPath;
     state().ChosenPath = GetPathPart(path, 3);

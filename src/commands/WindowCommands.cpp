@@ -81,9 +81,13 @@ void RunSpellChecker()
     // The checked copy is read whole before anything of the document goes.
     DocumentRead checked = readDocumentFile(copy);
     if (checked.status != DocumentRead::Status::Ok) {
+        // The reason is a sentence of its own, full stop included.
+        QString reason = checked.reason;
+        while (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
         msgBox(QStringLiteral("Uppdatera dokument"),
                QStringLiteral("Det stavningskontrollerade dokumentet ") + copy + QStringLiteral(" kunde inte läsas") +
-                   (checked.reason.isEmpty() ? QString() : QStringLiteral(": ") + checked.reason) +
+                   (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) +
                    QStringLiteral(". Dokumentet lämnas oförändrat."),
                MsgIcon::Exclamation);
         return;

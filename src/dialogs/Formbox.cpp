@@ -61,6 +61,8 @@ void setBase(QLineEdit *box, const QColor &color)
 {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, color);
+    // A field switched off keeps a grey face; its text stays readable on it.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
     box->setPalette(p);
 }
 

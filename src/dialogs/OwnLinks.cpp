@@ -240,6 +240,8 @@ OwnLinkList::OwnLinkList(QWidget *parent)
     ListView1->setUniformRowHeights(true);
     ListView1->header()->setSectionsClickable(true);
     ListView1->setMinimumHeight(120);
+    // A description reads as a phrase: room for one beside the address.
+    ListView1->setColumnWidth(0, 240);
 
     Command3D1 = makeButton(QStringLiteral("Spara"), QStringLiteral("Spara aktuell länk i egen länklista..."), this);
     Command3D3 = makeButton(QStringLiteral("Ändra"), QStringLiteral("Ändra länkar i egen lista"), this);

@@ -568,7 +568,7 @@ void Openmenu::ListView1_ItemClick(const QModelIndex &index)
         QString text;
         QFile f(path);
         if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly))
-            text = TextCodec::normalizeLineBreaks(TextCodec::decodeDocument(f.read(PreviewBytes)).text);
+            text = OpenmenuText::PreviewText(f.read(PreviewBytes), f.size() > PreviewBytes);
         RichTextBox1->setPlainText(text);
         if (List1->isHidden())
             LoadSnapshot(name);

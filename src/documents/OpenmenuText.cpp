@@ -1,5 +1,7 @@
 #include "OpenmenuText.h"
 
+#include "platform/TextCodec.h"
+
 namespace OpenmenuText {
 
 QString GetTypePattern(const QString &typeEntry)
@@ -9,6 +11,34 @@ QString GetTypePattern(const QString &typeEntry)
     if (open < 0 || close < 0 || close <= open)
         return QString();
     return typeEntry.mid(open + 1, close - open - 1);
+}
+
+QString PreviewText(const QByteArray &prefix, bool cut)
+{
+    if (cut) {
+        // The last lead byte of a multi-byte sequence within the last three
+        // bytes: when its sequence runs past the end, the cut split it.
+        const qsizetype size = prefix.size();
+        qsizetype split = 0;
+        for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+            const auto byte = static_cast<unsigned char>(prefix.at(size - back));
+            if ((byte & 0xC0) == 0x80)
+                continue;   // a continuation byte: look further back
+            const int length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 && byte < 0xF0 ? 3
+                                                                 : byte >= 0xC2 && byte < 0xE0 ? 2 : 1;
+            if (length > back)
+                split = back;
+            break;
+        }
+        if (split > 0) {
+            // Only a UTF-8 file loses the split character; a Windows-1252
+            // file keeps its last letter.
+            const TextCodec::Decoded whole = TextCodec::decodeDocument(prefix.chopped(split));
+            if (whole.encoding == TextCodec::Encoding::Utf8)
+                return TextCodec::normalizeLineBreaks(whole.text);
+        }
+    }
+    return TextCodec::normalizeLineBreaks(TextCodec::decodeDocument(prefix).text);
 }
 
 QString FormatSizeKb(qint64 size, const QLocale &locale)

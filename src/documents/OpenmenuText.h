@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -25,6 +26,12 @@ QString SnapshotName(const QString &documentName);
 QString FileTimeToDateStr(const QDateTime &time, const QLocale &locale = QLocale::system());
 // Date and time as the system writes them: short date, a blank, the time with seconds.
 QString GeneralDateTimeText(const QDateTime &time, const QLocale &locale = QLocale::system());
+
+// The preview of a document from its first bytes. When the file goes on
+// past them (cut), a character that the cut splits at the end is left out
+// before the encoding is decided, so the prefix is read as the whole file
+// would be: a UTF-8 file stays UTF-8. Line breaks come back as LF.
+QString PreviewText(const QByteArray &prefix, bool cut);
 
 // The ten lines of the property list.
 QStringList PropertyLines(const QString &folder, const QString &fileName, const QString &fileType,

@@ -1,6 +1,5 @@
 #include "Stamps.h"
 
-#include <QLocale>
 #include <QPointer>
 #include <QScrollBar>
 #include <optional>
@@ -39,6 +38,12 @@ Found nextStart(QStringView line, qsizetype from)
 
 } // namespace
 
+QString shortDate(const QDate &date)
+{
+    // Swedish digits whatever the machine's locale: the pages are Swedish.
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 QString creatorStamp(const QString &owner)
 {
     return QStringLiteral("<!Skapad av ") + owner + QStringLiteral(" med ") + Version::AppTitle + QLatin1Char('>');
@@ -47,7 +52,7 @@ QString creatorStamp(const QString &owner)
 QString timeStamp(const QDateTime &now)
 {
     return QStringLiteral("<!Tid: ") + now.time().toString(QStringLiteral("hh.mm")) + QStringLiteral(" Datum: ")
-           + QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char('>');
+           + shortDate(now.date()) + QLatin1Char('>');
 }
 
 QList<Edit> edits(const QString &text, const QString &owner, const QDateTime &now)

@@ -21,8 +21,11 @@ struct Edit {
     bool operator==(const Edit &) const = default;
 };
 
+// The date in the Swedish short form "yyyy-mm-dd", as the date tools write it.
+QString shortDate(const QDate &date);
+
 // The rewritten creator stamp and time stamp, brackets included. The time
-// is "hh.mm", the date in the system's short date format.
+// is "hh.mm", the date in the Swedish short form.
 QString creatorStamp(const QString &owner);
 QString timeStamp(const QDateTime &now);
 

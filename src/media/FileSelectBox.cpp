@@ -26,6 +26,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "media/PictureSize.h"
+#include "media/SoundBrowse.h"
 #include "media/PictureTags.h"
 #include "platform/BusyCursor.h"
 
@@ -41,6 +42,7 @@ FileSelectBox::FileSelectBox()
     Combo1->setEditable(true);
     Label1->setBuddy(Combo1);
     Dir1 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders | FolderBrowser::Files, this);
+    SoundBrowse::reportUnavailable(Dir1);
     Dir1->setLabels(QStringLiteral("Enhet:"), QStringLiteral("Katalog:"), QString());
     Dir1->setPattern(QStringLiteral("*.gif;*.jpg"));
     Dir1->fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -183,8 +185,8 @@ void FileSelectBox::Command2_Click()
         return;
     const QString chosen = state().ChosenPath;
     // A favourite that is gone leaves the lists where they are.
-    if (!chosen.isEmpty())
-        Dir1->setFolder(chosen);
+    if (!chosen.isEmpty() && !Dir1->setFolder(chosen))
+        SoundBrowse::tellUnavailable();
 }
 
 QStringList FileSelectBox::markedFiles() const

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -31,6 +30,7 @@
 #include "media/PictureEditor.h"
 #include "media/PictureSeams.h"
 #include "media/PictureSize.h"
+#include "media/SoundBrowse.h"
 #include "media/PictureTags.h"
 #include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
@@ -82,6 +82,7 @@ Fotolista::Fotolista()
 
     auto *LoadImageFrame = new QGroupBox(this);
     Dir1 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders | FolderBrowser::Files, LoadImageFrame);
+    SoundBrowse::reportUnavailable(Dir1);
     Dir1->setLabels(QStringLiteral("Enheter:"), QStringLiteral("Kataloger:"), QStringLiteral("Bilder:"));
     Dir1->locationList->setToolTip(QStringLiteral("Klicka på en enhet för att byta den"));
     Dir1->folderTree->setToolTip(QStringLiteral("Klicka på den katalog för att öppna den"));
@@ -193,21 +194,17 @@ void Fotolista::PreviewPic()
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const std::optional<QSize> natural = pictureSize(path);
     const bool animated = path.toLower().contains(QLatin1String(".gif"));
     // A photo larger than the frame is shown reduced to fit it.
-    QSize shown = natural.value_or(QSize());
-    if (natural && (natural->width() > FrameSize.width() || natural->height() > FrameSize.height()))
-        shown = natural->scaled(FrameSize - QSize(4, 4), Qt::KeepAspectRatio);
-    if (shown.isValid() && shown != natural)
-        reader.setScaledSize(shown);
-    const QImage image = reader.read();
+    const LoadedPicture picture = loadPicture(path, FrameSize - QSize(4, 4));
+    const QImage &image = picture.image;
+    const std::optional<QSize> natural =
+        picture.natural.isValid() && !picture.natural.isEmpty() ? std::optional<QSize>(picture.natural) : std::nullopt;
     m_size = natural;
     if (image.isNull()) {
         busy.end();
-        msgBox(QStringLiteral("Bild kan ej visas"), QStringLiteral("Okänt bildformat upptäckt vid inläsning av bilden!"),
+        msgBox(QStringLiteral("Bild kan ej visas"),
+               picture.tooBig ? TooBigToShow : QStringLiteral("Okänt bildformat upptäckt vid inläsning av bilden!"),
                MsgIcon::Exclamation);
         return;
     }
@@ -357,8 +354,8 @@ void Fotolista::Command2_Click()
     if (!self)
         return;
     const QString chosen = state().ChosenPath;
-    if (!chosen.isEmpty())
-        Dir1->setFolder(chosen);
+    if (!chosen.isEmpty() && !Dir1->setFolder(chosen))
+        SoundBrowse::tellUnavailable();
 }
 
 void Fotolista::AsBack_Click()

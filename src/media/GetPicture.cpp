@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +18,7 @@
 #include "core/pickers/Pickers.h"
 #include "core/shell/Shell.h"
 #include "media/PictureSize.h"
+#include "media/SoundBrowse.h"
 #include "platform/BusyCursor.h"
 #include "platform/Services.h"
 
@@ -45,6 +45,7 @@ GetPicture::GetPicture()
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     Dir1 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders | FolderBrowser::Files, this);
+    SoundBrowse::reportUnavailable(Dir1);
     Dir1->setLabels(QString(), QString(), QString());
     Dir1->setPattern(QStringLiteral("*.gif;*.jpg"));
     Command2 = new QToolButton(this);
@@ -75,8 +76,8 @@ GetPicture::GetPicture()
     lay->addLayout(top, 1);
     lay->addLayout(bottom);
     // Room for folder and file names beside the preview.
-    Dir1->setMinimumWidth(360);
-    resize(840, 380);
+    Dir1->setMinimumWidth(500);
+    resize(980, 400);
 
     connect(Dir1, &FolderBrowser::fileClicked, this, &GetPicture::File1_Click);
     connect(Dir1, &FolderBrowser::fileActivated, this, [this](const QString &) { Command1_Click(); });
@@ -102,16 +103,13 @@ void GetPicture::File1_Click(const QString &name)
 {
     BusyCursor busy;
     const QString path = joinPath(Dir1->folder(), name);
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QSize natural = reader.size();
     // Large photos are read at the preview's size: far less to decode.
-    if (natural.isValid() && (natural.width() > PreviewSize.width() || natural.height() > PreviewSize.height()))
-        reader.setScaledSize(natural.scaled(PreviewSize, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
+    const LoadedPicture picture = loadPicture(path, PreviewSize);
+    const QImage &image = picture.image;
     if (image.isNull()) {
         busy.end();
-        msgBox(QStringLiteral("Bild kan ej visas"), QStringLiteral("Okänt bildformat upptäckt vid inläsning av bilden!"),
+        msgBox(QStringLiteral("Bild kan ej visas"),
+               picture.tooBig ? TooBigToShow : QStringLiteral("Okänt bildformat upptäckt vid inläsning av bilden!"),
                MsgIcon::Exclamation);
     } else {
         Picture1->setPixmap(QPixmap::fromImage(image));
@@ -127,8 +125,8 @@ void GetPicture::Command2_Click()
     if (!self)
         return;
     const QString chosen = state().ChosenPath;
-    if (!chosen.isEmpty())
-        Dir1->setFolder(chosen);
+    if (!chosen.isEmpty() && !Dir1->setFolder(chosen))
+        SoundBrowse::tellUnavailable();
     // The favourite is where to look, never a picked picture.
     state().ChosenPath.clear();
 }

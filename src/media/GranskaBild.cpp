@@ -3,15 +3,17 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/shell/Shell.h"
+#include "media/PictureSize.h"
 
 GranskaBild::GranskaBild()
     : QWidget(mainWindow(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -19,19 +21,29 @@ GranskaBild::GranskaBild()
     setWindowTitle(QStringLiteral("Granska bild"));
     auto *bar = new QMenuBar(this);
     Close = bar->addAction(QStringLiteral("Stäng"));
-    Picture1 = new QLabel(this);
+    Note = new QLabel(this);
+    Note->setWordWrap(true);
+    Note->setContentsMargins(4, 2, 4, 2);
+    Note->hide();
+    auto *content = new QWidget;
+    Picture1 = new QLabel(content);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setContentsMargins(0, 0, 0, 0);
     Picture1->installEventFilter(this);
-    picAnim = new QLabel(this);
+    picAnim = new QLabel(content);
     picAnim->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picAnim->hide();
+    // A picture larger than the screen scrolls inside a window that fits it.
+    Area = new QScrollArea(this);
+    Area->setFrameShape(QFrame::NoFrame);
+    Area->setWidget(content);
+    Area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     lay->setMenuBar(bar);
-    lay->addWidget(Picture1);
-    lay->addWidget(picAnim);
+    lay->addWidget(Note);
+    lay->addWidget(Area);
     connect(Close, &QAction::triggered, this, &GranskaBild::Close_Click);
 }
 
@@ -46,16 +58,24 @@ bool GranskaBild::showPicture(const QString &path, const QString &caption)
     return true;
 }
 
+static QRect screenArea()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 bool GranskaBild::loadPicture(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull())
+    const LoadedPicture picture = loadFullPicture(path, screenArea().size());
+    if (picture.image.isNull())
         return false;
+    const QImage &image = picture.image;
     m_tag = path;
-    // As the preview always has: ".gif" anywhere in the path plays it.
-    m_animated = path.toLower().contains(QLatin1String(".gif"));
+    Note->setText(TooBigForFullSize);
+    Note->setVisible(picture.tooBig);
+    // As the preview always has: ".gif" anywhere in the path plays it. A
+    // picture too large for a full-size view stands still, reduced.
+    m_animated = path.toLower().contains(QLatin1String(".gif")) && !picture.tooBig;
     if (m_movie) {
         picAnim->setMovie(nullptr);
         delete m_movie;
@@ -74,22 +94,34 @@ bool GranskaBild::loadPicture(const QString &path)
         picAnim->hide();
         Picture1->show();
     }
+    Area->widget()->setFixedSize(image.size());
     place(image.size());
     return true;
 }
 
 void GranskaBild::place(const QSize &pictureSize)
 {
-    const int menu = layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0;
-    setFixedSize(pictureSize.width(), pictureSize.height() + menu);
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
+    const QRect area = screenArea();
+    QWidget *bar = layout()->menuBar();
+    const int menu = bar ? bar->sizeHint().height() : 0;
+    // The menu with "Stäng" stays whole above a picture narrower than it.
+    const int least = qMax(160, bar ? bar->sizeHint().width() : 0);
+    const int width = qMax(least, pictureSize.width());
+    const int note = Note->isHidden() ? 0 : Note->heightForWidth(width);
+    // The window frame is not known before the first show; leave room for it.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    const QSize room = area.size() - frame;
+    QSize wanted(width, pictureSize.height() + menu + note);
+    if (wanted.width() > room.width() || wanted.height() > room.height()) {
+        // Scrolling: the bars need their room beside the picture.
+        const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        wanted += QSize(scroll, scroll);
+    }
+    setFixedSize(wanted.boundedTo(room));
     // The top-left corner goes to the middle of the screen, moved back as
-    // far as needed to keep a picture that fits the screen wholly on it.
-    const QRect area = screen->availableGeometry();
+    // far as needed to keep the window wholly on it.
     QPoint at(area.left() + area.width() / 2, area.top() + area.height() / 2);
-    const QSize outer = frameGeometry().size().expandedTo(size());
+    const QSize outer = size() + frame;
     at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - outer.width())));
     at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - outer.height())));
     move(at);

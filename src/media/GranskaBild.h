@@ -7,9 +7,10 @@
 class QAction;
 class QLabel;
 class QMovie;
+class QScrollArea;
 
 // "Granska bild": one picture at its own size in a small tool window that
-// takes the picture's size; a picture whose path holds ".gif" plays in an
+// takes the picture's size, within the screen (a larger picture scrolls); a picture whose path holds ".gif" plays in an
 // animated view (an animated GIF moves). Shown without blocking; one default
 // instance that the file page, the photo album and the picture overview share.
 //
@@ -37,6 +38,8 @@ public:
     QAction *Close = nullptr;     // "Stäng"
     QLabel *Picture1 = nullptr;   // the still picture
     QLabel *picAnim = nullptr;    // the animated picture
+    QLabel *Note = nullptr;       // shown when the picture is too large for its own size
+    QScrollArea *Area = nullptr;  // scrolls a picture larger than the screen
 
     void Close_Click();
     void Picture1_Click();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
+#include <QMutex>
 #include <cmath>
 
 std::optional<QSize> pictureSize(const QString &path)
@@ -23,6 +24,80 @@ std::optional<QSize> pictureSize(const QString &path)
         size = image.size();
     }
     return size;
+}
+
+namespace {
+
+// What decoding a picture of this size may take, in whole megabytes: Qt's
+// decoders may hold the whole picture at four bytes a pixel even when they
+// hand back a reduced copy.
+qint64 decodeMegabytes(const QSize &natural)
+{
+    const qint64 bytes = qint64(natural.width()) * qint64(natural.height()) * 4;
+    return (bytes + (1 << 20) - 1) >> 20;
+}
+
+// Raises Qt's process-wide decoding limit to what the picture needs, never
+// past MaxDecodeMegabytes and never back down: album pictures are read on
+// worker threads, and a limit lowered under one of them would fail it.
+void allowDecoding(const QSize &natural)
+{
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
+    const int current = QImageReader::allocationLimit();
+    if (current == 0)
+        return;   // no limit at all
+    const int wanted = int(qMin<qint64>(decodeMegabytes(natural) + 1, MaxDecodeMegabytes));
+    if (wanted > current)
+        QImageReader::setAllocationLimit(wanted);
+}
+
+} // namespace
+
+LoadedPicture loadPicture(const QString &path, const QSize &bounds)
+{
+    LoadedPicture out;
+    if (path.isEmpty())
+        return out;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead())
+        return out;
+    out.natural = reader.size();
+    if (!out.natural.isValid() || out.natural.isEmpty()) {
+        // A format that does not tell its size up front: small by nature.
+        out.image = reader.read();
+        out.natural = out.image.size();
+        if (out.image.isNull() || !bounds.isValid() || bounds.isEmpty()
+            || (out.natural.width() <= bounds.width() && out.natural.height() <= bounds.height()))
+            return out;
+        out.image = out.image.scaled(out.natural.scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
+                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return out;
+    }
+    QSize target = out.natural;
+    if (bounds.isValid() && !bounds.isEmpty()
+        && (out.natural.width() > bounds.width() || out.natural.height() > bounds.height()))
+        target = out.natural.scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (target != out.natural)
+        reader.setScaledSize(target);
+    allowDecoding(out.natural);
+    out.image = reader.read();
+    if (out.image.isNull())
+        out.tooBig = decodeMegabytes(out.natural) + 1 > MaxDecodeMegabytes;
+    else if (out.image.size() != target)
+        out.image = out.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return out;
+}
+
+LoadedPicture loadFullPicture(const QString &path, const QSize &fallbackBounds)
+{
+    LoadedPicture full = loadPicture(path);
+    if (!full.tooBig)
+        return full;
+    LoadedPicture reduced = loadPicture(path, fallbackBounds);
+    reduced.tooBig = true;
+    return reduced;
 }
 
 namespace {

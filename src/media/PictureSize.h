@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -11,6 +12,27 @@
 // The width and height in pixels; nothing when the file is missing or not a
 // picture the program can read.
 std::optional<QSize> pictureSize(const QString &path);
+
+// A picture read for showing. Pictures larger than Qt's decoding limit
+// (128 MB decoded) are read all the same, up to MaxDecodeMegabytes: the
+// limit is raised only as far as the picture needs.
+struct LoadedPicture {
+    QImage image;          // null when nothing could be read
+    QSize natural;         // the picture's own size, from its header
+    bool tooBig = false;   // a picture, but too large to decode at the size asked
+};
+inline constexpr int MaxDecodeMegabytes = 1024;
+// Reads the picture, reduced in proportion to fit within bounds when it is
+// larger (an invalid bounds reads it at its own size). The decoder is asked
+// for the reduced size, so a large photo costs little to preview.
+LoadedPicture loadPicture(const QString &path, const QSize &bounds = QSize());
+// The picture for a full-size view: at its own size when that can be
+// decoded, else reduced to fit within fallbackBounds (tooBig then tells so).
+LoadedPicture loadFullPicture(const QString &path, const QSize &fallbackBounds);
+// What a user is told of a picture too large to show at full size.
+inline const QString TooBigForFullSize =
+    QStringLiteral("Bilden är för stor för att visas i full storlek och visas därför förminskad.");
+inline const QString TooBigToShow = QStringLiteral("Bilden är för stor för att kunna visas!");
 
 // " WIDTH=" width " HEIGHT=" height, the numbers unquoted; the empty text
 // when there is nothing to measure.

@@ -46,6 +46,7 @@ FolderBrowser *makeBrowser(QWidget *parent)
 {
     auto *b = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders | FolderBrowser::Files, parent);
     b->setLabels(QStringLiteral("Enhet:"), QStringLiteral("Kataloger:"), QStringLiteral("Filer:"));
+    reportUnavailable(b);
     const QString work = state().WorkDir;
     if (work.isEmpty() || !b->setFolder(work))
         b->setFolder(QDir::currentPath());
@@ -98,7 +99,17 @@ void jumpToFavourite(QWidget *owner, FolderBrowser *browser)
     if (chosen.isEmpty())
         return;
     if (!browser->setFolder(chosen))
-        msgBox(QStringLiteral("Fel"), QStringLiteral("Vald enhet ej tillgänglig..."), MsgIcon::Exclamation);
+        tellUnavailable();
+}
+
+void tellUnavailable()
+{
+    msgBox(QStringLiteral("Fel"), QStringLiteral("Vald enhet ej tillgänglig..."), MsgIcon::Exclamation);
+}
+
+void reportUnavailable(FolderBrowser *browser)
+{
+    QObject::connect(browser, &FolderBrowser::unreadable, browser, [] { tellUnavailable(); });
 }
 
 } // namespace SoundBrowse

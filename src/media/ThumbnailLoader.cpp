@@ -60,9 +60,7 @@ Thumbnail ThumbnailLoader::make(const QString &path, int frameSide)
     const AlbumFit fit = albumFit(natural, frameSide);
     t.natural = natural;
     t.ownSize = fit.ownSize;
-    if (!fit.ownSize)
-        reader.setScaledSize(fit.size);
-    t.image = reader.read();
+    t.image = loadPicture(path, fit.size).image;
     if (t.image.isNull())
         return t;
     if (t.image.size() != fit.size)

@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImageReader>
+#include <QScreen>
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
@@ -25,6 +25,7 @@
 #include "media/MediaPlayback.h"
 #include "media/PictureEditor.h"
 #include "media/PictureSize.h"
+#include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
@@ -35,18 +36,29 @@ namespace {
 
 QIcon iconFor(int picture, Kind kind, const QStyle *style)
 {
-    switch (picture) {
-    case 1:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case 0:
+    // The overview's image list: 1 a document; pictures 2 GIF, 3 JPEG;
+    // sounds 2 WAV, 3 MIDI, 4 AU. The file kinds wear the command bar's
+    // own pictures for them.
+    static const char *const pictureFiles[] = {"gif", "jpg"};
+    static const char *const soundFiles[] = {"wav", "mid", "au"};
+    if (picture <= 0)
         return QIcon();
-    default:
-        break;
+    if (picture == 1)
+        return QIcon::fromTheme(QStringLiteral("text-html"), style->standardIcon(QStyle::SP_FileIcon));
+    const bool pictures = kind == Kind::Pictures;
+    const int index = picture - 2;
+    const int count = pictures ? 2 : 3;
+    if (index < count) {
+        const QString file = AppPaths::path(QStringLiteral("ikoner/knappar/%1.png")
+                                                .arg(QLatin1String(pictures ? pictureFiles[index] : soundFiles[index])));
+        if (QFileInfo(file).isFile())
+            return QIcon(file);
     }
-    if (kind == Kind::Pictures)
+    if (pictures)
         return QIcon::fromTheme(QStringLiteral("image-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
     return QIcon::fromTheme(QStringLiteral("audio-x-generic"), style->standardIcon(QStyle::SP_MediaVolume));
 }
+
 
 QString lastChangeText(const QFileInfo &fi)
 {
@@ -281,23 +293,27 @@ void ViewPics::showInfo(const QString &name)
 void ViewPics::PreviewPic(const QString &path)
 {
     BusyCursor busy;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = path.isEmpty() ? QImage() : reader.read();
+    // Shown at its own size; one too large for that, reduced to what the
+    // screen holds.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const LoadedPicture picture = loadFullPicture(path, screen.size());
+    const QImage &image = picture.image;
     if (image.isNull()) {
         clearInfo();
-        Bildtyp->setText(QStringLiteral("Okänt bildformat/fil saknas..."));
+        Bildtyp->setText(picture.tooBig ? TooBigToShow : QStringLiteral("Okänt bildformat/fil saknas..."));
         return;
     }
     m_shownPath = path;
     Picture1->setPixmap(QPixmap::fromImage(image));
     Picture1->resize(image.size());
+    Picture1->setToolTip(picture.tooBig ? TooBigForFullSize : QString());
     const QString lower = path.toLower();
     if (lower.contains(QLatin1String(".gif")))
         Bildtyp->setText(QStringLiteral("GIF"));
     else if (lower.contains(QLatin1String(".jpg")))
         Bildtyp->setText(QStringLiteral("JPG"));
-    SizePix->setText(QString::number(image.width()) + QStringLiteral(" x ") + QString::number(image.height()));
+    SizePix->setText(QString::number(picture.natural.width()) + QStringLiteral(" x ")
+                     + QString::number(picture.natural.height()));
     const QFileInfo fi(path);
     SizeKb->setText(QString::number(fi.size()) + QStringLiteral(" bytes"));
     LastChange->setText(lastChangeText(fi));

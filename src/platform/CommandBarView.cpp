@@ -281,6 +281,14 @@ void BarCombo::sync()
         setCurrentIndex(-1);
         setPlaceholderText(m_tool->text().isEmpty() ? m_tool->caption() : m_tool->text());
     }
+    // A text the program set ("Arial") is the combo's value, not a hint:
+    // drawn as the entries are, dark while enabled and grey while disabled.
+    QPalette pal = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::PlaceholderText,
+                     m_tool->text().isEmpty() ? QApplication::palette().color(group, QPalette::PlaceholderText)
+                                              : pal.color(group, QPalette::ButtonText));
+    setPalette(pal);
     setEnabled(m_tool->isEnabled());
     setToolTip(m_tool->toolTip().isEmpty() ? m_tool->caption() : m_tool->toolTip());
 }

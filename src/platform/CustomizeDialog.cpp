@@ -1,4 +1,5 @@
 #include "CustomizeDialog.h"
+#include "RoomyRows.h"
 #include "CommandBar.h"
 #include "Prompts.h"
 
@@ -219,6 +220,9 @@ CustomizeDialog::CustomizeDialog(CommandBar *bar, QWidget *parent)
     main->addLayout(bottom);
 
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    for (QListWidget *list : {bandList, static_cast<QListWidget *>(bandTools), categoryList, libraryTools,
+                              static_cast<QListWidget *>(targetTools)})
+        list->setItemDelegate(new RoomyRows(list));
     connect(bandList, &QListWidget::currentRowChanged, this, [this] {
         fillBandTools();
         updateButtons();

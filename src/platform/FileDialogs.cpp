@@ -97,10 +97,20 @@ std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest &r)
 
 std::optional<QString> QtFileDialogs::folder(const QString &title, const QString &startDir)
 {
-    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startDir);
-    if (dir.isEmpty())
+    QFileDialog dlg(QApplication::activeWindow());
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    FileDialogRequest r;
+    r.title = title;
+    r.startDir = startDir;
+    prepare(dlg, r);
+    // Qt's own folder picker names these fields "Directory" and "Choose".
+    dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Välj"));
+    dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Mapp:"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
-    return dir;
+    return dlg.selectedFiles().first();
 }
 
 std::optional<QColor> QtFileDialogs::color(const QColor &initial, const QString &title)

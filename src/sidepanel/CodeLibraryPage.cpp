@@ -190,6 +190,9 @@ CodeLibraryPage::CodeLibraryPage(QWidget *parent) : QWidget(parent)
     DescText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DescText->setMinimumHeight(DescText->fontMetrics().lineSpacing() * 3 + 6);
     DescText->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The box takes the page's width; a long description wraps inside it
+    // and never widens the panel.
+    DescText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     TreeView2 = new CodeTreeView(this, this);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));

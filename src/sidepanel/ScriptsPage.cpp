@@ -138,6 +138,8 @@ ScriptsPage::ScriptsPage(QWidget *parent) : QWidget(parent), m_folder(AppPaths::
     Tree3Label->setObjectName(QStringLiteral("Tree3Label"));
     Tree3Label->setToolTip(QStringLiteral("Förklaringar till varje script..."));
     Tree3Label->setWordWrap(true);
+    // A long description wraps in the page's width and never widens the panel.
+    Tree3Label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Tree3Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Tree3Label->setAutoFillBackground(true);
     QPalette pal = Tree3Label->palette();

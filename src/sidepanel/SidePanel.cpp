@@ -41,8 +41,11 @@ void putInSlot(QWidget *slot, QWidget *content)
 {
     auto *lay = static_cast<QVBoxLayout *>(slot->layout());
     while (QLayoutItem *item = lay->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Out of sight at once: the page that takes its place is shown now.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     content->setParent(slot);

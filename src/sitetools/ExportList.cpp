@@ -84,7 +84,7 @@ ExportList::ExportList()
     Label4 = new QLabel(
         QStringLiteral("Följande filtyper har hittats i samtliga länkade dokument från det dokument filsamlingen "
                        "utfördes. Du kan nu välja bort de filer som du ej önskar ha med om du vill. Tryck på knappen "
-                       "\"&Spara\" för att spara samtliga filer i en publikationskatalog, för att sedan snabbt och "
+                       "\"Spara\" för att spara samtliga filer i en publikationskatalog, för att sedan snabbt och "
                        "enkelt kunna skicka den kompletta hemsidan via t ex FTP till en internet-server för "
                        "publicering."),
         this);
@@ -499,6 +499,16 @@ void ExportList::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------------------
 
+QString outsideFilesText(int count)
+{
+    if (count == 1)
+        return QStringLiteral("1 fil ligger utanför webbplatsens mapp och är markerad i listorna; ta bort den om den "
+                              "inte ska publiceras.");
+    return QString::number(count)
+           + QStringLiteral(" filer ligger utanför webbplatsens mapp och är markerade i listorna; ta bort dem om de "
+                            "inte ska publiceras.");
+}
+
 void CollectPublicationFiles()
 {
     Form1 *doc = ActiveDocument();
@@ -537,9 +547,7 @@ void CollectPublicationFiles()
         "detta p.g.a alla olika utseenden på koder som är tillåtna samt ständigt tillkommer. Spara sedan din "
         "publikation när du är klar.");
     if (const int outside = w->outsideCount(); outside > 0)
-        message += QStringLiteral("\n\n") + QString::number(outside) +
-                   QStringLiteral(" filer ligger utanför webbplatsens mapp och är markerade i listorna; ta bort dem "
-                                  "om de inte ska publiceras.");
+        message += QStringLiteral("\n\n") + outsideFilesText(outside);
     msgBox(QStringLiteral("Insamling av filer är klar"), message, MsgIcon::Information, MsgButtons::OK);
 }
 

@@ -20,6 +20,8 @@ class Collector;
 // files into the publication list window.
 void CollectPublicationFiles();
 void registerPublicationCommands();
+// The note on files found outside the site's folder: "1 fil ligger", "2 filer ligger".
+QString outsideFilesText(int count);
 
 // "Publikationslista": the documents, pictures (and films) and sounds of a
 // publication, which the user trims or adds to and then saves into a folder

@@ -53,11 +53,14 @@ QString findInstalled(const QString &name)
     return QStandardPaths::findExecutable(name);
 }
 
-void missingFile(const QString &path)
+// Telnet and the terminal are the system's programs, not the editor's: the
+// user installs the package that holds them.
+void missingFile(const QString &path, const QString &package)
 {
     msgBox(QStringLiteral("Fil saknas"),
-           QStringLiteral("Filen ") + path +
-               QStringLiteral(" för Telnet-modulen saknas! Installera Orbelune igen för att åtgärda detta..."),
+           QStringLiteral("Filen ") + path + QStringLiteral(" för Telnet-modulen saknas! Installera paketet ") + package
+               + QStringLiteral(" (till exempel med \"sudo apt install ") + package
+               + QStringLiteral("\") för att åtgärda detta..."),
            MsgIcon::Exclamation);
 }
 
@@ -71,12 +74,12 @@ void startStandardTelnet()
 {
     const QString telnet = findInstalled(QStringLiteral("telnet"));
     if (telnet.isEmpty()) {
-        missingFile(Telnet::systemProgramFolder() + QStringLiteral("telnet"));
+        missingFile(Telnet::systemProgramFolder() + QStringLiteral("telnet"), QStringLiteral("telnet"));
         return;
     }
     const std::optional<Telnet::Command> cmd = Telnet::inTerminal(telnet, {}, findInstalled);
     if (!cmd) {
-        missingFile(Telnet::systemProgramFolder() + Telnet::preferredTerminal());
+        missingFile(Telnet::systemProgramFolder() + Telnet::preferredTerminal(), QStringLiteral("xterm"));
         return;
     }
     if (!Services::launcher().startDetached(cmd->program, cmd->arguments))

@@ -322,10 +322,34 @@ private Q_SLOTS:
         QCOMPARE(marked(editor()), u"x<FONT SIZE= 1>|"_s);
     }
 
+    // ---- the face list ----
+
+    void faceNames_data()
+    {
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QStringList>("faces");
+        QTest::newRow("foundry dropped") << QStringList{u"Nimbus Sans [urw]"_s, u"C059 [UKWN]"_s}
+                                         << QStringList{u"C059"_s, u"Nimbus Sans"_s};
+        QTest::newRow("one per family") << QStringList{u"Nimbus Sans [urw]"_s, u"Nimbus Sans"_s, u"Nimbus Sans [UKWN]"_s}
+                                        << QStringList{u"Nimbus Sans"_s};
+        QTest::newRow("Swedish order") << QStringList{u"Öland"_s, u"Zapf"_s, u"Åre"_s, u"Ängel"_s, u"arial"_s, u"Bitter"_s}
+                                       << QStringList{u"arial"_s, u"Bitter"_s, u"Zapf"_s, u"Åre"_s, u"Ängel"_s, u"Öland"_s};
+        QTest::newRow("brackets inside kept") << QStringList{u"Font [a] Pro"_s} << QStringList{u"Font [a] Pro"_s};
+        QTest::newRow("empty") << QStringList{} << QStringList{};
+    }
+
+    void faceNames()
+    {
+        QFETCH(QStringList, families);
+        QFETCH(QStringList, faces);
+        QCOMPARE(fontFaceNames(families), faces);
+    }
+
     // ---- the font tools ----
 
     void fontViewerMissing()
     {
+        ProgramsOnPath programs({});
         const QString viewer = AppPaths::path(u"program/vimbrel"_s);
         QFile::remove(viewer);
         m_prompts->expect(u"Tillbehörsprogrammet "_s + viewer + u" saknas. Installera om Orbelune..."_s, Answer::OK,
@@ -333,6 +357,43 @@ private Q_SLOTS:
         run(u"Granska typsnitt"_s);
         QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
         QVERIFY(m_doc.env()->launcher->calls.isEmpty());
+    }
+
+    void desktopFontViewerWithoutCompanion_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("started");
+        QTest::newRow("gnome-font-viewer") << QStringList{u"gnome-font-viewer"_s} << u"gnome-font-viewer"_s;
+        QTest::newRow("font-manager") << QStringList{u"font-manager"_s} << u"font-manager"_s;
+        QTest::newRow("both") << QStringList{u"font-manager"_s, u"gnome-font-viewer"_s} << u"gnome-font-viewer"_s;
+    }
+
+    void desktopFontViewerWithoutCompanion()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, started);
+        ProgramsOnPath programs(installed);
+        QFile::remove(AppPaths::path(u"program/vimbrel"_s));
+        setUp(editor(), u"x|"_s);
+        run(u"Granska typsnitt"_s);   // no message: an unscripted one fails the test
+        QCOMPARE(m_doc.env()->launcher->calls.size(), 1);
+        QCOMPARE(m_doc.env()->launcher->calls.first().program, programs.path(started));
+        QVERIFY(m_doc.env()->launcher->calls.first().arguments.isEmpty());
+        QVERIFY(!m_doc.env()->launcher->calls.first().waited);
+        QCOMPARE(marked(editor()), u"x|"_s);
+    }
+
+    void desktopFontViewerFailsToStart()
+    {
+        ProgramsOnPath programs({u"gnome-font-viewer"_s});
+        const QString viewer = AppPaths::path(u"program/vimbrel"_s);
+        QFile::remove(viewer);
+        m_doc.env()->launcher->startResult = false;
+        m_prompts->expect(u"Tillbehörsprogrammet "_s + viewer + u" saknas. Installera om Orbelune..."_s, Answer::OK,
+                          u"Programtillbehör saknas"_s);
+        run(u"Granska typsnitt"_s);
+        m_doc.env()->launcher->startResult = true;
+        QCOMPARE(m_prompts->shown.size(), 1);
     }
 
     void fontViewer_data()

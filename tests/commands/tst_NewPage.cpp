@@ -130,6 +130,7 @@ private Q_SLOTS:
 
     // The pieces other windows write with
     void convertedPageHead();
+    void logoBlockAtCaretWithMissingPicture_data();
     void logoBlockAtCaretWithMissingPicture();
 
 private:
@@ -559,7 +560,7 @@ void TstNewPage::savedAndReopened()
     const QString path = m_doc.env()->file(u"sparat/sida.htm"_s);
     QVERIFY(QDir().mkpath(m_doc.env()->file(u"sparat"_s)));
     QVERIFY(SaveDocument(path, 0));
-    const QString date = QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat);
+    const QString date = u"2026-12-14"_s;   // Swedish, whatever the machine's locale
     const QString expected = DocType + u"<!Skapad av Åsa Ö med Orbelune>\n<!Tid: 11.45 Datum: "_s + date
                              + u">\n<HTML>\n<HEAD>\n"_s
                              + metaLines(u"Åsa &quot;Ö&quot;"_s, u"Välkommen hit!"_s, u"Åsa Ö,hemsida,sverige"_s)
@@ -615,6 +616,13 @@ void TstNewPage::convertedPageHead()
     QCOMPARE(f->Text1->typingColor(), TextColor);
 }
 
+void TstNewPage::logoBlockAtCaretWithMissingPicture_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("nothing stored") << QString();
+    QTest::newRow("stored, gone") << logoPath(false);
+}
+
 void TstNewPage::logoBlockAtCaretWithMissingPicture()
 {
     Form1 *f = m_doc.freshDocument();
@@ -622,11 +630,15 @@ void TstNewPage::logoBlockAtCaretWithMissingPicture()
     f->Text1->setText(u"<p>\n</p>"_s);
     f->Text1->setSelStart(4);
     state().ChosenPath = u"orörd"_s;
-    // Nothing stored: an empty path names no file.
-    m_prompts->expect(u"Filen  som används som logotypen saknas på hårddisken! Infogar en textlänk tills vidare..."_s,
-                      Answer::OK, u"Bild saknas"_s);
+    QFETCH(QString, stored);
+    setSetting(u"SidfotLogo"_s, stored);
+    // Nothing stored is no logo: the text link, and no message. A stored
+    // picture that is gone is told of.
+    if (!stored.isEmpty())
+        m_prompts->expect(PageText::missingLogoText(stored), Answer::OK, u"Bild saknas"_s);
     InsertSidfot();
     QVERIFY(m_prompts->allUsed());
+    QCOMPARE(m_prompts->shown.size(), stored.isEmpty() ? 0 : 1);
     QCOMPARE(f->Text1->text(), u"<p>\n"_s + TextLink + u"</p>"_s);
     QCOMPARE(f->Text1->selStart(), int(4 + TextLink.size()));
     QCOMPARE(state().ChosenPath, u"orörd"_s);

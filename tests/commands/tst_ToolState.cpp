@@ -191,7 +191,9 @@ private Q_SLOTS:
 
         FillFontCombo();
         CommandTool *faces = FontComboTool(u"Infoga typsnitt"_s);
-        QCOMPARE(faces->items(), QFontDatabase::families());
+        QCOMPARE(faces->items(), fontFaceNames(QFontDatabase::families()));
+        for (const QString &face : faces->items())
+            QVERIFY2(!face.contains(u'['), qPrintable(face));
         QCOMPARE(faces->text(), u"Arial"_s);
         QCOMPARE(faces->comboStyle(), 3);
     }

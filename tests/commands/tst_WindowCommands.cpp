@@ -216,6 +216,11 @@ private Q_SLOTS:
             QCOMPARE(ed()->selStart(), 0);
         // The copy stays in the working folder.
         QCOMPARE(QFileInfo::exists(m_workDir + u"tempfil.htm"_s), !readFailure);
+        if (readFailure) {
+            // One full stop between the reason and what follows.
+            const QString told = prompts()->shown.last().text;
+            QVERIFY2(told.endsWith(u"finns inte. Dokumentet lämnas oförändrat."_s), qPrintable(told));
+        }
     }
 
     void spellCheckerThatDoesNotStart()

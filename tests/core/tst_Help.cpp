@@ -300,6 +300,8 @@ private Q_SLOTS:
         QSet<QString> captions;
         for (const Placement &p : designedPlacements())
             captions.insert(ButtonHelpKeyText(p.caption));
+        // The face list asks by a key of its own.
+        captions.insert(QStringLiteral("FontName"));
         // Status indicators change their captions while the program runs.
         for (const QString &status : QStringList{"Autokod", "Autokonv", "Br Länk", "Syntax", "Anteck"}) {
             captions.insert(status + QStringLiteral(": Ja"));
@@ -387,6 +389,7 @@ private Q_SLOTS:
         QTest::newRow("number key") << "7" << 1176 << QString();
         QTest::newRow("Stryk under") << "Stryk under" << 0 << "U";
         QTest::newRow("1137") << "1137" << 0 << "Automatisk <BR>";
+        QTest::newRow("face list") << "FontName" << 0 << "Typsnitt";
     }
     void buttonHelpShowsItsTopic()
     {

@@ -125,6 +125,62 @@ private Q_SLOTS:
         QVERIFY(env.prompts->shown.isEmpty());
     }
 
+    // The captions the picture commands and the side panel's tools carry;
+    // an empty tooltip is not looked at.
+    void designedCaptionsAndTooltips_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tooltip");
+        const QList<std::array<const char *, 3>> rows{
+            {"GIF-bild", "GIF-bild", ""},
+            {"JPG-bild", "JPG-bild", ""},
+            {"Bakgrundsbild", "Bakgrund", ""},
+            {"Klickbar bild/bildmapp", "Klickbar", ""},
+            {"Flera bilder", "Flera bilder", ""},
+            {"Flera länkar", "Flera länkar", ""},
+            {"Fotoalbum", "Fotoalbum", ""},
+            {"WAV-fil", "WAV-fil", ""},
+            {"MID-fil", "MID-fil", ""},
+            {"AU-fil", "AU-fil", ""},
+            {"AVI/Filmklipp", "AVI/Filmklipp", ""},
+            {"LiveAudio-objekt", "LiveAudio-objekt", ""},
+            {"Grundfärgsättning", "Grundfärger", ""},
+            {"25", "Infoga/granska olika filtyper", "Infoga/granska olika filtyper"},
+            {"3", "Extra HTML-koder", "Extra HTML-koder"},
+            {"77", "Sök och markera text", "Sök och markera text med färg"},
+            {"21", "Bildmarkera texter", "Bildmarkera texter"},
+            {"89", "Texthopp", "Hoppa mellan olika texter, rubriker, länkar m.m..."},
+            {"76", "Scriptfiler", "Infoga scriptfiler..."},
+            {"93", "Dokumentstruktur", "Visa dokumentstruktur"},
+            {"98", "Stäng Drag och Släpp-menyn", "Stäng Drag och Släpp-menyn"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]) << QString::fromUtf8(r[2]);
+    }
+
+    void designedCaptionsAndTooltips()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, caption);
+        QFETCH(QString, tooltip);
+        TestEnv env;
+        CommandBar *bar = start()->barMain;
+        // The side panel's tools as its own band shows them (the Script
+        // tab calls tool 76 "Javascript"); every copy of the others.
+        QList<CommandTool *> copies;
+        if (CommandTool *panelTool = bar->band(QStringLiteral("Drag och Släpp meny"))->tool(tool))
+            copies << panelTool;
+        else
+            copies = bar->toolsNamed(tool);
+        QVERIFY(!copies.isEmpty());
+        for (CommandTool *t : copies) {
+            QCOMPARE(t->caption(), caption);
+            if (!tooltip.isEmpty())
+                QCOMPARE(t->toolTip(), tooltip);
+        }
+    }
+
     void layoutRoundTrip()
     {
         TestEnv env;

@@ -99,6 +99,7 @@ private Q_SLOTS:
         QTest::newRow("input box: OK, no item") << "inputOkEmpty" << "";
         QTest::newRow("input box: Avbryt with an item") << "inputCancel" << "";
         QTest::newRow("input box: close box") << "inputClose" << "";
+        QTest::newRow("input box: Enter in the list") << "inputEnter" << "Request.QueryString";
         QTest::newRow("workdir: OK with a file") << "workdirFile" << "{dir}/om.htm";
         QTest::newRow("workdir: OK without a file") << "workdirNoFile" << "{dir}/";
         QTest::newRow("workdir: OK in the root") << "workdirRoot" << "/";
@@ -177,6 +178,11 @@ private Q_SLOTS:
                     box->Command1->click();
                 else if (scenario == QLatin1String("inputCancel"))
                     box->Command2->click();
+                else if (scenario == QLatin1String("inputEnter")) {
+                    box->show();
+                    box->Combo1->setCurrentIndex(1);
+                    QTest::keyClick(box->Combo1, Qt::Key_Return);
+                }
                 else
                     closeBox(box);
                 QVERIFY(!GlobalInputbox::isLoaded());
@@ -317,6 +323,7 @@ private Q_SLOTS:
         QCOMPARE(fav->Label1->text(), QStringLiteral("0 st bokmärken"));
         QCOMPARE(fav->Label2->text(),
                  QStringLiteral("Bokmärken till dina favoritkataloger saknas! Klicka på OK för att skapa nya..."));
+        QCOMPARE(fav->Label2->cursorPosition(), 0);   // shown from its start
         int frontPage = -1;
         bool settingsShown = false;
         env.modal->driver = [&](QDialog *d) {

@@ -50,6 +50,8 @@ class tst_Openmenu : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void previewOfACutFile_data();
+    void previewOfACutFile();
     void initTestCase() { registerOpenmenuCommands(); }
     void init();
     void cleanup();
@@ -724,6 +726,31 @@ void tst_Openmenu::openCommandOpensTheDocument()
     QVERIFY(doc->Text1->toRawText().contains(QStringLiteral("Min första sida")));
     QCOMPARE(state().OpeningFileName, QStringLiteral("Index.HTM"));
     QVERIFY(IsInRecentFiles(path));
+}
+
+void tst_Openmenu::previewOfACutFile_data()
+{
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("text");
+    const QByteArray utf8 = QStringLiteral("<TITLE>Gräns</TITLE>\r\nÅ").toUtf8();
+    QTest::newRow("UTF-8, cut inside a letter") << utf8.chopped(1) << true << QStringLiteral("<TITLE>Gräns</TITLE>\n");
+    QTest::newRow("UTF-8, cut inside a 3-byte sign")
+        << QByteArray("Gr\xc3\xa4ns \xe2\x82") << true << QStringLiteral("Gräns ");
+    QTest::newRow("UTF-8, cut between letters") << utf8 << true << QStringLiteral("<TITLE>Gräns</TITLE>\nÅ");
+    QTest::newRow("Windows-1252 keeps its last letter")
+        << QByteArray("Gr\xe4ns \xe5") << true << QStringLiteral("Gräns å");
+    // A whole file that ends in a broken sequence is broken UTF-8: read as Windows-1252.
+    QTest::newRow("whole file, broken end") << QByteArray("Gr\xc3\xa4ns \xc3") << false
+                                            << QStringLiteral("GrÃ¤ns Ã");
+}
+
+void tst_Openmenu::previewOfACutFile()
+{
+    QFETCH(QByteArray, prefix);
+    QFETCH(bool, cut);
+    QFETCH(QString, text);
+    QCOMPARE(PreviewText(prefix, cut), text);
 }
 
 QTEST_MAIN(tst_Openmenu)

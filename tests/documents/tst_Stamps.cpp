@@ -16,7 +16,7 @@ const QDateTime Now(QDate(2026, 12, 14), QTime(10, 30, 0));
 // "{C}" stands for today's creator stamp, "{T}" for today's time stamp.
 QString expand(QString text)
 {
-    const QString date = QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat);
+    const QString date = QStringLiteral("2026-12-14");
     text.replace(QStringLiteral("{C}"), QStringLiteral("<!Skapad av Nisse med Orbelune>"));
     return text.replace(QStringLiteral("{T}"), QStringLiteral("<!Tid: 10.30 Datum: ") + date + QLatin1Char('>'));
 }
@@ -51,6 +51,8 @@ QString marked(RichEdit *ed)
 class TstStamps : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void timeStampIsSwedish_data();
+    void timeStampIsSwedish();
     void initTestCase();
     void cleanupTestCase();
     void init();
@@ -146,7 +148,7 @@ void TstStamps::caretAndSelectionStay_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    const QString date = QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat);
+    const QString date = QStringLiteral("2026-12-14");
     QTest::newRow("at the start of the text") << "|<!Tid: x>" << "|{T}";
     QTest::newRow("before the stamp on its line") << "ab|c <!Tid: x>" << "ab|c {T}";
     QTest::newRow("after the stamp on its line") << "<!Tid: x> d|e" << "{T} d|e";
@@ -221,5 +223,31 @@ void TstStamps::withoutDocumentNothingHappens()
     QVERIFY(m_doc.prompts()->shown.isEmpty());
 }
 
-QTEST_MAIN(TstStamps)
+void TstStamps::timeStampIsSwedish_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("stamp");
+    QTest::newRow("morning") << QDateTime(QDate(2026, 12, 15), QTime(9, 5)) << "<!Tid: 09.05 Datum: 2026-12-15>";
+    QTest::newRow("evening") << QDateTime(QDate(2027, 1, 2), QTime(23, 59)) << "<!Tid: 23.59 Datum: 2027-01-02>";
+}
+
+// The program runs under the C locale here (see main): its short date would be "12/15/26".
+void TstStamps::timeStampIsSwedish()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, stamp);
+    QCOMPARE(QLocale::system().name(), QStringLiteral("C"));
+    QCOMPARE(Stamps::timeStamp(now), stamp);
+}
+
+int main(int argc, char *argv[])
+{
+    // Stamps are Swedish whatever the machine's locale: run as under LANG=C.
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+    QApplication app(argc, argv);
+    TstStamps test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_Stamps.moc"

@@ -2,6 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImageReader>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -98,6 +102,10 @@ private Q_SLOTS:
 
     // The preview window.
     void previewWindow();
+    void pictureBeyondQtsDecodingLimit();
+    void unreadableLocationIsReported();
+    void pictureTooBigForAnyView();
+    void previewOfATinyPictureKeepsItsCloseButton();
 
 private:
     Form1 *doc() const { return m_form; }
@@ -865,6 +873,106 @@ void TstPictureDialogs::previewWindow()
     QCOMPARE(g->tag(), pic(u"snurra.gif"_s));
     g->Close->trigger();
     QVERIFY(!GranskaBild::isLoaded());
+}
+
+// 6000 x 6000 pixels take 144 MB decoded, more than Qt decodes by default.
+void TstPictureDialogs::pictureBeyondQtsDecodingLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"stor.gif"_s);   // a PNG by its content
+    QVERIFY(TestPictures::writePng(path, 6000, 6000));
+    QImageReader::setAllocationLimit(128);
+    QVERIFY(QImageReader(path).read().isNull());   // what Qt alone makes of it
+
+    QCOMPARE(pictureSize(path), std::optional<QSize>(QSize(6000, 6000)));
+    const LoadedPicture thumb = loadPicture(path, QSize(400, 300));
+    QCOMPARE(thumb.natural, QSize(6000, 6000));
+    QCOMPARE(thumb.image.size(), QSize(300, 300));
+    QVERIFY(!thumb.tooBig);
+    QCOMPARE(thumb.image.pixelColor(150, 150), QColor(200, 60, 40));
+
+    // The picture dialog previews it reduced and takes its own size.
+    state().WorkDir = dir.path() + u'/';
+    Fotolista *f = openGif();
+    QVERIFY(f->Dir1->selectFile(u"stor.gif"_s));
+    QCOMPARE(f->previewSize(), std::optional<QSize>(QSize(6000, 6000)));
+    QVERIFY(f->Picture2->width() <= f->Bildram->width());
+    QVERIFY(f->windowTitle().startsWith(u"Storlek i pixels: 6000 x 6000"_s));
+
+    // The preview window shows it at its own size, scrolling, inside the screen.
+    const QString still = dir.filePath(u"stor.png"_s);   // a ".gif" name would play it
+    QVERIFY(QFile::copy(path, still));
+    QVERIFY(GranskaBild::showPicture(still, u"stor"_s));
+    GranskaBild *g = GranskaBild::existing();
+    QVERIFY(!g->isAnimated());
+    QCOMPARE(g->Picture1->size(), QSize(6000, 6000));
+    QVERIFY(g->Note->isHidden());
+    const QRect screen = g->screen()->availableGeometry();
+    QVERIFY(g->width() <= screen.width() && g->height() <= screen.height());
+    QVERIFY(screen.contains(g->geometry()));
+    QVERIFY(g->Area->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(g->Area->verticalScrollBar()->maximum() > 0);
+}
+
+// A location that cannot be read (a drive gone, a mount that fails) is
+// reported, and the lists stay where they were.
+void TstPictureDialogs::unreadableLocationIsReported()
+{
+    QTemporaryDir gone;
+    const QString missing = gone.path() + u"/borta"_s;
+    for (const QString &window : {u"picture dialog"_s, u"picker"_s, u"multi-insert"_s}) {
+        FolderBrowser *browser = nullptr;
+        if (window == u"picture dialog"_s)
+            browser = openGif()->Dir1;
+        else if (window == u"picker"_s)
+            browser = GetPicture::instance()->Dir1;
+        else
+            browser = FileSelectBox::instance()->Dir1;
+        QVERIFY2(browser, qPrintable(window));
+        const QString before = browser->folder();
+        browser->setLocations({u"/"_s, missing});
+        const int index = browser->locationList->findData(missing);
+        QVERIFY(index >= 0);
+        m_prompts->expect(u"Vald enhet ej tillgänglig..."_s, Answer::OK, u"Fel"_s);
+        Q_EMIT browser->locationList->activated(index);
+        QVERIFY2(m_prompts->allUsed(), qPrintable(window));
+        QCOMPARE(browser->folder(), before);
+    }
+}
+
+// 20000 x 20000 pixels would take 1.5 GB: not decoded, and the user is told why.
+void TstPictureDialogs::pictureTooBigForAnyView()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"enorm.gif"_s);
+    QVERIFY(TestPictures::writeBytes(path, TestPictures::hollowGifBytes(20000, 20000)));
+    QCOMPARE(pictureSize(path), std::optional<QSize>(QSize(20000, 20000)));
+    const LoadedPicture picture = loadPicture(path, QSize(400, 300));
+    QVERIFY(picture.image.isNull());
+    QVERIFY(picture.tooBig);
+    QVERIFY(QImageReader::allocationLimit() <= MaxDecodeMegabytes);
+
+    state().WorkDir = dir.path() + u'/';
+    Fotolista *f = openGif();
+    m_prompts->expect(TooBigToShow, Answer::OK, u"Bild kan ej visas"_s);
+    QVERIFY(f->Dir1->selectFile(u"enorm.gif"_s));
+    QVERIFY(!GranskaBild::showPicture(path, u"enorm"_s));
+}
+
+void TstPictureDialogs::previewOfATinyPictureKeepsItsCloseButton()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"liten.jpg"_s);
+    QVERIFY(TestPictures::writeJpeg(path, 30, 30));
+    QVERIFY(GranskaBild::showPicture(path, u"liten"_s));
+    GranskaBild *g = GranskaBild::existing();
+    QCOMPARE(g->Picture1->size(), QSize(30, 30));
+    auto *bar = g->findChild<QMenuBar *>();
+    QVERIFY(bar);
+    QVERIFY(bar->width() >= bar->sizeHint().width());
+    QVERIFY(g->rect().contains(bar->geometry()));
+    QVERIFY(bar->rect().contains(bar->actionGeometry(g->Close)));
+    QVERIFY(!bar->actionGeometry(g->Close).isEmpty());
 }
 
 QTEST_MAIN(TstPictureDialogs)

@@ -649,6 +649,13 @@ void TstSoundMedia::pictureOverview()
     for (int i = 0; i < root->childCount(); ++i)
         labels << root->child(i)->text(0);
     QCOMPARE(labels, QStringList({u"sol.gif"_s, u"foto.jpg"_s, u"saknas.gif (fil saknas...)"_s}));
+    // A document, a GIF and a JPEG each have an icon of their own.
+    auto look = [](const QTreeWidgetItem *item) { return item->icon(0).pixmap(16, 16).toImage(); };
+    QVERIFY(!look(root).isNull() && !look(root->child(0)).isNull() && !look(root->child(1)).isNull());
+    QVERIFY(look(root) != look(root->child(0)));
+    QVERIFY(look(root) != look(root->child(1)));
+    QVERIFY(look(root->child(0)) != look(root->child(1)));
+    QCOMPARE(look(root->child(2)), look(root->child(0)));   // a GIF, though missing
     const qint64 total = QFileInfo(file(u"sol.gif"_s)).size() + QFileInfo(file(u"foto.jpg"_s)).size();
     QCOMPARE(v->TotalBytes, total);
     QCOMPARE(v->TotSize->text(), QString::number((total + 1023) / 1024) + u" Kb"_s);

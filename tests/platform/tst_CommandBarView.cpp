@@ -250,6 +250,16 @@ private Q_SLOTS:
         combo->setText(QStringLiteral("Arial"));
         QCOMPARE(box->currentIndex(), -1);
         QCOMPARE(box->placeholderText(), QStringLiteral("Arial"));
+        // The text set is the combo's value: drawn as text is, dark while
+        // enabled and grey while disabled, never as a grey hint.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            QCOMPARE(box->palette().color(group, QPalette::PlaceholderText),
+                     box->palette().color(group, QPalette::ButtonText));
+        // Without a text the caption is a hint again.
+        combo->setText(QString());
+        QCOMPARE(box->placeholderText(), QStringLiteral("Fontstorlek"));
+        QCOMPARE(box->palette().color(QPalette::Active, QPalette::PlaceholderText),
+                 QApplication::palette().color(QPalette::Active, QPalette::PlaceholderText));
     }
 
     void captionPositionsAndStyles()

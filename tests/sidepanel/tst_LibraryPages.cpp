@@ -76,6 +76,7 @@ private Q_SLOTS:
     void loadBuildsTheTreeAndCounts();
     void missingLibraryIsReportedAndChangesNothing();
     void nodeClickRemembersCodeAndPlaceholder();
+    void longDescriptionDoesNotWidenThePage();
     void insertSelectsThePlaceholderOfTheNewCopy_data();
     void insertSelectsThePlaceholderOfTheNewCopy();
     void insertWithoutUsableCodeWritesNothing_data();
@@ -228,6 +229,20 @@ void TstLibraryPages::nodeClickRemembersCodeAndPlaceholder()
     QVERIFY(page.groupSelected());
     QCOMPARE(page.placeholder(), 0);
     QCOMPARE(page.DescText->text(), u"A"_s);
+}
+
+// A description wraps inside the page; the page, and with it the side
+// panel, keeps its width.
+void TstLibraryPages::longDescriptionDoesNotWidenThePage()
+{
+    const QString longName = u"En mycket lång beskrivning av en kod som inte får bredda sidopanelen"_s;
+    writeLibrary({longName + u"=<B>...</B>"_s});
+    CodeLibraryPage page;
+    page.LaddaKoder();
+    const QSize before(page.sizeHint().width(), page.minimumSizeHint().width());
+    page.TreeView2_NodeClick(find(page.TreeView2, longName));
+    QCOMPARE(page.DescText->text(), longName);
+    QCOMPARE(QSize(page.sizeHint().width(), page.minimumSizeHint().width()), before);
 }
 
 void TstLibraryPages::insertSelectsThePlaceholderOfTheNewCopy_data()

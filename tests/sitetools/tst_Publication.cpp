@@ -150,6 +150,8 @@ private Q_SLOTS:
 
     void commandRefusesUnsavedDocuments();
     void commandCollectsTheActiveDocument();
+    void outsideNoteCountsInSwedish_data();
+    void outsideNoteCountsInSwedish();
 };
 
 void TstPublication::kindOfFile_data()
@@ -668,6 +670,25 @@ void TstPublication::commandRefusesUnsavedDocuments()
     QVERIFY(!ExportList::isLoaded());
 }
 
+void TstPublication::outsideNoteCountsInSwedish_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1
+                         << u"1 fil ligger utanför webbplatsens mapp och är markerad i listorna; ta bort den om den "
+                            "inte ska publiceras."_s;
+    QTest::newRow("several") << 3
+                             << u"3 filer ligger utanför webbplatsens mapp och är markerade i listorna; ta bort dem "
+                                "om de inte ska publiceras."_s;
+}
+
+void TstPublication::outsideNoteCountsInSwedish()
+{
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QCOMPARE(outsideFilesText(count), text);
+}
+
 void TstPublication::commandCollectsTheActiveDocument()
 {
     MainWindowWithEnv fx;
@@ -681,7 +702,7 @@ void TstPublication::commandCollectsTheActiveDocument()
     QVERIFY(Dispatcher::hasCommand(u"MakePublication"_s));
     Dispatcher::handler(u"MakePublication"_s)(nullptr);
     QVERIFY(p->allUsed());
-    QVERIFY(p->shown.last().text.contains(u"1 filer ligger utanför webbplatsens mapp"_s));
+    QVERIFY(p->shown.last().text.contains(u"1 fil ligger utanför webbplatsens mapp"_s));
     ExportList *w = ExportList::existing();
     QVERIFY(w);
     QCOMPARE(ExportList::paths(w->List1), s.documents());

@@ -90,14 +90,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QString>("missing");   // empty: it starts
-        QTest::newRow("telnet and a terminal") << QStringList{u"telnet"_s, u"xterm"_s} << QString();
-        QTest::newRow("no telnet") << QStringList{u"xterm"_s} << u"/usr/bin/telnet"_s;
-        QTest::newRow("no terminal") << QStringList{u"telnet"_s} << u"/usr/bin/x-terminal-emulator"_s;
+        QTest::addColumn<QString>("package");   // what the user is told to install
+        QTest::newRow("telnet and a terminal") << QStringList{u"telnet"_s, u"xterm"_s} << QString() << QString();
+        QTest::newRow("no telnet") << QStringList{u"xterm"_s} << u"/usr/bin/telnet"_s << u"telnet"_s;
+        QTest::newRow("no terminal") << QStringList{u"telnet"_s} << u"/usr/bin/x-terminal-emulator"_s << u"xterm"_s;
     }
     void standardTelnet()
     {
         QFETCH(QStringList, installed);
         QFETCH(QString, missing);
+        QFETCH(QString, package);
         TestEnv env;
         FakePath path;
         QStringList made;
@@ -105,8 +107,9 @@ private Q_SLOTS:
             made << path.add(p);
         env.prompts->expect(Question, Answer::No, u"Välj Telnet-programvara"_s);
         if (!missing.isEmpty())
-            env.prompts->expect(u"Filen "_s + missing +
-                                    u" för Telnet-modulen saknas! Installera Orbelune igen för att åtgärda detta..."_s,
+            env.prompts->expect(u"Filen "_s + missing + u" för Telnet-modulen saknas! Installera paketet "_s + package
+                                    + u" (till exempel med \"sudo apt install "_s + package
+                                    + u"\") för att åtgärda detta..."_s,
                                 Answer::OK, u"Fil saknas"_s);
         Dispatcher::handler(u"Telnet"_s)(nullptr);
         QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));

@@ -69,6 +69,44 @@ inline QByteArray gifBytes(int width, int height, int frames = 1)
     return out;
 }
 
+// A GIF that announces a picture of the given size but holds no pixels: its
+// decoder must make room for the whole picture all the same.
+inline QByteArray hollowGifBytes(int width, int height)
+{
+    QByteArray out("GIF89a");
+    auto word = [&out](int v) {
+        out.append(char(v & 0xFF));
+        out.append(char((v >> 8) & 0xFF));
+    };
+    word(width);
+    word(height);
+    out.append(char(0x80));   // global colour table of 2 entries
+    out.append(char(0));
+    out.append(char(0));
+    out.append("\x00\x00\x00\xFF\xFF\xFF", 6);
+    out.append(char(0x2C));
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    out.append(char(0));
+    out.append(char(2));      // minimum code size
+    out.append("\x01\x2C\x00", 3);   // a clear code and the end code
+    out.append(char(0x3B));
+    return out;
+}
+
+// A plain-coloured PNG of 32-bit pixels: small on disk, width * height * 4
+// bytes once decoded.
+inline bool writePng(const QString &path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    image.fill(QColor(200, 60, 40));
+    return image.save(path, "PNG", 0);
+}
+
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

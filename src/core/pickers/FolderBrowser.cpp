@@ -169,14 +169,18 @@ FolderBrowser::FolderBrowser(Parts parts, QWidget *parent) : QWidget(parent), m_
 
     connect(locationList, &QComboBox::activated, this, &FolderBrowser::onLocationPicked);
     // The tree is rebuilt after a click has been delivered, never inside it.
-    connect(folderTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+    auto open = [this](QTreeWidgetItem *item) {
         const QString path = item->data(0, PathRole).toString();
-        QMetaObject::invokeMethod(this, [this, path] { setFolder(path); }, Qt::QueuedConnection);
-    });
-    connect(folderTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        const QString path = item->data(0, PathRole).toString();
-        QMetaObject::invokeMethod(this, [this, path] { setFolder(path); }, Qt::QueuedConnection);
-    });
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                if (!setFolder(path))
+                    Q_EMIT unreadable(path);
+            },
+            Qt::QueuedConnection);
+    };
+    connect(folderTree, &QTreeWidget::itemClicked, this, open);
+    connect(folderTree, &QTreeWidget::itemActivated, this, open);
     connect(fileList, &QListWidget::itemSelectionChanged, this, [this] {
         const QString name = selectedFile();
         if (!name.isEmpty())
@@ -314,7 +318,8 @@ void FolderBrowser::onLocationPicked(int index)
     const QString loc = locationList->itemData(index).toString();
     if (loc == location())
         return;
-    setLocation(loc);
+    if (!setLocation(loc))
+        Q_EMIT unreadable(loc);
 }
 
 bool FolderBrowser::setFolder(const QString &path)

@@ -83,6 +83,8 @@ Q_SIGNALS:
     // A file was selected (by mouse or keys) or double-clicked.
     void fileClicked(const QString &name);
     void fileActivated(const QString &name);
+    // The user picked a location or folder that cannot be read; nothing moved.
+    void unreadable(const QString &path);
 
 private:
     void fillLocationList();

@@ -318,8 +318,13 @@ void FavoritDirs::Form_Load()
                    MsgIcon::Exclamation);
         }
     }
-    if (TreeView1->topLevelItemCount() == 0)
-        Label2->setText(QStringLiteral("Bokmärken till dina favoritkataloger saknas! Klicka på OK för att skapa nya..."));
+    if (TreeView1->topLevelItemCount() == 0) {
+        const QString none = QStringLiteral("Bokmärken till dina favoritkataloger saknas! Klicka på OK för att skapa nya...");
+        Label2->setText(none);
+        // A text wider than the field is read from its start.
+        Label2->setCursorPosition(0);
+        Label2->setToolTip(none);
+    }
     Label1->setText(QString::number(TreeView1->topLevelItemCount()) + QStringLiteral(" st bokmärken"));
 }
 
@@ -465,6 +470,8 @@ GlobalInputbox::GlobalInputbox()
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Command1 = makeButton(QStringLiteral("&OK"), QString(), this);
     Command2 = makeButton(QStringLiteral("&Avbryt"), QString(), this);
+    // Enter in the list accepts the value shown, as in any dialog.
+    Command1->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Command1);

@@ -19,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTreeWidget>
+
+#include "platform/RoomyRows.h"
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
@@ -234,6 +236,7 @@ void GlobSetup::createControls()
     TreeView1->setHeaderHidden(true);
     TreeView1->setIconSize(QSize(16, 16));
     TreeView1->setTextElideMode(Qt::ElideNone);
+    TreeView1->setItemDelegate(new RoomyRows(TreeView1));
     {
         // Wide enough for every caption, so none is cut off.
         QFont bold = TreeView1->font();

@@ -23,6 +23,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
+#include "platform/QtCatalogue.h"
 #include "platform/Services.h"
 #include "sitetools/SiteServices.h"
 
@@ -284,6 +285,7 @@ int runOrbelune(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("orbelune"));
     // The main window ends the program itself, after saving the settings.
     QApplication::setQuitOnLastWindowClosed(false);
+    installSwedishQtCatalogue();
 
     // The whole command line is one document path (a path with blanks may arrive split at its blanks).
     QStringList parts;

@@ -23,6 +23,7 @@
 #include "platform/RichEdit.h"
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
+#include "platform/SaveRecovery.h"
 #include "platform/Services.h"
 #include "sidepanel/SidePanel.h"
 #include "sitetools/SiteServices.h"
@@ -113,6 +114,8 @@ bool OpenDocument(const QString &path)
 {
     if (ChkDocAlreadyOpen(path))
         return false;
+    // A save of this file cut off last time is settled before it is read.
+    resolveInterruptedSaves(path);
     // The whole file is read and checked before any window is made: a file
     // that cannot be read whole never becomes a document.
     const DocumentRead read = readDocumentFile(path);

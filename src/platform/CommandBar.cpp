@@ -1,5 +1,6 @@
 #include "CommandBar.h"
 #include "AppPaths.h"
+#include "SafeRead.h"
 #include "SafeWrite.h"
 
 #include <QDir>
@@ -588,6 +589,8 @@ void CommandBar::clear()
 namespace {
 const char *kFormat = "orbelune-commandbar";
 const int kVersion = 1;
+// A layout of ours is some hundred kilobytes at most.
+constexpr qint64 kMaxLayoutBytes = qint64(16) * 1024 * 1024;
 
 QJsonObject toolJson(const CommandTool *t)
 {
@@ -661,10 +664,9 @@ bool CommandBar::saveLayout(const QString &path) const
 
 bool CommandBar::loadLayout(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return setLayoutData(f.readAll());
+    // The layout is small: anything past the cap is not a layout of ours.
+    const FileRead read = readRegularFile(path, kMaxLayoutBytes);
+    return read.status == FileRead::Status::Ok && setLayoutData(read.bytes);
 }
 
 bool CommandBar::setLayoutData(const QByteArray &data)

@@ -1,13 +1,16 @@
 #include "SafeWrite.h"
 #include "SafeRead.h"
+#include "SaveRecovery.h"
 
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@ namespace {
 constexpr int kNotRegular = -2;    // the name is a device, FIFO or socket
 constexpr int kNotVerified = -3;   // written in place, but did not read back the same
 constexpr int kKeepOwner = -4;     // a new file could not get the old one's group
+constexpr int kNoCopy = -5;        // the old content could not be kept before a rewrite in place
 
 // The errno values that get words of their own.
 constexpr int kKnown[] = {ENOENT, ENOTDIR, EACCES, EPERM, ENOSPC, EDQUOT, EFBIG, EROFS,
@@ -29,6 +33,9 @@ QString errorText(int err)
         return QStringLiteral("Sökvägen leder inte till en vanlig fil");
     case kNotVerified:
         return QStringLiteral("Filen blev inte som den skrevs när den lästes tillbaka");
+    case kNoCopy:
+        return QStringLiteral("Filen måste skrivas om där den ligger, och ingen kopia av det gamla innehållet "
+                              "kunde göras först");
     default:
         return fileErrorText(err);
     }
@@ -93,6 +100,9 @@ int replaceViaTemp(const QByteArray &target, const QByteArray &bytes, const stru
         if (fd < 0 && errno != EEXIST)
             break;
     }
+    // Held while the file is ours: a clean-up passes over a file a save still writes.
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);
     if (fd < 0) {
         const int err = errno;
         *noTemp = true;
@@ -115,22 +125,21 @@ int replaceViaTemp(const QByteArray &target, const QByteArray &bytes, const stru
         err = syncFile(fd);
     if (err)
         return fail(err);
-    err = closeFile(fd);
-    if (!err && ::rename(tmp.constData(), target.constData()) != 0)
-        err = errno;
-    if (err)
-        ::unlink(tmp.constData());
-    return err;
+    // Renamed while still open and locked, so no clean-up takes it first.
+    if (::rename(tmp.constData(), target.constData()) != 0)
+        return fail(errno);
+    return closeFile(fd);
 }
 
-// Rewrites the file itself, keeping its inode, links and owner. Room is taken
-// first, so a full disk fails before the old content is touched; should the
-// write still break off, the old content is put back.
+// Rewrites the file itself, keeping its inode, links and owner. The old
+// content is kept in a synced copy first, so a write cut off at any point,
+// by a full disk or by the end of the process, leaves a version to go back
+// to; the copy goes once the new content is on the disk. Room is taken
+// before the old content is touched, so a full disk mostly fails early.
 int writeInPlace(const QByteArray &target, const QByteArray &bytes)
 {
     const QString name = QFile::decodeName(target);
-    const FileRead before = readRegularFile(name);
-    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno;
     struct stat st {};
@@ -138,30 +147,64 @@ int writeInPlace(const QByteArray &target, const QByteArray &bytes)
         ::close(fd);
         return kNotRegular;
     }
+    int copyError = 0;
+    const QString copy = keepCopyBeforeRewrite(target, fd, bytes, &copyError);
+    if (copy.isEmpty()) {
+        ::close(fd);
+        return kNoCopy;
+    }
+    inPlaceStep("copied");
+    // Puts the kept content back after a failed write; the copy stays when that fails too.
+    const auto putBack = [&] {
+        KeptCopy kept;
+        QByteArray old;
+        if (keptCopyAt(copy, &kept) && readKeptContent(kept, &old) && writeAll(fd, old, true) == 0 &&
+            ::ftruncate(fd, off_t(old.size())) == 0 && syncFile(fd) == 0)
+            QFile::remove(copy);
+    };
     if (bytes.size() > st.st_size && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS) {
         const int err = errno;
         ::ftruncate(fd, st.st_size);
         ::close(fd);
+        QFile::remove(copy);
         return err;
     }
-    int err = writeAll(fd, bytes, true);
+    inPlaceStep("reserved");
+    // In pieces, so a test can end the process between them.
+    constexpr qint64 kPiece = 1024 * 1024;
+    int err = 0;
+    for (qint64 at = 0; at < bytes.size() && !err; at += kPiece) {
+        const QByteArray piece = QByteArray::fromRawData(bytes.constData() + at, std::min(kPiece, bytes.size() - at));
+        qint64 done = 0;
+        while (done < piece.size() && !err) {
+            const ssize_t n = ::pwrite(fd, piece.constData() + done, size_t(piece.size() - done), off_t(at + done));
+            if (n < 0 && errno != EINTR)
+                err = errno;
+            else if (n == 0)
+                err = ENOSPC;
+            else if (n > 0)
+                done += n;
+        }
+        inPlaceStep("piece");
+    }
     if (!err && ::ftruncate(fd, off_t(bytes.size())) != 0)
         err = errno;
+    inPlaceStep("truncated");
     if (!err)
         err = syncFile(fd);
-    if (err && before.status == FileRead::Status::Ok) {
-        if (writeAll(fd, before.bytes, true) == 0)
-            ::ftruncate(fd, off_t(before.bytes.size()));
-        ::fsync(fd);
-    }
+    inPlaceStep("synced");
+    if (err)
+        putBack();
     const int closed = closeFile(fd);
     if (err || closed)
         return err ? err : closed;
-    // No second copy exists to fall back on: check what the disk holds.
+    // Check what the disk holds before the old content is let go.
     const FileRead after = readRegularFile(name, bytes.size());
     if (after.status != FileRead::Status::Ok || after.bytes != bytes)
         return kNotVerified;
+    inPlaceStep("verified");
+    QFile::remove(copy);
     return 0;
 }
 
@@ -244,8 +287,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     if (!inPlace) {
         bool noTemp = false;
         const int err = replaceViaTemp(target, bytes, exists ? &st : nullptr, &noTemp);
-        if (err == 0)
+        if (err == 0) {
+            // What earlier saves here left when they were cut off.
+            removeLeftOverTemporaries(QFileInfo(QFile::decodeName(target)).absolutePath());
             return true;
+        }
         // A folder that takes no new file still lets a writable file be rewritten.
         inPlace = err == kKeepOwner || (exists && noTemp && (err == EACCES || err == EPERM));
         if (!inPlace)

@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 #include "Prompts.h"
+#include "SafeRead.h"
 #include "SafeWrite.h"
 
 #include <QDir>
@@ -156,14 +157,15 @@ void SettingsStore::reload()
     m_problem = LoadProblem::None;
     if (m_path.isEmpty())
         return;
-    QFile f(m_path);
-    if (!f.exists())
+    // A FIFO or device in the file's place would hang the start in open().
+    const FileRead read = readRegularFile(m_path);
+    if (read.status == FileRead::Status::Missing)
         return;
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (read.status != FileRead::Status::Ok) {
         m_problem = LoadProblem::Unreadable;
         return;
     }
-    parse(f.readAll());
+    parse(read.bytes);
 }
 
 void SettingsStore::parse(const QByteArray &data)

@@ -18,6 +18,7 @@
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
+#include "platform/SaveRecovery.h"
 #include "support/MainWindowFixture.h"
 #include "documents/DocumentsInternal.h"
 #include "platform/AppPaths.h"
@@ -26,6 +27,7 @@ class TestOpenSave : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void openDocument();
+    void anInterruptedSaveIsSettledAtOpen();
     void openRefused_data();
     void openRefused();
     void roundTrip_data();
@@ -92,6 +94,35 @@ void TestOpenSave::openDocument()
     QVERIFY(!f->Text1->document()->isUndoAvailable());
     QVERIFY(!f->StartTid->text().isEmpty());
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Ej redigerat"));
+}
+
+// A save in place cut off by the end of the program leaves new bytes, then
+// old ones, then the room it had taken (NULs): a file that cannot be opened.
+// The copy kept of the old version is offered before the file is read.
+void TestOpenSave::anInterruptedSaveIsSettledAtOpen()
+{
+    MainWindowWithEnv fx;
+    const QByteArray old = "<p>gammal text som var sparad</p>\r\n";
+    const QString path = fx.env.writeFile(QStringLiteral("Sajt/sida.htm"), old);
+    const QByteArray fresh = "<p>ny text som aldrig blev hel</p>\r\n<p>mer</p>\r\n";
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        int error = 0;
+        QVERIFY(!keepCopyBeforeRewrite(QFile::encodeName(path), fd, fresh, &error).isEmpty());
+        ::close(fd);
+    }
+    const QByteArray cutOff = fresh.left(20) + old.mid(20) + QByteArray(10, '\0');
+    fx.env.writeFile(QStringLiteral("Sajt/sida.htm"), cutOff);
+
+    fx.env.prompts->expect(QStringLiteral("Orbelune avslutades mitt i en sparning av ") + path, Answer::Yes,
+                           QStringLiteral("Avbruten sparning"));
+    Form1 *f = open(path);
+    QVERIFY(fx.env.prompts->allUsed());
+    QVERIFY(f);
+    QCOMPARE(f->Text1->text(), QStringLiteral("<p>gammal text som var sparad</p>\n"));
+    QCOMPARE(readAll(path + QStringLiteral(".skadad")), cutOff);
+    QVERIFY(keptCopiesOf(path).isEmpty());
 }
 
 void TestOpenSave::openRefused_data()

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -245,6 +246,10 @@ private Q_SLOTS:
         const int before = bar.toolCount();
         QVERIFY(!bar.loadLayout(env.writeFile(QStringLiteral("x.tb"), bytes)));
         QVERIFY(!bar.loadLayout(env.file(QStringLiteral("saknas.tb"))));
+        // A FIFO in the layout's place is refused without waiting for a writer.
+        const QString fifo = env.file(QStringLiteral("fifo.tb"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!bar.loadLayout(fifo));
         QCOMPARE(bar.toolCount(), before);
         QVERIFY(bar.band(QStringLiteral("Flik-meny")));
     }

@@ -4,6 +4,7 @@
 #include "support/TestEnv.h"
 
 #include <string_view>
+#include <sys/stat.h>
 
 using namespace std::literals;
 
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void interruptedWriteLeavesOldFile();
     void garbledFileLoadsWhatItCanAndKeepsABackup();
     void unreadableFileIsNeverOverwritten();
+    void specialFilesNeverHangTheLoad_data();
+    void specialFilesNeverHangTheLoad();
     void everyTextRoundTrips_data();
     void everyTextRoundTrips();
     void backslashKeysStayApart();
@@ -181,6 +184,33 @@ void TestSettingsStore::unreadableFileIsNeverOverwritten()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[Default]\nA=1\n"));
+}
+
+// A FIFO in the settings file's place once hung the start for good: the
+// load waited in open() for a writer that never came.
+void TestSettingsStore::specialFilesNeverHangTheLoad_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestSettingsStore::specialFilesNeverHangTheLoad()
+{
+    QFETCH(QString, kind);
+    TestEnv env(false);
+    const QString path = env.file("Orbelune.ini");
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(path));
+    SettingsStore s(path);
+    QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::Unreadable);
+    QCOMPARE(s.get("Default", "A", "standard"), QStringLiteral("standard"));
+    // Nothing is written over it either.
+    s.set("Default", "A", "1");
+    QVERIFY(s.writeFailed());
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 namespace {

@@ -87,7 +87,8 @@ void MDIForm1::InitializeBar()
             // menus are kept aside first, and when that fails the file is not
             // written over at all.
             const QString backup = unusedBackupPath(stored);
-            const bool kept = QFile::copy(stored, backup);
+            // Only a regular file is copied: copying a FIFO would wait for a writer for good.
+            const bool kept = QFileInfo(stored).isFile() && QFile::copy(stored, backup);
             KeepStoredLayout = !kept;
             msgBox(QStringLiteral("Menyer"),
                    QStringLiteral("De sparade menyerna i ") + stored +

@@ -3,12 +3,14 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
 
-// Tells whether the program already runs for this user. A lock file in the
-// user's settings folder says who holds it; a local socket named after that
-// file answers while the holder runs, so a lock left behind by a crash (or
-// a lock whose process number was reused) never keeps the program from starting.
+// Tells whether the program already runs for this user. The holder keeps an
+// exclusive lock on a file in the user's settings folder; the system drops
+// that lock the moment the holder ends, however it ends, so a crash never
+// keeps the program from starting and no start ever has to remove a lock
+// another start may be holding. A local socket named after the lock file
+// answers while the holder runs; it decides alone only where no lock file
+// can be made at all.
 class SingleInstance {
 public:
     SingleInstance();
@@ -29,8 +31,11 @@ public:
     static SingleInstance &program();
 
 private:
+    enum class Lock { Taken, Busy, Impossible };
+    Lock lockAt(const QString &path);
     bool otherInstanceAnswers() const;
-    std::unique_ptr<QLockFile> m_lock;
+    void listen();
+    int m_lockFd = -1;
     std::unique_ptr<QLocalServer> m_server;
     bool m_held = false;
 };

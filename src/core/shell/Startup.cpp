@@ -24,6 +24,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
 #include "platform/QtCatalogue.h"
+#include "platform/SaveRecovery.h"
 #include "platform/Services.h"
 #include "sitetools/SiteServices.h"
 
@@ -125,6 +126,20 @@ void startupFailed(int number)
     SingleInstance::program().release();
 }
 
+// Saves an earlier run of the program did not finish: their kept copies in
+// the program's own folder and beside the files used lately, and the
+// temporary files they left.
+void settleInterruptedSaves()
+{
+    QStringList folders;
+    for (const auto &entry : Services::settings().list(QStringLiteral("Recent Files")))
+        folders.append(QFileInfo(entry.second).absolutePath());
+    folders.append(Services::settings().get(QStringLiteral("Default"), QStringLiteral("StandKat")));
+    folders.removeAll(QString());
+    folders.removeDuplicates();
+    resolveInterruptedSavesIn(folders);
+}
+
 void runStartup(const QString &commandLine)
 {
     AppState &s = state();
@@ -174,6 +189,8 @@ void runStartup(const QString &commandLine)
     frmSplash::unload();
     if (QuitRequested())
         return;
+
+    settleInterruptedSaves();
 
     // Only a whole number 1 shows the tip; anything else, a damaged value included, means no tip.
     if (Prefs::ShowTip.get()) {

@@ -1,0 +1,403 @@
+#include "SaveRecovery.h"
+#include "AppPaths.h"
+#include "Prompts.h"
+#include "SafeRead.h"
+#include "SafeWrite.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kMagic = "Orbelune-sparkopia 1";
+const QString kCopySuffix = QStringLiteral(".kopia");
+constexpr qint64 kHeaderMax = 64 * 1024;
+
+std::function<void(const char *)> &stepHook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+QByteArray randomPart()
+{
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+void syncFolder(const QByteArray &dir)
+{
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int writeAllAt(int fd, const char *data, qint64 size, off_t at)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(at + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+// Copies the whole of `from` (read from offset 0) to `to` at `at`; 0 or an errno.
+int copyContent(int from, int to, off_t at, qint64 *copied)
+{
+    QByteArray buf(1024 * 1024, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, buf.data(), size_t(buf.size()), off_t(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        if (const int err = writeAllAt(to, buf.constData(), n, off_t(at + done)))
+            return err;
+        done += n;
+    }
+    *copied = done;
+    return 0;
+}
+
+// A new file in `dir` under the temporary name of our saves, locked while it is written.
+int createTemporary(const QByteArray &dir, QByteArray *name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = dir + "/.orbelune-" + randomPart() + ".tmp";
+        const int fd = ::open(name->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes the copy into `dir` and gives it its final name; 0 or an errno.
+int writeCopyInto(const QByteArray &dir, const QByteArray &finalName, const QByteArray &header, int source,
+                  qint64 oldSize, QString *madePath)
+{
+    QByteArray tmp;
+    const int fd = createTemporary(dir, &tmp);
+    if (fd < 0)
+        return errno;
+    const auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return err;
+    };
+    int err = writeAllAt(fd, header.constData(), header.size(), 0);
+    qint64 copied = 0;
+    if (!err)
+        err = copyContent(source, fd, off_t(header.size()), &copied);
+    if (!err && copied != oldSize)
+        err = EIO;   // the file changed under us: the copy would not be the old version
+    if (!err && ::fsync(fd) != 0 && errno != EINVAL)
+        err = errno;
+    if (err)
+        return fail(err);
+    const QByteArray target = dir + '/' + finalName;
+    if (::link(tmp.constData(), target.constData()) != 0)
+        return fail(errno);
+    ::unlink(tmp.constData());
+    ::close(fd);
+    syncFolder(dir);
+    *madePath = QFile::decodeName(target);
+    return 0;
+}
+
+bool parseHeaderAt(const QString &copyPath, KeptCopy *out)
+{
+    const QByteArray native = QFile::encodeName(copyPath);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    QByteArray head(int(kHeaderMax), Qt::Uninitialized);
+    ssize_t n = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        n = ::pread(fd, head.data(), size_t(head.size()), 0);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    head.truncate(n);
+    const QList<QByteArray> lines = head.split('\n');
+    if (lines.size() < 5 || lines.at(0) != kMagic)
+        return false;
+    bool ok1 = false, ok2 = false;
+    KeptCopy c;
+    c.path = copyPath;
+    c.target = QString::fromUtf8(QByteArray::fromPercentEncoding(lines.at(1)));
+    c.oldSize = lines.at(2).toLongLong(&ok1);
+    const QList<QByteArray> fresh = lines.at(3).split(' ');
+    if (fresh.size() != 2)
+        return false;
+    c.newSize = fresh.at(0).toLongLong(&ok2);
+    c.newHash = QByteArray::fromHex(fresh.at(1));
+    c.dataOffset = lines.at(0).size() + lines.at(1).size() + lines.at(2).size() + lines.at(3).size() + 4;
+    // A copy is whole or it was never given its name; anything else is not ours.
+    if (!ok1 || !ok2 || c.target.isEmpty() || c.oldSize < 0 || c.dataOffset + c.oldSize != st.st_size)
+        return false;
+    *out = c;
+    return true;
+}
+
+QList<KeptCopy> copiesInFolder(const QString &folder)
+{
+    QList<KeptCopy> found;
+    if (folder.isEmpty())
+        return found;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*orbelune-*.kopia")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        KeptCopy c;
+        if (parseHeaderAt(dir.filePath(name), &c))
+            found.append(c);
+    }
+    return found;
+}
+
+// One name for a file however it is reached (the save follows symbolic links).
+QString sameFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+// Where the file as it is now is kept when the old version is put back:
+// beside it, or in the program's own folder when its folder takes no new file.
+QString damagedCopyPath(const QString &target)
+{
+    const QFileInfo fi(target);
+    if (::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) == 0)
+        return unusedBackupPath(target);
+    return unusedBackupPath(keptCopyFolder() + QLatin1Char('/') + fi.fileName());
+}
+
+bool removeCopy(const KeptCopy &copy)
+{
+    return QFile::remove(copy.path);
+}
+
+// Puts the old version back; the file as it is now is kept beside it first.
+void restore(const KeptCopy &copy, const QString &keptAs)
+{
+    QByteArray old;
+    QString error;
+    bool ok = readKeptContent(copy, &old);
+    if (!ok)
+        error = QStringLiteral("kopian kunde inte läsas");
+    if (ok && QFileInfo(copy.target).isFile()) {
+        const FileRead now = readRegularFile(copy.target);
+        QDir().mkpath(QFileInfo(keptAs).absolutePath());
+        ok = now.status == FileRead::Status::Ok && writeFileAtomically(keptAs, now.bytes, &error);
+        if (!ok && error.isEmpty())
+            error = QStringLiteral("den nuvarande filen kunde inte läsas");
+    }
+    if (ok)
+        ok = writeFileAtomically(copy.target, old, &error);
+    if (ok) {
+        removeCopy(copy);
+        return;
+    }
+    msgBox(QStringLiteral("Avbruten sparning"),
+           QStringLiteral("Filen ") + copy.target + QStringLiteral(" kunde inte återställas (") + error +
+               QStringLiteral("). Versionen från före sparningen finns kvar i ") + copy.path + QLatin1Char('.'),
+           MsgIcon::Exclamation);
+}
+
+void resolve(const KeptCopy &copy)
+{
+    switch (keptState(copy)) {
+    case KeptState::SameAsOld:
+    case KeptState::SameAsNew:
+        // The save never began or did end whole: nothing is lost without the copy.
+        removeCopy(copy);
+        return;
+    case KeptState::Neither:
+        break;
+    }
+    const QString damaged = damagedCopyPath(copy.target);
+    const int answer = msgBox(
+        QStringLiteral("Avbruten sparning"),
+        QStringLiteral("Orbelune avslutades mitt i en sparning av ") + copy.target +
+            QStringLiteral(", så filen kan vara ofullständig. Versionen från före sparningen finns kvar i kopian ") +
+            copy.path +
+            QStringLiteral(". Vill du återställa filen till versionen från före sparningen?\n\n"
+                           "Ja: filen återställs, och filen som den är nu sparas som ") +
+            damaged +
+            QStringLiteral(".\nNej: filen behålls som den är nu, och kopian tas bort.\n"
+                           "Avbryt: både filen och kopian lämnas orörda, och frågan ställs igen nästa gång."),
+        MsgIcon::Question, MsgButtons::YesNoCancel, Answer::Yes);
+    if (answer == Answer::Yes)
+        restore(copy, damaged);
+    else if (answer == Answer::No)
+        removeCopy(copy);
+}
+
+} // namespace
+
+bool keptCopyAt(const QString &path, KeptCopy *copy)
+{
+    return parseHeaderAt(path, copy);
+}
+
+QString keptCopyFolder()
+{
+    return AppPaths::path(QStringLiteral("sys/sparkopior"));
+}
+
+QString keepCopyBeforeRewrite(const QByteArray &target, int fd, const QByteArray &newBytes, int *error)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *error = errno;
+        return QString();
+    }
+    const QByteArray header = kMagic + '\n' + QFile::decodeName(target).toUtf8().toPercentEncoding("/") + '\n' +
+                              QByteArray::number(qint64(st.st_size)) + '\n' + QByteArray::number(newBytes.size()) +
+                              ' ' + QCryptographicHash::hash(newBytes, QCryptographicHash::Sha1).toHex() + '\n';
+    const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
+    const QByteArray tail = ".orbelune-" + randomPart() + QFile::encodeName(kCopySuffix);
+    QString made;
+    // Beside the file when its name leaves room, so the copy is found with it.
+    const QByteArray besideName = base.size() + tail.size() < 250 ? '.' + base + tail : tail;
+    int err = writeCopyInto(folderOf(target), besideName, header, fd, st.st_size, &made);
+    if (err) {
+        const QString own = keptCopyFolder();
+        QDir().mkpath(own);
+        err = writeCopyInto(QFile::encodeName(own), tail.mid(1), header, fd, st.st_size, &made);
+    }
+    *error = err;
+    return err ? QString() : made;
+}
+
+QList<KeptCopy> keptCopiesOf(const QString &target)
+{
+    const QString wanted = sameFile(target);
+    QList<KeptCopy> found;
+    const QList<KeptCopy> all = keptCopiesIn({QFileInfo(target).absolutePath()});
+    for (const KeptCopy &c : all)
+        if (sameFile(c.target) == wanted)
+            found.append(c);
+    return found;
+}
+
+QList<KeptCopy> keptCopiesIn(const QStringList &folders)
+{
+    QList<KeptCopy> found;
+    QStringList seen;
+    for (const QString &f : folders + QStringList{keptCopyFolder()}) {
+        const QString abs = QDir(f).absolutePath();
+        if (f.isEmpty() || seen.contains(abs))
+            continue;
+        seen.append(abs);
+        found += copiesInFolder(abs);
+    }
+    return found;
+}
+
+bool readKeptContent(const KeptCopy &copy, QByteArray *content)
+{
+    const FileRead r = readRegularFile(copy.path, kMaxReadBytes + kHeaderMax);
+    if (r.status != FileRead::Status::Ok || r.bytes.size() != copy.dataOffset + copy.oldSize)
+        return false;
+    *content = r.bytes.mid(copy.dataOffset);
+    return true;
+}
+
+KeptState keptState(const KeptCopy &copy)
+{
+    const FileRead now = readRegularFile(copy.target);
+    if (now.status != FileRead::Status::Ok)
+        return KeptState::Neither;
+    if (now.bytes.size() == copy.newSize &&
+        QCryptographicHash::hash(now.bytes, QCryptographicHash::Sha1) == copy.newHash)
+        return KeptState::SameAsNew;
+    QByteArray old;
+    if (now.bytes.size() == copy.oldSize && readKeptContent(copy, &old) && old == now.bytes)
+        return KeptState::SameAsOld;
+    return KeptState::Neither;
+}
+
+void resolveInterruptedSaves(const QString &target)
+{
+    for (const KeptCopy &c : keptCopiesOf(target))
+        resolve(c);
+}
+
+void resolveInterruptedSavesIn(const QStringList &folders)
+{
+    for (const KeptCopy &c : keptCopiesIn(folders))
+        resolve(c);
+    for (const QString &f : folders)
+        removeLeftOverTemporaries(f);
+}
+
+void removeLeftOverTemporaries(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    static const QRegularExpression ours(QStringLiteral("^\\.orbelune-[0-9a-z]{1,13}\\.tmp$"));
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral(".orbelune-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // A save that still runs holds its lock on the file.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+void setInPlaceStepHook(std::function<void(const char *step)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
+void inPlaceStep(const char *step)
+{
+    if (stepHook())
+        stepHook()(step);
+}

@@ -11,13 +11,12 @@
 #include <QPlainTextEdit>
 
 #include "commands/BarCommands.h"
+#include "commands/BarLayout.h"
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
 #include "core/settings/GlobSetup.h"
-#include "core/settings/Setup.h"
-#include "core/shell/MDIForm1.h"
 #include "core/shell/Shell.h"
 #include "dialogs/EgenTextMassa.h"
 #include "documents/ColorCoding.h"
@@ -28,6 +27,7 @@
 #include "platform/CommandBar.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
+#include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -103,6 +103,40 @@ QString pictureName(const QString &path)
     return path;
 }
 
+std::optional<QString> keptIconName(const QString &name, QString *why)
+{
+    const QString folder = QStringLiteral("ikoner/");
+    if (name.isEmpty() || name.startsWith(QLatin1String("theme:")) ||
+        (!QDir::isAbsolutePath(name) && name.startsWith(folder)))
+        return name;
+    const QString source = QDir::isAbsolutePath(name) ? name : AppPaths::path(name);
+    const FileRead read = readRegularFile(source);
+    if (read.status != FileRead::Status::Ok) {
+        if (why)
+            *why = read.status == FileRead::Status::Missing  ? QStringLiteral("Filen finns inte längre")
+                   : read.status == FileRead::Status::Failed ? fileErrorText(read.error)
+                                                             : QStringLiteral("Filen kunde inte läsas");
+        return std::nullopt;
+    }
+    const QFileInfo picked(source);
+    const QString stem = picked.completeBaseName();
+    const QString suffix = picked.suffix().isEmpty() ? QString() : QLatin1Char('.') + picked.suffix();
+    for (int n = 1;; ++n) {
+        const QString kept = folder + (n == 1 ? stem : stem + QLatin1Char('_') + QString::number(n)) + suffix;
+        const QString path = AppPaths::path(kept);
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+            const FileRead there = readRegularFile(path, read.bytes.size());
+            if (there.status == FileRead::Status::Ok && there.bytes == read.bytes)
+                return kept;
+            continue;
+        }
+        QDir().mkpath(AppPaths::path(folder));
+        if (!writeFileAtomically(path, read.bytes, why))
+            return std::nullopt;
+        return kept;
+    }
+}
+
 } // namespace OwnButtons
 
 namespace {
@@ -125,21 +159,6 @@ void insertFileText(const QString &path)
     BeginColorCoding();
     InsertTextColored(TextCodec::normalizeLineBreaks(*text));
     EndColorCoding();
-}
-
-// Caption, tooltip and icon live in the bar's layout; it is written now, so
-// that they are not lost when the program ends without its usual exit.
-bool saveBarLayout(CommandBar *bar, QString *why)
-{
-    MDIForm1 *main = MDIForm1::existing();
-    if (!bar || !main || main->barMain != bar)
-        return true;
-    // A reset waits for the restart with the delivered layout, and a stored
-    // layout that could not be read nor kept aside is not written over.
-    if (DefaultSetupWasReset() || main->KeepStoredLayout)
-        return true;
-    Q_EMIT bar->aboutToSaveLayout();
-    return writeFileAtomically(AppPaths::path(QStringLiteral("sys/orbmeny.tb")), bar->layoutData(), why);
 }
 
 } // namespace
@@ -177,7 +196,7 @@ void EditEgetButton(const QString &toolName, const QString &caption)
     }
     if (QFileInfo::exists(path))
         if (const std::optional<QString> text = TextCodec::readDataFile(path))
-            dlg->setBoxText(OwnButtons::textForBox(*text));
+            dlg->setStoredText(OwnButtons::textForBox(*text));
 
     QPointer<EgenTextMassa> guard(dlg);
     const int result = Services::modal().exec(dlg);
@@ -190,15 +209,26 @@ void EditEgetButton(const QString &toolName, const QString &caption)
     if (button) {
         button->setCaption(dlg->Knapptext->text());
         button->setToolTip(OwnButtons::storedToolTip(dlg->ToolText->text(), number));
-        if (dlg->icoPicture->isEnabled() && !dlg->iconName().isEmpty())
-            CommandBar::setPictureByName(button, dlg->iconName());
+        if (dlg->icoPicture->isEnabled() && !dlg->iconName().isEmpty()) {
+            QString why;
+            if (const std::optional<QString> icon = OwnButtons::keptIconName(dlg->iconName(), &why))
+                CommandBar::setPictureByName(button, *icon);
+            else
+                msgBox(QStringLiteral("Egen knapp"),
+                       QStringLiteral("Ikonen ") + dlg->iconName() + QStringLiteral(" kunde inte kopieras till ") +
+                           AppPaths::path(QStringLiteral("ikoner")) + QStringLiteral(": ") + why +
+                           QStringLiteral(". Knappen behåller sin ikon."),
+                       MsgIcon::Exclamation);
+        }
         if (CommandBar *bar = button->bar()) {
             bar->refresh();
+            // Caption, tooltip and icon live in the bar's layout: written now,
+            // so that they are not lost when the program ends without its usual exit.
             QString why;
-            if (!saveBarLayout(bar, &why))
+            if (!BarLayout::save(&why))
                 msgBox(QStringLiteral("Egen knapp"),
                        QStringLiteral("Knappens text, tipsruta och ikon kunde inte sparas i menyfilen ") +
-                           AppPaths::path(QStringLiteral("sys/orbmeny.tb")) + QStringLiteral(": ") + why,
+                           BarLayout::path() + QStringLiteral(": ") + why,
                        MsgIcon::Exclamation);
         }
     }

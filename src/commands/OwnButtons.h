@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class CommandTool;
 
@@ -38,6 +39,13 @@ CommandTool *findButton(const QString &toolName);
 // Where a picture file is kept in the layout: relative to the installation
 // folder when it lies inside it.
 QString pictureName(const QString &path);
+// The icon a button keeps, by name as the layout holds it: a picture in the
+// installation's ikoner folder as it is; any other is copied into ikoner
+// first, so that the button keeps its icon when the picked file goes. The
+// copy takes the file's own name when that is free, else a number is added;
+// a file there with the same bytes is used again. Nothing when the copy
+// could not be made, with the reason in *why.
+std::optional<QString> keptIconName(const QString &name, QString *why = nullptr);
 
 } // namespace OwnButtons
 

@@ -113,9 +113,10 @@ EgenTextMassa::EgenTextMassa()
     connect(SSCommand1, &QToolButton::clicked, this, &EgenTextMassa::SSCommand1_Click);
 }
 
-// The box holds at most MaxText characters however the text comes in
+// The box takes no more than MaxText characters however the text comes in
 // (typed, pasted with the keyboard, dropped): what goes over is dropped from
-// the end of what came in.
+// the end of what came in. What the box already held is never touched, also
+// when a stored text is longer than the limit.
 void EgenTextMassa::keepTextWithinLimit(int position, int added)
 {
     if (m_cutting || added <= 0)
@@ -127,7 +128,7 @@ void EgenTextMassa::keepTextWithinLimit(int position, int added)
     m_cutting = true;
     QTextCursor c(Text1->document());
     const int end = std::min(position + added, length);
-    c.setPosition(std::max(end - over, 0));
+    c.setPosition(std::max(end - over, position));
     c.setPosition(end, QTextCursor::KeepAnchor);
     c.removeSelectedText();
     m_cutting = false;
@@ -141,6 +142,13 @@ bool EgenTextMassa::setBoxText(const QString &text)
     Text1->setPlainText(cut ? lf.left(OwnButtons::MaxText) : lf);
     m_cutting = false;
     return cut;
+}
+
+void EgenTextMassa::setStoredText(const QString &text)
+{
+    m_cutting = true;
+    Text1->setPlainText(TextCodec::normalizeLineBreaks(text));
+    m_cutting = false;
 }
 
 void EgenTextMassa::setIcon(const QString &name)

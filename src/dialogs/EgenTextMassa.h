@@ -40,6 +40,10 @@ public:
     static QString defaultIconName();
     // Puts a text into Text1, cut to its limit; true when it was cut.
     bool setBoxText(const QString &text);
+    // Puts the button's stored text into Text1 whole, also one longer than
+    // the limit (stored before it, or written by hand): OK writes back what
+    // the box holds, and only what comes in later is held to the limit.
+    void setStoredText(const QString &text);
 
     void Command1_Click();
     void Command2_Click();

@@ -234,6 +234,13 @@ StyleSheet::StyleSheet()
     Frame1 = new QGroupBox(QStringLiteral("Mallar"), this);
     Combo1 = makeList({}, Frame1);
     Combo1->setMinimumContentsLength(18);
+    // A template is loaded only when it is picked from the list, never because
+    // of typing: no inline completion puts a stored name over what is typed
+    // (so "Rub" stays "Rub" beside "Rubrik"), and a typed name that equals a
+    // stored one picks nothing when Enter is pressed or the box is left.
+    Combo1->setCompleter(nullptr);
+    QObject::disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
+    QObject::disconnect(Combo1->lineEdit(), &QLineEdit::returnPressed, nullptr, nullptr);
     Command1 = makeButton(QStringLiteral("Spara"), QStringLiteral("Spara samtliga inställningar som en mall"), Frame1);
     Command3 = makeButton(QStringLiteral("Radera"), QStringLiteral("Radera aktuell mall"), Frame1);
     auto *templates = new QVBoxLayout(Frame1);

@@ -592,15 +592,16 @@ const int kVersion = 1;
 // A layout of ours is some hundred kilobytes at most.
 constexpr qint64 kMaxLayoutBytes = qint64(16) * 1024 * 1024;
 
-QJsonObject toolJson(const CommandTool *t)
+QJsonObject toolJson(const CommandTool *t, const CommandBar::RunTimeParts &leaveOut)
 {
     QJsonObject o;
     o[QStringLiteral("name")] = t->name();
     o[QStringLiteral("kind")] = int(t->kind());
-    o[QStringLiteral("caption")] = t->caption();
-    o[QStringLiteral("tooltip")] = t->toolTip();
+    const CommandBar::RunTimeParts::Look rest = leaveOut.restingLooks.value(t->name());
+    o[QStringLiteral("caption")] = rest.caption.value_or(t->caption());
+    o[QStringLiteral("tooltip")] = rest.toolTip.value_or(t->toolTip());
     o[QStringLiteral("id")] = t->id();
-    o[QStringLiteral("picture")] = t->pictureName();
+    o[QStringLiteral("picture")] = rest.picture.value_or(t->pictureName());
     o[QStringLiteral("style")] = t->displayStyle();
     o[QStringLiteral("captionPos")] = t->captionPosition();
     o[QStringLiteral("shortcut")] = t->shortcut().toString(QKeySequence::PortableText);
@@ -611,7 +612,18 @@ QJsonObject toolJson(const CommandTool *t)
     return o;
 }
 
-QJsonObject bandJson(const CommandBand *b, const QHash<const CommandTool *, int> &index)
+bool leftOut(const CommandBand *b, const CommandBar::RunTimeParts &leaveOut)
+{
+    return leaveOut.bands.contains(b->name());
+}
+
+bool withoutTools(const CommandBand *b, const CommandBar::RunTimeParts &leaveOut)
+{
+    return leaveOut.toolsOf.contains(b->name());
+}
+
+QJsonObject bandJson(const CommandBand *b, const QHash<const CommandTool *, int> &index,
+                     const CommandBar::RunTimeParts &leaveOut)
 {
     QJsonObject o;
     o[QStringLiteral("name")] = b->name();
@@ -624,28 +636,46 @@ QJsonObject bandJson(const CommandBand *b, const QHash<const CommandTool *, int>
     o[QStringLiteral("tabPosition")] = b->tabPosition();
     o[QStringLiteral("currentTab")] = b->currentTab();
     QJsonArray tools;
-    for (const CommandTool *t : b->tools())
-        tools.append(index.value(t));
+    if (!withoutTools(b, leaveOut))
+        for (const CommandTool *t : b->tools())
+            tools.append(index.value(t));
     o[QStringLiteral("tools")] = tools;
     QJsonArray children;
     for (const CommandBand *c : b->childBands())
-        children.append(bandJson(c, index));
+        if (!leftOut(c, leaveOut))
+            children.append(bandJson(c, index, leaveOut));
     o[QStringLiteral("children")] = children;
     return o;
 }
 } // namespace
 
-QByteArray CommandBar::layoutData() const
+QByteArray CommandBar::layoutData(const RunTimeParts &leaveOut) const
 {
+    // Only the tools of the bands that are written: a tool of a band left out
+    // would come back at the next start as a tool of no band.
     QHash<const CommandTool *, int> index;
     QJsonArray tools;
-    for (const CommandTool *t : this->tools()) {
-        index.insert(t, int(tools.size()));
-        tools.append(toolJson(t));
+    auto take = [&](const CommandBand *b) {
+        if (withoutTools(b, leaveOut))
+            return;
+        for (const CommandTool *t : b->tools())
+            if (!index.contains(t)) {
+                index.insert(t, int(tools.size()));
+                tools.append(toolJson(t, leaveOut));
+            }
+    };
+    for (const CommandBand *b : m_bands) {
+        if (leftOut(b, leaveOut))
+            continue;
+        take(b);
+        for (const CommandBand *c : b->childBands())
+            if (!leftOut(c, leaveOut))
+                take(c);
     }
     QJsonArray bands;
     for (const CommandBand *b : m_bands)
-        bands.append(bandJson(b, index));
+        if (!leftOut(b, leaveOut))
+            bands.append(bandJson(b, index, leaveOut));
     QJsonObject root;
     root[QStringLiteral("format")] = QLatin1String(kFormat);
     root[QStringLiteral("version")] = kVersion;
@@ -655,11 +685,11 @@ QByteArray CommandBar::layoutData() const
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool CommandBar::saveLayout(const QString &path) const
+bool CommandBar::saveLayout(const QString &path, const RunTimeParts &leaveOut, QString *why) const
 {
     // Where the user has dragged the bands is known to the view only.
     Q_EMIT const_cast<CommandBar *>(this)->aboutToSaveLayout();
-    return writeFileAtomically(path, layoutData());
+    return writeFileAtomically(path, layoutData(leaveOut), why);
 }
 
 bool CommandBar::loadLayout(const QString &path)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QIcon>
 #include <QKeySequence>
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class CommandBand;
 class CommandBar;
@@ -223,10 +225,22 @@ public:
     // Asks the view to lay itself out again.
     void refresh();
 
+    // What a stored layout leaves out: it keeps the user's arrangement, not
+    // what one run of the program happened to show.
+    struct RunTimeParts {
+        // What is not given is written as the tool has it; the picture by name.
+        struct Look {
+            std::optional<QString> caption, toolTip, picture;
+        };
+        QStringList bands;                  // made anew at every start: not written at all
+        QStringList toolsOf;                // bands whose tools come and go: written without tools
+        QHash<QString, Look> restingLooks;  // tools that show a state of the moment, by name: written with this look
+    };
+
     // Layout file in the bar's own format; false when it could not be read or written.
-    bool saveLayout(const QString &path) const;
+    bool saveLayout(const QString &path, const RunTimeParts &leaveOut = {}, QString *why = nullptr) const;
     bool loadLayout(const QString &path);
-    QByteArray layoutData() const;
+    QByteArray layoutData(const RunTimeParts &leaveOut = {}) const;
     bool setLayoutData(const QByteArray &data);
     // Removes every band and tool.
     void clear();

@@ -1,3 +1,6 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "commands/Dispatcher.h"
@@ -264,6 +267,161 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
         QVERIFY(qAlpha(drawn.pixel(8, 8)) > 0);
         QFile::remove(AppPaths::path(u"ikoner/HUS.BMP"_s));
+    }
+
+    // A stored text longer than the box takes when it is typed or loaded
+    // (written by hand, or stored before the limit): OK without a change
+    // writes back the very bytes, and nothing is said.
+    void okKeepsALongStoredText()
+    {
+        QByteArray bytes;
+        for (int line = 0; bytes.size() < 40000; ++line)
+            bytes += "<P>rad " + QByteArray::number(line) + " r\xe4ksm\xf6rg\xe5s</P>\r\n";
+        QVERIFY(bytes.size() > OwnButtons::MaxText + 10000);
+        QDir().mkpath(AppPaths::path(u"konfigdata"_s));
+        const QString data = AppPaths::path(u"konfigdata/Eget7.dat"_s);
+        QFile f(data);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const qsizetype messages = prompts()->shown.size();
+        int shown = 0;
+        m_fx->env.modal->driver = [&shown](QDialog *d) {
+            auto *dlg = qobject_cast<EgenTextMassa *>(d);
+            shown = int(dlg->Text1->toPlainText().size());
+            dlg->Command1->click();
+        };
+        click(u"InstEget7"_s);
+        QVERIFY(shown > OwnButtons::MaxText);
+        QCOMPARE(readBytes(data), bytes);
+        QCOMPARE(prompts()->shown.size(), messages);
+    }
+
+    // The layout written at an own button's OK holds the user's arrangement,
+    // never what this run shows: no document tools, no recent files, the
+    // status texts at rest; the running bar keeps all of it.
+    void okStoresNoRunTimeTools()
+    {
+        const QString layout = AppPaths::path(u"sys/orbmeny.tb"_s);
+        QFile::remove(layout);
+        Form1 *second = NewDocument();
+        QVERIFY(second);
+        MainWindowFixture::type(second, u"<P>ändrad"_s);
+        CommandBar *bar = m_fx->bar();
+        CommandBand *recent = bar->band(u"RecentFiles"_s);
+        QVERIFY(recent);
+        recent->addTool(0, u"MRUFile"_s)->setCaption(u"/home/anna/a.htm"_s);
+        QCOMPARE(m_fx->docBand()->tools().size(), 2);
+        QCOMPARE(m_fx->statusTool(u"DocRed"_s)->caption(), u"Redigerat"_s);
+        const QString rows = u"Rad: 3 / 40"_s;   // as the caret line of a longer page shows it
+        m_fx->statusTool(u"RowCount"_s)->setCaption(rows);
+
+        edit(8, Edit::fields(u"Sidfot"_s, u"Min sidfot"_s, u"<HR>"_s));
+        QVERIFY(QFileInfo::exists(layout));
+        QFile f(layout);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+        QStringList bands;
+        for (const QJsonValue v : root.value(u"bands"_s).toArray()) {
+            const QJsonObject b = v.toObject();
+            bands << b.value(u"name"_s).toString();
+            if (bands.last() == u"docList"_s)
+                QCOMPARE(b.value(u"tools"_s).toArray().size(), 0);
+        }
+        QVERIFY(bands.contains(u"docList"_s));
+        QVERIFY(!bands.contains(u"RecentFiles"_s));
+        QHash<QString, QJsonObject> tools;
+        for (const QJsonValue v : root.value(u"tools"_s).toArray())
+            tools.insert(v.toObject().value(u"name"_s).toString(), v.toObject());
+        QVERIFY(!tools.contains(u"docList"_s));
+        QVERIFY(!tools.contains(u"MRUFile"_s));
+        QCOMPARE(tools.value(u"DocRed"_s).value(u"caption"_s).toString(), u"Ej redigerat"_s);
+        QCOMPARE(tools.value(u"DocRed"_s).value(u"tooltip"_s).toString(), u"Aktuellt dokument är ej redigerat..."_s);
+        QCOMPARE(tools.value(u"DocRed"_s).value(u"picture"_s).toString(), u"ikoner/knappar/ej_redigerat.png"_s);
+        QCOMPARE(tools.value(u"RowCount"_s).value(u"caption"_s).toString(), u"Rad: 0 / 0"_s);
+        QCOMPARE(tools.value(u"Eget8"_s).value(u"caption"_s).toString(), u"Sidfot"_s);
+
+        // The next start after a crash: no document buttons, the own button as set.
+        CommandBar again;
+        QVERIFY(again.loadDesign(AppPaths::path(u"sys/standardmeny.json"_s)));
+        QVERIFY(again.loadLayout(layout));
+        QVERIFY(again.band(u"docList"_s)->tools().isEmpty());
+        QVERIFY(again.toolsNamed(u"docList"_s).isEmpty());
+        QCOMPARE(again.tool(u"Eget8"_s)->toolTip(), u"Min sidfot (Knapp nr: 8)"_s);
+
+        // This run goes on with what it shows.
+        QCOMPARE(m_fx->docBand()->tools().size(), 2);
+        QCOMPARE(recent->tools().size(), 1);
+        QCOMPARE(m_fx->statusTool(u"DocRed"_s)->caption(), u"Redigerat"_s);
+        QCOMPARE(m_fx->statusTool(u"RowCount"_s)->caption(), rows);
+        state().ClosingAllNoSave = true;
+        QVERIFY(MainWindowFixture::closeDoc(second));
+        state().ClosingAllNoSave = false;
+        recent->removeAllTools();
+    }
+
+    // A picked icon outside the installation is copied into its ikoner
+    // folder, and the layout names the copy: deleting the picked file loses
+    // nothing at the next start.
+    void pickedIconSurvivesItsSource()
+    {
+        const QString layout = AppPaths::path(u"sys/orbmeny.tb"_s);
+        const QString picked = m_fx->env.root() + u"/egna bilder/stjärna.bmp"_s;
+        QVERIFY(QDir().mkpath(QFileInfo(picked).path()));
+        QVERIFY(QFile::copy(AppPaths::path(u"ikoner/hus.bmp"_s), picked));
+        // Another picture already holds that name in ikoner: it is not replaced.
+        const QByteArray other = readBytes(AppPaths::path(u"ikoner/sol.bmp"_s));
+        const QString taken = AppPaths::path(u"ikoner/stjärna.bmp"_s);
+        QVERIFY(QFile::copy(AppPaths::path(u"ikoner/sol.bmp"_s), taken));
+
+        const auto pick = [&](int n) {
+            m_fx->env.dialogs->openResults = {picked};
+            m_fx->env.modal->driver = [](QDialog *d) {
+                auto *dlg = qobject_cast<EgenTextMassa *>(d);
+                dlg->Command3->click();
+                dlg->Command1->click();
+            };
+            click(u"InstEget"_s + QString::number(n));
+            m_fx->env.modal->driver = nullptr;
+            return tool(u"Eget"_s + QString::number(n))->pictureName();
+        };
+        const QString kept = pick(10);
+        QCOMPARE(kept, u"ikoner/stjärna_2.bmp"_s);
+        QCOMPARE(readBytes(AppPaths::path(kept)), readBytes(picked));
+        QCOMPARE(readBytes(taken), other);
+        // The same picture once more takes the copy already made.
+        QCOMPARE(pick(11), kept);
+        QVERIFY(!QFileInfo::exists(AppPaths::path(u"ikoner/stjärna_3.bmp"_s)));
+
+        QVERIFY(QFile::remove(picked));
+        CommandBar again;
+        QVERIFY(again.loadDesign(AppPaths::path(u"sys/standardmeny.json"_s)));
+        QVERIFY(again.loadLayout(layout));
+        CommandTool *restored = again.tool(u"Eget10"_s);
+        QCOMPARE(restored->pictureName(), kept);
+        QVERIFY(!restored->picture().isNull());
+        for (const QString &name : {kept, u"ikoner/stjärna.bmp"_s})
+            QFile::remove(AppPaths::path(name));
+    }
+
+    // A picture that cannot be copied leaves the button's icon as it was and says so.
+    void iconThatCannotBeCopied()
+    {
+        const QString before = tool(u"Eget13"_s)->pictureName();
+        const QString picked = m_fx->env.root() + u"/flyktig.bmp"_s;
+        QVERIFY(QFile::copy(AppPaths::path(u"ikoner/hus.bmp"_s), picked));
+        m_fx->env.dialogs->openResults = {picked};
+        m_fx->env.modal->driver = [picked](QDialog *d) {
+            auto *dlg = qobject_cast<EgenTextMassa *>(d);
+            dlg->Command3->click();
+            QFile::remove(picked);   // gone before OK
+            dlg->Knapptext->setText(u"Ny"_s);
+            dlg->Command1->click();
+        };
+        prompts()->expect(u"Ikonen "_s + picked + u" kunde inte kopieras till "_s, Answer::OK, u"Egen knapp"_s);
+        click(u"InstEget13"_s);
+        QCOMPARE(tool(u"Eget13"_s)->pictureName(), before);
+        QCOMPARE(tool(u"Eget13"_s)->caption(), u"Ny"_s);
     }
 
     void firstOkOnADeliveredButton()

@@ -93,6 +93,25 @@ private Q_SLOTS:
         QCOMPARE(dlg()->ToolText->maxLength(), 100);
     }
 
+    // A stored text longer than the limit is shown whole; what is typed into
+    // it is held to the limit, and the text already there is never cut.
+    void storedTextOverTheLimitStaysWhole()
+    {
+        const QString stored = QString(OwnButtons::MaxText + 11000, u'x') + u"slut"_s;
+        dlg()->setStoredText(stored);
+        QCOMPARE(dlg()->Text1->toPlainText(), stored);
+        QTextCursor c = dlg()->Text1->textCursor();
+        c.setPosition(10);
+        dlg()->Text1->setTextCursor(c);
+        QTest::keyClicks(dlg()->Text1, u"ab"_s);
+        QCOMPARE(dlg()->Text1->toPlainText(), stored);
+        QTest::keyClick(dlg()->Text1, Qt::Key_Backspace);
+        QCOMPARE(boxLength(), int(stored.size()) - 1);
+        QTest::keyClick(dlg()->Text1, Qt::Key_Delete);
+        QCOMPARE(boxLength(), int(stored.size()) - 2);
+        QVERIFY(dlg()->Text1->toPlainText().endsWith(u"xslut"_s));
+    }
+
     void paste()
     {
         m_env->prompts->expect(u"Det finns ingen urklippt text i klippbordet..."_s, Answer::OK, u"Viktigt"_s);

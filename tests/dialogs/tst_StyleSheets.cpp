@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -249,6 +250,67 @@ private Q_SLOTS:
         QCOMPARE(s->Combo15->currentText(), QString());
         QCOMPARE(s->backgroundColor(), 16777215);
         QCOMPARE(s->textColor(), 16777215);
+    }
+
+    // Typing in the name box never loads a stored template over the user's
+    // values, Enter included, and the name is saved as it was typed.
+    void typingANameLoadsNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replaces");
+        QTest::newRow("prefix of a stored name") << u"Rub"_s << false;
+        QTest::newRow("prefix in other letter case") << u"rubrik"_s << false;
+        QTest::newRow("a whole stored name") << u"Rubrik/Ett"_s << true;
+    }
+    void typingANameLoadsNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, replaces);
+        Services::settings().set(Section, u"Rubrik/Ett"_s, FreshValue);
+        Services::settings().set(Section, u"Rubrik/Två"_s, FreshValue);
+        StyleSheet::showEditMode();
+        StyleSheet *s = StyleSheet::existing();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        s->Text4->setText(u"12"_s);
+        s->Combo3->setEditText(u"bold"_s);
+        s->activateWindow();
+        s->Combo1->setFocus();
+        QTRY_VERIFY(s->Combo1->hasFocus());
+        QTest::keyClicks(s->Combo1, typed);
+        QCOMPARE(s->Combo1->currentText(), typed);
+        QTest::keyClick(s->Combo1, Qt::Key_Return);
+        QTest::keyClick(s->Combo1, Qt::Key_Tab);
+        QVERIFY(!s->Combo1->hasFocus());
+        QCOMPARE(s->Combo1->currentText(), typed);
+        QCOMPARE(s->values().size, u"12"_s);
+        QCOMPARE(s->values().weight, u"bold"_s);
+
+        if (replaces)
+            m_prompts->expect(u"Mallen "_s + typed + u" finns redan sparad!"_s, Answer::Yes, u"Spara mall"_s);
+        s->Command1->click();
+        QCOMPARE(Services::settings().value(Section, typed), BoldValue);
+        QCOMPARE(Services::settings().value(Section, u"Rubrik/Två"_s), FreshValue);
+        if (!replaces)
+            QCOMPARE(Services::settings().value(Section, u"Rubrik/Ett"_s), FreshValue);
+        QCOMPARE(s->Combo1->count(), replaces ? 2 : 3);
+    }
+
+    // A name picked from the list loads its template.
+    void pickingFromTheListLoads()
+    {
+        Services::settings().set(Section, u"Rubrik/Ett"_s, FreshValue);
+        Services::settings().set(Section, u"Rubrik/Två"_s, BoldValue);
+        StyleSheet::showEditMode();
+        StyleSheet *s = StyleSheet::existing();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        s->Combo1->showPopup();
+        QAbstractItemView *view = s->Combo1->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QRect item = view->visualRect(view->model()->index(1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(s->Combo1->currentText(), u"Rubrik/Två"_s);
+        QCOMPARE(StyleTemplates::valueText(s->values()), BoldValue);
     }
 
     void deleting()

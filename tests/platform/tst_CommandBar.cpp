@@ -226,6 +226,67 @@ private Q_SLOTS:
         QCOMPARE(again.backgroundPicture(), QStringLiteral("/tmp/bild.bmp"));
     }
 
+    // The stored layout leaves out what only a running program shows, and
+    // the running bar keeps all of it.
+    void layoutLeavesOutRunTimeParts()
+    {
+        TestEnv env;
+        CommandBar bar;
+        build(bar);
+        CommandBand *docs = bar.addBand(QStringLiteral("docList"));
+        docs->addTool(1, QStringLiteral("docList"))->setCaption(QStringLiteral("index.htm"));
+        docs->insertTool(bar.tool(QStringLiteral("Spara")));   // also on a band that is written
+        CommandBand *recent = bar.addBand(QStringLiteral("RecentFiles"), CommandBand::Kind::Popup);
+        recent->addTool(0, QStringLiteral("MRUFile"))->setCaption(QStringLiteral("/home/anna/a.htm"));
+        CommandBand *status = bar.addBand(QStringLiteral("Statusrad"), CommandBand::Kind::Status);
+        CommandTool *edited = status->addTool(0, QStringLiteral("DocRed"));
+        edited->setCaption(QStringLiteral("Redigerat"));
+        edited->setToolTip(QStringLiteral("Aktuellt dokument är redigerat..."));
+        edited->setPicture(QIcon(), QStringLiteral("ikoner/redigerat.png"));
+        CommandTool *rows = status->addTool(0, QStringLiteral("RowCount"));
+        rows->setCaption(QStringLiteral("Rad: 7 / 90"));
+        rows->setToolTip(QStringLiteral("Markörens rad"));
+
+        CommandBar::RunTimeParts parts;
+        parts.bands = {QStringLiteral("RecentFiles"), QStringLiteral("Egna knappar")};
+        parts.toolsOf = {QStringLiteral("docList")};
+        parts.restingLooks.insert(QStringLiteral("DocRed"), {QStringLiteral("Ej redigerat"), QStringLiteral("Ej ändrat"),
+                                                             QStringLiteral("ikoner/ej_redigerat.png")});
+        parts.restingLooks.insert(QStringLiteral("RowCount"), {QStringLiteral("Rad: 0 / 0"), {}, {}});
+        const QString path = env.file(QStringLiteral("layout.tb"));
+        QSignalSpy before(&bar, &CommandBar::aboutToSaveLayout);
+        QVERIFY(bar.saveLayout(path, parts));
+        QCOMPARE(before.size(), 1);
+
+        CommandBar again;
+        QVERIFY(again.loadLayout(path));
+        QVERIFY(!again.band(QStringLiteral("RecentFiles")));
+        QVERIFY(!again.band(QStringLiteral("Egna knappar")));   // a tab left out
+        QVERIFY(again.band(QStringLiteral("Flik-Text")));
+        QVERIFY(again.band(QStringLiteral("docList"))->tools().isEmpty());
+        for (const char *gone : {"MRUFile", "docList", "Eget1"})
+            QVERIFY2(again.toolsNamed(QString::fromUtf8(gone)).isEmpty(), gone);
+        QVERIFY(again.band(QStringLiteral("Standard"))->tool(QStringLiteral("Spara")));
+        CommandTool *storedEdited = again.tool(QStringLiteral("DocRed"));
+        QCOMPARE(storedEdited->caption(), QStringLiteral("Ej redigerat"));
+        QCOMPARE(storedEdited->toolTip(), QStringLiteral("Ej ändrat"));
+        QCOMPARE(storedEdited->pictureName(), QStringLiteral("ikoner/ej_redigerat.png"));
+        QCOMPARE(again.tool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 0 / 0"));
+        QCOMPARE(again.tool(QStringLiteral("RowCount"))->toolTip(), QStringLiteral("Markörens rad"));
+
+        // The running bar is as it was.
+        QCOMPARE(docs->tools().size(), 2);
+        QCOMPARE(recent->tools().size(), 1);
+        QVERIFY(bar.band(QStringLiteral("Egna knappar")));
+        QCOMPARE(edited->caption(), QStringLiteral("Redigerat"));
+        QCOMPARE(edited->pictureName(), QStringLiteral("ikoner/redigerat.png"));
+        QCOMPARE(rows->caption(), QStringLiteral("Rad: 7 / 90"));
+        // Without parts to leave out, everything is written.
+        QCOMPARE(bar.layoutData(), bar.layoutData({}));
+        QVERIFY(again.setLayoutData(bar.layoutData()));
+        QCOMPARE(again.band(QStringLiteral("docList"))->tools().size(), 2);
+    }
+
     void unreadableLayoutLeavesBar_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QScreen>
 
+#include "commands/BarLayout.h"
 #include "core/base/AppState.h"
 #include "core/settings/Setup.h"
 #include "core/info/StatusWindows.h"
@@ -179,28 +180,15 @@ void MDIForm1::MDIForm_Resize() {}
 void MDIForm1::SaveSettingsOnExit()
 {
     ShowStatus(QStringLiteral("Sparar inställningar och avslutar..."));
-    if (barMain) {
-        // The stored layout never holds the recent files, the documents or a document's status.
-        barMain->removeBand(QStringLiteral("RecentFiles"));
-        if (CommandBand *status = barMain->band(QStringLiteral("Statusrad"))) {
-            if (CommandTool *t = status->tool(QStringLiteral("DocRed"))) {
-                t->setPicture(EditedNo);
-                t->setCaption(QStringLiteral("Ej redigerat"));
-                t->setToolTip(QStringLiteral("Aktuellt dokument är ej redigerat..."));
-            }
-            if (CommandTool *t = status->tool(QStringLiteral("RowCount")))
-                t->setCaption(QStringLiteral("Rad: 0 / 0"));
-        }
-        if (CommandBand *docs = barMain->band(QStringLiteral("docList")))
-            docs->removeAllTools();
-    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // The same save as every other one: without the recent files, the documents
+    // or a document's status, and nothing after a reset of the settings.
+    BarLayout::save();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // After a reset the defaults must survive this exit: nothing old is written back.
     const bool keepDefaults = DefaultSetupWasReset();
-    if (barMain && !keepDefaults && !KeepStoredLayout)
-        barMain->saveLayout(AppPaths::path(QStringLiteral("sys/orbmeny.tb")));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     if (!keepDefaults) {
         SettingsStore &store = Services::settings();

@@ -36,7 +36,7 @@ QString listPath()
 std::optional<Entry> parseOwnLine(const QString &line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (line.isEmpty() || eq < 0)
+    if (line.isEmpty() || eq < 0 || !TextCodec::isTextLine(line))
         return std::nullopt;
     return Entry{line.mid(eq + 1), line.left(eq), OwnList};
 }
@@ -101,7 +101,8 @@ bool appendOwnLink(const QString &path, const QString &address, const QString &d
 
 std::optional<Entry> parseBookmarkLine(const QString &line)
 {
-    if (line.isEmpty())
+    // A line of binary data in a damaged file is no bookmark.
+    if (line.isEmpty() || !TextCodec::isTextLine(line))
         return std::nullopt;
     QString address, hrefAddress;
     const QStringList quoted = line.split(QLatin1Char('"'));

@@ -486,16 +486,22 @@ void StyleSheet::Command9_Click()
     const QString path = FileHandle(QStringLiteral("Importera mallar från fil som exporterats från annan dator"), false);
     if (path.isEmpty() || !self)
         return;
-    int saved = 0;
-    const QStringList lines = TextCodec::readDataLines(path).value_or(QStringList());
-    for (const QString &line : lines) {
-        state().ChosenPath = line;
-        const std::optional<QPair<QString, QString>> t = StyleTemplates::importLine(line);
-        if (!t)
-            continue;
-        Services::settings().set(StyleTemplates::Section, t->first, t->second);
-        ++saved;
+    QList<QPair<QString, QString>> templates;
+    {
+        BusyCursor busy;
+        const QStringList lines = TextCodec::readDataLines(path).value_or(QStringList());
+        for (const QString &line : lines) {
+            // A line of binary data is no template, whatever commas it holds.
+            if (!TextCodec::isTextLine(line))
+                continue;
+            state().ChosenPath = line;
+            if (const std::optional<QPair<QString, QString>> t = StyleTemplates::importLine(line))
+                templates << *t;
+        }
+        // The settings are written once for the whole file.
+        Services::settings().setMany(StyleTemplates::Section, templates);
     }
+    const qsizetype saved = templates.size();
     GetSavedStyles();
     if (saved > 0)
         msgBox(QStringLiteral("Import lyckades"), QStringLiteral("Mallarna är sparade i din egen lista!"),

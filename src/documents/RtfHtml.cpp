@@ -1,4 +1,5 @@
 #include "RtfHtml.h"
+#include "platform/SafeRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,17 +226,26 @@ int convertFile(const QString &input, QString *why)
             *why = text;
         return 1;
     };
-    if (!in.isFile())
+    FileRead read = readRegularFile(input, kMaxRtfBytes);
+    switch (read.status) {
+    case FileRead::Status::Ok:
+        break;
+    case FileRead::Status::Missing:
         return fail(QStringLiteral("Filen ") + input + QStringLiteral(" finns inte."));
-    if (in.size() > kMaxRtfBytes)
+    case FileRead::Status::Directory:
+    case FileRead::Status::Special:
+        return fail(QStringLiteral("Filen ") + input + QStringLiteral(" är ingen vanlig fil."));
+    case FileRead::Status::TooBig:
         return fail(QStringLiteral("Filen ") + input + QStringLiteral(" är för stor."));
-    QFile f(input);
-    if (!f.open(QIODevice::ReadOnly))
+    case FileRead::Status::Failed:
+    case FileRead::Status::Incomplete:
         return fail(QStringLiteral("Filen ") + input + QStringLiteral(" kan inte läsas."));
-    const QByteArray bytes = f.read(kMaxRtfBytes);
-    f.close();
+    }
 
-    const Result r = convert(Rtf::read(bytes));
+    Rtf::Document document = Rtf::read(read.bytes);
+    // The bytes are done with once read: the page is built without them.
+    read.bytes = QByteArray();
+    const Result r = convert(document);
     if (!writeFile(htmPath, encode(r.html)))
         return fail(QStringLiteral("Filen ") + htmPath + QStringLiteral(" kan inte skrivas."));
     if (!r.contents.isEmpty())

@@ -35,5 +35,8 @@ int convertFile(const QString &input, QString *why = nullptr);
 
 // The largest RTF file the filter reads.
 constexpr qint64 kMaxRtfBytes = qint64(256) * 1024 * 1024;
+// The largest RTF file shown in the editor, whose formatted text takes
+// some twenty times the file's size.
+constexpr qint64 kMaxRtfViewBytes = qint64(16) * 1024 * 1024;
 
 } // namespace RtfHtml

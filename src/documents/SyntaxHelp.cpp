@@ -188,24 +188,47 @@ QHash<QString, FileSeen> &reportedFiles()
     return files;
 }
 
-// The lines of a data file of the typing help, or nothing after telling
-// (once for the file as it is now) that it is missing or unreadable.
-std::optional<QStringList> typingHelpLines(const QString &path, const QString &missing, const QString &unreadable)
+struct KeptDataFile {
+    FileSeen seen;
+    TextCodec::CheckedData data;
+};
+
+QHash<QString, KeptDataFile> &keptDataFiles()
 {
+    static QHash<QString, KeptDataFile> files;
+    return files;
+}
+
+bool isTagLine(const QString &line)
+{
+    return line.startsWith(QLatin1Char('<'));
+}
+
+// The lines of a data file of the typing help, or nothing after telling
+// (once for the file as it is now) that it is missing or damaged. Read on
+// every blank and ">" typed in a tag: the verdict is kept while the file is
+// unchanged, so typing never waits for the disk.
+std::optional<QStringList> typingHelpLines(const QString &path, const QString &missing, const QString &damagedHead,
+                                           const QString &goOn)
+{
+    QHash<QString, KeptDataFile> &kept = keptDataFiles();
     const QFileInfo fi(path);
-    std::optional<QStringList> lines;
-    if (fi.isFile())
-        lines = TagLibrary::readLines(path);
-    if (lines) {
-        reportedFiles().remove(path);
-        return lines;
-    }
     const FileSeen seen{fi.exists() || fi.isSymLink(), fi.size(), fi.lastModified()};
-    const auto it = reportedFiles().constFind(path);
-    if (it != reportedFiles().constEnd() && *it == seen)
+    auto it = kept.find(path);
+    if (it == kept.end() || !(it->seen == seen))
+        it = kept.insert(path, KeptDataFile{seen, TextCodec::readCheckedDataLines(path, isTagLine)});
+    const TextCodec::CheckedData &data = it->data;
+    if (data.ok()) {
+        reportedFiles().remove(path);
+        return data.lines;
+    }
+    const auto told = reportedFiles().constFind(path);
+    if (told != reportedFiles().constEnd() && *told == seen)
         return std::nullopt;
     reportedFiles().insert(path, seen);
-    DataFileNotice::say(seen.exists ? unreadable : missing);
+    DataFileNotice::say(data.problem == TextCodec::CheckedData::Problem::Missing
+                            ? missing + goOn
+                            : damagedHead + QLatin1Char(' ') + data.why + goOn);
     return std::nullopt;
 }
 
@@ -221,6 +244,7 @@ QWidget *dataFileNotice()
 void forgetDataFileNotices()
 {
     reportedFiles().clear();
+    keptDataFiles().clear();
     if (DataFileNotice *n = DataFileNotice::existing())
         n->close();
 }
@@ -274,8 +298,8 @@ void ShowSyntaxHelp(QString &tag)
     // library does not know.
     st.LastTypedTag = tag;
     const std::optional<QStringList> lines = typingHelpLines(
-        path, QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen saknas!") + GoOnText,
-        QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen kan inte läsas!") + GoOnText);
+        path, QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen saknas!"),
+        QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen"), GoOnText);
     if (!lines)
         return;
     const std::optional<QString> line = TagLibrary::findSyntaxHelpLine(*lines, tag);
@@ -302,10 +326,8 @@ QString AddEndTag(QString &tag)
     const std::optional<QStringList> lines = typingHelpLines(
         path,
         QStringLiteral("Datafilen ") + path
-            + QStringLiteral(" som innehåller syntaxhjälpen saknas! Installera om programmet...") + EndTagsGoOnText,
-        QStringLiteral("Datafilen ") + path
-            + QStringLiteral(" som innehåller syntaxhjälpen kan inte läsas! Installera om programmet...")
-            + EndTagsGoOnText);
+            + QStringLiteral(" som innehåller syntaxhjälpen saknas! Installera om programmet..."),
+        QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen"), EndTagsGoOnText);
     if (!lines)
         return QString();
     const QString end = SyntaxHelp::endTagFromLines(tag, *lines);

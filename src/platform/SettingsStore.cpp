@@ -258,6 +258,39 @@ void SettingsStore::set(const QString &section, const QString &key, const QStrin
     save();
 }
 
+void SettingsStore::setMany(const QString &section, const QList<QPair<QString, QString>> &entries)
+{
+    if (entries.isEmpty())
+        return;
+    int s = findSection(section);
+    if (s < 0) {
+        m_sections.append({section, {}});
+        s = m_sections.size() - 1;
+    }
+    Section &sec = m_sections[s];
+    // Keys are found through a table here: one search of the section per
+    // line would make a large import take minutes.
+    QHash<QString, int> index;
+    index.reserve(sec.entries.size() + entries.size());
+    for (int i = sec.entries.size() - 1; i >= 0; --i)
+        index.insert(sec.entries.at(i).first.toCaseFolded(), i);
+    bool changed = false;
+    for (const auto &[key, value] : entries) {
+        const QString folded = key.toCaseFolded();
+        const auto it = index.constFind(folded);
+        if (it == index.constEnd()) {
+            index.insert(folded, sec.entries.size());
+            sec.entries.append({key, value});
+            changed = true;
+        } else if (sec.entries.at(*it).second != value) {
+            sec.entries[*it].second = value;
+            changed = true;
+        }
+    }
+    if (changed)
+        save();
+}
+
 void SettingsStore::removeKey(const QString &section, const QString &key)
 {
     const int s = findSection(section);
@@ -312,6 +345,7 @@ QString SettingsStore::backupPath() const
 
 void SettingsStore::save()
 {
+    ++m_writeCount;
     if (m_path.isEmpty())
         return;
     // A file we could not read is never overwritten: what it holds would be lost.

@@ -31,6 +31,11 @@ public:
     std::optional<QString> value(const QString &section, const QString &key) const;
     bool contains(const QString &section, const QString &key) const { return value(section, key).has_value(); }
     void set(const QString &section, const QString &key, const QString &value);
+    // Many keys of one section at once, as set() would one by one, with the
+    // file written once at the end: an import of thousands of lines.
+    void setMany(const QString &section, const QList<QPair<QString, QString>> &entries);
+    // How many times the store has written its file (or would have, in memory).
+    int writeCount() const { return m_writeCount; }
     void removeKey(const QString &section, const QString &key);
     void removeSection(const QString &section);
     QList<QPair<QString, QString>> list(const QString &section) const;
@@ -58,4 +63,5 @@ private:
     bool m_writeFailed = false;
     bool m_reportedWriteFailure = false;
     bool m_backupDone = false;
+    int m_writeCount = 0;
 };

@@ -2,6 +2,7 @@
 #include "SafeRead.h"
 #include "SafeWrite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -64,34 +65,71 @@ bool fitsCp1252(const QString &text)
     return true;
 }
 
-// A valid UTF-8 sequence of two to four bytes anywhere in the bytes.
-static bool holdsUtf8Sequence(QByteArrayView b)
+// Bytes that are not plain ASCII, read as UTF-8 would read them: bytes that
+// belong to no sequence, and whole sequences that tell of UTF-8.
+struct Utf8Census {
+    qsizetype invalid = 0;
+    // Sequences that Windows-1252 text hardly ever holds: "Ã" or "Â" before a
+    // symbol, or three and four bytes in a row of the right kinds. A capital
+    // letter before a no-break space or a degree sign ("Ö\xA0") is a valid
+    // pair as well, and common in Windows-1252 text.
+    qsizetype telling = 0;
+};
+
+static Utf8Census countUtf8(QByteArrayView b)
 {
+    Utf8Census c;
     const qsizetype n = b.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar c = uchar(b[i]);
-        if (c < 0xC2 || c > 0xF4)
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar lead = uchar(b[i]);
+        if (lead < 0x80) {
+            ++i;
             continue;
-        const qsizetype len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (i + len > n)
-            continue;
-        // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
-        uchar lo = 0x80, hi = 0xBF;
-        switch (c) {
-        case 0xE0: lo = 0xA0; break;
-        case 0xED: hi = 0x9F; break;
-        case 0xF0: lo = 0x90; break;
-        case 0xF4: hi = 0x8F; break;
-        default: break;
         }
-        const uchar c1 = uchar(b[i + 1]);
-        bool valid = c1 >= lo && c1 <= hi;
-        for (qsizetype k = 2; valid && k < len; ++k)
-            valid = (uchar(b[i + k]) & 0xC0) == 0x80;
-        if (valid)
-            return true;
+        qsizetype len = 0;
+        if (lead >= 0xC2 && lead <= 0xF4) {
+            len = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+            uchar lo = 0x80, hi = 0xBF;
+            switch (lead) {
+            case 0xE0: lo = 0xA0; break;
+            case 0xED: hi = 0x9F; break;
+            case 0xF0: lo = 0x90; break;
+            case 0xF4: hi = 0x8F; break;
+            default: break;
+            }
+            const qsizetype have = std::min(len, n - i);
+            bool ok = have < 2 || (uchar(b[i + 1]) >= lo && uchar(b[i + 1]) <= hi);
+            for (qsizetype k = 2; ok && k < have; ++k)
+                ok = (uchar(b[i + k]) & 0xC0) == 0x80;
+            // A sound beginning of a character cut off by the end of the file
+            // tells neither way.
+            if (ok && have < len)
+                break;
+            if (!ok)
+                len = 0;
+        }
+        if (len > 0) {
+            if (len > 2 || lead == 0xC2 || lead == 0xC3)
+                ++c.telling;
+            i += len;
+        } else {
+            ++c.invalid;
+            ++i;
+        }
     }
-    return false;
+    return c;
+}
+
+// Not valid UTF-8, yet written as UTF-8 all the same: sequences that only
+// UTF-8 makes are at least as many as the stray bytes, as in a UTF-8 page
+// with a few damaged letters. A Windows-1252 text meets a valid pair only by
+// chance, and then one of a capital letter and a symbol.
+static bool looksLikeDamagedUtf8(QByteArrayView b)
+{
+    const Utf8Census c = countUtf8(b);
+    return c.telling > 0 && c.telling >= c.invalid;
 }
 
 static std::optional<Encoding> encodingNamed(const std::string &name)
@@ -187,7 +225,7 @@ Decoded decodeDocument(const QByteArray &bytes)
             return d;
         }
         // The mark counts: it says UTF-8 as plainly as any sequence.
-        d.brokenUtf8 = holdsUtf8Sequence(bytes);
+        d.brokenUtf8 = d.bom || looksLikeDamagedUtf8(body);
     } else if (declaredEncoding(body) == Encoding::Utf8) {
         // Plain ASCII reads the same either way; the declaration decides how it is saved.
         d.text = decodeCp1252(bytes);
@@ -306,6 +344,107 @@ std::optional<QStringList> readDataLines(const QString &path)
     return splitLines(*t);
 }
 
+// UTF-16 by its byte-order mark, or, without one, by the zero byte beside
+// nearly every letter of a text in the Latin alphabet.
+static bool looksLikeUtf16(QByteArrayView b)
+{
+    if (b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF"))
+        return true;
+    const qsizetype pairs = std::min<qsizetype>(b.size() / 2, 4096);
+    if (pairs < 2)
+        return false;
+    qsizetype evenZero = 0, oddZero = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenZero += b[2 * i] == '\0';
+        oddZero += b[2 * i + 1] == '\0';
+    }
+    return std::max(evenZero, oddZero) * 10 >= pairs * 9 && std::min(evenZero, oddZero) * 10 < pairs;
+}
+
+// Control characters have no place in a text file; tab, form feed and the
+// old end-of-file mark (Ctrl-Z) do turn up in hand-edited ones.
+static bool holdsBinary(QByteArrayView b)
+{
+    for (const char c : b) {
+        const uchar u = uchar(c);
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != 0x1A)
+            return true;
+    }
+    return false;
+}
+
+CheckedData checkDataBytes(const QByteArray &bytes, bool (*isEntry)(const QString &))
+{
+    CheckedData c;
+    if (looksLikeUtf16(bytes)) {
+        c.problem = CheckedData::Problem::Utf16;
+        c.why = QStringLiteral("är sparad som UTF-16, en teckenkodning som programmet inte läser. Spara den som "
+                               "Windows-1252 eller UTF-8.");
+        return c;
+    }
+    if (holdsBinary(bytes)) {
+        c.problem = CheckedData::Problem::NotText;
+        c.why = QStringLiteral("innehåller binära data och är ingen textfil.");
+        return c;
+    }
+    QStringList lines = splitLines(decodeDocument(bytes).text);
+    if (std::all_of(lines.cbegin(), lines.cend(), [](const QString &l) { return l.trimmed().isEmpty(); })) {
+        c.problem = CheckedData::Problem::Empty;
+        c.why = QStringLiteral("är tom.");
+        return c;
+    }
+    if (isEntry && std::none_of(lines.cbegin(), lines.cend(), isEntry)) {
+        c.problem = CheckedData::Problem::NoEntries;
+        c.why = QStringLiteral("innehåller inga giltiga rader.");
+        return c;
+    }
+    c.lines = std::move(lines);
+    return c;
+}
+
+CheckedData readCheckedDataLines(const QString &path, bool (*isEntry)(const QString &), qint64 maxBytes)
+{
+    const FileRead f = readRegularFile(path, maxBytes);
+    CheckedData c;
+    switch (f.status) {
+    case FileRead::Status::Ok:
+        return checkDataBytes(f.bytes, isEntry);
+    case FileRead::Status::Missing:
+        c.problem = CheckedData::Problem::Missing;
+        c.why = QStringLiteral("saknas.");
+        return c;
+    case FileRead::Status::Directory:
+    case FileRead::Status::Special:
+        c.problem = CheckedData::Problem::NotAFile;
+        c.why = QStringLiteral("är ingen vanlig fil.");
+        return c;
+    case FileRead::Status::TooBig:
+        c.problem = CheckedData::Problem::TooLarge;
+        c.why = QStringLiteral("är för stor (%1 MB) för att vara en datafil; högst %2 MB läses.")
+                    .arg(QString::number(double(f.size) / (1024 * 1024), 'f', 1))
+                    .arg(maxBytes / (1024 * 1024));
+        return c;
+    case FileRead::Status::Failed:
+    case FileRead::Status::Incomplete:
+        break;
+    }
+    c.problem = CheckedData::Problem::Unreadable;
+    c.why = QStringLiteral("kan inte läsas") +
+            (f.error ? QStringLiteral(": ") + fileErrorText(f.error) : QString()) + QLatin1Char('.');
+    return c;
+}
+
+bool isTextLine(const QString &line)
+{
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u < 0xA0) || u == 0xFFFD || u == 0xFFFE ||
+            u == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
 bool writeDataLines(const QString &path, const QStringList &lines)
 {
     QString text;
@@ -316,6 +455,32 @@ bool writeDataLines(const QString &path, const QStringList &lines)
     if (!fits)
         bytes = text.toUtf8();
     return writeFileAtomically(path, bytes);
+}
+
+bool appendDataLine(const QString &path, const QString &line, QString *why)
+{
+    const FileRead read = readRegularFile(path);
+    if (read.status != FileRead::Status::Ok && read.status != FileRead::Status::Missing) {
+        if (why)
+            *why = QStringLiteral("filen kunde inte läsas hel");
+        return false;
+    }
+    const Decoded old = decodeDocument(read.bytes);
+    const QString br = lineBreakText(detectLineBreak(old.text, LineBreak::CrLf));
+    QString addition;
+    if (!old.text.isEmpty() && !old.text.endsWith(QLatin1Char('\n')) && !old.text.endsWith(QLatin1Char('\r')))
+        addition = br;
+    addition += line + br;
+
+    QByteArray bytes = read.bytes;
+    if (old.encoding == Encoding::Utf8) {
+        bytes += addition.toUtf8();
+    } else {
+        bool fits = true;
+        const QByteArray added = encodeCp1252(addition, &fits);
+        bytes = fits ? bytes + added : (old.text + addition).toUtf8();
+    }
+    return writeFileAtomically(path, bytes, why);
 }
 
 } // namespace TextCodec

@@ -50,7 +50,33 @@ QStringList splitLines(const QString &text);
 // The program's own data files: read whole (regular files only), any of the line breaks.
 std::optional<QString> readDataFile(const QString &path);
 std::optional<QStringList> readDataLines(const QString &path);
+// A data file read and judged before its lines are used, so that a damaged
+// file is told for what it is instead of looking empty. isEntry, when given,
+// says which lines the reader can use; a file with none is damaged too.
+constexpr qint64 kMaxDataFileBytes = qint64(16) * 1024 * 1024;
+struct CheckedData {
+    enum class Problem { None, Missing, NotAFile, Unreadable, TooLarge, Utf16, NotText, Empty, NoEntries };
+    Problem problem = Problem::None;
+    QStringList lines;   // with Problem::None
+    QString why;         // otherwise: what is wrong, in Swedish, to follow "Filen <path> "
+    bool ok() const { return problem == Problem::None; }
+};
+CheckedData readCheckedDataLines(const QString &path, bool (*isEntry)(const QString &) = nullptr,
+                                 qint64 maxBytes = kMaxDataFileBytes);
+// The content alone: UTF-16, binary data, nothing but blanks.
+CheckedData checkDataBytes(const QByteArray &bytes, bool (*isEntry)(const QString &) = nullptr);
+
+// A line of text: no control characters but the tab, none of the five
+// bytes Windows-1252 leaves undefined, no replacement or non-characters.
+bool isTextLine(const QString &line);
+
 // Written in Windows-1252 (UTF-8 when a character does not fit) with CR LF, atomically.
 bool writeDataLines(const QString &path, const QStringList &lines);
+// Adds one line at the end, in the file's own encoding and line breaks, every
+// earlier byte kept as it was; a missing file is created with CR LF. A
+// character the file's encoding cannot hold turns the whole file into UTF-8.
+// False when the file could not be read whole or written; *why then says
+// which, in Swedish.
+bool appendDataLine(const QString &path, const QString &line, QString *why = nullptr);
 
 } // namespace TextCodec

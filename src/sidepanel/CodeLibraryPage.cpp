@@ -252,6 +252,17 @@ void CodeLibraryPage::LaddaKoder()
         return;
     }
     BusyCursor wait;
+    const auto isCode = [](const QString &line) { return CodeLibrary::parse({line}).count > 0; };
+    const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(file, isCode);
+    // An empty library is one the user emptied; a damaged one is told and
+    // never shown as if it were empty: the tree stays as it was.
+    if (!read.ok() && read.problem != TextCodec::CheckedData::Problem::Empty) {
+        DescText->setText(QStringLiteral("HTML-koder: filen är skadad"));
+        wait.end();
+        msgBox(QStringLiteral("Lista med HTML-koder kunde ej läsas"),
+               QStringLiteral("Filen ") + file + QLatin1Char(' ') + read.why, MsgIcon::Critical, MsgButtons::OK);
+        return;
+    }
     TreeView2->clear();
     QHash<QString, QTreeWidgetItem *> groupItems;
     for (const CodeLibrary::Node &g : CodeLibrary::groups()) {
@@ -260,14 +271,7 @@ void CodeLibraryPage::LaddaKoder()
         item->setIcon(0, imageIcon(g.image));
         groupItems.insert(g.key, item);
     }
-    const std::optional<QStringList> lines = TextCodec::readDataLines(file);
-    if (!lines) {
-        DescText->setText(CodeLibrary::countCaption(0));
-        msgBox(QStringLiteral("Lista med HTML-koder kunde ej läsas"), QStringLiteral("Filen ") + file + QStringLiteral(" kan inte läsas!"),
-               MsgIcon::Critical, MsgButtons::OK);
-        return;
-    }
-    const CodeLibrary::Library lib = CodeLibrary::parse(*lines);
+    const CodeLibrary::Library lib = CodeLibrary::parse(read.lines);
     for (const CodeLibrary::Node &c : lib.codes) {
         auto *item = new QTreeWidgetItem(groupItems.value(c.parent), QStringList{c.text});
         item->setData(0, KeyRole, c.key);

@@ -179,26 +179,7 @@ QString libraryMarkerLine(const QString &code)
 
 bool appendDataLine(const QString &path, const QString &line)
 {
-    const FileRead read = readRegularFile(path);
-    if (read.status != FileRead::Status::Ok)
-        return false;
-    const TextCodec::Decoded old = TextCodec::decodeDocument(read.bytes);
-    QString addition;
-    if (!old.text.isEmpty() && !old.text.endsWith(QLatin1Char('\n')) && !old.text.endsWith(QLatin1Char('\r')))
-        addition = QStringLiteral("\r\n");
-    addition += line + QStringLiteral("\r\n");
-
-    QByteArray bytes = read.bytes;
-    if (old.encoding == TextCodec::Encoding::Utf8) {
-        bytes += addition.toUtf8();
-    } else {
-        bool fits = true;
-        const QByteArray added = TextCodec::encodeCp1252(addition, &fits);
-        // A character the file's encoding cannot hold is not dropped: the
-        // whole file goes over to UTF-8, which every reader of it takes.
-        bytes = fits ? bytes + added : (old.text + addition).toUtf8();
-    }
-    return writeFileAtomically(path, bytes);
+    return QFileInfo(path).isFile() && TextCodec::appendDataLine(path, line);
 }
 
 } // namespace DocChecks

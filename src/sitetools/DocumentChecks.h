@@ -62,10 +62,10 @@ QString codeToAdd(const QString &selectedTag);
 // The marker line that puts a code into the code library.
 QString libraryMarkerLine(const QString &code);
 
-// Appends one line to a data file, keeping what is there: a last line
-// without its line break gets one first, the file's encoding is kept
-// (Windows-1252 turns to UTF-8 only when the line needs it). False when the
-// file could not be read or written.
+// Appends one line to an existing data file, keeping what is there: a last
+// line without its line break gets one first, the file's encoding and line
+// breaks are kept (Windows-1252 turns to UTF-8 only when the line needs it).
+// False when the file is missing or could not be read or written.
 bool appendDataLine(const QString &path, const QString &line);
 
 } // namespace DocChecks

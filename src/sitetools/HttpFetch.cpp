@@ -165,6 +165,10 @@ void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes)
     // Our own timer is the time-out; the network layer's own would end
     // the transfer without saying why.
     request.setTransferTimeout(0);
+    // The cap on the unpacked page is what stops a compressed page that
+    // grows without end; the network layer's own ratio check would end it
+    // with an error that reads like a broken connection.
+    request.setDecompressedSafetyCheckThreshold(-1);
 
     Q_EMIT stateChanged(0);
     Q_EMIT stateChanged(1);
@@ -258,6 +262,8 @@ void HttpFetcher::onFinished()
     res.httpReason = QString::fromUtf8(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     res.errorString = r->errorString();
     const QNetworkReply::NetworkError error = r->error();
+    res.packed = r->hasRawHeader("Content-Encoding") &&
+                 r->rawHeader("Content-Encoding").trimmed().toLower() != "identity";
 
     if (m_stopped) {
         res.status = *m_stopped;
@@ -267,9 +273,7 @@ void HttpFetcher::onFinished()
         // A body shorter than announced was cut off, whatever the network
         // layer made of it. A compressed body is announced in its packed size.
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        const bool packed = r->hasRawHeader("Content-Encoding") &&
-                            r->rawHeader("Content-Encoding").trimmed().toLower() != "identity";
-        if (!packed && length.isValid() && length.toLongLong() > m_body.size()) {
+        if (!res.packed && length.isValid() && length.toLongLong() > m_body.size()) {
             res.status = Status::Cut;
         } else {
             const HttpFetch::Decoded d = HttpFetch::decodeBody(m_body, r->rawHeader("Content-Type"));
@@ -284,6 +288,9 @@ void HttpFetcher::onFinished()
         }
     } else if (error == QNetworkReply::SslHandshakeFailedError) {
         res.status = Status::SslError;
+    } else if (res.packed && error == QNetworkReply::UnknownContentError) {
+        // The compressed stream itself was damaged, not the connection.
+        res.status = Status::BadPacking;
     } else if ((res.httpStatus != 0 || !m_body.isEmpty()) &&
                (error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::ProtocolFailure ||
                 error == QNetworkReply::UnknownContentError || error == QNetworkReply::UnknownNetworkError)) {

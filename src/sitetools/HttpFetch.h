@@ -36,7 +36,7 @@ struct Decoded {
 };
 Decoded decodeBody(const QByteArray &body, const QByteArray &contentType);
 
-enum class Status { Ok, Timeout, Cancelled, TooLarge, HttpError, Cut, BadEncoding, SslError, NetworkError };
+enum class Status { Ok, Timeout, Cancelled, TooLarge, HttpError, Cut, BadEncoding, SslError, NetworkError, BadPacking };
 
 struct Result {
     Status status = Status::NetworkError;
@@ -47,6 +47,7 @@ struct Result {
     QString httpReason;
     QUrl finalUrl;          // after redirects
     QString errorString;    // the network layer's own words, for the log
+    bool packed = false;    // sent compressed (Content-Encoding): sizes are of the unpacked page
 };
 
 // The transfer states as the window shows them (0 none ... 12 completed).

@@ -100,15 +100,43 @@ QString nameOf(const QString &path)
     return name;
 }
 
-std::optional<QStringList> readLines(const QString &path)
+// A line that could name a file: no longer than a path can be, and no
+// name in it longer than a name can be.
+static bool couldBePath(const QString &line)
 {
-    std::optional<QStringList> lines = TextCodec::readDataLines(path);
-    if (!lines)
+    constexpr qsizetype MaxPath = 4096, MaxName = 255;
+    if (line.size() > MaxPath)
+        return false;
+    qsizetype run = 0;
+    for (const QChar c : line) {
+        run = (c == QLatin1Char('/') || c == QLatin1Char('\\')) ? 0 : run + 1;
+        if (run > MaxName)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> readLines(const QString &path, QString *why)
+{
+    const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path, nullptr, MaxBytes);
+    // A project of no documents is empty, not damaged.
+    if (!read.ok() && read.problem != TextCodec::CheckedData::Problem::Empty) {
+        if (why)
+            *why = read.why;
         return std::nullopt;
+    }
     QStringList out;
-    for (const QString &line : *lines)
-        if (!line.isEmpty())
-            out << line;
+    for (const QString &line : read.lines) {
+        if (line.isEmpty())
+            continue;
+        if (!couldBePath(line)) {
+            if (why)
+                *why = QStringLiteral("innehåller rader som inte är sökvägar till dokument (rad %1).")
+                           .arg(read.lines.indexOf(line) + 1);
+            return std::nullopt;
+        }
+        out << line;
+    }
     return out;
 }
 
@@ -150,6 +178,31 @@ QString onDiskPath(const QString &line)
 }
 
 } // namespace ProjectFile
+
+namespace {
+
+void refuseProject(const QString &path, const QString &why)
+{
+    msgBox(QStringLiteral("Kan inte öppna projekt"),
+           QStringLiteral("Projektfil '") + path + QStringLiteral("' är ogiltig!") +
+               (why.isEmpty() ? QString() : QStringLiteral(" Den ") + why),
+           MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+} // namespace
+
+QString missingDocumentsText(const QStringList &missing)
+{
+    if (missing.size() == 1)
+        return QStringLiteral("Dokumentet ") + missing.first() + QStringLiteral(" saknas, kan ej öppnas...");
+    constexpr int Shown = 15;
+    QString text = QString::number(missing.size()) + QStringLiteral(" dokument i projektet saknas, kan ej öppnas:\n");
+    for (int i = 0; i < missing.size() && i < Shown; ++i)
+        text += QStringLiteral("\n") + missing.at(i);
+    if (missing.size() > Shown)
+        text += QStringLiteral("\n... och ") + QString::number(missing.size() - Shown) + QStringLiteral(" till.");
+    return text;
+}
 
 namespace {
 
@@ -268,11 +321,10 @@ void ProjektKonf::GetProj(QLineEdit *nameBox, QListWidget *listBox)
     const std::optional<QString> chosen = Services::fileDialogs().openFile(r);
     if (!chosen || chosen->isEmpty())
         return;
-    const std::optional<QStringList> lines = ProjectFile::readLines(*chosen);
+    QString why;
+    const std::optional<QStringList> lines = ProjectFile::readLines(*chosen, &why);
     if (!lines) {
-        msgBox(QStringLiteral("Kan inte öppna projekt"),
-               QStringLiteral("Projektfil '") + *chosen + QStringLiteral("' är ogiltig!"), MsgIcon::Exclamation,
-               MsgButtons::OK);
+        refuseProject(*chosen, why);
         return;
     }
     nameBox->setText(*chosen);
@@ -459,12 +511,12 @@ void Projbox2::ReloadDocs(const QString &projectPath)
 {
     BusyCursor busy;
     TreeView2->clear();
-    const std::optional<QStringList> lines = ProjectFile::readLines(projectPath);
+    QString why;
+    const std::optional<QStringList> lines = ProjectFile::readLines(projectPath, &why);
     if (!lines) {
         busy.end();
-        msgBox(QStringLiteral("Kan inte öppna projekt"),
-               QStringLiteral("Projektfil '") + projectPath + QStringLiteral("' är ogiltig!"), MsgIcon::Exclamation,
-               MsgButtons::OK);
+        refuseProject(projectPath, why);
+        Label2->setText(QStringLiteral("0 st projektmedlemmar/dokument:"));
         return;
     }
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
@@ -499,14 +551,15 @@ void Projbox2::Command4_Click()
     hide();
     BusyCursor busy;
     int opened = 0;
+    // Told together at the end: one box per missing document would keep the
+    // user clicking through a project whose folder has moved.
+    QStringList missing;
     for (const QString &line : lines) {
         if (line.isEmpty())
             continue;
         const QString path = ProjectFile::onDiskPath(line);
         if (!QFileInfo(path).isFile()) {
-            msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Dokumentet ") + line +
-                                                     QStringLiteral(" saknas, kan ej öppnas..."),
-                   MsgIcon::Exclamation, MsgButtons::OK);
+            missing << line;
             continue;
         }
         QString copy = path;
@@ -524,6 +577,8 @@ void Projbox2::Command4_Click()
     LoadTreeDocument(active ? active->Caption() : QString());
     busy.end();
     QCoreApplication::processEvents();
+    if (!missing.isEmpty())
+        msgBox(QStringLiteral("Fil saknas"), missingDocumentsText(missing), MsgIcon::Exclamation, MsgButtons::OK);
     if (opened > 0)
         msgBox(QStringLiteral("Klart"), QString::number(opened) + QStringLiteral(" dokument öppnades från projektet."),
                MsgIcon::Information, MsgButtons::OK);

@@ -30,8 +30,12 @@ QString folder();
 QString pathOf(const QString &name);
 // The project's name: the file name without its ".prj".
 QString nameOf(const QString &path);
-// The non-empty lines exactly as written; nothing when the file cannot be read.
-std::optional<QStringList> readLines(const QString &path);
+// The largest project file read: a list of paths, a few thousand at most.
+constexpr qint64 MaxBytes = qint64(4) * 1024 * 1024;
+// The non-empty lines exactly as written; nothing when the file cannot be
+// read or is no project file (not text, or lines that cannot be paths), and
+// then *why says what is wrong, in Swedish, to follow "den ".
+std::optional<QStringList> readLines(const QString &path, QString *why = nullptr);
 // The lines that name documents: those holding a ".".
 QStringList documents(const QStringList &lines);
 // The file a project line names as it is spelt on disk: a line written on
@@ -41,6 +45,9 @@ QStringList documents(const QStringList &lines);
 QString onDiskPath(const QString &line);
 
 } // namespace ProjectFile
+
+// The one message for the documents of a project that were not found.
+QString missingDocumentsText(const QStringList &missing);
 
 // "Konfigurera projekt": creates, edits and deletes project files. Shown
 // modally; its controls keep their contents while it stays loaded.

@@ -184,8 +184,21 @@ void ImportRtfView()
     Rtf::Document document;
     {
         BusyCursor busy;
-        const FileRead file = readRegularFile(path, RtfHtml::kMaxRtfBytes);
+        // The editor holds every character with its format, many times the
+        // file's size: a larger file would take memory the open documents need.
+        const FileRead file = readRegularFile(path, RtfHtml::kMaxRtfViewBytes);
+        if (file.status == FileRead::Status::TooBig) {
+            busy.end();
+            msgBox(QStringLiteral("Fel vid import"),
+                   QStringLiteral("Filen ") + path + QStringLiteral(" är för stor för att visas i editorn (%1 MB; högst %2 MB). "
+                                                                "Konvertera den till HTML i stället...")
+                       .arg(QString::number(double(file.size) / (1024 * 1024), 'f', 1))
+                       .arg(RtfHtml::kMaxRtfViewBytes / (1024 * 1024)),
+                   MsgIcon::Exclamation);
+            return;
+        }
         if (file.status != FileRead::Status::Ok) {
+            busy.end();
             msgBox(QStringLiteral("Fel vid import"),
                    QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte läsas..."), MsgIcon::Exclamation);
             return;

@@ -313,8 +313,11 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         break;
     case Status::TooLarge:
         title = QStringLiteral("Dokumentet är för stort");
-        text = QStringLiteral("Dokumentet är större än ") + QString::number(HttpFetch::MaxBytes / (1024 * 1024)) +
-               QStringLiteral(" MB, hämtningen avbryts...");
+        text = (result.packed ? QStringLiteral("Dokumentet är packat och blir större än ")
+                              : QStringLiteral("Dokumentet är större än ")) +
+               QString::number(HttpFetch::MaxBytes / (1024 * 1024)) +
+               (result.packed ? QStringLiteral(" MB uppackat, hämtningen avbryts...")
+                              : QStringLiteral(" MB, hämtningen avbryts..."));
         break;
     case Status::Cut:
         title = QStringLiteral("Överföringen avbröts");
@@ -324,6 +327,11 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         title = QStringLiteral("Okänd teckenkodning");
         text = QStringLiteral("Dokumentet kunde inte läsas: servern anger teckenkodningen \"") + result.charset +
                QStringLiteral("\", men innehållet kan inte läsas i den kodningen...");
+        break;
+    case Status::BadPacking:
+        title = QStringLiteral("Dokumentet kunde inte packas upp");
+        text = QStringLiteral("Servern skickade dokumentet packat, men det packade innehållet är skadat. "
+                              "Dokumentet hämtades inte...");
         break;
     case Status::SslError:
         title = QStringLiteral("Säker förbindelse saknas");
@@ -352,23 +360,12 @@ void TcpBox::SSCommand2_Click()
     {
         BusyCursor busy;
         const QString path = urlListPath();
-        QStringList lines;
-        if (QFileInfo::exists(path)) {
-            const std::optional<QStringList> old = TextCodec::readDataLines(path);
-            if (!old) {
-                busy.end();
-                msgBox(QStringLiteral("Fel vid sparande"),
-                       QStringLiteral("Listan ") + path + QStringLiteral(" kunde inte läsas, sökvägen sparades inte..."),
-                       MsgIcon::Exclamation);
-                return;
-            }
-            lines = *old;
-        }
-        lines << address;
-        if (!TextCodec::writeDataLines(path, lines)) {
+        QString why;
+        if (!TextCodec::appendDataLine(path, address, &why)) {
             busy.end();
             msgBox(QStringLiteral("Fel vid sparande"),
-                   QStringLiteral("Sökvägen kunde inte sparas i ") + path + QStringLiteral("..."), MsgIcon::Exclamation);
+                   QStringLiteral("Sökvägen kunde inte sparas i ") + path + QStringLiteral(": ") + why,
+                   MsgIcon::Exclamation);
             return;
         }
     }

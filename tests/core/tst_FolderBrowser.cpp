@@ -9,6 +9,8 @@
 
 #include "core/pickers/FolderBrowser.h"
 
+#include <sys/stat.h>
+
 class tst_FolderBrowser : public QObject {
     Q_OBJECT
 
@@ -38,6 +40,23 @@ private Q_SLOTS:
         touch(m_root + QStringLiteral("/sidor/bild.jpg"));
         touch(m_root + QStringLiteral("/sidor/README"));
         touch(m_root + QStringLiteral("/sidor/.dolt.htm"));
+    }
+
+    // Only folders are folders: a link to one is, a link to a device, a FIFO
+    // or a link that leads nowhere is not.
+    void onlyRealFoldersAreListed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = FolderBrowser::cleanFolder(dir.path());
+        QVERIFY(QDir(root).mkpath(QStringLiteral("riktig")));
+        QVERIFY(QFile::link(root + QStringLiteral("/riktig"), root + QStringLiteral("/länk")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), root + QStringLiteral("/enhet")));
+        QVERIFY(QFile::link(root + QStringLiteral("/finns-inte"), root + QStringLiteral("/bruten")));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("/fifo")).constData(), 0600), 0);
+        FolderBrowser b(FolderBrowser::Folders);
+        QVERIFY(b.setFolder(root));
+        QCOMPARE(b.subfolders(), QStringList({QStringLiteral("länk"), QStringLiteral("riktig")}));
     }
 
     void setFolderListsSubfoldersAndMatchingFiles()

@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -416,6 +417,37 @@ private Q_SLOTS:
         env()->dialogs->openResults << std::nullopt;
         sheet()->Command9_Click();
         QCOMPARE(m_prompts->shown.size(), 3);
+    }
+
+    // Ten thousand templates and lines of binary data among them: the text
+    // lines are taken, the others skipped, and the settings file is written
+    // once for the whole import.
+    void largeImportWritesTheSettingsOnce()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 10000; ++i) {
+            bytes += "Mall " + QByteArray::number(i) + ",Arial,bold,," + QByteArray::number(i % 40) + ",pt\r\n";
+            if (i % 1000 == 0)
+                bytes += QByteArray("\x01\x02\x7f" "ELF,\x90\x00x", 10) + "\r\n";
+        }
+        bytes += "mall 5,Georgia\r\n";   // the same name again: the last one stands
+        const QString file = env()->writeFile(u"stor.sts"_s, bytes);
+        StyleSheet *s = sheet();
+        const int writesBefore = Services::settings().writeCount();
+        env()->dialogs->openResults << file;
+        m_prompts->expect(u"Mallarna är sparade i din egen lista!"_s, Answer::OK, u"Import lyckades"_s);
+        QElapsedTimer clock;
+        clock.start();
+        s->Command9_Click();
+        qInfo("10 000 mallar importerade på %lld ms", clock.elapsed());
+        QCOMPARE(Services::settings().writeCount(), writesBefore + 1);
+        const QList<QPair<QString, QString>> all = stored();
+        QCOMPARE(all.size(), 10000);
+        QCOMPARE(all.at(5), (QPair<QString, QString>(u"Mall 5"_s, u"Georgia"_s)));
+        for (const auto &t : all)
+            QVERIFY2(TextCodec::isTextLine(t.first + t.second), qPrintable(t.first));
+        QCOMPARE(SettingsStore(Services::settings().filePath()).list(Section).size(), 10000);
+        QCOMPARE(s->Frame1->title(), u"10000 mallar finns sparade"_s);
     }
 
     void exportEdges()

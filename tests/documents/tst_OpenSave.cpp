@@ -46,6 +46,7 @@ private Q_SLOTS:
     void noticesAtOpen_data();
     void noticesAtOpen();
     void brokenUtf8IsNotDoubleEncoded();
+    void windows1252WithValidPairIsNotBroken();
     void declaredCharsetDecidesForAscii_data();
     void declaredCharsetDecidesForAscii();
     void specialFileIsRefused();
@@ -447,6 +448,20 @@ void TestOpenSave::brokenUtf8IsNotDoubleEncoded()
     QCOMPARE(fx.env.prompts->shown.last().defaultButton, int(Answer::No));
     QCOMPARE(readAll(path), bytes);
     QVERIFY(DocStates()[1].Dirty);
+}
+
+void TestOpenSave::windows1252WithValidPairIsNotBroken()
+{
+    MainWindowWithEnv fx;
+    // "Ö" and a no-break space read together as one UTF-8 character; the
+    // other letters do not, so the file is Windows-1252 and nothing is told.
+    const QByteArray bytes("<p>\xd6\xa0stra g\xe5rden</p>\n");
+    const QString path = fx.env.writeFile(QStringLiteral("gammal.htm"), bytes);
+    Form1 *f = open(path);
+    QCOMPARE(f->Text1->text(), QStringLiteral("<p>Ö\u00a0stra gården</p>\n"));
+    QVERIFY(fx.env.prompts->shown.isEmpty());
+    QVERIFY(SaveDocument(path, 0));
+    QCOMPARE(readAll(path), bytes);
 }
 
 void TestOpenSave::declaredCharsetDecidesForAscii_data()

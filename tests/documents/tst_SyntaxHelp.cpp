@@ -19,6 +19,8 @@
 
 using namespace SyntaxHelp;
 
+using namespace Qt::StringLiterals;
+
 class TstSyntaxHelp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void missingEndTagFile();
     void dataFileToldAgainAfterItChanged();
     void bothFilesMissingOneNotice();
+    void damagedDataFileIsTold_data();
+    void damagedDataFileIsTold();
     void moreButtonOpensHelp();
     void helpOnSelectedText();
     void tagFamilyTip();
@@ -256,7 +260,7 @@ void TstSyntaxHelp::dataFileToldAgainAfterItChanged()
     QVERIFY(QFile::remove(lib));
     QVERIFY(QDir().mkpath(lib));
     typeText(f->Text1, QStringLiteral("> <p "));
-    QVERIFY(noticeText().contains(lib + QStringLiteral(" som innehåller syntaxhjälpen kan inte läsas!")));
+    QVERIFY(noticeText().contains(lib + QStringLiteral(" som innehåller syntaxhjälpen är ingen vanlig fil.")));
     QVERIFY(m_prompts->shown.isEmpty());
     QVERIFY(QDir(lib).removeRecursively());
 }
@@ -281,6 +285,44 @@ void TstSyntaxHelp::bothFilesMissingOneNotice()
         return out;
     }();
     QCOMPARE(notices.size(), 1);
+}
+
+void TstSyntaxHelp::damagedDataFileIsTold_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    const QByteArray utf16("\xff\xfe<\0b\0>\0<\0/\0b\0>\0\r\0\n\0", 20);
+    const QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<b></b>", 23);
+    for (const char *name : {"sys/codelib2.dat", "sys/endtaggs.dat"}) {
+        const QString file = QString::fromLatin1(name);
+        QTest::addRow("%s utf-16", name) << file << utf16 << u"är sparad som UTF-16"_s;
+        QTest::addRow("%s binary", name) << file << binary << u"innehåller binära data"_s;
+        QTest::addRow("%s empty", name) << file << QByteArray() << u"är tom."_s;
+        QTest::addRow("%s no tags", name) << file << QByteArray("b\r\ni\r\n") << u"innehåller inga giltiga rader"_s;
+    }
+}
+
+// A damaged file is told, with what is wrong, once; typing goes on.
+void TstSyntaxHelp::damagedDataFileIsTold()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    Form1 *f = openDocument();
+    const QString path = AppPaths::path(file);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(out.write(bytes), bytes.size());
+    out.close();
+    typeText(f->Text1, QStringLiteral("<b x>y<i z>"));
+    QVERIFY(m_prompts->shown.isEmpty());
+    QVERIFY(noticeText().contains(path + QStringLiteral(" som innehåller syntaxhjälpen ") + why));
+    QCOMPARE(noticeText().count(path), 1);
+    dataFileNotice()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    typeText(f->Text1, QStringLiteral("<p a "));
+    QVERIFY(!dataFileNotice());
 }
 
 void TstSyntaxHelp::moreButtonOpensHelp()

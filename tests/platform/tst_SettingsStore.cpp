@@ -12,6 +12,7 @@ class TestSettingsStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void keysMatchWithoutCaseAndKeepFirstSpelling();
+    void setManyIsOneWrite();
     void pathsAndOddTextsAreKeys_data();
     void pathsAndOddTextsAreKeys();
     void listingKeepsWriteOrder();
@@ -46,6 +47,30 @@ void TestSettingsStore::keysMatchWithoutCaseAndKeepFirstSpelling()
     QCOMPARE(again.list("Default").size(), 1);
     QCOMPARE(again.list("Default").first().first, QString("SidFotLogo"));
     QCOMPARE(again.sections(), QStringList{"Default"});
+}
+
+// Many keys set at once end as set() one by one would leave them, with the
+// file written once; nothing new, nothing written.
+void TestSettingsStore::setManyIsOneWrite()
+{
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    SettingsStore s(path);
+    s.set("StyleSheets", "Rubrik", "Arial");
+    const int before = s.writeCount();
+    s.setMany("stylesheets", {{"Ny", "1"}, {"RUBRIK", "Georgia"}, {"ny", "2"}, {"Sist", ""}});
+    QCOMPARE(s.writeCount(), before + 1);
+    const QList<QPair<QString, QString>> expected{{"Rubrik", "Georgia"}, {"Ny", "2"}, {"Sist", ""}};
+    QCOMPARE(s.list("StyleSheets"), expected);
+    QCOMPARE(SettingsStore(path).list("StyleSheets"), expected);
+    QCOMPARE(SettingsStore(path).sections(), QStringList{"StyleSheets"});
+
+    s.setMany("StyleSheets", {{"rubrik", "Georgia"}});
+    s.setMany("StyleSheets", {});
+    QCOMPARE(s.writeCount(), before + 1);
+    s.setMany("Ny sektion", {{"a", "b"}});
+    QCOMPARE(s.writeCount(), before + 2);
+    QCOMPARE(SettingsStore(path).get("ny sektion", "A"), QString("b"));
 }
 
 void TestSettingsStore::pathsAndOddTextsAreKeys_data()

@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 
 using namespace TextCodec;
+using namespace Qt::StringLiterals;
 
 class TestTextCodec : public QObject {
     Q_OBJECT
@@ -23,6 +24,10 @@ private Q_SLOTS:
     void lineBreaks();
     void iniRead_data();
     void iniRead();
+    void damagedDataFiles_data();
+    void damagedDataFiles();
+    void textLines_data();
+    void textLines();
 };
 
 void TestTextCodec::everyCp1252ByteRoundTrips()
@@ -122,6 +127,10 @@ void TestTextCodec::brokenUtf8IsTold_data()
     QTest::newRow("three-byte sequence and a cut one") << QByteArray("\xe2\x82\xac \xc3") << true;
     QTest::newRow("byte-order mark, then windows-1252") << QByteArray("\xef\xbb\xbf\xe5") << true;
     QTest::newRow("windows-1252") << QByteArray("r\xe4ksm\xf6rg\xe5s \x80") << false;
+    // "Ö" before a no-break space is also a valid two-byte sequence.
+    QTest::newRow("windows-1252, Ö and no-break space") << QByteArray("\xd6\xa0stra g\xe5rden") << false;
+    QTest::newRow("windows-1252, two such pairs")
+        << QByteArray("\xd6\xa0 \xd6\xa0 r\xe4ksm\xf6rg\xe5s") << false;
     QTest::newRow("only broken sequences") << QByteArray("\xc3\x28 \xff\xfe") << false;
     QTest::newRow("overlong form") << QByteArray("\xc0\xaf \xe0\x80\xaf \xe5") << false;
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80 \xe5") << false;
@@ -222,6 +231,71 @@ void TestTextCodec::iniRead()
     if (found)
         QCOMPARE(*v, expected);
     QVERIFY(!IniFile::read(env.file("missing.ini"), section, key));
+}
+
+static bool startsWithLetter(const QString &line)
+{
+    return !line.isEmpty() && line.at(0).isLetter();
+}
+
+void TestTextCodec::damagedDataFiles_data()
+{
+    using P = CheckedData::Problem;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("sound, windows-1252") << QByteArray("r\xe4ka\r\nb\r\n") << int(P::None) << QString();
+    QTest::newRow("sound, utf-8, tab and form feed") << QByteArray("r\xc3\xa4ka\tx\f\nb\n") << int(P::None) << QString();
+    QTest::newRow("end-of-file mark") << QByteArray("a\r\n\x1a") << int(P::None) << QString();
+    QTest::newRow("utf-16 le, marked") << QByteArray("\xff\xfe" "a\0=\0b\0", 8) << int(P::Utf16) << u"UTF-16"_s;
+    QTest::newRow("utf-16 be, marked") << QByteArray("\xfe\xff\0a\0=\0b", 8) << int(P::Utf16) << u"UTF-16"_s;
+    QTest::newRow("utf-16 le, unmarked") << QByteArray("a\0b\0c\0=\0d\0\r\0\n\0", 14) << int(P::Utf16)
+                                         << u"UTF-16"_s;
+    QTest::newRow("nul bytes") << QByteArray("ab\0\0\0\0cd", 8) << int(P::NotText) << u"binära data"_s;
+    QTest::newRow("control characters") << QByteArray("ab\x01\x02" "cd") << int(P::NotText) << u"binära data"_s;
+    QTest::newRow("empty") << QByteArray() << int(P::Empty) << u"är tom."_s;
+    QTest::newRow("blank lines") << QByteArray(" \r\n\t\r\n") << int(P::Empty) << u"är tom."_s;
+    QTest::newRow("no usable line") << QByteArray("1\r\n2\r\n") << int(P::NoEntries) << u"inga giltiga rader"_s;
+}
+
+void TestTextCodec::damagedDataFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, problem);
+    QFETCH(QString, why);
+    TestEnv env(false);
+    const QString path = env.file("data.dat");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const CheckedData c = readCheckedDataLines(path, startsWithLetter);
+    QCOMPARE(int(c.problem), problem);
+    QVERIFY2(c.why.contains(why), qPrintable(c.why));
+    QCOMPARE(c.ok(), problem == int(CheckedData::Problem::None));
+    if (c.ok())
+        QCOMPARE(c.lines.size(), 2);
+}
+
+void TestTextCodec::textLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("letters, tab, euro") << u"Rubrik,\tÅäö €"_s << true;
+    QTest::newRow("beyond windows-1252") << u"Ω 😀"_s << true;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("control character") << u"a\u0002b"_s << false;
+    QTest::newRow("nul") << QString(QChar(0)) << false;
+    QTest::newRow("byte windows-1252 lacks") << decodeCp1252("a\x81") << false;
+    QTest::newRow("delete") << u"a\u007fb"_s << false;
+    QTest::newRow("replacement character") << u"a\ufffd"_s << false;
+}
+
+void TestTextCodec::textLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, text);
+    QCOMPARE(isTextLine(line), text);
 }
 
 QTEST_MAIN(TestTextCodec)

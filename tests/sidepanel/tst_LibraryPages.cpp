@@ -75,6 +75,8 @@ private Q_SLOTS:
     void shippedLibraryFillsEveryLetterItUses();
     void loadBuildsTheTreeAndCounts();
     void missingLibraryIsReportedAndChangesNothing();
+    void damagedLibraryIsToldNotShownEmpty_data();
+    void damagedLibraryIsToldNotShownEmpty();
     void nodeClickRemembersCodeAndPlaceholder();
     void longDescriptionDoesNotWidenThePage();
     void insertSelectsThePlaceholderOfTheNewCopy_data();
@@ -207,6 +209,38 @@ void TstLibraryPages::missingLibraryIsReportedAndChangesNothing()
     QCOMPARE(m_doc.prompts()->shown.last().icon, MsgIcon::Critical);
     QVERIFY(find(page.TreeView2, u"Fet"_s));
     QCOMPARE(page.DescText->text(), u"HTML-koder:1 st"_s);
+}
+
+void TstLibraryPages::damagedLibraryIsToldNotShownEmpty_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("utf-16") << QByteArray("\xff\xfe" "F\0e\0t\0=\0<\0B\0>\0.\0.\0.\0<\0/\0B\0>\0\r\0\n\0", 34)
+                            << u"är sparad som UTF-16"_s;
+    QTest::newRow("utf-16 without a mark") << QByteArray("F\0e\0t\0=\0<\0B\0>\0.\0.\0.\0<\0/\0B\0>\0", 28)
+                                           << u"är sparad som UTF-16"_s;
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0Fet=<B>...</B>", 25)
+                            << u"innehåller binära data"_s;
+    QTest::newRow("no codes") << QByteArray("Fet\r\nKursiv\r\n") << u"innehåller inga giltiga rader"_s;
+}
+
+void TstLibraryPages::damagedLibraryIsToldNotShownEmpty()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    writeLibrary({u"Fet=<B>...</B>"_s});
+    CodeLibraryPage page;
+    page.LaddaKoder();
+    QFile f(AppPaths::path(u"koder.ini"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    m_doc.prompts()->expect(u"koder.ini "_s + why, Answer::OK, u"Lista med HTML-koder kunde ej läsas"_s);
+    page.LaddaKoder();
+    QVERIFY(m_doc.prompts()->allUsed());
+    QCOMPARE(m_doc.prompts()->shown.size(), 1);
+    QVERIFY(find(page.TreeView2, u"Fet"_s));
+    QCOMPARE(page.DescText->text(), u"HTML-koder: filen är skadad"_s);
 }
 
 void TstLibraryPages::nodeClickRemembersCodeAndPlaceholder()

@@ -339,7 +339,7 @@ void TstDocumentChecks::appendKeepsTheFile_data()
                                   << QByteArray("<B>\r\n<\xC5>\r\n<FONT SIZE=\r\n");
     QTest::newRow("last line without its break") << QByteArray("<B>") << u"<I>"_s << QByteArray("<B>\r\n<I>\r\n");
     QTest::newRow("empty file") << QByteArray() << u"<I>"_s << QByteArray("<I>\r\n");
-    QTest::newRow("LF file stays") << QByteArray("<B>\n") << u"<I>"_s << QByteArray("<B>\n<I>\r\n");
+    QTest::newRow("LF file keeps its line breaks") << QByteArray("<B>\n") << u"<I>"_s << QByteArray("<B>\n<I>\n");
     QTest::newRow("UTF-8 file stays UTF-8") << QByteArray("<\xC3\x85>\r\n") << u"<Ä>"_s
                                             << QByteArray("<\xC3\x85>\r\n<\xC3\x84>\r\n");
     QTest::newRow("a character outside Windows-1252") << QByteArray("<\xC5>\r\n") << u"<Ω>"_s

@@ -76,6 +76,9 @@ private Q_SLOTS:
     void unreadableProjectIsReported();
     void openingOpensWhatExistsAndCountsWhatOpened();
     void openingAnEmptyProjectSaysNothing();
+    void missingDocumentsAreToldInOneMessage();
+    void damagedProjectIsRefused_data();
+    void damagedProjectIsRefused();
     void refusingToCloseKeepsTheProjectClosed();
     void commandsAreRegistered();
 };
@@ -357,10 +360,10 @@ void TstProjects::openingOpensWhatExistsAndCountsWhatOpened()
     b->TreeView1_NodeClick(b->TreeView1->topLevelItem(0));
     QCOMPARE(b->TreeView2->topLevelItemCount(), 4);
     FakePrompts *p = fx.env.prompts;
-    p->expect(u"Dokumentet "_s + dir.path() + u"/Webb/saknas.htm saknas, kan ej öppnas..."_s, Answer::OK,
-              u"Fil saknas"_s);
     // The same page twice: the second is refused as already open and not counted.
     p->expect(u"som du försökte öppna är redan öppnat!"_s, Answer::OK);
+    p->expect(u"Dokumentet "_s + dir.path() + u"/Webb/saknas.htm saknas, kan ej öppnas..."_s, Answer::OK,
+              u"Fil saknas"_s);
     p->expect(u"2 dokument öppnades från projektet."_s, Answer::OK, u"Klart"_s);
     QPointer<Projbox2> guard(b);
     b->Command4->click();
@@ -381,6 +384,73 @@ void TstProjects::openingAnEmptyProjectSaysNothing()
     b->Command4->click();
     QVERIFY(fx.env.prompts->shown.isEmpty());
     QVERIFY(!Projbox2::isLoaded());
+}
+
+void TstProjects::missingDocumentsAreToldInOneMessage()
+{
+    MainWindowWithEnv fx;
+    QTemporaryDir dir;
+    write(dir.path() + u"/finns.htm"_s, "<HTML>ja</HTML>");
+    QByteArray project;
+    for (int i = 1; i <= 40; ++i)
+        project += (dir.path() + u"/borta%1.htm\r\n"_s.arg(i)).toUtf8();
+    project += (dir.path() + u"/finns.htm\r\n"_s).toUtf8();
+    write(ProjectFile::pathOf(u"Flyttad"_s), project);
+    Projbox2 *b = Projbox2::instance();
+    b->ReloadBooks();
+    b->TreeView1_NodeClick(b->TreeView1->topLevelItem(0));
+    FakePrompts *p = fx.env.prompts;
+    p->expect(u"40 dokument i projektet saknas, kan ej öppnas:\n\n"_s + dir.path() + u"/borta1.htm\n"_s, Answer::OK,
+              u"Fil saknas"_s);
+    p->expect(u"1 dokument öppnades från projektet."_s, Answer::OK, u"Klart"_s);
+    b->Command4->click();
+    QVERIFY2(p->allUsed(), qPrintable(p->pending().join(u'|')));
+    QCOMPARE(p->shown.size(), 2);
+    const QString told = p->shown.first().text;
+    QVERIFY(told.contains(dir.path() + u"/borta15.htm"_s));
+    QVERIFY(!told.contains(dir.path() + u"/borta16.htm"_s));
+    QVERIFY(told.endsWith(u"... och 25 till."_s));
+    QCOMPARE(captions(), QStringList{dir.path() + u"/finns.htm"_s});
+}
+
+void TstProjects::damagedProjectIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 37) % 256);
+    QTest::newRow("binary") << binary << u"Den innehåller binära data och är ingen textfil."_s;
+    QTest::newRow("utf-16") << QByteArray("\xff\xfe/\0a\0.\0h\0t\0m\0\r\0\n\0", 18) << u"Den är sparad som UTF-16"_s;
+    QTest::newRow("too large") << QByteArray(ProjectFile::MaxBytes + 1, 'x') << u"Den är för stor (4.0 MB)"_s;
+    QTest::newRow("a line that is no path")
+        << ("/a.htm\r\n" + QByteArray(3000, 'x') + ".htm\r\n") << u"Den innehåller rader som inte är sökvägar till dokument (rad 2)."_s;
+}
+
+// A file that is no project is refused whole: no members listed, nothing opened.
+void TstProjects::damagedProjectIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    TestEnv env;
+    const QString path = ProjectFile::pathOf(u"Skadad"_s);
+    write(path, bytes);
+    Projbox2 *b = Projbox2::instance();
+    b->ReloadBooks();
+    env.prompts->expect(u"Projektfil '"_s + path + u"' är ogiltig! "_s + why, Answer::OK, u"Kan inte öppna projekt"_s);
+    b->TreeView1_NodeClick(b->TreeView1->topLevelItem(0));
+    QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+    QCOMPARE(b->TreeView2->topLevelItemCount(), 0);
+    QCOMPARE(b->Label2->text(), u"0 st projektmedlemmar/dokument:"_s);
+
+    // Nor is it taken in for editing.
+    ProjektKonf *k = ProjektKonf::instance();
+    k->List1->addItem(u"/förra.htm"_s);
+    env.dialogs->openResults << std::optional<QString>(path);
+    env.prompts->expect(why, Answer::OK, u"Kan inte öppna projekt"_s);
+    k->Command9->click();
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(lines(k->List1), QStringList{u"/förra.htm"_s});
 }
 
 void TstProjects::refusingToCloseKeepsTheProjectClosed()

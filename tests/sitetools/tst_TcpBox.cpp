@@ -105,6 +105,16 @@ private:
             s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5000\r\n\r\n<html><body>Bara");
             s->flush();
             s->disconnectFromHost();
+        } else if (path == "/bomb") {
+            // 64 MB of blanks packed into a few tens of kilobytes.
+            respond(s, "200 OK", "Content-Type: text/html\r\nContent-Encoding: deflate\r\n",
+                    qCompress(QByteArray(64 * 1024 * 1024, ' '), 9).mid(4));
+        } else if (path == "/packed") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: deflate\r\n",
+                    qCompress(utf8Page()).mid(4));
+        } else if (path == "/bad-packing") {
+            respond(s, "200 OK", "Content-Type: text/html\r\nContent-Encoding: deflate\r\n",
+                    QByteArray(4000, '\xff'));
         } else if (path == "/slow") {
             // A beginning, then nothing: the user has to stop it.
             s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<html>");
@@ -260,6 +270,9 @@ private Q_SLOTS:
         QTest::newRow("50 MB announced") << u"/huge"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("50 MB unannounced") << u"/huge-unannounced"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("closed mid-body") << u"/cut"_s << 10000 << cap << Status::Cut << QString();
+        QTest::newRow("packed page") << u"/packed"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("packed 64 MB") << u"/bomb"_s << 10000 << cap << Status::TooLarge << QString();
+        QTest::newRow("damaged packing") << u"/bad-packing"_s << 10000 << cap << Status::BadPacking << QString();
         QTest::newRow("utf-8 named, bytes are not") << u"/bad-utf8"_s << 10000 << cap << Status::BadEncoding << QString();
         QTest::newRow("unknown character set") << u"/unknown-charset"_s << 10000 << cap << Status::BadEncoding << QString();
         QTest::newRow("just over a small cap") << u"/page"_s << 10000 << qint64(10) << Status::TooLarge << QString();
@@ -387,6 +400,10 @@ private Q_SLOTS:
         QTest::newRow("closed mid-body") << u"/cut"_s << u"30"_s << u"Överföringen avbröts"_s
                                          << u"innan hela dokumentet var hämtat"_s;
         QTest::newRow("bad encoding") << u"/bad-utf8"_s << u"30"_s << u"Okänd teckenkodning"_s << u"\"utf-8\""_s;
+        QTest::newRow("packed 64 MB") << u"/bomb"_s << u"30"_s << u"Dokumentet är för stort"_s
+                                      << u"Dokumentet är packat och blir större än 16 MB uppackat"_s;
+        QTest::newRow("damaged packing") << u"/bad-packing"_s << u"30"_s << u"Dokumentet kunde inte packas upp"_s
+                                         << u"det packade innehållet är skadat"_s;
     }
     void failuresAreTold()
     {
@@ -506,6 +523,39 @@ private Q_SLOTS:
         // The own list is edited in the desktop's editor.
         box->Command1->click();
         QCOMPARE(env.launcher->opened, QList<QUrl>{QUrl::fromLocalFile(TcpBox::urlListPath())});
+    }
+
+    // The list is taken as it stands: the new address is added after the
+    // last byte, in the file's own encoding and line breaks.
+    void addressIsAppendedAsItStands_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("utf-8, LF") << "www.r\xc3\xa4ka.se/\nwww.b.se/\n"_ba << u"www.ö.se/å.htm"_s
+                                   << "www.r\xc3\xa4ka.se/\nwww.b.se/\nwww.\xc3\xb6.se/\xc3\xa5.htm\n"_ba;
+        QTest::newRow("windows-1252, CR LF") << "www.r\xe4ka.se/\r\n\r\n"_ba << u"www.ö.se/"_s
+                                             << "www.r\xe4ka.se/\r\n\r\nwww.\xf6.se/\r\n"_ba;
+        QTest::newRow("lone CR, no final break") << "a.se\rb.se"_ba << u"c.se"_s << "a.se\rb.se\rc.se\r"_ba;
+        QTest::newRow("windows-1252, a letter it lacks") << "www.r\xe4ka.se/\r\n"_ba << u"www.Ω.se"_s
+                                                         << "www.r\xc3\xa4ka.se/\r\nwww.\xce\xa9.se\r\n"_ba;
+        QTest::newRow("no file yet") << QByteArray() << u"www.ny.se"_s << "www.ny.se\r\n"_ba;
+    }
+
+    void addressIsAppendedAsItStands()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, address);
+        QFETCH(QByteArray, after);
+        TestEnv env;
+        if (!before.isEmpty())
+            env.writeFile(u"%1/download urls.ini"_s.arg(QDir(env.root()).relativeFilePath(env.appPath())), before);
+        TcpBox *box = TcpBox::instance();
+        box->txtHost->setEditText(address);
+        box->SSCommand2->click();
+        QCOMPARE(content(TcpBox::urlListPath()), after);
+        QVERIFY(env.prompts->shown.isEmpty());
+        QCOMPARE(box->txtHost->itemText(box->txtHost->count() - 1), address);
     }
 
     void addressListOfEmptyLines()

@@ -46,7 +46,13 @@ bool isUnder(const QString &path, const QString &folder)
 
 QStringList subfoldersOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    // QDir lets every symbolic link through as a folder, one to a device or
+    // a FIFO too; only links that lead to a folder stay.
+    const QDir dir(folder);
+    QStringList names =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    names.removeIf([&](const QString &name) { return !QFileInfo(dir.filePath(name)).isDir(); });
+    return names;
 }
 
 QTreeWidgetItem *findFolderItem(QTreeWidgetItem *item, const QString &path)

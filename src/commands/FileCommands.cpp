@@ -224,7 +224,6 @@ void registerFileCommands()
         const QString path = tool->caption();
         if (path.isEmpty())
             return;
-        state().OpeningFileName = fileNamePart(path);
         // A file that could not be opened leaves the link structure as it was.
         if (!OpenDocument(path))
             return;

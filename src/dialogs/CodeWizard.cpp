@@ -34,6 +34,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/PlainTextEditor.h"
 #include "media/Fotolista.h"
 #include "media/PictureSeams.h"
 #include "platform/RichEdit.h"
@@ -100,28 +101,6 @@ DocPieces tagPieces(const QString &entry, const QList<Row> &rows)
 bool needsPlaceholderNotice(const QList<Row> &rows)
 {
     return attributeText(rows).contains(QLatin1Char('('));
-}
-
-std::optional<EditorCommand> textEditorFor(const QString &file,
-                                           const std::function<QString(const QString &)> &findProgram)
-{
-    struct Known {
-        const char *program;
-        QStringList waitArguments;
-    };
-    static const Known known[] = {
-        {"gedit", {QStringLiteral("--wait"), QStringLiteral("--new-window")}},
-        {"kate", {QStringLiteral("--block")}},
-        {"kwrite", {}},
-        {"mousepad", {QStringLiteral("--disable-server")}},
-        {"leafpad", {}},
-    };
-    for (const Known &k : known) {
-        const QString path = findProgram(QString::fromLatin1(k.program));
-        if (!path.isEmpty())
-            return EditorCommand{path, k.waitArguments + QStringList{file}};
-    }
-    return std::nullopt;
 }
 
 } // namespace WizardTag
@@ -304,13 +283,11 @@ CodeWizard::CodeWizard()
 
 void CodeWizard::Form_Load()
 {
-    // The wizard writes into the document it was opened for.
     std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Tell);
     if (!w) {
         unload();
         return;
     }
-    m_document = w->document();
     if (w->editor()->text().isEmpty()) {
         msgBox(Title,
                QStringLiteral("Du kan inte infoga HTML-koder från Kodguiden innan grundkoderna för dokumentet har "
@@ -528,8 +505,7 @@ void CodeWizard::Command1_Click()
     // A value still being typed counts: leaving its editor puts it in the row.
     if (DBGrid1->viewport()->isAncestorOf(QApplication::focusWidget()))
         DBGrid1->setFocus();
-    Form1 *target = m_document ? m_document.data() : ActiveDocument();
-    std::optional<DocWriter> w = DocWriter::forDocument(target, DocWriter::IfNone::Tell);
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     hide();
@@ -566,14 +542,9 @@ void CodeWizard::Command4_Click()
                QStringLiteral("Filen ") + CodeLibFile + QStringLiteral(" med koder saknas!"), MsgIcon::Exclamation);
         return;
     }
-    const std::optional<WizardTag::EditorCommand> editor = WizardTag::textEditorFor(CodeLibFile, findProgram);
-    if (editor && RunAndWait(editor->program, editor->arguments)) {
+    QPointer<CodeWizard> self(this);
+    if (EditListFile(CodeLibFile, findProgram) && self)
         reloadLibrary();
-        return;
-    }
-    // No editor of the desktop: the library opens as a document of our own,
-    // and the wizard reads it again when it is next brought to the front.
-    OpenDocument(CodeLibFile);
 }
 
 void CodeWizard::reloadLibrary()

@@ -58,17 +58,6 @@ DocPieces tagPieces(const QString &entry, const QList<Row> &rows);
 // True when the written attributes hold a "(": a value for the user to replace.
 bool needsPlaceholderNotice(const QList<Row> &rows);
 
-// A graphical text editor started on a file and waited for: the first
-// installed one of a short list, with the arguments that make it stay until
-// the user closes the file (a second start of some editors hands the file to
-// the one already running and returns at once). Nothing when none is found.
-struct EditorCommand {
-    QString program;
-    QStringList arguments;
-};
-std::optional<EditorCommand> textEditorFor(const QString &file,
-                                           const std::function<QString(const QString &)> &findProgram);
-
 } // namespace WizardTag
 
 // "Kodguiden": builds one start tag from the tag library. The user picks a
@@ -142,7 +131,6 @@ private:
     void setValue(int row, const QString &value);
     void gridItemChanged(QTableWidgetItem *item);
     void updateButtons();
-    QPointer<Form1> m_document;
     // The library as it was when last read, to see an edit made meanwhile.
     qint64 m_libSize = -1;
     QDateTime m_libModified;

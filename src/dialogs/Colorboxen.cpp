@@ -21,6 +21,7 @@
 #include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"
+#include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -111,6 +112,42 @@ QString bodyTag(int background, int text, int link, int vlink, int alink)
            + LongToHexColor(vlink) + QStringLiteral(" ALINK=#") + LongToHexColor(alink) + QLatin1Char('>');
 }
 
+std::optional<TextSpan> oldBodyTag(const QString &text)
+{
+    const qsizetype start = text.indexOf(QLatin1String("<BODY BGCOLOR="), 0, Qt::CaseInsensitive);
+    if (start < 0)
+        return std::nullopt;
+    qsizetype end = -1;
+    QChar quote;
+    for (qsizetype i = start + 1; i < text.size() && end < 0; ++i) {
+        const QChar ch = text.at(i);
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('>')) {
+            end = i + 1;
+        }
+    }
+    if (end < 0) {
+        // Never closed: the tag ends with its line.
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), start);
+        end = lineEnd < 0 ? text.size() : lineEnd;
+        if (end > start && text.at(end - 1) == QLatin1Char('\r'))
+            --end;
+    }
+    // A tag that was its line's only content takes the line break with it.
+    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), start) + 1;
+    qsizetype after = end;
+    if (after < text.size() && text.at(after) == QLatin1Char('\r'))
+        ++after;
+    if (after < text.size() && text.at(after) == QLatin1Char('\n')
+        && text.mid(lineStart, start - lineStart).trimmed().isEmpty())
+        end = after + 1;
+    return TextSpan{int(start), int(end - start)};
+}
+
 } // namespace BodyColors
 
 // ---------------------------------------------------------------------------
@@ -140,7 +177,11 @@ QLabel *makeSample(const QString &text, QWidget *parent)
 
 void Colorboxen::showModeless()
 {
+    const bool fresh = !isLoaded();
     Colorboxen *w = instance();
+    // Made hidden by a load, it may hold the colours of another document.
+    if (!fresh)
+        ReadBodyColors();
     w->show();
     w->raise();
     w->activateWindow();
@@ -149,7 +190,10 @@ void Colorboxen::showModeless()
 
 void Colorboxen::showModal()
 {
+    const bool fresh = !isLoaded();
     Colorboxen *w = instance();
+    if (!fresh)
+        ReadBodyColors();
     // Already open without blocking: it is shown again, now modally.
     if (w->isVisible())
         w->hide();
@@ -162,6 +206,15 @@ Colorboxen::Colorboxen()
     setWindowTitle(QStringLiteral("Färger i hemsida"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(false);
+    // The samples shown are those of the document the user is in.
+    connect(&DocumentEvents::instance(), &DocumentEvents::activated, this, [this] {
+        if (isVisible())
+            ReadBodyColors();
+    });
+    connect(&DocumentEvents::instance(), &DocumentEvents::lastClosed, this, [this] {
+        if (isVisible())
+            setNeutral();
+    });
 
     Label1 = new QLabel(QStringLiteral("Aktuell färgsättning:"), this);
     ColorNum = new QFrame(this);
@@ -505,7 +558,7 @@ void Colorboxen::Command3D3_Click()
     if (!self)
         return;
     AppState &st = state();
-    std::optional<DocWriter> w = DocWriter::forDocument(m_documentRead ? m_document.data() : ActiveDocument());
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     if (foreColor(TxtColor) == backColor(ColorNum)) {
@@ -546,14 +599,11 @@ void Colorboxen::Command3D3_Click()
     }
 
     DocWriter::Step step(*w);
-    for (const qsizetype i : bodyLines) {
-        const QString &line = lines.at(i);
+    for (qsizetype n = 0; n < bodyLines.size(); ++n) {
         if (existingAnswer == Answer::Yes) {
-            // The whole line goes, with its line break when it has one.
-            const QString whole = i + 1 < lines.size() ? line + QLatin1Char('\n') : line;
-            const int pos = ed->find(whole, 0, -1, RichEdit::NoHighlight);
-            if (pos >= 0) {
-                ed->select(pos, int(whole.size()));
+            // Only the old tag goes: what else stands on its line is the user's.
+            if (const std::optional<BodyColors::TextSpan> tag = BodyColors::oldBodyTag(ed->text())) {
+                ed->select(tag->start, tag->length);
                 w->write(PieceRole::Text, QString());
             }
         } else {
@@ -616,8 +666,6 @@ void ReadBodyColors()
     }
     Colorboxen *box = Colorboxen::existing();
     Form1 *form = ActiveDocument();
-    box->m_document = form;
-    box->m_documentRead = form != nullptr;
     const QString text = form ? form->Text1->text() : QString();
     box->setNeutral();
     if (!form)

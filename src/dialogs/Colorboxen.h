@@ -44,12 +44,24 @@ bool isValidColor(int number);
 // The BODY start tag the dialog writes (without its line break).
 QString bodyTag(int background, int text, int link, int vlink, int alink);
 
+struct TextSpan {
+    int start;
+    int length;
+    bool operator==(const TextSpan &) const = default;
+};
+// The first "<BODY BGCOLOR=" tag of text (any case), from its "<" to the ">"
+// that closes it: a ">" inside a quoted value does not. Text before or after
+// it on its line is not part of it; a tag alone on its line takes its line
+// break along. A tag left unclosed ends with its line.
+std::optional<TextSpan> oldBodyTag(const QString &text);
+
 } // namespace BodyColors
 
 // "Färger i hemsida": the five colours of a page (background, text, link,
 // active link, visited link) shown in a sample, kept as named sets in the
 // settings section "Colors", and written as one BODY start tag into the
-// document whose colours it last read (the active one when it has read none). One default instance: made (and loaded) when it is first
+// active document. While shown it follows the active document's colours.
+// One default instance: made (and loaded) when it is first
 // shown or when ReadBodyColors first touches its samples, forgotten when it
 // closes.
 class Colorboxen : public QDialog, public DefaultInstance<Colorboxen> {
@@ -136,10 +148,6 @@ protected:
 
 private:
     Colorboxen();
-    // Where "&Infoga färger" writes: the document the samples were last read
-    // from, kept when the user moves to another window.
-    QPointer<Form1> m_document;
-    bool m_documentRead = false;
     friend void ReadBodyColors();
     QLabel *labelFor(BodyColors::Attribute attribute) const;
     // Shows the picker; the chosen colour number, or nothing.

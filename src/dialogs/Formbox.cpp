@@ -340,7 +340,6 @@ Formbox::Formbox()
 
 void Formbox::Form_Load()
 {
-    m_document = ActiveDocument();
     for (int n = 1; n <= 100; ++n) {
         Rows->addItem(QString::number(n));
         Cols->addItem(QString::number(n));
@@ -545,8 +544,7 @@ void Formbox::Command3D2_Click()
 void Formbox::Command3D4_Click()
 {
     // Without a document the choices stay, so nothing is lost.
-    const QPointer<Form1> target = m_document ? m_document.data() : ActiveDocument();
-    if (!DocWriter::forDocument(target, DocWriter::IfNone::Tell))
+    if (!DocWriter::forActive())
         return;
     hide();
     QCoreApplication::processEvents();
@@ -556,8 +554,7 @@ void Formbox::Command3D4_Click()
                                      QStringLiteral("Adress till mottagare av formulär"), fallback);
     {
         BusyCursor busy;
-        // A document closed while the question was open is told of, not replaced by another.
-        if (std::optional<DocWriter> w = DocWriter::forDocument(target, DocWriter::IfNone::Tell))
+        if (std::optional<DocWriter> w = DocWriter::forActive())
             w->write(FormWriter::pieces(formState(), address));
     }
     unload();

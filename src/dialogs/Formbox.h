@@ -112,7 +112,6 @@ private:
     void SetPreviewTextarea();
     QString GetNewLabel();
     // Where "Infoga" writes: the document the dialog was opened for.
-    QPointer<Form1> m_document;
 };
 
 // The command "Formulär".

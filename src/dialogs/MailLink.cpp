@@ -118,10 +118,8 @@ void MailLink::Form_Load()
             return;
         address = settings.get(DefaultSection, QStringLiteral("RegMailLink"));
     }
-    m_document = ActiveDocument();
-    m_documentChosen = m_document != nullptr;
-    if (m_document) {
-        const QString selected = m_document->Text1->selText();
+    if (Form1 *document = ActiveDocument()) {
+        const QString selected = document->Text1->selText();
         if (!selected.isEmpty())
             address = selected;
     }
@@ -147,7 +145,7 @@ void MailLink::Command3_Click()
 
 void MailLink::Command2_Click()
 {
-    std::optional<DocWriter> w = DocWriter::forDocument(m_documentChosen ? m_document.data() : ActiveDocument());
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     const QString address = Text1->text();

@@ -62,8 +62,6 @@ protected:
 
 private:
     MailLink();
-    QPointer<Form1> m_document;
-    bool m_documentChosen = false;
     QString m_pictureFolder;
     QString m_pictureFile;
 };

@@ -443,8 +443,7 @@ void MapBox::SaveAll_Click()
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
-    QPointer<Form1> doc = ActiveDocument();
-    if (!DocWriter::forDocument(doc))
+    if (!DocWriter::forActive())
         return;
     QPointer<MapBox> self(this);
     QString name;
@@ -455,8 +454,9 @@ void MapBox::SaveAll_Click()
             return;
         if (name.isEmpty())
             continue;
+        Form1 *doc = ActiveDocument();
         if (!doc) {
-            DocWriter::forDocument(doc);
+            DocWriter::forActive();
             return;
         }
         if (!MapWriter::mapNameUsed(doc->Text1->text(), name))
@@ -470,7 +470,7 @@ void MapBox::SaveAll_Click()
 
     const QString fileName = fileNamePart(m_picturePath);
     CopyToWorkDir(folderPart(m_picturePath), fileName);
-    std::optional<DocWriter> w = DocWriter::forDocument(doc);
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w || !self)
         return;
     w->write(MapWriter::mapPieces(fileName, name, areaLines()));

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/pickers/Pickers.h"
+#include "documents/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/SafeRead.h"
@@ -358,10 +358,10 @@ void OwnLinkList::Command3D3_Click()
     const QString editor = findInstalledProgram(TextEditors);
     if (!editor.isEmpty() && Services::launcher().startDetached(editor, {path}))
         return;
-    if (Services::launcher().openUrl(QUrl::fromLocalFile(path)))
-        return;
-    msgBox(QStringLiteral("Ändra länkar"), QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte öppnas i någon textredigerare!"),
-           MsgIcon::Exclamation, MsgButtons::OK);
+    // No text editor of the desktop: the program's own, and the list as edited.
+    QPointer<OwnLinkList> self(this);
+    if (EditTextFile(path) && self)
+        LoadUrlList();
 }
 
 bool OwnLinkList::readLinksFrom(const QString &path)

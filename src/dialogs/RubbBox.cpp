@@ -113,10 +113,12 @@ void RubbBox::Command1_Click()
     const int choice = Attr2->isChecked() ? 1 : Attr3->isChecked() ? 2 : 0;
     const QString align = HeadingHtml::alignText(choice);
     const QString tag = state().ChosenFile;
-    const QPointer<Form1> document = m_document ? m_document : QPointer<Form1>(ActiveDocument());
+    // Without a document the dialog stays with the user's choice.
+    if (!DocWriter::forActive())
+        return;
     hide();
     QCoreApplication::processEvents();
-    std::optional<DocWriter> w = DocWriter::forDocument(document);
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (w) {
         RichEdit *ed = w->editor();
         const QString selected = ed->selText();
@@ -141,7 +143,6 @@ void InsertHeading(const QString &tag)
     if (!document)
         return;
     RubbBox *box = RubbBox::instance();
-    box->m_document = document;
     const QString selected = document->Text1->selText();
     if (!selected.isEmpty())
         box->Label1->setText(selected);

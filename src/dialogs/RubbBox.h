@@ -51,7 +51,6 @@ public:
 private:
     RubbBox();
     friend void InsertHeading(const QString &tag);
-    QPointer<Form1> m_document;
 };
 
 // The heading tools H1 to H6.

@@ -130,12 +130,7 @@ StyleInsert::StyleInsert()
 
 void StyleInsert::showModeless()
 {
-    const bool fresh = !isLoaded();
     StyleInsert *w = instance();
-    if (fresh) {
-        w->m_document = ActiveDocument();
-        w->m_hadDocument = w->m_document != nullptr;
-    }
     w->show();
     w->raise();
     w->activateWindow();
@@ -161,7 +156,7 @@ void StyleInsert::Command2_Click()
     const QString list = StyleCss::declarations(values);
     state().ChosenPath = list;
 
-    std::optional<DocWriter> w = DocWriter::forDocument(m_hadDocument ? m_document.data() : ActiveDocument());
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     const StyleCss::Form form = chosenForm();

@@ -67,6 +67,4 @@ protected:
 
 private:
     StyleInsert();
-    QPointer<Form1> m_document;
-    bool m_hadDocument = false;
 };

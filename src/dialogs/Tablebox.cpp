@@ -288,8 +288,6 @@ Tablebox::Tablebox()
 
 void Tablebox::Form_Load()
 {
-    m_document = ActiveDocument();
-    m_documentChosen = m_document != nullptr;
     for (int i = 1; i <= 100; ++i) {
         const QString n = QString::number(i);
         for (QComboBox *c : {Rowsar, Colsar, CellSpac, CellPadd, RViddProc})
@@ -540,7 +538,7 @@ TableWriter::Table Tablebox::table() const
 
 void Tablebox::Command3D4_Click()
 {
-    std::optional<DocWriter> w = DocWriter::forDocument(m_documentChosen ? m_document.data() : ActiveDocument());
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     w->write(TableWriter::tablePieces(table()));

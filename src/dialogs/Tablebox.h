@@ -115,8 +115,6 @@ private:
     void pickColor(QLineEdit *box);
     void beginCellRequest();
     void fillCurrentRow();
-    QPointer<Form1> m_document;
-    bool m_documentChosen = false;
     int m_lineWidth = 1;
 };
 

@@ -241,8 +241,6 @@ void UrlBox::prepare(bool refresh)
     if (refresh)
         AddHelp->setChecked(false);
     AddHelp->setEnabled(!refresh);
-    m_document = ActiveDocument();
-    m_documentChosen = m_document != nullptr;
 }
 
 void UrlBox::showModal()
@@ -299,11 +297,6 @@ void UrlBox::closeEvent(QCloseEvent *event)
 // ---------------------------------------------------------------------------
 // Inserting
 
-Form1 *UrlBox::targetDocument() const
-{
-    return m_documentChosen ? m_document.data() : ActiveDocument();
-}
-
 void UrlBox::writeRefresh(DocWriter &w)
 {
     // The answer goes in as it is, also when empty or cancelled.
@@ -337,7 +330,7 @@ void UrlBox::Command3D4_Click()
     }
     std::optional<DocWriter> w;
     if (toDocument) {
-        w = DocWriter::forDocument(targetDocument());
+        w = DocWriter::forActive();
         if (!w)
             return;
     }
@@ -491,7 +484,6 @@ void ShowAutoLink()
 void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
 {
     AppState &st = state();
-    QPointer<Form1> document = ActiveDocument();
     // An earlier picker's file name is never taken for an answer.
     st.ChosenFile.clear();
     st.LinkRequestMode = 4;
@@ -501,7 +493,7 @@ void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
     st.LinkRequestMode = 0;
     if (st.ChosenFile.isEmpty())
         return;
-    std::optional<DocWriter> w = DocWriter::forDocument(document);
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     CopyToWorkDir(folder, fileName);

@@ -132,12 +132,8 @@ protected:
 private:
     UrlBox();
     void prepare(bool refresh);
-    Form1 *targetDocument() const;
     void writeRefresh(DocWriter &w);
     bool m_refresh = false;
-    // The document the dialog was opened for.
-    QPointer<Form1> m_document;
-    bool m_documentChosen = false;
     QButtonGroup *m_targets = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "dialogs/Colorboxen.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
+#include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "platform/Services.h"
 
@@ -130,7 +131,7 @@ void markNotEdited(Form1 *form)
     if (form->Tag > 0 && form->Tag < DocStates().size())
         DocStates()[form->Tag].Dirty = false;
     form->Text1->document()->setModified(false);
-    SetDocNotEdited();
+    ShowActiveDocEdited();
 }
 
 } // namespace
@@ -168,9 +169,9 @@ void LoadDocTextColored(int slot, const QString &text)
     if (form->Tag > 0 && form->Tag < DocStates().size())
         DocStates()[form->Tag].Dirty = false;
     ed->document()->setModified(false);
-    // The page colours dialog follows the document just loaded.
+    // The page colours samples show the active document's colours.
     ReadBodyColors();
-    SetDocNotEdited();
+    ShowActiveDocEdited();
     HideWaitAnim();
     QCoreApplication::processEvents();
 }
@@ -255,8 +256,7 @@ int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int col
     Form1 *form = formOf(editor);
     if (!form)
         form = ActiveDocument();
-    if (form && form->Tag > 0 && form->Tag < DocStates().size())
-        DocStates()[form->Tag].Dirty = true;
+    SetDocumentDirty(form);
     editor->finishColoring();
     const bool wasHidden = editor->hideSelection();
     editor->setHideSelection(true);

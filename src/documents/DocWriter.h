@@ -21,15 +21,15 @@ class RichEdit;
 //   - the colour setters (SetColorTagg and the rest) colour the document
 //     being written while a write runs, not the active one.
 //
-// A dialog without blocking keeps the document it was opened for and writes
-// there even after the user has moved to another window:
+// A window writes into the document that is active at the moment of the
+// write, whichever it was opened from; it keeps no document of its own
+// across the user's actions. Without a document it shows the notice, writes
+// nothing and stays open with what the user has entered:
 //
-//   // when the dialog opens
-//   m_document = ActiveDocument();                       // QPointer<Form1>
-//   // on its insert button
-//   std::optional<DocWriter> w = DocWriter::forDocument(m_document);
+//   // on its insert button, before anything else is done
+//   std::optional<DocWriter> w = DocWriter::forActive();
 //   if (!w)
-//       return;                                          // the user was told
+//       return;                                          // the user was told; the window stays
 //   w->write(bodyPieces(...));                           // a pure function beside the dialog
 //   w->keys(QStringLiteral("{DOWN 2}"));
 //
@@ -73,9 +73,12 @@ public:
     // nothing without a document).
     enum class IfNone { Tell, Quiet };
 
-    // The active document window.
+    // The active document window: what every window that writes into "the
+    // document" takes, at the moment it writes.
     static std::optional<DocWriter> forActive(IfNone ifNone = IfNone::Tell);
-    // A chosen document window; nullptr (a closed window's QPointer) counts as none.
+    // A chosen document window, for the few writers that make their own
+    // window (a new page) or serve one window's own keys; nullptr (a closed
+    // window's QPointer) counts as none.
     static std::optional<DocWriter> forDocument(Form1 *document, IfNone ifNone = IfNone::Tell);
 
     // The editor the colour setters colour: while a write runs, that of the

@@ -12,6 +12,7 @@
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/Shell.h"
+#include "documents/DocumentEvents.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
@@ -183,6 +184,7 @@ void DocumentsEmptied()
     SetDocNotEdited();
     if (CommandTool *t = StatusTool(QStringLiteral("RowCount")))
         t->setCaption(QStringLiteral("Rad: 0 / 0"));
+    Q_EMIT DocumentEvents::instance().lastClosed();
 }
 
 Form1 *NewDocument()
@@ -249,6 +251,23 @@ void SetDocNotEdited()
 void SetDocEdited()
 {
     setDocIndicator(true);
+}
+
+void SetDocumentDirty(Form1 *form)
+{
+    QList<DocumentState> &states = DocStates();
+    if (!form || form->Tag <= 0 || form->Tag >= states.size())
+        return;
+    states[form->Tag].Dirty = true;
+    if (form == ActiveDocument())
+        SetDocEdited();
+}
+
+void ShowActiveDocEdited()
+{
+    const Form1 *form = ActiveDocument();
+    const QList<DocumentState> &states = DocStates();
+    setDocIndicator(form && form->Tag > 0 && form->Tag < states.size() && states[form->Tag].Dirty);
 }
 
 void ShowRowCount()

@@ -7,6 +7,12 @@ class Form1;
 
 // Shared by the documents unit's own files; other areas use Documents.h.
 
+// Sets the document's dirty flag. The status band's edited indicator always
+// speaks of the active document, so it follows only when form is that one.
+void SetDocumentDirty(Form1 *form);
+// The edited indicator set from the active document's dirty flag.
+void ShowActiveDocEdited();
+
 // "dokument:" (any case) starts the caption of a document never saved.
 bool IsNeverSavedCaption(const QString &caption);
 

@@ -14,6 +14,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/base/Preferences.h"
+#include "documents/DocumentEvents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
@@ -125,6 +126,7 @@ void Form1::Form_Activate()
         SetDocNotEdited();
     SelectDocTab(Caption());
     SidePanelDocumentActivated();
+    Q_EMIT DocumentEvents::instance().activated(this);
 }
 
 bool Form1::Form_QueryUnload()

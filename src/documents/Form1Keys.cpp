@@ -17,6 +17,7 @@
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
+#include "documents/DocumentsInternal.h"
 #include "documents/EditCommands.h"
 #include "documents/SyntaxHelp.h"
 #include "platform/CommandBar.h"
@@ -148,10 +149,8 @@ void Form1::Text1_Change()
     QList<DocumentState> &states = DocStates();
     if (Tag <= 0 || Tag >= states.size())
         return;
-    if (!states[Tag].Dirty) {
-        states[Tag].Dirty = true;
-        SetDocEdited();
-    }
+    if (!states[Tag].Dirty)
+        SetDocumentDirty(this);
 }
 
 void Form1::Text1_GotFocus()

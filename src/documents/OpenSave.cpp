@@ -141,9 +141,9 @@ bool OpenDocument(const QString &path)
     DocStates()[slot].Dirty = false;
     ShowDocWindow(form);
     st.WorkDir = folderPart(path);
-    QString fileName = st.OpeningFileName;
-    if (fileName.isEmpty())
-        fileName = fileNamePart(path);
+    // The tab is named after the file itself, never after a name another
+    // opening left behind.
+    const QString fileName = fileNamePart(path);
     AddDocTab(fileName, slot, st.WorkDir + fileName);
     LoadDocTextColored(slot, read.text);
     if (!doc)
@@ -163,6 +163,7 @@ bool OpenDocument(const QString &path)
     }
     if (slot < DocStates().size())
         DocStates()[slot].Dirty = false;
+    ShowActiveDocEdited();
     ShowDocNoteAtOpen(st.WorkDir + fileName);
     return true;
 }
@@ -352,7 +353,6 @@ void OpenPublication()
     if (ChkDocAlreadyOpen(path))
         return;
     AppState &st = state();
-    st.OpeningFileName = fileNamePart(path);
     if (!OpenDocument(path))
         return;
     QString dir = folderPart(path);

@@ -761,7 +761,6 @@ void registerOpenmenuCommands()
                                         QStringLiteral("Öppna dokument"));
         if (chosen != 1)
             return;
-        st.OpeningFileName = st.ChosenPath;
         const QString file = st.ChosenFile;
         // A file that could not be opened is neither shown nor remembered.
         if (!OpenDocument(file))

@@ -126,8 +126,6 @@ void EmbedBox::Form_Load()
 void EmbedBox::showDialog()
 {
     EmbedBox *w = instance();
-    if (!w->isVisible())
-        w->m_document = ActiveDocument();
     w->show();
     w->raise();
     w->activateWindow();
@@ -177,7 +175,7 @@ void EmbedBox::Command3D3_Click()
     for (int i = 0; i < Option.size(); ++i)
         if (Option.at(i)->isChecked())
             e.controls = SoundTags::playerLooks().at(i).controls;
-    std::optional<DocWriter> w = DocWriter::forDocument(m_document.data());
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     w->write(PieceRole::Tag, SoundTags::embedTag(e));

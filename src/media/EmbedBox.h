@@ -48,7 +48,6 @@ public:
     QPushButton *Command3D3 = nullptr;
     QPushButton *Command3D1 = nullptr;
 
-    Form1 *targetDocument() const { return m_document.data(); }
     void reject() override { Command3D1_Click(); }
 
 protected:
@@ -57,5 +56,4 @@ protected:
 private:
     EmbedBox();
     void Form_Load();
-    QPointer<Form1> m_document;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
@@ -113,12 +114,20 @@ void FileSelectBox::showFor(const QString &caption, const QStringList &types)
 {
     FileSelectBox *w = instance();
     w->setWindowTitle(caption);
-    w->Combo1->addItems(types);
-    w->Combo1->setCurrentIndex(-1);
+    // Shown again by the other command, the window takes that command's
+    // file types and what they write.
+    {
+        const QSignalBlocker quiet(w->Combo1);
+        w->Combo1->clear();
+        w->Combo1->addItems(types);
+        w->Combo1->setCurrentIndex(-1);
+    }
     w->Combo1->setCurrentIndex(0);
-    if (!w->isVisible())
-        w->m_document = ActiveDocument();
+    const bool shown = w->isVisible();
     w->show();
+    // Already shown, it gets no show event to set its options by.
+    if (shown)
+        w->Form_Activate();
     w->raise();
     w->activateWindow();
 }
@@ -207,6 +216,9 @@ void FileSelectBox::markFiles(const QStringList &names)
 
 void FileSelectBox::Command3D3_Click()
 {
+    // Without a document the window stays with the user's marks.
+    if (!DocWriter::forActive())
+        return;
     BusyCursor busy;
     hide();
     const QString folder = Dir1->folder();
@@ -223,7 +235,7 @@ void FileSelectBox::Command3D3_Click()
     }
     const DocPieces pieces = PictureTags::multiInsertPieces(type, files, Check1->isChecked(), Check2->isChecked());
     if (!pieces.isEmpty())
-        if (std::optional<DocWriter> w = DocWriter::forDocument(m_document ? m_document.data() : ActiveDocument()))
+        if (std::optional<DocWriter> w = DocWriter::forActive())
             w->write(pieces);
     unload();
     QCoreApplication::processEvents();

@@ -68,5 +68,4 @@ protected:
 
 private:
     FileSelectBox();
-    QPointer<Form1> m_document;
 };

@@ -154,8 +154,6 @@ Fotolista::Fotolista()
 void Fotolista::showWithPattern(const QString &pattern)
 {
     Fotolista *w = instance();
-    if (!w->isVisible())
-        w->m_document = ActiveDocument();
     w->setPattern(pattern);
     w->show();
     w->raise();
@@ -240,6 +238,10 @@ void Fotolista::Command3D3_Click()
     if (refuseWithoutFile(name))
         return;
     AppState &st = state();
+    // A picture for the document needs one; the window stays with the user's choice.
+    const bool forDocument = st.LinkRequestMode != 3 && st.TableRequest == 0;
+    if (forDocument && !DocWriter::forActive())
+        return;
     const QString folder = Dir1->folder();
     CopyToWorkDir(folder, name);
 
@@ -252,7 +254,7 @@ void Fotolista::Command3D3_Click()
     }
     if (AsBack->isChecked()) {
         QPointer<Fotolista> self(this);
-        SearchColorLine(ref, m_document ? m_document.data() : nullptr);
+        SearchColorLine(ref);
         if (self)
             unload();
         return;
@@ -273,7 +275,7 @@ void Fotolista::Command3D3_Click()
 
     if (st.TableRequest != 0) {
         PictureSeams::writeTableCell(PictureTags::fotolistaTag(kind, choice, true));
-    } else if (std::optional<DocWriter> w = DocWriter::forDocument(m_document ? m_document.data() : ActiveDocument())) {
+    } else if (std::optional<DocWriter> w = DocWriter::forActive()) {
         RichEdit *ed = w->editor();
         // A selection stays where it is and the picture follows it.
         ed->setSelStart(ed->selStart() + ed->selLength());
@@ -283,9 +285,9 @@ void Fotolista::Command3D3_Click()
     unload();
 }
 
-void Fotolista::SearchColorLine(const QString &name, Form1 *document)
+void Fotolista::SearchColorLine(const QString &name)
 {
-    std::optional<DocWriter> w = DocWriter::forDocument(document ? document : ActiveDocument());
+    std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     const bool fixed = msgBox(QStringLiteral("Fixera bakgrundsbild (endast Internet Explorer)"),

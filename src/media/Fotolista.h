@@ -39,7 +39,7 @@ public:
     // Puts name as background picture into the BODY tag of the document (the
     // active one when none is given): before the ">" that closes each BODY
     // start tag, or as a new BODY tag at the caret when there is none.
-    static void SearchColorLine(const QString &name, Form1 *document = nullptr);
+    static void SearchColorLine(const QString &name);
 
     // The pattern handler: the folder list moves to the working folder;
     // "*.gif" and "*.jpg" give their captions.
@@ -78,7 +78,6 @@ public:
     // for a file that is not a picture.
     std::optional<QSize> previewSize() const { return m_size; }
     // Where the picture goes when no other dialog asked for it.
-    Form1 *targetDocument() const { return m_document.data(); }
     // The full path of the selected file, empty when none is selected.
     QString selectedPath() const;
 
@@ -89,7 +88,6 @@ protected:
 
 private:
     Fotolista();
-    QPointer<Form1> m_document;
     std::optional<QSize> m_size;
     QString m_buttonUrl;
     QMovie *m_movie = nullptr;

@@ -57,15 +57,12 @@ Ljudbox::Ljudbox()
 void Ljudbox::showFor(const QString &caption, const QString &pattern, bool film)
 {
     Ljudbox *w = instance();
-    if (!w->isVisible())
-        w->m_document = ActiveDocument();
     w->show();
     w->raise();
     w->activateWindow();
-    if (film) {
-        w->Option1->hide();
-        w->Option2->hide();
-    }
+    // The play options belong to sounds; a film has none.
+    w->Option1->setVisible(!film);
+    w->Option2->setVisible(!film);
     w->setWindowTitle(caption);
     w->Dir1->setPattern(pattern);
 }
@@ -97,7 +94,7 @@ void Ljudbox::Command3D3_Click()
     const QString folder = Dir1->folder();
     {
         BusyCursor busy;
-        std::optional<DocWriter> w = DocWriter::forDocument(m_document.data());
+        std::optional<DocWriter> w = DocWriter::forActive();
         if (!w)
             return;
         const SoundTags::Play play = Option2->isChecked() ? SoundTags::Play::Always : SoundTags::Play::Once;

@@ -41,7 +41,6 @@ public:
     QPushButton *Command3D3 = nullptr;
     QPushButton *Command3D1 = nullptr;
 
-    Form1 *targetDocument() const { return m_document.data(); }
     void reject() override { Command3D1_Click(); }
 
 protected:
@@ -49,5 +48,4 @@ protected:
 
 private:
     Ljudbox();
-    QPointer<Form1> m_document;
 };

@@ -21,6 +21,8 @@
 #include "core/base/Helpers.h"
 #include "core/info/StatusWindows.h"
 #include "core/shell/Shell.h"
+#include "documents/DocumentEvents.h"
+#include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "media/MediaPlayback.h"
 #include "media/PictureEditor.h"
@@ -97,11 +99,24 @@ ViewMedia::ViewMedia(Kind kind, const QString &designCaption)
     connect(lst, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { lst_NodeClick(item); });
     connect(GoTill, &QPushButton::clicked, this, &ViewMedia::GoTill_Click);
     connect(Exit, &QPushButton::clicked, this, &ViewMedia::Exit_Click);
+    // The list is always that of the document the user is in.
+    connect(&DocumentEvents::instance(), &DocumentEvents::activated, this, [this](Form1 *doc) {
+        if (isVisible())
+            loadFor(doc);
+    });
+    connect(&DocumentEvents::instance(), &DocumentEvents::lastClosed, this, [this] {
+        if (isVisible())
+            loadFor(nullptr);
+    });
+}
+
+Form1 *ViewMedia::document() const
+{
+    return ActiveDocument();
 }
 
 void ViewMedia::loadFor(Form1 *doc)
 {
-    m_document = doc;
     ListedCount = 0;
     SelectedName.clear();
     const QString caption = doc ? doc->Caption() : QString();
@@ -159,7 +174,7 @@ void ViewMedia::GoTill_Click()
                MsgIcon::Exclamation);
         return;
     }
-    Form1 *doc = m_document.data();
+    Form1 *doc = ActiveDocument();
     HideStatus();
     ShowStatus(pictures ? QStringLiteral("Letar efter vald bild i editorn, vänta...")
                         : QStringLiteral("Letar efter vald kod i editorn, vänta..."));

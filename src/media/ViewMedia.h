@@ -41,7 +41,8 @@ public:
     void GoTill_Click();
     void Exit_Click();
 
-    Form1 *document() const { return m_document.data(); }
+    // The document listed: the active one.
+    Form1 *document() const;
     // The document's folder with its trailing "/"; empty for a document never saved.
     QString folder() const { return m_folder; }
     void reject() override { Exit_Click(); }
@@ -58,7 +59,6 @@ protected:
 
     MediaOverview::Kind m_kind;
     QString m_designCaption;
-    QPointer<Form1> m_document;
     QString m_folder;
 };
 

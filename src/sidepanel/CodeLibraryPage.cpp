@@ -18,6 +18,7 @@
 #include "dialogs/CodeWizard.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
@@ -348,14 +349,8 @@ void CodeLibraryPage::Command9_Click()
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
-    const std::optional<WizardTag::EditorCommand> editor = WizardTag::textEditorFor(file, findProgram);
-    if (editor && RunAndWait(editor->program, editor->arguments)) {
+    if (EditListFile(file, findProgram))
         LaddaKoder();
-        return;
-    }
-    // No text editor of the desktop: the library opens as a document of our
-    // own, and the page reads it again when its tool is next used.
-    OpenDocument(file);
 }
 
 void CodeLibraryPage::Command12_Click()

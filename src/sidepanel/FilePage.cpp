@@ -538,7 +538,6 @@ void FilePage::OpenTreeFile()
     const QString path = joinPath(folder(), item->data(0, NameRole).toString());
     if (ChkDocAlreadyOpen(path))
         return;
-    state().OpeningFileName = fileNamePart(path);
     if (!OpenDocument(path))
         return;
     state().WorkDir = folderPart(path);

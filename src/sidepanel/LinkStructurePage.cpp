@@ -277,7 +277,6 @@ void LinkStructurePage::Command23_Click()
         return;
     }
     if (n.text.contains(QLatin1String(".htm"), Qt::CaseInsensitive) && isPage) {
-        state().OpeningFileName = fileNamePart(n.file);
         OpenDocument(n.file);
         return;
     }

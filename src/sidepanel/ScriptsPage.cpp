@@ -26,7 +26,7 @@
 #include "platform/TextCodec.h"
 #include "sidepanel/EditorDrops.h"
 #include "sidepanel/PageIcons.h"
-#include "sidepanel/PlainTextEditor.h"
+#include "documents/PlainTextEditor.h"
 
 namespace {
 

@@ -563,7 +563,6 @@ void Projbox2::Command4_Click()
             continue;
         }
         QString copy = path;
-        state().OpeningFileName = fileNamePart(path);
         GetFolderPart(copy);
         // Only what really opened counts: a document already open or one
         // that cannot be read is not.

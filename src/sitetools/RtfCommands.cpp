@@ -179,7 +179,6 @@ void ImportRtfView()
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = *chosen;
-    state().OpeningFileName = fileNamePart(path);
 
     Rtf::Document document;
     {
@@ -214,7 +213,7 @@ void ImportRtfView()
         loadRtfView(form->Text1, document);
     }
     // For viewing only: a save never goes back to the RTF file without a new name.
-    ShowUnsavedName(form, path.toUpper(), state().OpeningFileName);
+    ShowUnsavedName(form, path.toUpper(), fileNamePart(path));
     if (form->Tag > 0 && form->Tag < DocStates().size())
         DocStates()[form->Tag].Dirty = false;
     SetDocNotEdited();

@@ -394,7 +394,6 @@ void EditUrl(const QString &fileName)
 void TcpBox::SSCommand3_Click()
 {
     const QString path = resultPath();
-    state().OpeningFileName = resultFileName();
     // Already open, or unreadable: the user has been told, and the window stays.
     if (!OpenDocument(path))
         return;

@@ -13,12 +13,15 @@
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
+#include "documents/DocumentsInternal.h"
 #include "documents/FindReplace.h"
 #include "documents/Form1.h"
+#include "documents/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"
 #include "platform/Services.h"
+#include "sidepanel/CodeLibraryPage.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
@@ -97,11 +100,70 @@ private Q_SLOTS:
         CommandTool *mru = bar->band(u"RecentFiles"_s)->tools().at(0);
         QCOMPARE(mru->caption(), path);
         mru->click();
-        QCOMPARE(state().OpeningFileName, u"min sida.htm"_s);
         QVERIFY(ActiveDocument());
+        QCOMPARE(DocTool(ActiveDocument()->Tag)->caption(), u"min sida.htm"_s);
         QCOMPARE(ActiveDocument()->Caption(), path);
         // The list itself is not changed.
         QCOMPARE(Services::settings().list(u"Recent Files"_s).size(), 1);
+    }
+
+    // Each window is named after its own file, whatever was opened before it
+    // and by which way; the code library's edit opens no document window.
+    void documentsOpenedOneAfterAnotherKeepTheirOwnNames()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        const QString first = env.writeFile(u"sidor/page3.htm"_s, "<HTML>tre</HTML>\r\n");
+        const QString second = env.writeFile(u"annat/Om oss.htm"_s, "<HTML>om</HTML>\r\n");
+        Services::settings().set(u"Recent Files"_s, u"RecentFile1"_s, second);
+        Services::settings().set(u"Recent Files"_s, u"RecentFile2"_s, first);
+        env.writeFile(u"app/koder.ini"_s, "Fet=<B>...</B>\r\n");
+        CommandBar *bar = start()->barMain;
+        const auto openRecent = [&](const QString &path) {
+            for (CommandTool *t : bar->band(u"RecentFiles"_s)->tools())
+                if (t->caption() == path)
+                    t->click();
+        };
+        const auto windowOf = [](Form1 *f) { return DocTool(f->Tag)->caption() + u'|' + DocTool(f->Tag)->toolTip(); };
+
+        openRecent(first);
+        Form1 *a = ActiveDocument();
+        QVERIFY(a);
+        QCOMPARE(windowOf(a), u"page3.htm|"_s + first);
+
+        const auto oldFind = CodeLibraryPage::findProgram;
+        CodeLibraryPage::findProgram = [](const QString &) { return QString(); };
+        QString edited;
+        env.modal->driver = [&](QDialog *d) {
+            if (auto *ed = qobject_cast<PlainTextEditor *>(d))
+                edited = ed->path();
+            d->reject();
+        };
+        {
+            CodeLibraryPage page;
+            page.Command9_Click();
+        }
+        CodeLibraryPage::findProgram = oldFind;
+        env.modal->driver = nullptr;
+        QCOMPARE(edited, AppPaths::path(u"koder.ini"_s));
+        QCOMPARE(ActiveDocument(), a);
+        QCOMPARE(windowOf(a), u"page3.htm|"_s + first);
+
+        openRecent(second);
+        Form1 *b = ActiveDocument();
+        QVERIFY(b && b != a);
+        QCOMPARE(windowOf(b), u"Om oss.htm|"_s + second);
+        QCOMPARE(windowOf(a), u"page3.htm|"_s + first);
+
+        // Already open: told so, and no second window.
+        const int shown = env.prompts->shown.size();
+        openRecent(first);
+        QCOMPARE(env.prompts->shown.size(), shown + 1);
+        QVERIFY(env.prompts->shown.last().text.contains(u"redan öppnat"_s));
+        int windows = 0;
+        for (Form1 *f : DocWindows())
+            windows += f && f->subWindow() ? 1 : 0;
+        QCOMPARE(windows, 2);
     }
 
     void documentBandActivatesItsDocument()

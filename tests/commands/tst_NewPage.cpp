@@ -570,7 +570,6 @@ void TstNewPage::savedAndReopened()
     QCOMPARE(page->Caption(), path);
 
     m_doc.closeDocuments();
-    state().OpeningFileName = u"sida.htm"_s;
     QVERIFY(OpenDocument(path));
     QVERIFY(ActiveDocument());
     QCOMPARE(ActiveDocument()->Text1->text(), expected);

@@ -13,6 +13,8 @@
 #include "core/settings/GlobSetup.h"
 #include "core/help/HelpViewer.h"
 #include "core/pickers/Pickers.h"
+#include "documents/Documents.h"
+#include "documents/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
 
@@ -344,6 +346,19 @@ private Q_SLOTS:
         d->Command41->click();
         QVERIFY(env.prompts->allUsed());
         QCOMPARE(env.launcher->opened.size(), 1);
+
+        // No program of the desktop for it: the own plain-text editor, never a document window.
+        env.launcher->openResult = false;
+        QString edited;
+        env.modal->driver = [&](QDialog *dialog) {
+            if (auto *ed = qobject_cast<PlainTextEditor *>(dialog))
+                edited = ed->path();
+            dialog->reject();
+        };
+        d->Command40->click();
+        env.modal->driver = nullptr;
+        QCOMPARE(edited, tkn);
+        QVERIFY(!ActiveDocument());
     }
 
     void desktopSettingsButtons_data()

@@ -11,6 +11,9 @@
 #include "core/shell/SingleInstance.h"
 #include "core/shell/Startup.h"
 #include "core/help/TipsBox.h"
+#include "documents/Documents.h"
+#include "documents/DocumentsInternal.h"
+#include "documents/Form1.h"
 #include "core/info/StatusWindows.h"
 #include "core/shell/frmSplash.h"
 #include "platform/AppPaths.h"
@@ -288,7 +291,8 @@ void TestStartup::commandLineDocument()
     const QString doc = env.writeFile("webb/index.htm", "<html><body>Hej</body></html>\r\n");
     QVERIFY(Main(doc));
     QCOMPARE(state().WorkDir, env.file("webb/"));
-    QCOMPARE(state().OpeningFileName, QStringLiteral("index.htm"));
+    QVERIFY(ActiveDocument());
+    QCOMPARE(DocTool(ActiveDocument()->Tag)->caption(), QStringLiteral("index.htm"));
     QVERIFY(state().ChosenPath.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(store().list("Recent Files").isEmpty());
@@ -301,7 +305,6 @@ void TestStartup::commandLineWithoutDotOpensNothing()
     store().set(D, "SkipPathNS", "Yes");
     QDir().mkpath(env.file("webb"));
     QVERIFY(Main(env.file("webb")));
-    QVERIFY(state().OpeningFileName.isEmpty());
     QVERIFY(state().WorkDir.isEmpty());
     QVERIFY(state().ChosenPath.isEmpty());
     QVERIFY(MDIForm1::existing()->mdiArea->subWindowList().isEmpty());
@@ -688,7 +691,6 @@ void TestStartup::closingDuringTheStartEndsTheProgram()
     next.release();
     // The rest of the start-up was left out, and the settings were saved at the close.
     QVERIFY(!GlobalMessages::existing() || !GlobalMessages::existing()->isVisible());
-    QVERIFY(state().OpeningFileName.isEmpty());
     QCOMPARE(store().get(D, "FormWindowState"), QStringLiteral("2"));
     QVERIFY(QFileInfo::exists(AppPaths::path("sys/orbmeny.tb")));
     QVERIFY(QuitRequested());

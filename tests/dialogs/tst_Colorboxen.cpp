@@ -97,7 +97,7 @@ private Q_SLOTS:
     void sameColourQuestion();
     void backgroundNotice();
     void writingInNewPageMode();
-    void writingIntoTheDocumentItWasOpenedFor();
+    void writingIntoTheDocumentActiveAtTheWrite();
     void writingIntoTheActiveDocumentWhenNoneWasRead();
     void writingWithoutDocument();
     void closingWithoutWriting();
@@ -225,12 +225,14 @@ void TstColorboxen::readerMakesTheDialogHidden()
     QCOMPARE(samplesOf(b).bg, White);
     QCOMPARE(samplesOf(b).fore, (QList<int>{Black, Blue, Red, Purple}));
 
-    // Shown later, it keeps what it holds: no second load.
+    // Shown later, the same window (no second load) shows the colours of
+    // the document active then.
     setDocument(QStringLiteral("<BODY BGCOLOR=#00FF00>"));
     Colorboxen::showModeless();
     QCOMPARE(Colorboxen::existing(), b);
     QVERIFY(b->isVisible());
-    QCOMPARE(samplesOf(b).bg, White);
+    QCOMPARE(b->Combo1->currentText(), QStringLiteral("Svart"));
+    QCOMPARE(samplesOf(b).bg, 0x00FF00);
 }
 
 void TstColorboxen::readerStartsFromGreyEveryTime()
@@ -531,6 +533,16 @@ void TstColorboxen::writing_data()
     QTest::newRow("two existing lines, both disabled")
         << "<BODY BGCOLOR=#000000>\n<BODY BGCOLOR=#111111>\n" << int(Answer::No)
         << body + "<!BODY BGCOLOR=#000000>\n<!BODY BGCOLOR=#111111>\n";
+    // Only the old tag goes: what else stands on its line stays.
+    QTest::newRow("one-line page keeps its head, title and text")
+        << "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY BGCOLOR=#000000 TEXT=#FFFFFF><P>Hej</P></BODY></HTML>"
+        << int(Answer::Yes) << "<HTML><HEAD><TITLE>T</TITLE></HEAD>" + body + "<P>Hej</P></BODY></HTML>";
+    QTest::newRow("a quoted > does not end the old tag")
+        << "<head></head>\n<BODY BGCOLOR=#000000 ONLOAD=\"if (a>b) go()\">Text\n" << int(Answer::Yes)
+        << "<head></head>\n" + body + "Text\n";
+    QTest::newRow("text before the old tag stays")
+        << "<head></head>\nA <body bgcolor='#000000' title='x>y'> B\n" << int(Answer::Yes)
+        << "<head></head>\n" + body + "A  B\n";
     // The scan only knows a BODY tag that starts with BGCOLOR.
     QTest::newRow("BODY starting with TEXT is left alone") << "<head></head>\n<BODY TEXT=#000000>\n" << 0
                                                            << "<head></head>\n" + body + "<BODY TEXT=#000000>\n";
@@ -630,21 +642,21 @@ void TstColorboxen::writingInNewPageMode()
     QVERIFY(!state().InTag);
 }
 
-void TstColorboxen::writingIntoTheDocumentItWasOpenedFor()
+void TstColorboxen::writingIntoTheDocumentActiveAtTheWrite()
 {
     const QString doc = QStringLiteral("<head></head>\n<p>x</p>");
     setDocument(doc);
     Colorboxen::showModeless();
     Colorboxen *b = box();
-    setClassic(b);
     // The user moves on to another window before inserting.
     Form1 *other = NewDocument();
     QVERIFY(other);
     QCOMPARE(ActiveDocument(), other);
+    setClassic(b);
     b->Command3D3->click();
-    QCOMPARE(documentText(), QStringLiteral("<head></head>\n") + ClassicBody + QStringLiteral("\n<p>x</p>"));
-    QCOMPARE(other->Text1->text(), QString());
-    QCOMPARE(m_form->Text1->typingColor(), ColorCoding::textColor());
+    QCOMPARE(other->Text1->text(), ClassicBody + QLatin1Char('\n'));
+    QCOMPARE(documentText(), doc);
+    QCOMPARE(other->Text1->typingColor(), ColorCoding::textColor());
     QVERIFY(!state().InTag);
 }
 
@@ -735,7 +747,6 @@ void TstColorboxen::loadingAColouredDocumentReadsColours()
     const QString path = m_fx->env.writeFile(QStringLiteral("sida.htm"),
                                              "<html>\r\n<head></head>\r\n<body bgcolor=\"#00FF00\" text=\"#FF0000\">"
                                              "\r\n</body>\r\n</html>\r\n");
-    state().OpeningFileName = QStringLiteral("sida.htm");
     QVERIFY(OpenDocument(path));
     Form1 *f = ActiveDocument();
     QVERIFY(f);

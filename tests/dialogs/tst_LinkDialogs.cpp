@@ -86,7 +86,7 @@ private Q_SLOTS:
     void staleAnswerNeverMakesARefresh();
     void linkToolShowsModally();
     void insertWithoutDocument();
-    void modelessWritesIntoItsDocument();
+    void modelessWritesIntoTheActiveDocument();
     void fileFromDisk();
     void fileFromDiskCancelled();
     void localFileSkipsTheFieldCheck();
@@ -515,7 +515,7 @@ void TstLinkDialogs::insertWithoutDocument()
     QVERIFY(m_prompts->inputPrompts.isEmpty());
 }
 
-void TstLinkDialogs::modelessWritesIntoItsDocument()
+void TstLinkDialogs::modelessWritesIntoTheActiveDocument()
 {
     MarkedText::run(QStringLiteral("Automatisk länkning"));
     Form1 *other = NewDocument();
@@ -523,8 +523,8 @@ void TstLinkDialogs::modelessWritesIntoItsDocument()
     QCOMPARE(ActiveDocument(), other);
     m_prompts->expectInput(IntervalPrompt, QStringLiteral("5"));
     insertLink(QStringLiteral("a.htm"), QString());
-    QCOMPARE(editor()->text(), QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"5; URL=a.htm\">"));
-    QCOMPARE(other->Text1->text(), QString());
+    QCOMPARE(other->Text1->text(), QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"5; URL=a.htm\">"));
+    QCOMPARE(editor()->text(), QString());
 }
 
 void TstLinkDialogs::fileFromDisk()

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -9,6 +10,7 @@
 #include "core/base/AppState.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/OwnLinks.h"
+#include "documents/PlainTextEditor.h"
 #include "platform/Services.h"
 #include "support/TestEnv.h"
 
@@ -287,13 +289,30 @@ private Q_SLOTS:
         QVERIFY(m_env->launcher->calls.isEmpty());
 
         m_env->writeFile(u"app/urls.ini"_s, "a.htm=A\r\n");
+        // Without a desktop text editor the program's own editor opens the
+        // list as plain text, and the list shows what the user saved there.
+        QString editedPath;
+        m_env->modal->driver = [&](QDialog *d) {
+            auto *ed = qobject_cast<PlainTextEditor *>(d);
+            QVERIFY(ed);
+            editedPath = ed->path();
+            ed->Text1->setPlainText(ed->Text1->toPlainText() + u"b.htm=B\n"_s);
+            QVERIFY(ed->save());
+            d->accept();
+        };
         list()->Command3D3_Click();
-        // A text editor with the file as its one argument, or the desktop's program for it.
+        m_env->modal->driver = nullptr;
+        // A text editor of the desktop with the file as its one argument, not waited for.
         if (!m_env->launcher->calls.isEmpty()) {
             QCOMPARE(m_env->launcher->calls.first().arguments, QStringList{OwnLinks::listPath()});
             QVERIFY(!m_env->launcher->calls.first().waited);
+            QVERIFY(editedPath.isEmpty());
         } else {
-            QCOMPARE(m_env->launcher->opened, QList<QUrl>{QUrl::fromLocalFile(OwnLinks::listPath())});
+            QCOMPARE(editedPath, OwnLinks::listPath());
+            QVERIFY(m_env->launcher->opened.isEmpty());
+            const QList<OwnLinks::Entry> shown = list()->entries();
+            QVERIFY(std::any_of(shown.begin(), shown.end(),
+                                [](const OwnLinks::Entry &e) { return e.address == u"b.htm"_s; }));
         }
     }
 

@@ -92,7 +92,7 @@ private Q_SLOTS:
     void linkIntoTheCurrentCell();
     void inserting();
     void insertingReplacesASelection();
-    void insertingIntoItsOwnDocument();
+    void insertingIntoTheActiveDocument();
     void insertingWithoutDocument();
     void afterClosingLinksGoToTheDocument();
     void toolShowsWithoutBlocking();
@@ -586,14 +586,14 @@ void TstTablebox::insertingReplacesASelection()
                                    + QStringLiteral("\n<TR>\n") + Td + QStringLiteral("\n\n<TR>\n</TABLE>\n</CENTER>b"));
 }
 
-void TstTablebox::insertingIntoItsOwnDocument()
+void TstTablebox::insertingIntoTheActiveDocument()
 {
     Tablebox::showModeless();
     Form1 *other = NewDocument();
     QCOMPARE(ActiveDocument(), other);
     box()->Command3D4->click();
-    QVERIFY(editor()->text().startsWith(QStringLiteral("<CENTER>")));
-    QCOMPARE(other->Text1->text(), QString());
+    QVERIFY(other->Text1->text().startsWith(QStringLiteral("<CENTER>")));
+    QCOMPARE(editor()->text(), QString());
 }
 
 void TstTablebox::insertingWithoutDocument()

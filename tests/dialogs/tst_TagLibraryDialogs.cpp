@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/PlainTextEditor.h"
 #include "media/Fotolista.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
@@ -94,10 +96,10 @@ private Q_SLOTS:
     void soundFile();
     void placeholderNotice();
     void typedValueKeepsItsCase();
-    void writesIntoTheDocumentItWasOpenedFor();
+    void writesIntoTheActiveDocument();
     void cancelWritesNothing();
     void editingTheLibraryReadsItAgain();
-    void editingWithoutAnEditorOpensTheLibrary();
+    void editingWithoutAnEditorUsesTheOwnEditor();
 
     // The attribute dialog.
     void attributeOkNeedsAChoice();
@@ -257,14 +259,14 @@ void TstTagLibraryDialogs::editorChoice()
     const auto only = [](const QStringList &installed) {
         return [installed](const QString &p) { return installed.contains(p) ? QStringLiteral("/usr/bin/") + p : QString(); };
     };
-    QVERIFY(!WizardTag::textEditorFor(file, only({})).has_value());
+    QVERIFY(!desktopTextEditorFor(file, only({})).has_value());
     // Every one waits until the user is done with the file.
-    const auto kate = WizardTag::textEditorFor(file, only({"kate", "leafpad"}));
+    const auto kate = desktopTextEditorFor(file, only({"kate", "leafpad"}));
     QCOMPARE(kate->program, QStringLiteral("/usr/bin/kate"));
     QCOMPARE(kate->arguments, (QStringList{"--block", file}));
-    const auto gedit = WizardTag::textEditorFor(file, only({"mousepad", "gedit"}));
+    const auto gedit = desktopTextEditorFor(file, only({"mousepad", "gedit"}));
     QCOMPARE(gedit->arguments, (QStringList{"--wait", "--new-window", file}));
-    const auto mousepad = WizardTag::textEditorFor(file, only({"mousepad"}));
+    const auto mousepad = desktopTextEditorFor(file, only({"mousepad"}));
     QCOMPARE(mousepad->arguments, (QStringList{"--disable-server", file}));
 }
 
@@ -617,7 +619,7 @@ void TstTagLibraryDialogs::typedValueKeepsItsCase()
     QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<P CLASS=\"RUBRIK\" TITLE=\"Om Åsa\">|y"));
 }
 
-void TstTagLibraryDialogs::writesIntoTheDocumentItWasOpenedFor()
+void TstTagLibraryDialogs::writesIntoTheActiveDocument()
 {
     useLibrary(TestLibrary);
     Form1 *first = m_form;
@@ -625,10 +627,11 @@ void TstTagLibraryDialogs::writesIntoTheDocumentItWasOpenedFor()
     Form1 *second = m_doc.freshDocument();
     QVERIFY(second);
     QCOMPARE(ActiveDocument(), second);
+    MarkedText::setUp(second->Text1, QStringLiteral("p|q"));
     w->SubAttribs_Click(1, QStringLiteral("_blank"));
     w->Command1_Click();
-    QCOMPARE(MarkedText::marked(first->Text1), QStringLiteral("x<A HREF=\"\" TARGET=\"_BLANK\">|y"));
-    QCOMPARE(second->Text1->text(), QString());
+    QCOMPARE(MarkedText::marked(second->Text1), QStringLiteral("p<A HREF=\"\" TARGET=\"_BLANK\">|q"));
+    QCOMPARE(MarkedText::marked(first->Text1), QStringLiteral("x|y"));
 
     // Its document closed in the meantime: the active one.
     m_form = second;
@@ -680,7 +683,7 @@ void TstTagLibraryDialogs::editingTheLibraryReadsItAgain()
     QCOMPARE(w->DBGrid1->item(1, 1)->text(), QStringLiteral("right"));
 }
 
-void TstTagLibraryDialogs::editingWithoutAnEditorOpensTheLibrary()
+void TstTagLibraryDialogs::editingWithoutAnEditorUsesTheOwnEditor()
 {
     useLibrary(TestLibrary);
     CodeWizard *w = openWizard();
@@ -689,16 +692,29 @@ void TstTagLibraryDialogs::editingWithoutAnEditorOpensTheLibrary()
         return p == QLatin1String("gedit") ? QStringLiteral("/usr/bin/gedit") : QString();
     };
     m_doc.env()->launcher->runResult = std::nullopt;
+    // The library opens as plain text in the program's own editor, never as
+    // an HTML document; what the user saves there is read again.
+    QString editedPath;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *ed = qobject_cast<PlainTextEditor *>(d);
+        QVERIFY(ed);
+        editedPath = ed->path();
+        QVERIFY(ed->Text1->toPlainText().startsWith(QStringLiteral(":HTML-VERSION Test 1\n<A>=HREF|(länk)")));
+        ed->Text1->setPlainText(QStringLiteral(":HTML-VERSION Test 2\n<A>=HREF|(länk)\n<HR>=SIZE|1\n"));
+        QVERIFY(ed->save());
+        d->accept();
+    };
     w->Command4_Click();
+    m_doc.env()->modal->driver = nullptr;
     QCOMPARE(m_doc.env()->launcher->calls.size(), 1);
-    Form1 *opened = ActiveDocument();
-    QVERIFY(opened);
-    QVERIFY(opened != m_form);
-    QVERIFY(opened->Text1->text().startsWith(QStringLiteral(":HTML-VERSION Test 1\n<A>=HREF|(länk)")));
-    // The wizard goes on working for its own document.
+    QCOMPARE(editedPath, TagLibrary::path());
+    QCOMPARE(ActiveDocument(), m_form);
+    QCOMPARE(w->Version->text(), QStringLiteral("HTML-VERSION Test 2"));
+    QCOMPARE(w->TaggCombo->count(), 2);
     QVERIFY(CodeWizard::isLoaded());
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<A>")));
     w->Command1_Click();
-    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<A HREF=\"\" TARGET=\"\">|y"));
+    QVERIFY(MarkedText::marked(editor()).startsWith(QStringLiteral("x<A HREF=")));
 }
 
 // ---------------------------------------------------------------------------

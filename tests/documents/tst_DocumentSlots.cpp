@@ -6,6 +6,8 @@
 
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
+#include "documents/ColorCoding.h"
+#include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void openedFileShowsItsRows();
     void statusBandForgetsTheLastDocument_data();
     void statusBandForgetsTheLastDocument();
+    void editedIndicatorSpeaksOfTheActiveDocument_data();
+    void editedIndicatorSpeaksOfTheActiveDocument();
 };
 
 // "n" makes a new document, "cK" closes the one in slot K. Expected: the
@@ -236,7 +240,6 @@ void TestDocumentSlots::closeDecision()
         f = NewDocument();
         target = saveAs == QLatin1String("new") ? fresh : existing;
     } else {
-        state().OpeningFileName = QStringLiteral("sida.htm");
         QVERIFY(OpenDocument(named));
         f = ActiveDocument();
     }
@@ -299,7 +302,6 @@ void TestDocumentSlots::alreadyOpen()
     QVERIFY(QFile::link(path, fx.env.file(QStringLiteral("sajt/länk.htm"))));
     QVERIFY(!ChkDocAlreadyOpen(path));   // nothing open
     NewDocument();
-    state().OpeningFileName = QStringLiteral("a.htm");
     QVERIFY(OpenDocument(path));
     QVERIFY(fx.env.prompts->shown.isEmpty());
 
@@ -424,6 +426,56 @@ void TestDocumentSlots::statusBandForgetsTheLastDocument()
     QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 0 / 0"));
     QCOMPARE(edited->caption(), QStringLiteral("Ej redigerat"));
     QCOMPARE(edited->toolTip(), QStringLiteral("Aktuellt dokument är ej redigerat..."));
+}
+
+// Whatever changes a document (typing, a program write, marking, the broken
+// link underline), the band shows the state of the document on screen.
+void TestDocumentSlots::editedIndicatorSpeaksOfTheActiveDocument_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("program write") << "write";
+    QTest::newRow("marking") << "mark";
+    QTest::newRow("underline") << "underline";
+}
+
+void TestDocumentSlots::editedIndicatorSpeaksOfTheActiveDocument()
+{
+    QFETCH(QString, change);
+    MainWindowWithEnv fx;
+    Form1 *a = NewDocument();
+    Form1 *b = NewDocument();
+    a->Text1->setText(QStringLiteral("ett två ett"));
+    b->Text1->setText(QStringLiteral("ett två ett"));
+    DocStates()[a->Tag].Dirty = false;
+    DocStates()[b->Tag].Dirty = false;
+    MainWindowWithEnv::activate(a);
+    MainWindowWithEnv::activate(b);
+    CommandTool *edited = fx.statusTool(QStringLiteral("DocRed"));
+    QCOMPARE(edited->caption(), QStringLiteral("Ej redigerat"));
+    const auto changeIn = [&](Form1 *f) {
+        if (change == QLatin1String("write")) {
+            if (std::optional<DocWriter> w = DocWriter::forDocument(f, DocWriter::IfNone::Quiet))
+                w->write(PieceRole::Text, QStringLiteral("x"));
+        } else {
+            MarkAllOccurrences(f->Text1, QStringLiteral("ett"), 255, change == QLatin1String("mark") ? 1 : 0,
+                               change == QLatin1String("underline") ? 1 : 0);
+        }
+    };
+
+    // A change in a window behind leaves the band with the active one.
+    changeIn(a);
+    QVERIFY(DocStates()[a->Tag].Dirty);
+    QCOMPARE(edited->caption(), QStringLiteral("Ej redigerat"));
+    // A change in the active one shows at once.
+    changeIn(b);
+    QVERIFY(DocStates()[b->Tag].Dirty);
+    QCOMPARE(edited->caption(), QStringLiteral("Redigerat"));
+    // Moving between them, the band follows.
+    DocStates()[b->Tag].Dirty = false;
+    MainWindowWithEnv::activate(a);
+    QCOMPARE(edited->caption(), QStringLiteral("Redigerat"));
+    MainWindowWithEnv::activate(b);
+    QCOMPARE(edited->caption(), QStringLiteral("Ej redigerat"));
 }
 
 QTEST_MAIN(TestDocumentSlots)

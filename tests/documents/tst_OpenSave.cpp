@@ -73,7 +73,6 @@ static QByteArray readAll(const QString &path)
 
 static Form1 *open(const QString &path)
 {
-    state().OpeningFileName = fileNamePart(path);
     return OpenDocument(path) ? ActiveDocument() : nullptr;
 }
 
@@ -788,7 +787,7 @@ void TestOpenSave::publication()
     OpenPublication();
     QCOMPARE(ActiveDocument()->Caption(), page);
     QCOMPARE(state().WorkDir, folder + QStringLiteral("/pub1"));
-    QCOMPARE(state().OpeningFileName, QStringLiteral("index.htm"));
+    QCOMPARE(DocTool(ActiveDocument()->Tag)->caption(), QStringLiteral("index.htm"));
 
     fx.env.prompts->expect(QStringLiteral("redan öppnat"), Answer::OK);
     OpenPublication();

@@ -22,6 +22,7 @@
 #include "core/shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "documents/Documents.h"
+#include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
 #include "documents/OpenmenuText.h"
@@ -724,7 +725,6 @@ void tst_Openmenu::openCommandOpensTheDocument()
     QVERIFY(doc);
     QCOMPARE(doc->Caption(), path);
     QVERIFY(doc->Text1->toRawText().contains(QStringLiteral("Min första sida")));
-    QCOMPARE(state().OpeningFileName, QStringLiteral("Index.HTM"));
     QVERIFY(IsInRecentFiles(path));
 }
 

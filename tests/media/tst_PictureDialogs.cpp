@@ -90,6 +90,7 @@ private Q_SLOTS:
     // The multi-insert dialog.
     void multiPictures();
     void multiLinks();
+    void multiLinksThenPictures();
     void multiNothingMarked();
     void multiMarkAll();
 
@@ -690,6 +691,37 @@ void TstPictureDialogs::multiLinks()
     QCOMPARE(ed()->text(), u"<CENTER>\n"_s + link + u"</CENTER>\n"_s);
     // A line break reads as the colour of the line it starts.
     QCOMPARE(colourMask(ed(), TextColor), fill(u'T', 8) + fill(u'L', link.size() + 1) + fill(u'T', 10));
+}
+
+// Shown again by the other command while open, the window takes that
+// command's caption, file types and options, and writes what they mean.
+void TstPictureDialogs::multiLinksThenPictures()
+{
+    MarkedText::setUp(ed(), u"|"_s);
+    MarkedText::run(u"Flera länkar"_s);
+    FileSelectBox *b = FileSelectBox::existing();
+    QVERIFY(b && !b->Frame1->isVisible());
+    MarkedText::run(u"Flera bilder"_s);
+    QCOMPARE(FileSelectBox::existing(), b);
+    QCOMPARE(b->windowTitle(), u"Infoga flera bilder samtidigt"_s);
+    QCOMPARE(b->Combo1->count(), 3);
+    QCOMPARE(b->Combo1->currentText(), u"*.gif;*.jpg"_s);
+    QVERIFY(b->Frame1->isVisible());
+    QVERIFY(b->Dir1->setFolder(pictures()));
+    b->markFiles({u"trasig.gif"_s});
+    b->Command3D3->click();
+    QVERIFY2(ed()->text().startsWith(u"<IMG SRC=\"trasig.gif\" ALT=\"Bild: trasig.gif\""_s), qPrintable(ed()->text()));
+    QVERIFY(!ed()->text().contains(u"<A "_s));
+
+    // And back: pictures, then links.
+    MarkedText::setUp(ed(), u"|"_s);
+    MarkedText::run(u"Flera bilder"_s);
+    b = FileSelectBox::existing();
+    MarkedText::run(u"Flera länkar"_s);
+    QCOMPARE(b->windowTitle(), u"Infoga flera länkar samtidigt"_s);
+    QCOMPARE(b->Combo1->count(), 4);
+    QCOMPARE(b->Combo1->currentText(), u"*.htm;*.html"_s);
+    QVERIFY(!b->Frame1->isVisible());
 }
 
 void TstPictureDialogs::multiNothingMarked()

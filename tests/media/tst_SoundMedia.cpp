@@ -74,6 +74,7 @@ private Q_SLOTS:
     void soundTools_data();
     void soundTools();
     void filmThenSoundShowsTheOptionsAgain();
+    void filmThenSoundWhileOpen();
     void ljudboxInsert_data();
     void ljudboxInsert();
     void ljudboxInsertWithoutFile();
@@ -311,7 +312,6 @@ void TstSoundMedia::soundTools()
     QCOMPARE(b->Option1->isVisible(), options);
     QCOMPARE(b->Option2->isVisible(), options);
     QVERIFY(b->Option1->isChecked());
-    QCOMPARE(b->targetDocument(), doc());
 }
 
 void TstSoundMedia::filmThenSoundShowsTheOptionsAgain()
@@ -324,6 +324,19 @@ void TstSoundMedia::filmThenSoundShowsTheOptionsAgain()
     QTRY_VERIFY(!old);
     b = openTool(u"WAV-fil"_s);
     QVERIFY(b && b->Option1->isVisible() && b->Option2->isVisible());
+}
+
+// Switched from film to sound while open, the play options come back, and
+// back to film they go again.
+void TstSoundMedia::filmThenSoundWhileOpen()
+{
+    Ljudbox *b = openTool(u"AVI/Filmklipp"_s);
+    QVERIFY(b && !b->Option1->isVisible() && !b->Option2->isVisible());
+    QCOMPARE(openTool(u"WAV-fil"_s), b);
+    QVERIFY(b->Option1->isVisible() && b->Option2->isVisible());
+    QCOMPARE(b->windowTitle(), u"Infoga ljudfil i WAV-format:"_s);
+    QCOMPARE(openTool(u"AVI/Filmklipp"_s), b);
+    QVERIFY(!b->Option1->isVisible() && !b->Option2->isVisible());
 }
 
 void TstSoundMedia::ljudboxInsert_data()

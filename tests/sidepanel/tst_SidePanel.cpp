@@ -97,7 +97,6 @@ class TestSidePanel : public QObject {
         const QString site = makeSite(fx.env);
         if (sitePath)
             *sitePath = site;
-        state().OpeningFileName = u"index.htm"_s;
         if (!OpenDocument(site + u"/index.htm"_s))
             return nullptr;
         Form1 *doc = ActiveDocument();
@@ -314,7 +313,6 @@ private Q_SLOTS:
         linkPage()->Command24_Click();
         QVERIFY(linkPage()->isLocked());
         QCOMPARE(linkPage()->Command24->toolTip(), u"Uppdatera ej struktur när nytt dokumentfönster aktiveras..."_s);
-        state().OpeningFileName = u"om.htm"_s;
         QVERIFY(OpenDocument(site + u"/om.htm"_s));
         LoadTreeDocument(ActiveDocument()->Caption());
         QCOMPARE(docItem()->text(0), u"index.htm"_s);

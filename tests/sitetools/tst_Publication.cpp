@@ -694,7 +694,6 @@ void TstPublication::commandCollectsTheActiveDocument()
     MainWindowWithEnv fx;
     QTemporaryDir dir;
     const Site s(dir.path());
-    state().OpeningFileName = u"index.htm"_s;
     QVERIFY(OpenDocument(s.index));
     FakePrompts *p = fx.env.prompts;
     p->expect(u"Lägg till eller ta bort filer efter behov"_s, Answer::OK, u"Insamling av filer är klar"_s);

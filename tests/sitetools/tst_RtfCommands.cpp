@@ -166,7 +166,6 @@ private Q_SLOTS:
         Form1 *f = ActiveDocument();
         QVERIFY(f);
         QCOMPARE(f->Text1->toRawText(), u"Hej där!\nA\tB"_s);
-        QCOMPARE(state().OpeningFileName, u"Brev.rtf"_s);
         QVERIFY(f->Caption().endsWith(path.toUpper()));
         QCOMPARE(fx.docCaptions(), QStringList{u"Brev.rtf"_s});
         QVERIFY(!DocStates().at(f->Tag).Dirty);

@@ -20,6 +20,7 @@
 #include "core/base/Helpers.h"
 #include "core/pickers/Pickers.h"
 #include "documents/Documents.h"
+#include "documents/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
@@ -211,9 +212,10 @@ void GlobSetup::openCharacterTable(const QString &fileName)
                MsgIcon::Exclamation);
         return;
     }
-    // The desktop's text editor for the file; without one, our own editor.
+    // The desktop's text editor for the file; without one, our own plain-text
+    // editor (a data file is no HTML document).
     if (!Services::launcher().openUrl(QUrl::fromLocalFile(path)))
-        OpenDocument(path);
+        EditTextFile(path);
 }
 
 void GlobSetup::Command40_Click()

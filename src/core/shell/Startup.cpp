@@ -211,8 +211,7 @@ void runStartup(const QString &commandLine)
         BusyCursor wait;
         s.ChosenPath = commandLine;
         QString copy = commandLine;
-        const QString folder = GetFolderPart(copy);
-        s.OpeningFileName = commandLine.mid(folder.size());
+        GetFolderPart(copy);
         OpenDocument(s.ChosenPath);
     }
     s.ChosenPath.clear();

@@ -1,4 +1,4 @@
-#include "sidepanel/PlainTextEditor.h"
+#include "documents/PlainTextEditor.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/base/Helpers.h"
 #include "platform/Modal.h"
 #include "platform/Prompts.h"
 #include "platform/SafeRead.h"
@@ -119,4 +120,33 @@ bool EditTextFile(const QString &path)
         return false;
     Services::modal().exec(&editor);
     return true;
+}
+
+std::optional<TextEditorCommand> desktopTextEditorFor(const QString &file, const FindProgram &findProgram)
+{
+    struct Known {
+        const char *program;
+        QStringList waitArguments;
+    };
+    static const Known known[] = {
+        {"gedit", {QStringLiteral("--wait"), QStringLiteral("--new-window")}},
+        {"kate", {QStringLiteral("--block")}},
+        {"kwrite", {}},
+        {"mousepad", {QStringLiteral("--disable-server")}},
+        {"leafpad", {}},
+    };
+    for (const Known &k : known) {
+        const QString path = findProgram(QString::fromLatin1(k.program));
+        if (!path.isEmpty())
+            return TextEditorCommand{path, k.waitArguments + QStringList{file}};
+    }
+    return std::nullopt;
+}
+
+bool EditListFile(const QString &path, const FindProgram &findProgram)
+{
+    if (const std::optional<TextEditorCommand> editor = desktopTextEditorFor(path, findProgram))
+        if (RunAndWait(editor->program, editor->arguments))
+            return true;
+    return EditTextFile(path);
 }

@@ -10,7 +10,6 @@ struct AppState {
     QString ChosenFile;
     QString ChosenColor;        // six hex digits RRGGBB, or NoColorChosen
     int DialogAnswer = 0;       // a dialog's choice, also the last message box's answer
-    QString OpeningFileName;    // file-name part of the document being opened
 
     QString WorkDir;            // the working folder, with its trailing "/"
     QString OwnerName;          // the user's name

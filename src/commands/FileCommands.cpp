@@ -58,15 +58,16 @@ void DoSparaDok()
     if (!doc || !doc->Text1)
         return;
     const int caret = doc->Text1->selStart();
-    QString name;
+    // A name typed in the dialog may be another file that exists: that is
+    // asked about. The document's own file is saved without a question.
     if (isUntitled(doc)) {
         QString proposed;
-        name = GetSaveAsName(proposed);
+        const QString name = GetSaveAsName(proposed);
+        if (!name.isEmpty())
+            SaveDocument(name, -1);
     } else {
-        name = doc->Caption();
+        SaveDocument(doc->Caption(), 0);
     }
-    if (!name.isEmpty())
-        SaveDocument(name, 0);
     // The save may have closed nothing but the caret must come back either way.
     if (Form1 *after = ActiveDocument(); after == doc && doc->Text1) {
         doc->Text1->setSelStart(caret);
@@ -83,8 +84,9 @@ void SaveUnderNewName()
     const QString name = GetSaveAsName(proposed);
     if (name.isEmpty())
         return;
-    SaveDocument(name, -1);
-    AddRecentFile(name);
+    // A declined replace or a failed write is no file to remember.
+    if (SaveDocument(name, -1))
+        AddRecentFile(name);
 }
 
 void SaveAsTemplate()
@@ -110,7 +112,7 @@ void OpenTemplateDoc()
     const int chosen = ShowOpenmenu(templatesFolder(), QStringLiteral("HTM-dokument (*.htm)"), QStringLiteral("HTML-dokument (*.html)"),
                                     QStringLiteral("CGI-script (*.cgi)"), QStringLiteral("UNIX-script (*.sh)"),
                                     QStringLiteral("Active server page (*.asp)"), QStringLiteral("Text-dokument (*.txt)"),
-                                    QStringLiteral("Öppna malldokument"));
+                                    QStringLiteral("Öppna malldokument"), OpenmenuUse::NewFromFile);
     if (chosen != 1)
         return;
     const QString file = st.ChosenFile;

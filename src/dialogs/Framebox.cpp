@@ -31,6 +31,7 @@
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
 #include "documents/RecentFiles.h"
+#include "documents/RtfView.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -506,6 +507,9 @@ void Framebox::Command3D4_Click()
         w->write(PageText::docTypeHeader(st.OwnerName, Services::clock().now()));
         w->write(FramesetWriter::pagePieces(title, f));
     }
+    // Until it is saved the page carries the name the frames expect of it.
+    if (doc->isNeverSaved())
+        ShowUnsavedName(doc, QStringLiteral("index.htm"));
     if (self && isDefaultInstance(this))
         unload();
     QCoreApplication::processEvents();

@@ -473,6 +473,8 @@ void StyleSheet::Command2_Click()
     const QString path = FileHandle(QStringLiteral("Exportera mallar till fil för import på annan dator"), true);
     if (path.isEmpty() || !self)
         return;
+    if (!ConfirmOverwrite(path, QStringLiteral("0"), QStringLiteral("Exportera mallar"), Answer::No) || !self)
+        return;
     const QStringList lines = StyleTemplates::exportLines(Services::settings().list(StyleTemplates::Section));
     if (!TextCodec::writeDataLines(path, lines))
         msgBox(QStringLiteral("Export misslyckades"),

@@ -50,6 +50,10 @@ bool CloseDocumentWindows();
 // False when nothing was opened (already open, unreadable; the user was told).
 bool OpenDocument(const QString &path);
 QString GetSaveAsName(QString &defaultName);
+// The name a save under another type proposes (extension ".rtf"): a saved
+// document's path, a new document's given name or its title, with the
+// extension in place of the document's own.
+QString ProposedNameAs(Form1 *form, const QString &extension);
 // askOverwrite -1 asks before replacing an existing file. True when written.
 bool SaveDocument(const QString &path, int askOverwrite);
 void SaveAllDocuments();

@@ -16,6 +16,7 @@
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
+#include "documents/RtfView.h"
 #include "documents/Stamps.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
@@ -43,6 +44,32 @@ const QStringList kBadNameChars = {
     QStringLiteral("´"), QStringLiteral("`"), QStringLiteral(";"), QStringLiteral(","), QStringLiteral("!"),
     QStringLiteral("%")};
 
+// name with its last extension replaced by extension (".rtf"); a name
+// without one gets it added.
+QString withExtension(const QString &name, const QString &extension)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot > slash + 1 ? name.left(dot) : name) + extension;
+}
+
+// The page's title as a file name: the characters a name may not keep become "_".
+QString nameFromTitle(const QString &text)
+{
+    QString name = GetDocTitle(text);
+    for (const QString &c : kBadNameChars)
+        name.replace(c, QStringLiteral("_"));
+    return name;
+}
+
+// Both paths name the same existing file (or are the same text).
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
 
 // A file the user may not write is asked about first; Yes makes it writable.
 bool confirmWritable(const QString &path)
@@ -176,11 +203,13 @@ QString GetSaveAsName(QString &defaultName)
 QString GetSaveAsNameOf(Form1 *form, QString &defaultName)
 {
     const QString text = form ? form->Text1->text() : QString();
-    if (!text.isEmpty()) {
-        defaultName = GetDocTitle(text);
-        for (const QString &c : kBadNameChars)
-            defaultName.replace(c, QStringLiteral("_"));
-    }
+    // A page the program made under a name of its own (a converted document
+    // and its table of contents link to each other by those names) keeps it.
+    const QString given = UnsavedName(form);
+    if (!given.isEmpty())
+        defaultName = withExtension(fileNamePart(given), QStringLiteral(".htm"));
+    else if (!text.isEmpty())
+        defaultName = nameFromTitle(text);
     FileDialogRequest request;
     request.fileName = defaultName.toLower();
     request.startDir = state().WorkDir;
@@ -208,7 +237,10 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
         GranskaHtmlCodes();
     if (!doc)
         return false;
-    if (askOverwrite == -1 && !ConfirmOverwrite(path, QStringLiteral("0"), QStringLiteral("Bekräfta")))
+    // A name picked in a dialog may be another file that exists: Enter keeps it.
+    // The document's own file is simply saved.
+    if (askOverwrite == -1 && !sameFile(path, doc->Caption())
+        && !ConfirmOverwrite(path, QStringLiteral("0"), QStringLiteral("Bekräfta"), Answer::No))
         return false;
     if (!confirmExternalChange(doc, path, QStringLiteral("Spara dokument")) || !doc)
         return false;
@@ -323,6 +355,21 @@ QString WritePreviewFile()
         return fail();
     QCoreApplication::processEvents();
     return target;
+}
+
+QString ProposedNameAs(Form1 *form, const QString &extension)
+{
+    if (!form)
+        return QString();
+    if (!form->isNeverSaved())
+        return withExtension(form->Caption(), extension);
+    const QString given = UnsavedName(form);
+    if (!given.isEmpty())
+        return withExtension(fileNamePart(given), extension).toLower();
+    QString name = nameFromTitle(form->Text1->text());
+    if (name.isEmpty())
+        name = QStringLiteral("dokument");
+    return withExtension(name, extension).toLower();
 }
 
 QString GetDocTitle(const QString &text)

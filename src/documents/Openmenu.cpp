@@ -134,7 +134,8 @@ QToolButton *viewButton(QWidget *parent, QStyle::StandardPixmap icon, const QStr
 // ---------------------------------------------------------------------------
 
 int ShowOpenmenu(const QString &StartFolder, const QString &Type1, const QString &Type2, const QString &Type3,
-                 const QString &Type4, const QString &Type5, const QString &Type6, const QString &Caption)
+                 const QString &Type4, const QString &Type5, const QString &Type6, const QString &Caption,
+                 OpenmenuUse use)
 {
     int result = 0;
     QPointer<Openmenu> dlg = new Openmenu(mainWindow());
@@ -163,7 +164,8 @@ int ShowOpenmenu(const QString &StartFolder, const QString &Type1, const QString
     delete dlg.data();
 
     const AppState &st = state();
-    if (!st.ChosenFile.isEmpty() && !st.ChosenPath.isEmpty() && !ChkDocAlreadyOpen(st.ChosenFile))
+    if (!st.ChosenFile.isEmpty() && !st.ChosenPath.isEmpty()
+        && (use == OpenmenuUse::NewFromFile || !ChkDocAlreadyOpen(st.ChosenFile)))
         result = 1;
     return result;
 }

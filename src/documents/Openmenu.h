@@ -28,14 +28,18 @@ class QTreeView;
 // The program's own dialog for choosing an HTML, script or text file, with
 // a text preview, a property list and page pictures from "Dokumentbilder".
 //
-// Returns 1 when a file was chosen that is not open yet, else 0. The chosen
-// file's name is in state().ChosenPath and its full path in state().ChosenFile
-// (both empty when nothing was chosen). Starts in StartFolder when it is an
+// Returns 1 when a file was chosen that is not open yet (any file for
+// NewFromFile), else 0. The chosen file's name is in state().ChosenPath and
+// its full path in state().ChosenFile (both empty when nothing was chosen). Starts in StartFolder when it is an
 // existing absolute folder, else in "LastUsedDirectory", else in the current
 // folder. Each type is a description with a pattern in parentheses,
 // "HTM-dokument (*.htm)".
+// NewFromFile: the file's text becomes a new page (a template), so a file
+// that is open as a document is chosen like any other.
+enum class OpenmenuUse { Open, NewFromFile };
 int ShowOpenmenu(const QString &StartFolder, const QString &Type1, const QString &Type2, const QString &Type3,
-                 const QString &Type4, const QString &Type5, const QString &Type6, const QString &Caption);
+                 const QString &Type4, const QString &Type5, const QString &Type6, const QString &Caption,
+                 OpenmenuUse use = OpenmenuUse::Open);
 
 class Openmenu : public QDialog {
     Q_OBJECT
@@ -148,7 +152,7 @@ private:
     bool m_listingBlocked = false;
     QHash<QString, QIcon> m_icons;
     friend int ShowOpenmenu(const QString &, const QString &, const QString &, const QString &, const QString &,
-                            const QString &, const QString &, const QString &);
+                            const QString &, const QString &, const QString &, OpenmenuUse);
 };
 
 // The command "Öppna".

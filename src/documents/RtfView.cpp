@@ -89,3 +89,12 @@ void ShowUnsavedName(Form1 *form, const QString &name, const QString &buttonCapt
     SelectDocTab(caption);
     RefreshBar();
 }
+
+QString UnsavedName(const Form1 *form)
+{
+    if (!form || !form->isNeverSaved())
+        return QString();
+    const QString prefix = QStringLiteral("Dokument:") + QString::number(form->Tag) + QLatin1Char(' ');
+    const QString caption = form->Caption();
+    return caption.startsWith(prefix) ? caption.mid(prefix.size()) : QString();
+}

@@ -18,3 +18,6 @@ void loadRtfView(RichEdit *editor, const Rtf::Document &document);
 // "Dokument:" and the slot, with the name after them, and the document
 // band's button shows the name (or buttonCaption when one is given).
 void ShowUnsavedName(Form1 *form, const QString &name, const QString &buttonCaption = QString());
+// The name ShowUnsavedName gave a document that is still never saved; empty
+// for any other document.
+QString UnsavedName(const Form1 *form);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -130,9 +131,19 @@ std::optional<QFont> QtFileDialogs::font(const QFont &initial, const QString &ti
     return f;
 }
 
-bool QtFileDialogs::print(QPrinter &printer, const QString &title)
+void proposePrintFile(QPrintDialog &dialog, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    // The box of Qt's own dialog; setting it leaves the chosen printer as it is.
+    if (auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        box->setText(fileName);
+}
+
+bool QtFileDialogs::print(QPrinter &printer, const QString &title, const QString &fileName)
 {
     QPrintDialog dlg(&printer, QApplication::activeWindow());
     dlg.setWindowTitle(title);
+    proposePrintFile(dlg, fileName);
     return dlg.exec() == QDialog::Accepted;
 }

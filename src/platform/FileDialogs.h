@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class QPrintDialog;
 class QPrinter;
 
 // Open, save, colour, font, folder and print dialogs. Filters are given in
@@ -25,8 +26,9 @@ public:
     virtual std::optional<QString> folder(const QString &title, const QString &startDir) = 0;
     virtual std::optional<QColor> color(const QColor &initial, const QString &title) = 0;
     virtual std::optional<QFont> font(const QFont &initial, const QString &title) = 0;
-    // Shows the print dialog for the printer; false on Cancel.
-    virtual bool print(QPrinter &printer, const QString &title) = 0;
+    // Shows the print dialog for the printer; false on Cancel. fileName is
+    // what a print to a file proposes.
+    virtual bool print(QPrinter &printer, const QString &title, const QString &fileName) = 0;
 };
 
 // "desc|pattern|desc|pattern" to Qt's "desc (pattern);;desc (pattern)".
@@ -43,5 +45,9 @@ public:
     std::optional<QString> folder(const QString &title, const QString &startDir) override;
     std::optional<QColor> color(const QColor &initial, const QString &title) override;
     std::optional<QFont> font(const QFont &initial, const QString &title) override;
-    bool print(QPrinter &printer, const QString &title) override;
+    bool print(QPrinter &printer, const QString &title, const QString &fileName) override;
 };
+
+// Puts fileName into the print dialog's output-file box, which Qt would
+// otherwise fill from the working folder and the printer's document name.
+void proposePrintFile(QPrintDialog &dialog, const QString &fileName);

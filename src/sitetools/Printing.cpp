@@ -1,6 +1,8 @@
 #include "Printing.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -121,9 +123,25 @@ bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &cap
     return painter.end();
 }
 
-void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer)
+QString PrintFileProposal(const QString &name)
 {
-    if (!Services::fileDialogs().print(printer, QStringLiteral("Skriv ut")))
+    const QFileInfo info(name);
+    QString file = info.fileName();
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        file.truncate(dot);
+    if (file.isEmpty())
+        file = QStringLiteral("dokument");
+    file += QStringLiteral(".pdf");
+    const QString folder = name.contains(QLatin1Char('/')) ? info.absolutePath() : QString();
+    if (!folder.isEmpty() && info.isAbsolute() && QFileInfo(folder).isDir())
+        return QDir(folder).filePath(file);
+    return QDir(QDir::homePath()).filePath(file);
+}
+
+void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer, const QString &fileName)
+{
+    if (!Services::fileDialogs().print(printer, QStringLiteral("Skriv ut"), fileName))
         return;
     BusyCursor busy;
     ShowStatus(QStringLiteral("Skriver ut dokument, vänta..."));
@@ -136,11 +154,13 @@ void PrintTextPages(const QString &text, const QString &caption, QPrinter &print
                MsgIcon::Exclamation, MsgButtons::OK);
 }
 
-void PrintTextPages(const QString &text, const QString &caption)
+void PrintTextPages(const QString &text, const QString &caption, const QString &fileName)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(caption);
-    PrintTextPages(text, caption, printer);
+    // The job's name in the printer queue; a full path here would also become
+    // part of Qt's own output-file proposal.
+    printer.setDocName(QFileInfo(caption).fileName());
+    PrintTextPages(text, caption, printer, fileName);
 }
 
 void PrintDocument()
@@ -152,5 +172,5 @@ void PrintDocument()
                MsgButtons::OK);
         return;
     }
-    PrintTextPages(text, form->Caption());
+    PrintTextPages(text, form->Caption(), PrintFileProposal(ProposedNameAs(form, QStringLiteral(".pdf"))));
 }

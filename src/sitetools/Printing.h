@@ -22,7 +22,14 @@ QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, 
 // Hands the active document's text to printing; an empty document is refused.
 void PrintDocument();
 
+// The file a print to a file proposes for a document named name (a full
+// path or a bare file name): the name with ".pdf", in the document's folder
+// when that exists, else in the home folder.
+QString PrintFileProposal(const QString &name);
+
 // Shows the print dialog for the printer and prints; nothing on Cancel.
-void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer);
+// fileName is what a print to a file proposes.
+void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer,
+                    const QString &fileName = QString());
 // Prints on a printer that is already set up; false when the printer could not be started.
 bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &caption);

@@ -152,14 +152,15 @@ void SaveAsRtf(const QString &verb, const QString &proposedName)
     FileDialogRequest request;
     request.title = verb + QStringLiteral(" som Rtf-fil:");
     request.fileName = proposedName;
+    request.startDir = state().WorkDir;
     request.filter = QStringLiteral("RTF-fil|*.rtf");
     const std::optional<QString> chosen = Services::fileDialogs().saveFile(request);
     if (!chosen || chosen->isEmpty() || !doc)
         return;
     const QString path = *chosen;
-    // The proposed name is the document's own: replacing it, or any other
-    // file, needs the user's word.
-    if (!ConfirmOverwrite(path, QStringLiteral("0"), verb + QStringLiteral(" som Rtf-fil")) || !doc)
+    // Replacing any file with RTF, the document's own source above all,
+    // needs a deliberate Ja: Enter keeps the file.
+    if (!ConfirmOverwrite(path, QStringLiteral("0"), verb + QStringLiteral(" som Rtf-fil"), Answer::No) || !doc)
         return;
     doc->Text1->finishColoring();
     const QByteArray bytes = RtfWriter::write(RtfWriter::runsOf(doc->Text1->document()));
@@ -348,17 +349,15 @@ void ConvertRtfToHtml()
 
 void registerRtfCommands()
 {
-    auto activeCaption = [] {
-        Form1 *doc = ActiveDocument();
-        return doc ? doc->Caption() : QString();
-    };
-    Dispatcher::registerCommand(QStringLiteral("Rtf-dokument för Word"), [activeCaption](CommandTool *) {
+    // The document's name as an RTF file, never the document's own file.
+    auto rtfName = [] { return ProposedNameAs(ActiveDocument(), QStringLiteral(".rtf")); };
+    Dispatcher::registerCommand(QStringLiteral("Rtf-dokument för Word"), [rtfName](CommandTool *) {
         if (ActiveDocument())
-            SaveAsRtf(QStringLiteral("Spara"), activeCaption());
+            SaveAsRtf(QStringLiteral("Spara"), rtfName());
     });
-    Dispatcher::registerCommand(QStringLiteral("Exportera"), [activeCaption](CommandTool *) {
+    Dispatcher::registerCommand(QStringLiteral("Exportera"), [rtfName](CommandTool *) {
         if (ActiveDocument())
-            SaveAsRtf(QStringLiteral("Exportera"), activeCaption());
+            SaveAsRtf(QStringLiteral("Exportera"), rtfName());
     });
     Dispatcher::registerCommand(QStringLiteral("ImportRtf"), [](CommandTool *) { ImportRtfView(); });
     Dispatcher::registerCommand(QStringLiteral("StartKonvert"), [](CommandTool *) { ConvertRtfToHtml(); });

@@ -9,4 +9,5 @@ void ConnectIExplorer();
 void CheckBrokenLinks(const QString &text, const QString &fileName);
 void ShowDocNoteAtOpen(const QString &path);
 void GranskaHtmlCodes();
-void PrintTextPages(const QString &text, const QString &caption);
+// fileName: the file a print to a file proposes.
+void PrintTextPages(const QString &text, const QString &caption, const QString &fileName = QString());

@@ -12,6 +12,7 @@
 #include "documents/Openmenu.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/RecentFiles.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -92,6 +93,67 @@ private Q_SLOTS:
         QVERIFY(recentFiles().isEmpty());
     }
 
+    // A name picked in a save dialog that is another existing file is asked
+    // about, with Nej as the button Enter presses; Nej writes nothing and
+    // leaves the document, its name and the recent files as they were.
+    void replacingAnotherFileIsAsked_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Spara, never saved") << QStringLiteral("Spara") << false;
+        QTest::newRow("kopia med nytt namn") << QStringLiteral("SparaNyttDok") << true;
+        QTest::newRow("kopia, never saved") << QStringLiteral("SparaNyttDok") << false;
+        QTest::newRow("mall-dokument") << QStringLiteral("SaveDokMall") << true;
+        QTest::newRow("RTF-dokument för Word") << QStringLiteral("Rtf-dokument för Word") << true;
+        QTest::newRow("Exportera, never saved") << QStringLiteral("Exportera") << false;
+    }
+
+    void replacingAnotherFileIsAsked()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, saved);
+        MainWindowWithEnv fx;
+        const QString other = fx.env.writeFile(QStringLiteral("annan.htm"), "annan text");
+        const QString earlier = fx.env.file(QStringLiteral("tidigare.htm"));
+        AddRecentFile(earlier);
+        if (saved) {
+            const QString own = fx.env.writeFile(QStringLiteral("egen.htm"), "<P>egen</P>");
+            state().OpeningFileName = QStringLiteral("egen.htm");
+            QVERIFY(OpenDocument(own));
+        } else {
+            NewDocument();
+        }
+        Form1 *f = ActiveDocument();
+        MainWindowFixture::type(f, QStringLiteral("<P>ny text</P>"));
+        const QString caption = f->Caption();
+
+        fx.env.dialogs->saveResults << other;
+        fx.env.prompts->expect(QStringLiteral("finns redan sparad"), Answer::No);
+        run(tool);
+        QVERIFY(fx.env.prompts->allUsed());
+        QCOMPARE(fx.env.prompts->shown.size(), 1);
+        QCOMPARE(fx.env.prompts->shown.at(0).defaultButton, int(Answer::No));
+        QCOMPARE(bytes(other), QByteArray("annan text"));
+        QCOMPARE(f->Caption(), caption);
+        QVERIFY(DocStates().at(f->Tag).Dirty);
+        QCOMPARE(recentFiles(), QStringList{earlier});
+    }
+
+    // The document's own file is no other file: saving under its own name asks nothing.
+    void savingUnderOwnNameAsksNothing()
+    {
+        MainWindowWithEnv fx;
+        const QString own = fx.env.writeFile(QStringLiteral("egen.htm"), "<P>egen</P>");
+        state().OpeningFileName = QStringLiteral("egen.htm");
+        QVERIFY(OpenDocument(own));
+        MainWindowFixture::type(ActiveDocument(), QStringLiteral("<P>mer</P>"));
+        fx.env.dialogs->saveResults << own;
+        run(QStringLiteral("SparaNyttDok"));
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        QVERIFY(bytes(own).contains("<P>mer</P>"));
+        QCOMPARE(recentFiles(), QStringList{own});
+    }
+
     void saveAsTemplate()
     {
         MainWindowWithEnv fx;
@@ -122,7 +184,8 @@ private Q_SLOTS:
         const QByteArray saved = bytes(target);
         QVERIFY(saved.startsWith("<P>V\xe4lkommen</P>"));
         QCOMPARE(f->Caption(), target);
-        // The open dialog refuses a file that is open, so the page that wrote it goes first.
+        // The page that wrote the template goes first (the template open as a
+        // document is templateOpenAsDocumentMakesNewPage's case).
         run(QStringLiteral("CloseAllDokNoSave"));
         QVERIFY(!AnyDocumentsLeft());
 
@@ -160,6 +223,37 @@ private Q_SLOTS:
         QVERIFY(fx.env.prompts->allUsed());
         QVERIFY(ActiveDocument() != page);
         QVERIFY(ActiveDocument()->Text1->toRawText().isEmpty());
+    }
+
+    // A template that is also open as a document still makes a new page:
+    // the template's text in an untitled document, its own window untouched.
+    void templateOpenAsDocumentMakesNewPage()
+    {
+        MainWindowWithEnv fx;
+        Form1 *f = NewDocument();
+        MainWindowFixture::type(f, QStringLiteral("<P>Öppen mall</P>"));
+        const QString target = AppPaths::path(QStringLiteral("mallar/oppen.htm"));
+        fx.env.dialogs->saveResults << target;
+        run(QStringLiteral("SaveDokMall"));
+        QCOMPARE(f->Caption(), target);
+        const QByteArray saved = bytes(target);
+
+        fx.env.modal->driver = [](QDialog *d) {
+            if (auto *o = qobject_cast<Openmenu *>(d)) {
+                QVERIFY(o->clickEntry(QStringLiteral("oppen.htm")));
+                o->Command5->click();
+            }
+        };
+        run(QStringLiteral("OpenDokmall"));
+        fx.env.modal->driver = nullptr;
+        QVERIFY(fx.env.prompts->shown.isEmpty());   // no "redan öppnat"
+        Form1 *page = ActiveDocument();
+        QVERIFY(page && page != f);
+        QVERIFY(page->isNeverSaved());
+        QCOMPARE(page->Text1->toRawText(),
+                 QString::fromLatin1(saved).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(f->Caption(), target);
+        QCOMPARE(bytes(target), saved);
     }
 
     void shippedTemplatesAreCp1252WithCrLf()

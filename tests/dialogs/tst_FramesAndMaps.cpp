@@ -588,6 +588,12 @@ void TstFramesAndMaps::insertNeverOverwritesAnotherDocument()
     }
     QVERIFY(written->Text1->text().contains(QStringLiteral("<TITLE></TITLE>")));
     QCOMPARE(m_prompts->shown.size(), 1);
+    // Saved later, it proposes the name the frames expect of it, not its empty title.
+    MainWindowFixture::activate(written);
+    m_fx->env.dialogs->saveResults << std::nullopt;
+    QString name;
+    QVERIFY(GetSaveAsName(name).isEmpty());
+    QCOMPARE(m_fx->env.dialogs->requests.last().fileName, QStringLiteral("index.htm"));
 }
 
 // Declining to replace an existing index page: not remembered, working

@@ -452,8 +452,15 @@ private Q_SLOTS:
 
     void exportEdges()
     {
-        const QString file = env()->file(u"tom.sts"_s);
+        // An existing file is replaced only on Ja; Enter (Nej) keeps it.
+        const QString file = env()->writeFile(u"tom.sts"_s, "gammal");
         env()->dialogs->saveResults << file;
+        m_prompts->expect(u"finns redan sparad"_s, Answer::No, u"Exportera mallar"_s);
+        sheet()->Command2_Click();
+        QCOMPARE(m_prompts->shown.last().defaultButton, int(Answer::No));
+        QCOMPARE(QFileInfo(file).size(), 6);
+        env()->dialogs->saveResults << file;
+        m_prompts->expect(u"finns redan sparad"_s, Answer::Yes, u"Exportera mallar"_s);
         sheet()->Command2_Click();
         QVERIFY(QFileInfo::exists(file));
         QCOMPARE(QFileInfo(file).size(), 0);

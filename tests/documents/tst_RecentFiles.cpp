@@ -299,6 +299,14 @@ private Q_SLOTS:
         PrintDocument();
         QCOMPARE(env.dialogs->titles.size(), 1);
         QCOMPARE(env.prompts->shown.size(), 1);
+        // A print to a file proposes the document's name as PDF: beside the
+        // document, or in the home folder when its folder is gone.
+        QCOMPARE(env.dialogs->printFiles.last(), QDir::home().filePath(QStringLiteral("a.pdf")));
+        const QString page = env.file(QStringLiteral("Statistik.v2.htm"));
+        docs.add(page, QStringLiteral("<P>text</P>"));
+        env.dialogs->printResults << false;
+        PrintDocument();
+        QCOMPARE(env.dialogs->printFiles.last(), env.file(QStringLiteral("Statistik.v2.pdf")));
     }
 };
 

@@ -1,8 +1,12 @@
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "platform/FileDialogs.h"
 #include "sitetools/Printing.h"
 #include "sitetools/SiteServices.h"
 #include "support/TestEnv.h"
@@ -124,6 +128,47 @@ private Q_SLOTS:
         PrintTextPages(lines(10), QStringLiteral("a.htm"), printer);
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(env.prompts->shown.isEmpty());
+    }
+
+    // Where a print to a file goes unless the user says otherwise: "@" stands
+    // for a folder that exists, "~" for the home folder.
+    void printFileProposal_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("saved document") << QStringLiteral("@/stat.htm") << QStringLiteral("@/stat.pdf");
+        QTest::newRow("dots in the name") << QStringLiteral("@/rapport.final.htm") << QStringLiteral("@/rapport.final.pdf");
+        QTest::newRow("folder gone") << QStringLiteral("/finns/inte/stat.htm") << QStringLiteral("~/stat.pdf");
+        QTest::newRow("new document") << QStringLiteral("rapport.pdf") << QStringLiteral("~/rapport.pdf");
+        QTest::newRow("no name") << QString() << QStringLiteral("~/dokument.pdf");
+    }
+
+    void printFileProposal()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, proposal);
+        const QString folder = m_env->root();
+        const auto expand = [&folder](QString s) {
+            if (s.startsWith(QLatin1Char('@')))
+                return folder + s.mid(1);
+            if (s.startsWith(QLatin1Char('~')))
+                return QDir::homePath() + s.mid(1);
+            return s;
+        };
+        QCOMPARE(PrintFileProposal(expand(name)), expand(proposal));
+    }
+
+    // Qt's print dialog takes the proposal into its output-file box.
+    void printDialogShowsTheProposal()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("stat.htm"));
+        QPrintDialog dialog(&printer);
+        const QString pdf = m_env->file(QStringLiteral("stat.pdf"));
+        proposePrintFile(dialog, pdf);
+        auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), pdf);
     }
 
     void unwritableOutputIsReported()

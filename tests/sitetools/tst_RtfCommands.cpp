@@ -113,18 +113,20 @@ private Q_SLOTS:
         MainWindowFixture::type(f, u"<P>Smörgåsbord</P>\nrad två"_s);
         f->setCaption(page);   // a saved document: its caption is its path
 
-        // The document's own path is proposed; taking it asks before the page is replaced.
+        // The document's name as an RTF file is proposed, never the page
+        // itself; picking the page anyway asks, and Enter keeps it.
+        const QString rtf = fx.env.file(u"sida.rtf"_s);
         fx.env.dialogs->saveResults << page;
         fx.env.prompts->expect(u"finns redan sparad"_s, Answer::No);
         run(tool);
         QVERIFY(fx.env.prompts->allUsed());
         const FileDialogRequest &r = fx.env.dialogs->requests.at(0);
         QCOMPARE(r.title, title);
-        QCOMPARE(r.fileName, page);
+        QCOMPARE(r.fileName, rtf);
         QCOMPARE(r.filter, u"RTF-fil|*.rtf"_s);
+        QCOMPARE(fx.env.prompts->shown.last().defaultButton, int(Answer::No));
         QCOMPARE(bytes(page), QByteArray("<P>gammal</P>"));
 
-        const QString rtf = fx.env.file(u"sida.rtf"_s);
         fx.env.dialogs->saveResults << rtf;
         run(tool);
         const Rtf::Document doc = Rtf::read(bytes(rtf));
@@ -170,11 +172,13 @@ private Q_SLOTS:
         QCOMPARE(fx.docCaptions(), QStringList{u"Brev.rtf"_s});
         QVERIFY(!DocStates().at(f->Tag).Dirty);
 
-        // Never saved: saving asks for a name, and the RTF file is left alone.
+        // Never saved: saving asks for a name, the RTF file's as a web page,
+        // and the RTF file is left alone.
         QVERIFY(f->isNeverSaved());
         fx.env.dialogs->saveResults << std::nullopt;
         run(u"Spara"_s);
         QCOMPARE(fx.env.dialogs->requests.size(), 2);
+        QCOMPARE(fx.env.dialogs->requests.at(1).fileName, u"brev.htm"_s);
         QVERIFY(bytes(path).startsWith("{\\rtf1"));
     }
 
@@ -285,11 +289,23 @@ private Q_SLOTS:
                 named = m.text.contains(u"kopiera dem till katalogen "_s + state().WorkDir);
         QVERIFY(named);
 
-        // Both are new documents: saving asks for a name, nothing is written beside anything.
-        for (Form1 *d : docs)
+        // Both are new documents: the first save of each proposes the name
+        // the other links by, as a web page; an export the same name as RTF.
+        // Nothing is written beside anything.
+        const QStringList names{u"rapport"_s, u"index"_s};
+        for (int i = 0; i < docs.size(); ++i) {
+            Form1 *d = docs.at(i);
             QVERIFY(d->isNeverSaved());
-        fx.env.dialogs->saveResults << std::nullopt;
-        run(u"Spara"_s);
+            MainWindowFixture::activate(d);
+            QCOMPARE(ActiveDocument(), d);
+            const qsizetype before = fx.env.dialogs->requests.size();
+            fx.env.dialogs->saveResults << std::nullopt << std::nullopt;
+            run(u"Spara"_s);
+            run(u"Exportera"_s);
+            QCOMPARE(fx.env.dialogs->requests.size(), before + 2);
+            QCOMPARE(fx.env.dialogs->requests.at(before).fileName, names.at(i) + u".htm"_s);
+            QCOMPARE(fx.env.dialogs->requests.at(before + 1).fileName, names.at(i) + u".rtf"_s);
+        }
         QVERIFY(!QFile::exists(u"rapport.htm"_s));
         QVERIFY(!QFile::exists(u"index.htm"_s));
     }

@@ -102,9 +102,10 @@ std::optional<QFont> FakeFileDialogs::font(const QFont &, const QString &title)
     return takeOrFail(fontResults, "font dialog", std::optional<QFont>());
 }
 
-bool FakeFileDialogs::print(QPrinter &, const QString &title)
+bool FakeFileDialogs::print(QPrinter &, const QString &title, const QString &fileName)
 {
     titles << title;
+    printFiles << fileName;
     return takeOrFail(printResults, "print dialog", false);
 }
 

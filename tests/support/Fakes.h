@@ -52,7 +52,8 @@ public:
     std::optional<QString> folder(const QString &title, const QString &startDir) override;
     std::optional<QColor> color(const QColor &initial, const QString &title) override;
     std::optional<QFont> font(const QFont &initial, const QString &title) override;
-    bool print(QPrinter &printer, const QString &title) override;
+    QStringList printFiles;               // the file each print dialog proposed
+    bool print(QPrinter &printer, const QString &title, const QString &fileName) override;
 };
 
 class FakeLauncher : public Launcher {

@@ -227,7 +227,7 @@ bool RunAndWait(const QString &program, const QStringList &arguments)
     return Services::launcher().runAndWait(program, arguments).has_value();
 }
 
-bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title)
+bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title, int defaultAnswer)
 {
     // Hidden and system entries are a matter of naming here, so every file
     // counts; bit 16 lets folders count too.
@@ -239,7 +239,7 @@ bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const Q
     const QString when = QLocale(QLocale::Swedish, QLocale::Sweden).toString(info.lastModified(), QLocale::ShortFormat);
     const QString text = QStringLiteral("En fil eller katalog med namn [") + path.toUpper() +
                          QStringLiteral("] finns redan sparad ") + when + QStringLiteral("!\n\nVill du ersätta den?");
-    return msgBox(title, text, MsgIcon::Question, MsgButtons::YesNo, Answer::Yes) == Answer::Yes;
+    return msgBox(title, text, MsgIcon::Question, MsgButtons::YesNo, defaultAnswer) == Answer::Yes;
 }
 
 void PlaySoundFile(const QString &wavePath)

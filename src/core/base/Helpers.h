@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Prompts.h"
+
 // Small shared procedures used by every part of the program.
 // Paths use "/" as the separator; a folder part ends with "/".
 
@@ -62,7 +64,8 @@ bool RunAndWait(const QString &program, const QStringList &arguments = {});
 
 // True when path may be written: nothing of that name and kind exists, or the
 // user agreed to replace it. attributeMask "0": files; "16": folders too.
-bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title);
+// defaultAnswer is the button Enter presses (an Answer value, Yes unless given).
+bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title, int defaultAnswer = Answer::Yes);
 
 // Plays a wave file without waiting; silent without an output device.
 void PlaySoundFile(const QString &wavePath);

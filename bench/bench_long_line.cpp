@@ -2,8 +2,13 @@
 // of 200,000 characters (HTML written without line breaks, as some tools
 // save it), opened through the program's own open path with tag colouring.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_long_line [--keys N] [--length N] [--picture]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_long_line [--keys N] [--length N] [--picture | --unbroken]
 //
+// With --unbroken the long line is one run of letters and digits with no
+// blank anywhere (minified script, long data): nowhere to break it.
+// Measured on this machine: a key there must take at most 30 ms, for a run of
+// 200,000 characters and one of 1,000,000 (--length 1000000), and the
+// megabyte must open in under 2 s.
 // Prints the time of one keystroke (its handling and the repaint it causes)
 // in the middle of the long line, at its start and at its end, and on an
 // ordinary line of the same document; then the same for a bare
@@ -62,7 +67,7 @@ QString section(int n)
 // Ordinary lines, then the long line, then ordinary lines again. The long
 // line is sections without line breaks or, with picture, one picture tag
 // whose source is inline data (nowhere to break the line but anywhere).
-QString document(int longLength, bool picture, int *longStart)
+QString document(int longLength, bool picture, bool unbroken, int *longStart)
 {
     QString s = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n<head>\n"
                                "<title>Provsida</title>\n</head>\n<body>\n");
@@ -70,7 +75,12 @@ QString document(int longLength, bool picture, int *longStart)
     for (int k = 0; k < 60; ++k)
         s += section(n++);
     QString line;
-    if (picture) {
+    if (unbroken) {
+        const QString chunk = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+        while (line.size() < longLength)
+            line += chunk;
+        line.truncate(longLength);
+    } else if (picture) {
         line = QStringLiteral("<img src=\"data:image/png;base64,");
         const QString digits = QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg");
         while (line.size() < longLength - 2)
@@ -179,9 +189,12 @@ int main(int argc, char **argv)
     int keys = 40;
     int length = 200000;
     bool picture = false;
+    bool unbroken = false;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--picture") == 0)
             picture = true;
+        if (qstrcmp(argv[i], "--unbroken") == 0)
+            unbroken = true;
         if (i + 1 == argc)
             break;
         if (qstrcmp(argv[i], "--keys") == 0)
@@ -210,7 +223,7 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     int longStart = 0;
-    const QString text = document(length, picture, &longStart);
+    const QString text = document(length, picture, unbroken, &longStart);
     const QString path = dir.path() + QStringLiteral("/lång_rad.htm");
     {
         QFile f(path);
@@ -244,6 +257,9 @@ int main(int argc, char **argv)
 
     // The same text in a bare editor of the same size, for comparison.
     for (const bool wrap : {true, false}) {
+        // Word wrapping takes minutes on an unbroken run: that is what is measured above.
+        if (wrap && unbroken)
+            continue;
         QPlainTextEdit bare;
         bare.setFont(QFont(QStringLiteral("Arial"), 10));
         bare.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);

@@ -1,6 +1,7 @@
 #include "TextCommands.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 
 #include "commands/Dispatcher.h"
@@ -87,6 +88,93 @@ QString stripHtmlTags(const QString &text)
     return out;
 }
 
+QList<std::pair<int, int>> markupSpans(QStringView text)
+{
+    QList<std::pair<int, int>> spans;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = text.indexOf(u'<', i);
+        if (lt < 0 || lt + 1 >= n)
+            break;
+        const QChar next = text.at(lt + 1);
+        if (!next.isLetter() && next != u'/' && next != u'!' && next != u'?') {
+            i = lt + 1;   // "1 < 2": a "<" that opens nothing is text
+            continue;
+        }
+        qsizetype end = n;   // an unclosed tag or comment runs to the end
+        if (text.mid(lt, 4) == u"<!--") {
+            const qsizetype close = text.indexOf(u"-->", lt + 4);
+            if (close >= 0)
+                end = close + 3;
+        } else {
+            QChar quote;
+            for (qsizetype k = lt + 1; k < n; ++k) {
+                const QChar c = text.at(k);
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == u'"' || c == u'\'') {
+                    quote = c;
+                } else if (c == u'>') {
+                    end = k + 1;
+                    break;
+                }
+            }
+        }
+        spans.append({int(lt), int(end)});
+        i = end;
+    }
+    return spans;
+}
+
+QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEntry> &ordered, bool toCodes,
+                                   bool outsideMarkup)
+{
+    // The entries by the first character of what they look for.
+    QHash<QChar, QList<qsizetype>> byFirst;
+    for (qsizetype k = 0; k < ordered.size(); ++k) {
+        const ConversionEntry &e = ordered.at(k);
+        const QString &from = toCodes ? e.character : e.code;
+        const QString &to = toCodes ? e.code : e.character;
+        const bool markupCharacter = e.character.size() == 1 && QStringLiteral("<>\"&").contains(e.character);
+        if (from.isEmpty() || markupCharacter || to.contains(u'<') || to.contains(u'>'))
+            continue;
+        byFirst[from.at(0)].append(k);
+    }
+    QList<TextChange> changes;
+    if (byFirst.isEmpty())
+        return changes;
+    const QList<std::pair<int, int>> markup = outsideMarkup ? markupSpans(text) : QList<std::pair<int, int>>();
+    qsizetype nextSpan = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (nextSpan < markup.size() && i >= markup.at(nextSpan).first) {
+            i = qMax(i, qsizetype(markup.at(nextSpan).second));
+            ++nextSpan;
+            continue;
+        }
+        const qsizetype limit = nextSpan < markup.size() ? markup.at(nextSpan).first : n;
+        const auto found = byFirst.constFind(text.at(i));
+        bool replaced = false;
+        if (found != byFirst.cend()) {
+            for (qsizetype k : *found) {
+                const ConversionEntry &e = ordered.at(k);
+                const QString &from = toCodes ? e.character : e.code;
+                if (i + from.size() <= limit && QStringView(text).mid(i, from.size()) == from) {
+                    changes.append({int(i), int(from.size()), toCodes ? e.code : e.character});
+                    i += from.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            ++i;
+    }
+    return changes;
+}
+
 QString conversionStatusText(ConversionKind kind, bool withSelection)
 {
     switch (kind) {
@@ -126,7 +214,7 @@ struct ConversionEnd {
 };
 
 // The selection, or the whole document, converted by the entries in order.
-void convertDocument(DocWriter &w, const QList<ConversionEntry> &ordered, bool toCodes)
+void convertDocument(DocWriter &w, const QList<ConversionEntry> &ordered, bool toCodes, bool outsideMarkup)
 {
     RichEdit *ed = w.editor();
     const QString selected = ed->selText();
@@ -138,14 +226,20 @@ void convertDocument(DocWriter &w, const QList<ConversionEntry> &ordered, bool t
             w.write(PieceRole::Html, copy);
         return;
     }
-    // Only the occurrences change, so the colours of the rest stay; the
-    // editor is not drawn until the last entry is done.
-    DocWriter::Step step(w);
+    const QList<TextChange> changes = wholePageChanges(ed->text(), ordered, toCodes, outsideMarkup);
+    if (changes.isEmpty())
+        return;
+    // Made from the end, each change's position is still that of the text
+    // as it was read. Only the occurrences change, so the colours of the
+    // rest stay; the editor is not drawn until the last one is done.
+    const QList<TextChange> fromTheEnd(changes.crbegin(), changes.crend());
     const bool hidden = ed->hideSelection();
     ed->setHideSelection(true);
     ed->setUpdatesEnabled(false);
-    for (const ConversionEntry &e : ordered)
-        ReplaceAllInDoc(toCodes ? e.character : e.code, toCodes ? e.code : e.character);
+    {
+        DocWriter::Step step(w);
+        ApplyTextChanges(ed, fromTheEnd);
+    }
     ed->setUpdatesEnabled(true);
     ed->setHideSelection(hidden);
 }
@@ -177,8 +271,10 @@ void convertByTable(ConversionKind kind)
     }
     const ConvertDirection direction =
         kind == ConversionKind::OtherToHtml ? ConvertDirection::ToCodes : ConvertDirection::FromCodes;
-    convertDocument(*w, conversionOrder(parseConversionTable(*lines), direction),
-                    direction == ConvertDirection::ToCodes);
+    // A page converted whole keeps its markup: tags, comments and entities
+    // written on purpose were never meant as text to convert.
+    const bool toCodes = direction == ConvertDirection::ToCodes;
+    convertDocument(*w, conversionOrder(parseConversionTable(*lines), direction), toCodes, toCodes);
 }
 
 void convertSwedish(ConversionKind kind)
@@ -190,7 +286,7 @@ void convertSwedish(ConversionKind kind)
     ConversionEnd end{ed, ed->selStart()};
     ShowStatus(conversionStatusText(kind, ed->selLength() > 0));
     BusyCursor busy;
-    convertDocument(*w, swedishPairs(), kind == ConversionKind::SwedishToHtml);
+    convertDocument(*w, swedishPairs(), kind == ConversionKind::SwedishToHtml, false);
 }
 
 void changeSelectionCase(bool upper)
@@ -244,8 +340,8 @@ void DoTextFormat()
         msgBox(QStringLiteral("Information"),
                QStringLiteral("Denna funktion skapar nya radbrytningar i aktuellt dokument. Detta skall användas då du "
                               "har ett dokument där textmassan saknar giltiga radbrytningar, d.v.s att texten har "
-                              "blivit en enda lång mening. Funktionen kan inte ångras... Vill du använda denna "
-                              "funktion på hela ditt dokument?"),
+                              "blivit en enda lång mening. Du kan ångra funktionen i ett steg med Ångra. Vill du använda "
+                              "denna funktion på hela ditt dokument?"),
                MsgIcon::Question, MsgButtons::YesNo, Answer::No, true);
     if (state().DialogAnswer != Answer::Yes || !w->document())
         return;
@@ -272,9 +368,8 @@ void RemoveAllHtmlCodes()
         return;
     state().DialogAnswer =
         msgBox(QStringLiteral("Radera alla HTML-koder"),
-               QStringLiteral("Denna funktion raderar alla HTML-koder från aktuellt dokument och kan inte ångras, om "
-                              "du ändå vill ångra funktionen måste du stänga samt öppna dokumentet igen. Vill du "
-                              "fortsätta?"),
+               QStringLiteral("Denna funktion raderar alla HTML-koder från aktuellt dokument. Du kan ångra funktionen i "
+                              "ett steg med Ångra. Vill du fortsätta?"),
                MsgIcon::Question, MsgButtons::YesNo, Answer::No, true);
     if (state().DialogAnswer != Answer::Yes || !w->document())
         return;

@@ -2,6 +2,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <utility>
+
+#include "documents/FindReplace.h"
 
 // Commands that rewrite text already in the active document: the character
 // tables and the Swedish letters to and from HTML codes, removal of every
@@ -28,6 +32,19 @@ QList<ConversionEntry> conversionOrder(const QList<ConversionEntry> &table, Conv
 // Every entry replaced in turn over the result of the ones before it; exact
 // case, and text a replacement put in is not searched again by that entry.
 QString convertWithTable(QString text, const QList<ConversionEntry> &table, ConvertDirection direction);
+
+// The changes that convert a whole page with entries (in the order
+// conversionOrder gives), in ascending order and not overlapping, positions
+// in text as it is. Each spot takes the first entry that matches there.
+// Without the user's selection a page's markup is left alone: with
+// outsideMarkup, tags (from "<" and a letter, "/", "!" or "?" to the first
+// ">" outside quotes) and comments are not touched, and in both directions
+// the entries for "<", ">", '"' and "&" are passed over, so neither a tag
+// nor an entity written on purpose changes.
+QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEntry> &ordered, bool toCodes,
+                                   bool outsideMarkup);
+// The markup of a page: [start, end) of every tag and comment, in order.
+QList<std::pair<int, int>> markupSpans(QStringView text);
 
 // "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".
 const QList<ConversionEntry> &swedishPairs();

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <climits>
+#include <optional>
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -76,26 +77,15 @@ QString editorText(const QString &text)
     return t;
 }
 
-int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
+namespace {
+
+// Colours the tags of text, which stands at offset, with the cursor of an
+// open edit step, so the colours are part of that undo step.
+void colorTagsIn(QTextCursor &c, QStringView text, int offset)
 {
-    const QString t = editorText(text);
-    // Before the edit block opens: what still waits is coloured outside the undo history.
-    editor->finishColoring();
-    const bool wasHidden = editor->hideSelection();
-    editor->setHideSelection(true);
-    QTextCursor c(editor->document());
-    // One step for undo, and one layout update for the whole insertion.
-    c.beginEditBlock();
-    if (setTextColor) {
-        if (editor->selLength() > 0)
-            editor->setSelText(QString());
-        editor->setTypingColor(textColor());
-    }
-    const int p = editor->selStart();
-    editor->setSelText(t);
     QTextCharFormat f;
     int last = INT_MIN;
-    forEachTag(t, p, [&](const TagRun &r) {
+    forEachTag(text, offset, [&](const TagRun &r) {
         const int color = colorFor(r.kind);
         if (color != last) {
             f.setForeground(RichEdit::toQColor(color));
@@ -105,8 +95,30 @@ int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
         c.setPosition(r.pos + r.length, QTextCursor::KeepAnchor);
         c.mergeCharFormat(f);
     });
+}
+
+} // namespace
+
+int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
+{
+    const QString t = editorText(text);
+    // Before the edit block opens: what still waits is coloured outside the undo history.
+    editor->finishColoring();
+    const bool wasHidden = editor->hideSelection();
+    editor->setHideSelection(true);
+    // One step for undo, and one layout update for the whole insertion.
+    std::optional<RichEdit::EditStep> step(std::in_place, editor);
+    QTextCursor c(editor->document());
+    if (setTextColor) {
+        if (editor->selLength() > 0)
+            editor->setSelText(QString());
+        editor->setTypingColor(textColor());
+    }
+    const int p = editor->selStart();
+    editor->setSelText(t);
+    colorTagsIn(c, t, p);
     editor->setSelStart(p + int(t.size()));
-    c.endEditBlock();
+    step.reset();
     editor->setHideSelection(wasHidden);
     return p;
 }
@@ -222,22 +234,21 @@ void UpdateColorCoding()
     const QString t = editorText(ed->text());
     ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
     ed->setVisible(false);
-    QTextDocument *doc = ed->document();
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
     // The text goes in anew in the plain text colour: marks, underlines and
-    // pictures of the old text do not come along.
+    // pictures of the old text do not come along. It is one undo step with
+    // the undo history on (switching it off would empty the history), so
+    // the user's earlier steps stay and undo brings the old text back.
     QTextCharFormat base;
     base.setForeground(RichEdit::toQColor(textColor()));
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    c.select(QTextCursor::Document);
-    c.removeSelectedText();
-    c.setBlockCharFormat(base);
-    c.insertText(t, base);
-    c.endEditBlock();
-    ed->applyColorRuns(colorRuns(t, 0));
-    doc->setUndoRedoEnabled(undo);
+    {
+        RichEdit::EditStep step(ed);
+        QTextCursor c(ed->document());
+        c.select(QTextCursor::Document);
+        c.removeSelectedText();
+        c.setBlockCharFormat(base);
+        c.insertText(t, base);
+        colorTagsIn(c, t, 0);
+    }
     ed->setVisible(true);
     ed->setSelStart(0);
     HideWaitAnim();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 
 #include "core/base/AppState.h"
 #include "documents/ColorCoding.h"
@@ -15,13 +16,12 @@
 
 namespace {
 
-// One document's open undo step. The cursor holds the document's edit block
-// open; steps for the same document nest by depth.
+// One document's open undo step, held open by the editor's edit step; steps
+// for the same document nest by depth.
 struct OpenStep {
     QPointer<Form1> document;
-    QTextCursor block;
+    std::shared_ptr<RichEdit::EditStep> block;
     int depth = 1;
-    int undoStepsBefore = 0;
 };
 
 // Innermost last. Writes run on the user-interface thread only.
@@ -42,10 +42,8 @@ OpenStep *openStepFor(const Form1 *document)
 }
 
 // Up, down, home and end go by screen lines, and the lines of text written
-// inside an edit block are laid out only when it ends. So the block is
-// closed around such a move and then taken up again: joined to the step it
-// already made, or begun anew when nothing was written yet (joining then
-// would fold the user's last edit into this write).
+// inside an edit block are laid out only when it ends. So the step is
+// paused around such a move and then taken up again.
 template <typename Move>
 void moveOutsideBlock(Form1 *document, Move &&move)
 {
@@ -54,17 +52,10 @@ void moveOutsideBlock(Form1 *document, Move &&move)
         move();
         return;
     }
-    QTextCursor block = step->block;
-    const int before = step->undoStepsBefore;
-    block.endEditBlock();
+    const std::shared_ptr<RichEdit::EditStep> block = step->block;
+    block->pause();
     move();
-    step = openStepFor(document);
-    if (!step || !document)
-        return;
-    if (document->Text1->document()->availableUndoSteps() > before)
-        step->block.joinPreviousEditBlock();
-    else
-        step->block.beginEditBlock();
+    block->resume();
 }
 
 // Where every write ends: typing goes on in plain text. A selection left for
@@ -274,17 +265,9 @@ DocWriter::Step::Step(const DocWriter &writer)
         ++steps.last().depth;
         return;
     }
-    RichEdit *ed = f->Text1;
-    // Colours still waiting are put in with the undo history off, and
-    // switching it off empties the history: that must not happen inside the step.
-    ed->finishColoring();
     OpenStep step;
     step.document = f;
-    // Undo puts the caret where the cursor that opened the block stood.
-    step.block = QTextCursor(ed->document());
-    step.block.setPosition(ed->selStart());
-    step.undoStepsBefore = ed->document()->availableUndoSteps();
-    step.block.beginEditBlock();
+    step.block = std::make_shared<RichEdit::EditStep>(f->Text1);
     steps.append(step);
 }
 
@@ -298,9 +281,8 @@ DocWriter::Step::~Step()
     endInText(steps.last().document);
     if (--steps.last().depth > 0)
         return;
-    QTextCursor block = steps.takeLast().block;
-    // A closed document's cursor has no document left; ending it does nothing.
-    block.endEditBlock();
+    // A closed document's step has no document left; ending it does nothing.
+    steps.takeLast().block->pause();
 }
 
 // ---------------------------------------------------------------------------

@@ -61,16 +61,11 @@ void stackDropFront(QList<QString> &stack, int n)
 // after the last inserted text.
 void applySteps(RichEdit *editor, const QList<int> &steps, int length, const QString &with)
 {
-    if (steps.isEmpty())
-        return;
-    editor->finishColoring();   // outside the one step to undo
-    QTextCursor block(editor->document());
-    block.beginEditBlock();
-    for (int p : steps) {
-        editor->select(p, length);
-        editor->setSelText(with);
-    }
-    block.endEditBlock();
+    QList<TextChange> changes;
+    changes.reserve(steps.size());
+    for (int p : steps)
+        changes.append({p, length, with});
+    ApplyTextChanges(editor, changes);
 }
 
 QWidget *dialogParent()
@@ -88,6 +83,17 @@ void findNextWithMessage(const QString &title, const QString &suffix)
 }
 
 } // namespace
+
+void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes)
+{
+    if (!editor || changes.isEmpty())
+        return;
+    RichEdit::EditStep step(editor);
+    for (const TextChange &c : changes) {
+        editor->select(c.pos, c.length);
+        editor->setSelText(c.text);
+    }
+}
 
 int SearchStart(int caret, int lastFoundPos, bool newSearch)
 {

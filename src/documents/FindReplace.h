@@ -37,6 +37,21 @@ int FindOccurrence(const QString &text, const QString &what, int start, int dire
 QList<int> ReplaceAllSteps(QString &text, const QString &what, const QString &with, int start, int direction,
                            bool matchCase);
 
+// One replacement in a text: length characters at pos become text.
+struct TextChange {
+    int pos;
+    int length;
+    QString text;
+    bool operator==(const TextChange &) const = default;
+};
+
+// Makes the changes in the editor one after another, each at its position
+// in the text as the ones before it left it, as one undo step. The step is
+// opened at the caret, so undo and redo put the caret back where the user
+// was, and the rest of the text keeps its colours. The caret ends after the
+// last change's text.
+void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes);
+
 // The editor-bound steps, on the given editor with the shared search state.
 // True when an occurrence was selected; false leaves the selection as it was.
 bool FindNextIn(RichEdit *editor);

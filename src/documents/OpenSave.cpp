@@ -128,8 +128,15 @@ std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &forma
                                   + QStringLiteral(" innehåller tecken som inte kan sparas som Windows-1252.\r\n\r\n"
                                                    "Vill du spara dokumentet som UTF-8 i stället?"),
                               MsgIcon::Question, MsgButtons::YesNo, Answer::No);
-    if (answer != Answer::Yes)
+    if (answer != Answer::Yes) {
+        // A user who pressed Enter must not believe the file was written.
+        msgBox(QStringLiteral("Spara dokument"),
+               QStringLiteral("Dokumentet ") + path
+                   + QStringLiteral(" sparades inte.\r\n\r\nTa bort de tecken som inte kan sparas som Windows-1252, "
+                                    "eller spara igen och svara Ja för att spara dokumentet som UTF-8."),
+               MsgIcon::Exclamation, MsgButtons::OK);
         return std::nullopt;
+    }
     format.encoding = TextCodec::Encoding::Utf8;
     format.bom = false;
     return encodeDocumentText(text, format, nullptr);

@@ -121,6 +121,37 @@ void shapeIfNeeded(RichEdit *editor, int from, int added)
     }
 }
 
+// Wrapped at word boundaries, a line is first laid out up to the end of the
+// word it is in, and only then, when that is too wide, broken anywhere: on a
+// run with nowhere to break, every screen line of it lays out the rest of
+// the run again (a run of 200,000 characters took a second per key, one of a
+// megabyte 15 seconds to open). Text holding such a run (minified script or
+// style, inline data) is wrapped anywhere instead, which lays each screen
+// line out once; other text keeps its words whole.
+constexpr int kLongUnbrokenRun = 2000;
+
+bool hasLongUnbrokenRun(const QTextDocument *doc, int from, int added)
+{
+    const int end = from + added;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= end; b = b.next()) {
+        if (b.length() <= kLongUnbrokenRun)
+            continue;
+        const QString t = b.text();
+        // The run that holds the change may begin before it and end after it.
+        const int lo = qMax(0, qMax(from - b.position(), 0) - kLongUnbrokenRun);
+        const int hi = qMin(int(t.size()), end - b.position() + kLongUnbrokenRun);
+        int run = 0;
+        for (int i = lo; i < hi; ++i) {
+            if (t.at(i).isSpace()) {
+                run = 0;
+            } else if (++run > kLongUnbrokenRun) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 QString breaksToLf(QString s)
 {
     s.replace(kParagraph, QLatin1Char('\n'));
@@ -207,6 +238,10 @@ void RichEdit::onContentsChange(int from, int removed, int added)
     // new characters.
     if (!m_formatOnly && added > 0 && (font().styleStrategy() & QFont::PreferNoShaping))
         shapeIfNeeded(this, from, added);
+    if (!m_formatOnly && added > 0 && wordWrapMode() != QTextOption::WrapAnywhere
+        && hasLongUnbrokenRun(document(), from, added))
+        // Told before the new text is laid out, so it is laid out once, this way.
+        setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
 QString RichEdit::text() const
@@ -537,6 +572,10 @@ void RichEdit::span(const QString &charSet, bool forward, bool negate)
 
 void RichEdit::setHideSelection(bool hide)
 {
+    if (m_editSteps > 0 && m_hideSelection) {
+        m_showSelectionAfterStep = !hide;
+        return;
+    }
     if (hide == m_hideSelection)
         return;
     if (hide) {
@@ -549,6 +588,54 @@ void RichEdit::setHideSelection(bool hide)
         m_hideSelection = false;
         setTextCursor(m_hiddenCursor);
     }
+}
+
+void RichEdit::stepEnded()
+{
+    if (--m_editSteps > 0 || !m_showSelectionAfterStep)
+        return;
+    m_showSelectionAfterStep = false;
+    setHideSelection(false);
+}
+
+RichEdit::EditStep::EditStep(RichEdit *editor) : m_editor(editor)
+{
+    if (!editor)
+        return;
+    editor->finishColoring();
+    m_block = QTextCursor(editor->document());
+    m_block.setPosition(editor->selStart());
+    m_undoStepsBefore = editor->document()->availableUndoSteps();
+    m_block.beginEditBlock();
+    ++editor->m_editSteps;
+    m_open = true;
+}
+
+RichEdit::EditStep::~EditStep()
+{
+    pause();
+}
+
+void RichEdit::EditStep::pause()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_block.endEditBlock();
+    if (m_editor)
+        m_editor->stepEnded();
+}
+
+void RichEdit::EditStep::resume()
+{
+    if (m_open || !m_editor)
+        return;
+    if (m_editor->document()->availableUndoSteps() > m_undoStepsBefore)
+        m_block.joinPreviousEditBlock();
+    else
+        m_block.beginEditBlock();
+    ++m_editor->m_editSteps;
+    m_open = true;
 }
 
 namespace {

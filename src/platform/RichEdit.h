@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -21,6 +22,11 @@ class QTimer;
 //
 // Colours are colour numbers: red in the low byte, green in the second,
 // blue in the third.
+//
+// Lines wrap at word boundaries until the text gets a run of more than 2,000
+// characters with no blank in it; from then on the editor wraps anywhere,
+// since breaking such a run at word boundaries costs time that grows with
+// the square of its length.
 class RichEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -79,9 +85,35 @@ public:
     // are in charSet (negate: that are not in it).
     void span(const QString &charSet, bool forward = true, bool negate = false);
 
-    // While true the selection is kept but not drawn.
+    // While true the selection is kept but not drawn. Shown again while an
+    // EditStep is open, it is drawn when the outermost step ends: inside the
+    // step the lines are not laid out anew, and drawing a selection over
+    // lines laid out for the old text reads past their end.
     bool hideSelection() const { return m_hideSelection; }
     void setHideSelection(bool hide);
+
+    // Program edits made while it lives are one undo step. The step is
+    // opened at the caret, so undo and redo put the caret back where the
+    // change was, not at the start of the text. Colours still waiting are
+    // put in first, outside the step (that needs the undo history off, which
+    // empties it). Steps nest; pause and resume let the lines be laid out in
+    // between (a move by screen lines needs them): resumed, the step goes on
+    // as the same undo step if it already changed something.
+    class EditStep {
+    public:
+        explicit EditStep(RichEdit *editor);
+        ~EditStep();
+        EditStep(const EditStep &) = delete;
+        EditStep &operator=(const EditStep &) = delete;
+        void pause();
+        void resume();
+
+    private:
+        QPointer<RichEdit> m_editor;
+        QTextCursor m_block;
+        int m_undoStepsBefore = 0;
+        bool m_open = false;
+    };
 
     // Colours many runs (sorted, not overlapping) with undo off; meant for a
     // text just put in, whose undo history is empty. Not counted as a change
@@ -155,6 +187,9 @@ private:
     void endSelectionEdit(const SelectionEdit &edit);
 
     bool m_hideSelection = false;
+    bool m_showSelectionAfterStep = false;
+    int m_editSteps = 0;
+    void stepEnded();
     QTextCursor m_hiddenCursor;
     int m_formatOnly = 0;
     mutable QString m_text;

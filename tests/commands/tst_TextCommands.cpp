@@ -32,6 +32,17 @@ std::optional<QList<ConversionEntry>> shippedTable(const QString &name)
     return parseConversionTable(*lines);
 }
 
+// A page of a few hundred lines, as people write them: tags, links,
+// comments, entities and Swedish letters on every line.
+QString longPage(int lines)
+{
+    QString page = u"<HTML>\n<HEAD><TITLE>Sida</TITLE></HEAD>\n<!-- överst -->\n<BODY>\n"_s;
+    for (int i = 0; i < lines; ++i)
+        page += u"<P CLASS=\"rad\">Rad %1: Åsa &amp; Örjan äter gröt, é &lt;ok&gt; <A HREF=\"s%1.htm\">länk</A></P>\n"_s
+                    .arg(i);
+    return page + u"</BODY>\n</HTML>\n"_s;
+}
+
 // How the table window is answered: 1 or 2 picks that table and OK, 0 closes
 // the window by its title bar.
 enum TableAnswer { CloseWindow = 0, HtmlCodes = 1, NumericCodes = 2 };
@@ -250,15 +261,16 @@ private Q_SLOTS:
         const QString toText = u"HTML till övriga tecken"_s;
         QTest::newRow("selection to codes") << toCodes << int(HtmlCodes) << u"x [å & ä] y"_s
                                             << u"x |&aring; &amp; &auml; y"_s;
-        QTest::newRow("whole document to codes, caret back where it was")
-            << toCodes << int(HtmlCodes) << u"å&amp;|ö"_s << u"&aring|;&amp;amp;&ouml;"_s;
+        QTest::newRow("whole document to codes, caret back where it was, entity kept")
+            << toCodes << int(HtmlCodes) << u"å&amp;|ö"_s << u"&aring|;&amp;&ouml;"_s;
         QTest::newRow("numeric, nothing to convert") << toCodes << int(NumericCodes) << u"a|bc"_s << u"a|bc"_s;
         QTest::newRow("numeric selection") << toCodes << int(NumericCodes) << u"[Ö<]"_s << u"|&#214;&#60;"_s;
         QTest::newRow("selection back to text") << toText << int(HtmlCodes) << u"a [&lt;&amp;lt;&Aring;] b"_s
                                                 << u"a |<&lt;Å b"_s;
-        QTest::newRow("whole document back, first character a match")
-            << toText << int(HtmlCodes) << u"&auml;x&amp;amp;|"_s << u"äx&amp;|"_s;
-        QTest::newRow("numeric back") << toText << int(NumericCodes) << u"&#38;#60; &#229;|"_s << u"&#60; å|"_s;
+        QTest::newRow("whole document back, first character a match, markup codes kept")
+            << toText << int(HtmlCodes) << u"&auml;x&amp;amp; &lt;|"_s << u"äx&amp;amp; &lt;|"_s;
+        QTest::newRow("numeric back, markup codes kept")
+            << toText << int(NumericCodes) << u"&#38;#60; &#229; &#34;|"_s << u"&#38;#60; å &#34;|"_s;
         QTest::newRow("closed window converts nothing, selection kept")
             << toCodes << int(CloseWindow) << u"x [å] y"_s << u"x [å] y"_s;
     }
@@ -279,14 +291,82 @@ private Q_SLOTS:
             QCOMPARE(state().DialogAnswer, answer);
     }
 
-    void wholeDocumentConversionIsOneUndoStep()
+    // Without a selection the whole page is converted and its markup stays:
+    // tags, comments, entities and the quotes of attribute values as written,
+    // the letters of the text converted, in one undo step.
+    void wholePageKeepsItsMarkup_data()
     {
-        setUp(editor(), u"<P>å ä ö & ü</P>|"_s);
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("eAcute");
+        QTest::addColumn<QString>("aRing");
+        QTest::newRow("named codes") << int(HtmlCodes) << u"&eacute;"_s << u"&aring;"_s;
+        QTest::newRow("numeric codes") << int(NumericCodes) << u"&#233;"_s << u"&#229;"_s;
+    }
+
+    void wholePageKeepsItsMarkup()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, eAcute);
+        QFETCH(QString, aRing);
+        const QString page =
+            u"<!DOCTYPE HTML>\n<HTML><HEAD><TITLE>Café</TITLE></HEAD>\n"
+            u"<!-- é i en kommentar > kvar -->\n"
+            u"<BODY ONLOAD=\"if (a>b) visa('é')\">\n"
+            u"<P ALIGN=\"center\">Åsa &amp; Örjan: 1 < 2, \"citat\" &lt;B&gt; &nbsp;é</P>\n"
+            u"<IMG SRC=\"bild.gif\" ALT=\"Vår é\">\n</BODY></HTML>|"_s;
+        setUp(editor(), page);
+        answerTableWindow(table);
+        run(u"Övriga tecken till HTML"_s);
+        const QString expected =
+            u"<!DOCTYPE HTML>\n<HTML><HEAD><TITLE>Caf%1</TITLE></HEAD>\n"
+            u"<!-- é i en kommentar > kvar -->\n"
+            u"<BODY ONLOAD=\"if (a>b) visa('é')\">\n"
+            u"<P ALIGN=\"center\">%2sa &amp; %3rjan: 1 < 2, \"citat\" &lt;B&gt; &nbsp;%1</P>\n"
+            u"<IMG SRC=\"bild.gif\" ALT=\"Vår é\">\n</BODY></HTML>"_s.arg(
+                eAcute, table == HtmlCodes ? u"&Aring;"_s : u"&#197;"_s,
+                table == HtmlCodes ? u"&Ouml;"_s : u"&#214;"_s);
+        QCOMPARE(editor()->text(), expected);
+        editor()->undo();
+        QCOMPARE(editor()->text(), QString(page).remove(u'|'));
+        QVERIFY(!editor()->document()->isUndoAvailable());
+
+        // And back: the letters come back, the markup codes stay codes.
+        editor()->setText(QString());
+        setUp(editor(), u"<P>"_s + aRing + u" &lt;B&gt; &amp; &quot;x&quot; &#60;|</P>"_s);
+        answerTableWindow(table);
+        run(u"HTML till övriga tecken"_s);
+        QCOMPARE(editor()->text(), u"<P>å &lt;B&gt; &amp; &quot;x&quot; &#60;</P>"_s);
+    }
+
+    // A selection is the user's choice: the table applies in full there.
+    void selectionConvertsMarkupCharacters()
+    {
+        setUp(editor(), u"<P>[<B>å & \"x\"</B>]</P>"_s);
         answerTableWindow(HtmlCodes);
         run(u"Övriga tecken till HTML"_s);
-        QCOMPARE(editor()->text(), u"&lt;P&gt;&aring; &auml; &ouml; &amp; &uuml;&lt;/P&gt;"_s);
-        editor()->document()->undo();
-        QCOMPARE(editor()->text(), u"<P>å ä ö & ü</P>"_s);
+        QCOMPARE(editor()->text(), u"<P>&lt;B&gt;&aring; &amp; &quot;x&quot;&lt;/B&gt;</P>"_s);
+    }
+
+    void markupOfAPage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("markup");   // the spans' text joined by "|"
+        QTest::newRow("tags and comment") << u"a<B>b</B><!-- c > d -->e"_s << u"<B>|</B>|<!-- c > d -->"_s;
+        QTest::newRow("quoted >") << u"<A TITLE=\"x>y\" HREF='p>q'>t"_s << u"<A TITLE=\"x>y\" HREF='p>q'>"_s;
+        QTest::newRow("a < that opens nothing is text") << u"1 < 2 <= 3 <"_s << QString();
+        QTest::newRow("declaration and processing") << u"<!DOCTYPE x><?xml v?>"_s << u"<!DOCTYPE x>|<?xml v?>"_s;
+        QTest::newRow("unclosed tag runs to the end") << u"a <P x"_s << u"<P x"_s;
+        QTest::newRow("unclosed comment runs to the end") << u"a <!-- b <P> c"_s << u"<!-- b <P> c"_s;
+    }
+
+    void markupOfAPage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, markup);
+        QStringList got;
+        for (const auto &[start, end] : markupSpans(text))
+            got << text.mid(start, end - start);
+        QCOMPARE(got.join(u'|'), markup);
     }
 
     void missingTableFile()
@@ -369,6 +449,9 @@ private Q_SLOTS:
         QCOMPARE(asked.buttons, MsgButtons::YesNo);
         QCOMPARE(asked.defaultButton, int(Answer::No));
         QVERIFY(asked.systemModal);
+        // It is one undo step, and the question says so.
+        QVERIFY(asked.text.contains(u"Du kan ångra funktionen i ett steg med Ångra."_s));
+        QVERIFY(!asked.text.contains(u"kan inte ångras"_s));
         QCOMPARE(state().DialogAnswer, answer);
         if (answer == Answer::No) {
             QCOMPARE(editor()->text(), text);
@@ -448,6 +531,78 @@ private Q_SLOTS:
         QCOMPARE(marked(editor()), before);
     }
 
+    // Every command that rewrites the whole page, on a long page in a shown
+    // window with the caret in the middle: the text changes, one undo takes
+    // it all back with the caret where it was, and redo brings it again.
+    void wholePageCommandsOnALongPage_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("table");      // the table window's answer, 0: no window
+        QTest::addColumn<QString>("question");   // a question answered Yes, empty: none
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("expectIn");   // a piece the result holds; empty: the page stays as it was
+        QTest::newRow("Swedish letters to codes") << u"SveHTML"_s << 0 << QString() << false << u"&Aring;sa"_s;
+        QTest::newRow("codes to Swedish letters") << u"HTMLSve"_s << 0 << QString() << false << u"Åsa &amp; Örjan äter"_s;
+        QTest::newRow("characters to codes") << u"Övriga tecken till HTML"_s << int(HtmlCodes) << QString()
+                                             << false << u"&eacute;"_s;
+        QTest::newRow("characters to numeric codes") << u"Övriga tecken till HTML"_s << int(NumericCodes)
+                                                     << QString() << false << u"&#233;"_s;
+        QTest::newRow("codes to characters") << u"HTML till övriga tecken"_s << int(HtmlCodes) << QString()
+                                             << false << u"Örjan äter gröt, é &lt;ok&gt;"_s;
+        QTest::newRow("upper case") << u"Versaler"_s << 0 << QString() << true << u"ÅSA"_s;
+        QTest::newRow("lower case") << u"Gemener"_s << 0 << QString() << true << u"<p class"_s;
+        QTest::newRow("remove codes") << u"Radera alla HTML-koder"_s << 0
+                                      << u"Denna funktion raderar alla HTML-koder"_s << false << u"Rad 1: "_s;
+        QTest::newRow("comment out") << u"Bortkommentera"_s << 0 << QString() << true << u"<!---<HTML>"_s;
+        QTest::newRow("line-break repair") << u"FormatText"_s << 0
+                                           << u"Denna funktion skapar nya radbrytningar"_s << false << QString();
+    }
+
+    void wholePageCommandsOnALongPage()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, table);
+        QFETCH(QString, question);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, expectIn);
+        QString page = longPage(300);
+        if (tool == u"HTMLSve"_s || tool == u"HTML till övriga tecken"_s)
+            page.replace(u"äter"_s, u"&auml;ter"_s);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        editor()->setText(page);
+        editor()->document()->clearUndoRedoStacks();
+        const int caret = int(page.size() / 2);
+        if (selectAll)
+            editor()->select(0, editor()->textLength());
+        else
+            editor()->setSelStart(caret);
+        const QString before = editor()->text();
+        if (table)
+            answerTableWindow(table);
+        if (!question.isEmpty())
+            m_prompts->expect(question, Answer::Yes);
+        run(tool);
+        QCoreApplication::processEvents();   // the editor is laid out and drawn
+        const QString after = editor()->text();
+        QCOMPARE(editor()->hideSelection(), false);
+        if (expectIn.isEmpty()) {
+            // The editor holds every line break as one already: nothing to mend.
+            QCOMPARE(after, before);
+            return;
+        }
+        QVERIFY2(after.contains(expectIn), qPrintable(after.left(300)));
+        editor()->undo();
+        QCoreApplication::processEvents();
+        QCOMPARE(editor()->text(), before);
+        QVERIFY(!editor()->document()->isUndoAvailable());
+        if (!selectAll)
+            QCOMPARE(editor()->textCursor().position(), caret);
+        editor()->redo();
+        QCoreApplication::processEvents();
+        QCOMPARE(editor()->text(), after);
+    }
+
     void lineBreakRepair_data()
     {
         QTest::addColumn<int>("answer");
@@ -467,6 +622,8 @@ private Q_SLOTS:
         QCOMPARE(asked.buttons, MsgButtons::YesNo);
         QCOMPARE(asked.defaultButton, int(Answer::No));
         QVERIFY(asked.systemModal);
+        QVERIFY(asked.text.contains(u"Du kan ångra funktionen i ett steg med Ångra."_s));
+        QVERIFY(!asked.text.contains(u"kan inte ångras"_s));
         QCOMPARE(state().DialogAnswer, answer);
         // Afterwards the caret is at the start and the selection shows again.
         QCOMPARE(marked(editor()), answer == Answer::Yes ? u"|rad ett rad två"_s : u"rad ett [rad] två"_s);

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void insertColoursOnlyTheNewText();
     void insertPlainAboveLimit();
     void updateColorCoding();
+    void updateKeepsTheUndoHistory();
     void updateRefusedWhenOff();
     void updateAnsweredNo();
     void markAllOccurrences_data();
@@ -320,9 +321,14 @@ void TstColorCoding::insertColoursOnlyTheNewText()
     QVERIFY(ed->isVisible());
     QVERIFY(!ed->hideSelection());
     QVERIFY(DocStates()[f->Tag].Dirty);
-    // One undo takes the whole insertion back.
+    // One undo takes the whole insertion back, the caret where it went in
+    // (after the text it had replaced); redo puts it back with the caret after it.
     ed->undo();
     QCOMPARE(ed->toRawText(), QStringLiteral("<B>gammal</B> slut"));
+    QCOMPARE(ed->textCursor().position(), 18);
+    ed->redo();
+    QCOMPARE(ed->toRawText(), QStringLiteral("<B>gammal</B> <B>ny</B>\nrad"));
+    QVERIFY(ed->textCursor().position() >= 14);
 }
 
 void TstColorCoding::insertPlainAboveLimit()
@@ -352,6 +358,31 @@ void TstColorCoding::updateColorCoding()
     QVERIFY(!underlinedAt(f->Text1, 3));
     QCOMPARE(f->Text1->selStart(), 0);
     QVERIFY(f->Text1->isVisible());
+}
+
+// The recolouring is one more undo step: what the user did before it can
+// still be undone, and undoing it brings back the old text with its marks.
+void TstColorCoding::updateKeepsTheUndoHistory()
+{
+    Form1 *f = loadDoc(QStringLiteral("<p>ett</p>"));
+    RichEdit *ed = f->Text1;
+    ed->setSelStart(6);
+    InsertTextColored(QStringLiteral(" <b>två</b>"));
+    MarkAllOccurrences(ed, QStringLiteral("ett"), 255, 0, 1);
+    QVERIFY(underlinedAt(ed, 3));
+    ed->setSelStart(4);
+    m_prompts->expect(QStringLiteral("bildmarkeringar"), Answer::Yes, QStringLiteral("Viktigt"));
+    UpdateColorCoding();
+    QVERIFY(!underlinedAt(ed, 3));
+    // Undo takes back the recolouring, then the marks, then the insertion.
+    ed->undo();
+    QVERIFY(underlinedAt(ed, 3));
+    QCOMPARE(ed->textCursor().position(), 4);
+    ed->undo();
+    QVERIFY(!underlinedAt(ed, 3));
+    QCOMPARE(ed->toRawText(), QStringLiteral("<p>ett <b>två</b></p>"));
+    ed->undo();
+    QCOMPARE(ed->toRawText(), QStringLiteral("<p>ett</p>"));
 }
 
 void TstColorCoding::updateRefusedWhenOff()

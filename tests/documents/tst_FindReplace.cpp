@@ -397,6 +397,35 @@ private Q_SLOTS:
         QCOMPARE(doc.editor->text(), QStringLiteral("&amp;a &amp;&amp; ÅÄ &amp;"));
     }
 
+    // Undo and redo of a replace-all leave the caret where the user was, not
+    // at the start of the text, so what is typed next lands there.
+    void undoOfReplaceAllKeepsTheCaret_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("forward") << 1;
+        QTest::newRow("backward") << 0;
+    }
+    void undoOfReplaceAllKeepsTheCaret()
+    {
+        QFETCH(int, direction);
+        QString text;
+        for (int i = 0; i < 200; ++i)
+            text += QStringLiteral("rad %1 med ord och ord\n").arg(i);
+        OpenDocument1 doc(text);
+        const int caret = int(text.indexOf(QStringLiteral("rad 100 ")));
+        doc.editor->setSelStart(caret);
+        state().SearchText = QStringLiteral("ord");
+        state().SearchDirection = direction;
+        state().NewSearch = true;
+        QVERIFY(ReplaceAllIn(doc.editor, QStringLiteral("ORD")) > 0);
+        doc.editor->undo();
+        QCOMPARE(doc.editor->text(), text);
+        QCOMPARE(doc.editor->textCursor().position(), caret);
+        doc.editor->redo();
+        QVERIFY(doc.editor->text() != text);
+        QVERIFY(doc.editor->textCursor().position() > 0);
+    }
+
     void replaceInString_data()
     {
         QTest::addColumn<QString>("text");

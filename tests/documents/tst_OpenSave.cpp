@@ -373,6 +373,8 @@ void TestOpenSave::charactersTheEncodingCannotHold()
     Form1 *f = open(path);
     MainWindowWithEnv::type(f, QStringLiteral("Ω"));
     fx.env.prompts->expect(QStringLiteral("UTF-8"), answer);
+    if (answer != Answer::Yes)
+        fx.env.prompts->expect(QStringLiteral("sparades inte"), Answer::OK);
     QCOMPARE(SaveDocument(path, 0), answer == Answer::Yes);
     QVERIFY(fx.env.prompts->allUsed());
     // Enter must not change the file's encoding.
@@ -442,9 +444,15 @@ void TestOpenSave::brokenUtf8IsNotDoubleEncoded()
     MainWindowFixture::type(f, QStringLiteral("Ω"));
     // The user takes the default answer.
     fx.env.prompts->expect(QStringLiteral("Vill du spara dokumentet som UTF-8 i stället?"), Answer::No);
+    // and is told that nothing was saved, and how to save.
+    fx.env.prompts->expect(QStringLiteral(" sparades inte."), Answer::OK);
     QVERIFY(!SaveDocument(path, 0));
     QVERIFY(fx.env.prompts->allUsed());
-    QCOMPARE(fx.env.prompts->shown.last().defaultButton, int(Answer::No));
+    QCOMPARE(fx.env.prompts->shown.at(fx.env.prompts->shown.size() - 2).defaultButton, int(Answer::No));
+    const MessageRequest &told = fx.env.prompts->shown.last();
+    QCOMPARE(told.icon, MsgIcon::Exclamation);
+    QVERIFY(told.text.contains(path));
+    QVERIFY(told.text.contains(QStringLiteral("svara Ja")));
     QCOMPARE(readAll(path), bytes);
     QVERIFY(DocStates()[1].Dirty);
 }

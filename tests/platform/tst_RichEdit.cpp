@@ -42,6 +42,10 @@ private Q_SLOTS:
     void textLooksTheSameUnshaped();
     void textThatNeedsShapingTurnsItOn_data();
     void textThatNeedsShapingTurnsItOn();
+    void unbrokenRunIsWrappedAnywhere_data();
+    void unbrokenRunIsWrappedAnywhere();
+    void editStepOpensAtTheCaret();
+    void selectionShownInsideAStepIsDrawnWhenItEnds();
 };
 
 void TestRichEdit::textCountsALineBreakAsOneCharacter()
@@ -829,6 +833,109 @@ void TestRichEdit::textThatNeedsShapingTurnsItOn()
         QVERIFY(shapes(ed));
         QCOMPARE(ed.text(), QStringLiteral("ax\n") + text + QStringLiteral("\nybc"));
     }
+}
+
+// A line with nowhere to break (minified script, inline data) is wrapped
+// anywhere, however it came in; text with blanks keeps its words whole.
+void TestRichEdit::unbrokenRunIsWrappedAnywhere_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("anywhere");
+    const QString run = QString(5000, QLatin1Char('x'));
+    QString spaced;
+    while (spaced.size() < 50000)
+        spaced += QStringLiteral("ord och mer text ");
+    QTest::newRow("set") << "set" << QStringLiteral("<p>\n") + run + QStringLiteral("\n</p>") << true;
+    QTest::newRow("inserted") << "insert" << run << true;
+    QTest::newRow("typed at the end of a run") << "type" << QString(2000, QLatin1Char('y')) << true;
+    QTest::newRow("spaced long line") << "set" << spaced << false;
+    QTest::newRow("a run just short") << "set" << QString(2000, QLatin1Char('z')) + QStringLiteral(" a") << false;
+}
+
+void TestRichEdit::unbrokenRunIsWrappedAnywhere()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(bool, anywhere);
+    RichEdit ed;
+    ed.resize(400, 300);
+    ed.show();
+    QCOMPARE(ed.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (how == QLatin1String("set")) {
+        ed.setText(text);
+    } else if (how == QLatin1String("insert")) {
+        ed.setText(QStringLiteral("a b\nc d"));
+        ed.setSelStart(2);
+        ed.setSelText(text);
+    } else {
+        ed.setText(text);
+        QCOMPARE(ed.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        ed.setFocus();
+        QTest::keyClicks(&ed, QStringLiteral("yy"));
+    }
+    QCOMPARE(ed.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Either way the long line fits the window: it is broken into many.
+    ed.viewport()->repaint();
+    QTextBlock longest = ed.document()->begin();
+    for (QTextBlock b = longest; b.isValid(); b = b.next())
+        if (b.length() > longest.length())
+            longest = b;
+    QVERIFY(longest.lineCount() > 10);
+}
+
+// Undo of a step puts the caret where the step began, also when the step
+// made its changes far from there; redo puts back the changes.
+void TestRichEdit::editStepOpensAtTheCaret()
+{
+    RichEdit ed;
+    ed.setText(QStringLiteral("0123456789abcdefghij"));
+    ed.document()->clearUndoRedoStacks();
+    ed.setSelStart(12);
+    {
+        RichEdit::EditStep step(&ed);
+        ed.select(18, 1);
+        ed.setSelText(QStringLiteral("IJ"));
+        ed.select(2, 1);
+        ed.setSelText(QStringLiteral("TWO"));
+    }
+    QCOMPARE(ed.text(), QStringLiteral("01TWO3456789abcdefghIJj"));
+    ed.undo();
+    QCOMPARE(ed.text(), QStringLiteral("0123456789abcdefghij"));
+    QVERIFY(!ed.document()->isUndoAvailable());
+    QCOMPARE(ed.textCursor().position(), 12);
+    ed.redo();
+    QCOMPARE(ed.text(), QStringLiteral("01TWO3456789abcdefghIJj"));
+}
+
+// Drawing a selection over lines laid out for the text before the step
+// would read past their end: shown again inside a step, the selection is
+// drawn when the outermost step ends.
+void TestRichEdit::selectionShownInsideAStepIsDrawnWhenItEnds()
+{
+    RichEdit ed;
+    ed.resize(400, 300);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("rad %1 med text\n").arg(i);
+    ed.setText(text);
+    ed.select(2000, 40);
+    ed.setHideSelection(true);
+    {
+        RichEdit::EditStep outer(&ed);
+        RichEdit::EditStep inner(&ed);
+        ed.select(0, ed.textLength());
+        ed.setSelText(QStringLiteral("kort"));
+        ed.setSelStart(2);
+        ed.setHideSelection(false);
+        QVERIFY(ed.hideSelection());   // not yet
+        QCOMPARE(ed.textCursor().hasSelection(), false);
+    }
+    QVERIFY(!ed.hideSelection());
+    QCOMPARE(ed.textCursor().position(), 2);
+    ed.viewport()->repaint();
 }
 
 QTEST_MAIN(TestRichEdit)

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "commands/Dispatcher.h"
+#include "commands/NewPage.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
@@ -76,8 +77,12 @@ QString attributeText(const QList<Row> &rows)
 {
     QString text;
     for (const Row &r : rows) {
+        // An attribute left empty is left out: ISMAP="" alone would turn a
+        // picture into a server-side map, WIDTH="" breaks its size.
+        if (r.value.isEmpty())
+            continue;
         const QString value = r.choices.contains(r.value) ? r.value.toUpper() : r.value;
-        text += QLatin1Char(' ') + r.name.toUpper() + QStringLiteral("=\"") + value + QLatin1Char('"');
+        text += QLatin1Char(' ') + r.name.toUpper() + QStringLiteral("=\"") + PageText::quoted(value) + QLatin1Char('"');
     }
     return text;
 }

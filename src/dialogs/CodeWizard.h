@@ -43,8 +43,9 @@ QList<Row> rowsOf(const QString &attributeList);
 enum class Picker { None, Color, Link, Sound, Picture };
 Picker pickerFor(const QString &choice);
 
-// The attribute text: for every row a blank, the name, "=" and the value in
-// double quotes, empty values too. A value that is one of the row's own
+// The attribute text: for every row with a value a blank, the name, "=" and
+// the value in double quotes (a double quote in it written "&quot;"); rows
+// left empty are left out. A value that is one of the row's own
 // choices is written in capitals like the name; anything else (a file name,
 // an address, a colour, an anchor, text the user typed) keeps its case, as
 // a web server on a case-sensitive file system needs it.

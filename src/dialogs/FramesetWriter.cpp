@@ -55,7 +55,7 @@ QString borderAttributes(bool invisibleBorders)
 
 QString frameLine(const Frameset &f, int frame)
 {
-    return QStringLiteral("       <FRAME SRC=") + quoted(f.documents.value(frame - 1).toLower())
+    return QStringLiteral("       <FRAME SRC=") + quoted(f.documents.value(frame - 1))
            + QStringLiteral(" NAME=") + quoted(QStringLiteral("Ram") + QString::number(frame))
            + QStringLiteral(" MARGINWIDTH=") + quoted(marginValue(f.marginWidth)) + QStringLiteral(" MARGINHEIGHT=")
            + quoted(marginValue(f.marginHeight)) + QStringLiteral(" SCROLLING=")

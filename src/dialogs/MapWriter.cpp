@@ -39,7 +39,7 @@ DocPieces mapPieces(const QString &pictureFile, const QString &mapName, const QS
     DocPieces pieces{
         {PieceRole::Text, CrLf},
         {PieceRole::Comment, QStringLiteral("<!-----IMAGEMAP----->") + CrLf},
-        {PieceRole::Picture, QStringLiteral("<IMG SRC=") + Q + pictureFile.toLower() + Q + QStringLiteral(" BORDER=") + Q
+        {PieceRole::Picture, QStringLiteral("<IMG SRC=") + Q + pictureFile + Q + QStringLiteral(" BORDER=") + Q
                                  + QLatin1Char('0') + Q + QStringLiteral(" USEMAP=") + Q + QLatin1Char('#') + mapName + Q
                                  + QLatin1Char('>') + CrLf},
         {PieceRole::Picture, QStringLiteral("<MAP NAME=") + Q + mapName + Q + QLatin1Char('>') + CrLf},

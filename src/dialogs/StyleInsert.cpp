@@ -15,6 +15,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/TagScanner.h"
 #include "platform/RichEdit.h"
 
 // ---------------------------------------------------------------------------
@@ -77,7 +78,7 @@ std::optional<int> headInsertPosition(const QString &text)
             from = after;
             continue;
         }
-        const qsizetype close = text.indexOf(QLatin1Char('>'), after);
+        const qsizetype close = tagEnd(text, after);
         if (close < 0)
             return std::nullopt;
         qsizetype pos = close + 1;

@@ -61,7 +61,7 @@ void Tablebox::Command1_Click()
     }
     const QString folder = AppPaths::appPath();
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".kol");
-    const QString shown = folder.toLower() + QLatin1Char('/') + name.toLower() + QStringLiteral(".kol");
+    const QString shown = path;
     if (QFileInfo::exists(path)) {
         const int answer = msgBox(QStringLiteral("Spara kolumn"),
                                   QStringLiteral("Filen ") + shown + QStringLiteral(" finns redan! Vill du skriva över den?"),
@@ -130,7 +130,7 @@ void Tablebox::Command2_Click()
         setCellText(r, c, loaded->cellLines.at(i));
     }
     SetColBredd();
-    Mallfil->setText(path->toLower());
+    Mallfil->setText(*path);
 }
 
 void Tablebox::Command3_Click()

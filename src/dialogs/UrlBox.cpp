@@ -92,7 +92,7 @@ QString areaLine(const QString &coords, const QString &address, const QString &e
 DocPieces metaRefresh(const QString &interval, const QString &address)
 {
     return {{PieceRole::Tag, QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"") + interval
-                                 + QStringLiteral("; URL=") + address.toLower() + QStringLiteral("\">")}};
+                                 + QStringLiteral("; URL=") + address + QStringLiteral("\">")}};
 }
 
 DocPieces pictureLink(const QString &address, const QString &pictureName, const QString &sizeText)
@@ -497,7 +497,7 @@ void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
     if (!w)
         return;
     CopyToWorkDir(folder, fileName);
-    w->write(LinkHtml::pictureLink(st.ChosenFile.toLower(), fileName, GetImageSizeAttr(joinPath(folder, fileName))));
+    w->write(LinkHtml::pictureLink(st.ChosenFile, fileName, GetImageSizeAttr(joinPath(folder, fileName))));
     if (RichEdit *ed = w->editor())
         ed->setFocus();
 }

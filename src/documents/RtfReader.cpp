@@ -422,6 +422,10 @@ private:
             m_paraHeading = param >= 0 && param <= 8 ? param + 1 : 0;
         } else if (w == "intbl") {
             m_inTable = true;
+        } else if (w == "trowd") {
+            // A row definition opens a row: its cells follow, with or
+            // without "\intbl" on their paragraphs.
+            m_inRow = true;
         } else if (w == "cell" || w == "nestcell") {
             endCell();
         } else if (w == "row" || w == "nestrow") {
@@ -593,7 +597,8 @@ private:
         int run = 0;
     };
 
-    Runs &currentRuns() { return m_inTable ? m_cell : m_para; }
+    bool inCell() const { return m_inTable || m_inRow; }
+    Runs &currentRuns() { return inCell() ? m_cell : m_para; }
 
     Runs &runsAt(const Place &p) { return p.inCell ? m_cell : m_para; }
 
@@ -612,12 +617,12 @@ private:
         Runs &runs = currentRuns();
         // Kept as a GIF when the file does not say what the picture is.
         runs.append(Run{QString(), st().format, QStringLiteral("gif")});
-        m_pictureAt = Place{true, m_inTable, int(runs.size()) - 1};
+        m_pictureAt = Place{true, inCell(), int(runs.size()) - 1};
     }
 
     void endParagraph()
     {
-        if (m_inTable) {
+        if (inCell()) {
             // A paragraph inside a cell: a line of the cell.
             appendText(QStringLiteral("\n"));
             return;
@@ -650,6 +655,7 @@ private:
             endCell();
         flushRow();
         m_inTable = false;
+        m_inRow = false;
     }
 
     void flushRow()
@@ -683,6 +689,7 @@ private:
     QList<Runs> m_row;
     int m_paraHeading = 0;
     bool m_inTable = false;
+    bool m_inRow = false;   // between a row definition and its "\row"
     int m_pendingSkip = 0;
     QChar m_highSurrogate;
     QList<int> m_colors;

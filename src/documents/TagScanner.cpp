@@ -32,3 +32,27 @@ QList<TagRun> scanTags(QStringView text, int offset)
     forEachTag(text, offset, [&runs](const TagRun &r) { runs.append(r); });
     return runs;
 }
+
+qsizetype tagEnd(QStringView text, qsizetype from)
+{
+    const qsizetype n = text.size();
+    bool afterEquals = false;
+    for (qsizetype i = qMax<qsizetype>(0, from); i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'>')
+            return i;
+        if (afterEquals && (c == u'"' || c == u'\'')) {
+            // A quote never closed quotes nothing: the tag then ends at its next ">".
+            if (const qsizetype close = text.indexOf(QChar(c), i + 1); close >= 0) {
+                i = close;
+                afterEquals = false;
+                continue;
+            }
+        }
+        if (c == u'=')
+            afterEquals = true;
+        else if (!(c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0x2029))
+            afterEquals = false;
+    }
+    return -1;
+}

@@ -49,3 +49,11 @@ void forEachTag(QStringView text, int offset, Fn &&fn)
 // tag texts ("<>" or a final "<") give no run: there is nothing to colour, so
 // a text of fewer than two characters never gives one.
 QList<TagRun> scanTags(QStringView text, int offset = 0);
+
+// Where a tag ends: the position of the first ">" at or after from that
+// stands outside a quoted attribute value; -1 when none follows. from is the
+// tag's "<" or any position inside the tag before its first value. A quote
+// (double or single) opens a value only right after "=" (blanks between are
+// allowed), so an apostrophe in an unquoted word does not; a quote that is
+// never closed quotes nothing.
+qsizetype tagEnd(QStringView text, qsizetype from);

@@ -139,6 +139,10 @@ void FileSelectBox::Form_Load()
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
     Check3->setToolTip(QStringLiteral("Aktuell arbetskatalog: ") + state().WorkDir);
+    // The tags name each file without its folder, so the files are copied
+    // beside the page whenever automatic copying is on, as every other
+    // picture path does.
+    Check3->setChecked(state().AutoCopyOn == 1);
     File1_PathChange();
 }
 

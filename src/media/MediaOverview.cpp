@@ -5,6 +5,8 @@
 #include <QSet>
 #include <cmath>
 
+#include "documents/TagScanner.h"
+
 namespace MediaOverview {
 
 namespace {
@@ -127,7 +129,7 @@ std::optional<Span> findTag(const QString &text, Kind kind, const QString &name)
             return std::nullopt;
         const qsizetype nameStart = p + start.size();
         if (QStringView(text).mid(nameStart, wanted.size()) == wanted) {
-            const qsizetype close = text.indexOf(QLatin1Char('>'), nameStart + wanted.size());
+            const qsizetype close = tagEnd(text, nameStart + wanted.size());
             const qsizetype end = close < 0 ? text.size() : close + 1;
             return Span{int(p), int(end - p)};
         }

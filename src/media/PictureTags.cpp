@@ -2,6 +2,7 @@
 
 #include "core/base/Helpers.h"
 #include "documents/Form1.h"
+#include "documents/TagScanner.h"
 
 namespace PictureTags {
 
@@ -99,7 +100,7 @@ BackgroundPlan planBackground(const QString &text)
             at = bare;
         if (at >= 0) {
             const qsizetype tagStart = start + at;
-            const qsizetype close = lower.indexOf(QLatin1Char('>'), qMax(tagStart, nextFree));
+            const qsizetype close = tagEnd(lower, qMax(tagStart, nextFree));
             if (close >= 0) {
                 if (line.contains(u" background="))
                     ++plan.withBackground;

@@ -236,7 +236,7 @@ void FilePage::FillFileTypeTree()
         if (g < 0)
             continue;
         auto *item = new QTreeWidgetItem(groupItems.at(g));
-        item->setText(0, name.toLower());
+        item->setText(0, name);
         item->setData(0, NameRole, name);
         item->setIcon(0, icons[groups.at(g).image]);
     }
@@ -501,7 +501,7 @@ void FilePage::DeleteTreeFile()
         return;
     const QString path = joinPath(folder(), m_fileName);
     const int answer = msgBox(QStringLiteral("Radera markerad fil"),
-                              QStringLiteral("Vill du radera filen ") + path.toLower() + QStringLiteral(" från hårddisken?"),
+                              QStringLiteral("Vill du radera filen ") + path + QStringLiteral(" från hårddisken?"),
                               MsgIcon::Question, MsgButtons::YesNo, Answer::No, true);
     state().DialogAnswer = answer;
     if (answer != Answer::Yes)

@@ -1,5 +1,7 @@
 #include "sidepanel/LinkTree.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -28,10 +30,23 @@ constexpr qint64 MaxPageBytes = qint64(64) * 1024 * 1024;
 
 } // namespace
 
+namespace {
+
+// keyword as a word of its own: "frame src" inside "iframe src" does not count.
+bool holdsWord(const QString &text, const QString &keyword)
+{
+    for (qsizetype at = text.indexOf(keyword, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(keyword, at + 1, Qt::CaseInsensitive))
+        if (at == 0 || !isNameChar(text.at(at - 1)))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString linkKeyword(const QString &text)
 {
-    return text.contains(QLatin1String("frame src"), Qt::CaseInsensitive) ? QStringLiteral("frame src")
-                                                                           : QStringLiteral("href");
+    return holdsWord(text, QStringLiteral("frame src")) ? QStringLiteral("frame src") : QStringLiteral("href");
 }
 
 bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &position, QString &target)
@@ -77,12 +92,22 @@ bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &pos
 
 QStringList linkTargets(const QString &text)
 {
+    // A page's inline frames are links of the page as much as its hyperlinks
+    // are; they are listed with them in the order they stand.
+    QList<std::pair<qsizetype, QString>> found;
+    QStringList keywords{linkKeyword(text)};
+    if (keywords.constFirst() == QLatin1String("href"))
+        keywords << QStringLiteral("iframe src");
+    for (const QString &keyword : std::as_const(keywords)) {
+        qsizetype pos = 0;
+        QString target;
+        while (ParseLinkTarget(keyword, text, pos, target))
+            found.append({pos, target});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList out;
-    const QString keyword = linkKeyword(text);
-    qsizetype pos = 0;
-    QString target;
-    while (ParseLinkTarget(keyword, text, pos, target))
-        out << target;
+    for (const auto &f : std::as_const(found))
+        out << f.second;
     return out;
 }
 
@@ -131,6 +156,17 @@ const PathResolver::Listing &PathResolver::listing(const QString &folder)
 
 PathResolver::Result PathResolver::resolve(const QString &folder, const QString &relative)
 {
+    Result r = resolveParts(folder, relative, false);
+    if (!r.exists) {
+        const Result loose = resolveParts(folder, relative, true);
+        if (loose.exists)
+            r.caseOnlyMatch = loose.path;
+    }
+    return r;
+}
+
+PathResolver::Result PathResolver::resolveParts(const QString &folder, const QString &relative, bool ignoreCase)
+{
     struct Part {
         QString name;
         bool found;
@@ -165,7 +201,7 @@ PathResolver::Result PathResolver::resolve(const QString &folder, const QString 
             const Listing &l = listing(pathOf());
             if (auto e = l.exact.constFind(p); e != l.exact.constEnd()) {
                 part = Part{p, true, *e};
-            } else if (auto c = l.byLower.constFind(p.toLower()); c != l.byLower.constEnd()) {
+            } else if (auto c = l.byLower.constFind(p.toLower()); ignoreCase && c != l.byLower.constEnd()) {
                 part = Part{c->name, true, c->isDir};
             }
         }
@@ -254,6 +290,11 @@ bool classify(const QString &target, const QString &pageFile, const QString &fol
         if (folderTarget && !text.endsWith(QLatin1Char('/')))
             text += QLatin1Char('/');
         out.text = text + suffix;
+        // Found only when letter case is ignored: a case-sensitive server
+        // would not find it either, so say what the file is called.
+        if (!exists && !r.caseOnlyMatch.isEmpty())
+            out.text += QStringLiteral(" (heter ") + QDir(folder).relativeFilePath(r.caseOnlyMatch)
+                        + QStringLiteral(" på disken)");
     }
     if (rootRelative)
         out.image = exists ? FoundImage : MissingImage;

@@ -15,7 +15,8 @@ enum Image { RootImage = 1, FoundImage = 2, WebImage = 3, FtpImage = 4, MailImag
 inline const QString RootKey = QStringLiteral("[DOKUMENT-STRUKTUR]");
 
 // "frame src" when the text holds a frame source anywhere (letter case does
-// not count), else "href": a frameset page lists its frames and nothing else.
+// not count; "iframe src" is no frame source), else "href": a frameset page
+// lists its frames and nothing else.
 QString linkKeyword(const QString &text);
 
 // The next value of keyword (an attribute name; letter case does not count)
@@ -24,7 +25,8 @@ QString linkKeyword(const QString &text);
 // position moves past the value; false when no further value is found.
 bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &position, QString &target);
 
-// Every link target of the text in order, as written.
+// Every link target of the text in order, as written: the frame sources of a
+// frameset page, else the hyperlinks and inline-frame sources.
 QStringList linkTargets(const QString &text);
 
 // The scheme of an address ("http" for "http://x.se"): letters, digits and
@@ -32,17 +34,20 @@ QStringList linkTargets(const QString &text);
 // a local target.
 QString schemeOf(const QString &target);
 
-// Finds local files the way a web server on Windows would: each part of the
-// path exactly when it exists, else the one entry of that folder whose name
-// differs only in letter case. Folder listings are read once per resolver, so
-// one resolver serves a whole build.
+// Finds local files the way a case-sensitive web server would: every part of
+// the path must be spelt as on disk. A path that exists only when letter case
+// is ignored is not found; its spelling on disk is given beside it so the
+// user can mend the link. Folder listings are read once per resolver, so one
+// resolver serves a whole build.
 class PathResolver {
 public:
     struct Result {
-        QString path;        // absolute, cleaned, in the spelling on disk as far as found
+        QString path;        // absolute and cleaned, as written
         QStringList parts;   // the target's own parts ("..", ".", names) as they are shown
         bool exists = false;
         bool isDir = false;
+        // Not found, but there when letter case is ignored: that path as it is spelt on disk.
+        QString caseOnlyMatch;
     };
     // Forgets what was read: the next look-ups read the folders again.
     void clear() { m_listings.clear(); }
@@ -52,6 +57,7 @@ public:
     bool holdsFile(const QString &folder);
 
 private:
+    Result resolveParts(const QString &folder, const QString &relative, bool ignoreCase);
     struct Entry {
         QString name;
         bool isDir = false;
@@ -68,7 +74,7 @@ private:
 
 struct Node {
     QString key;       // unique in the tree: an absolute path (with "#..." or "?..."), or the address itself
-    QString text;      // as shown: the target with the names found on disk
+    QString text;      // as shown: the target as written, with the spelling on disk when only letter case differs
     int image = 0;
     QString file;      // the local file or folder the node names; empty for web, ftp and e-mail links
     bool isFolder = false;

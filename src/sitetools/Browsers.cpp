@@ -329,21 +329,36 @@ void OpenWorkshopPage()
     openWithDefault(WorkshopPageAddress(), QStringLiteral("Sidan kan inte visas"));
 }
 
+std::optional<QString> homePageIn(const QStringList &lines)
+{
+    // Every address line replaces the one before; a label before the address
+    // ("Hemsida: http://...") or text after it is not part of it.
+    std::optional<QString> address;
+    for (const QString &line : lines) {
+        qsizetype at = line.indexOf(QStringLiteral("http://"), 0, Qt::CaseInsensitive);
+        if (const qsizetype s = line.indexOf(QStringLiteral("https://"), 0, Qt::CaseInsensitive);
+            s >= 0 && (at < 0 || s < at))
+            at = s;
+        if (at < 0)
+            continue;
+        qsizetype end = at;
+        while (end < line.size() && !line.at(end).isSpace())
+            ++end;
+        const QString candidate = line.mid(at, end - at);
+        if (isWebAddress(candidate))
+            address = candidate;
+    }
+    return address;
+}
+
 void OpenHomePage()
 {
     QString address = QStringLiteral("https://www.orbelune.se/");
-    // Every address line of the file replaces the one before.
     const QString dat = AppPaths::path(QStringLiteral("sys/homepage.dat"));
     if (QFileInfo(dat).isFile()) {
         if (const std::optional<QStringList> lines = TextCodec::readDataLines(dat)) {
-            for (const QString &line : *lines) {
-                if (!line.contains(QStringLiteral("http://"), Qt::CaseInsensitive) &&
-                    !line.contains(QStringLiteral("https://"), Qt::CaseInsensitive))
-                    continue;
-                const QString candidate = line.trimmed();
-                if (isWebAddress(candidate))
-                    address = candidate;
-            }
+            if (const std::optional<QString> found = homePageIn(*lines))
+                address = *found;
         }
     }
     openWithDefault(address, QStringLiteral("Hemsidan kan inte visas"));

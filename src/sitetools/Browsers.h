@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,6 +52,11 @@ void PreviewInDefaultBrowser();
 bool PreviewInNetscape(const QString &file, bool inNewWindow);
 // The tool "Netscape": the preview file in the second browser.
 void DoPreviewNetscape();
+
+// The home-page address of the lines of "sys/homepage.dat": the address
+// (from "http://" or "https://" up to the next blank) of the last line that
+// holds a valid one; nothing when no line does.
+std::optional<QString> homePageIn(const QStringList &lines);
 
 // "sys/tarvik webresurs/index.html" with the default program.
 void OpenWebResurs();

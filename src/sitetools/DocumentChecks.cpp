@@ -1,5 +1,6 @@
 #include "sitetools/DocumentChecks.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -11,6 +12,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/TagScanner.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
@@ -31,7 +33,7 @@ QList<Tag> walkTags(const QString &text)
         const qsizetype lt = text.indexOf(QLatin1Char('<'), from);
         if (lt < 0)
             break;
-        const qsizetype gt = text.indexOf(QLatin1Char('>'), lt + 1);
+        const qsizetype gt = tagEnd(text, lt + 1);
         if (gt < 0) {
             tags.append(Tag{int(lt), text.mid(lt + 1), false});
             break;
@@ -73,7 +75,7 @@ QString pathPart(QString value)
 void look(LinkTree::PathResolver &resolver, const QString &folder, const Tag &tag, const QString &value,
           QList<CheckedLink> &out)
 {
-    CheckedLink link{tag.pos, tag.content, value, QString(), false};
+    CheckedLink link{tag.pos, tag.content, value, QString(), false, QString()};
     const QString relative = pathPart(value);
     // Only an anchor or a query: a place in the document itself.
     if (relative.isEmpty())
@@ -81,6 +83,8 @@ void look(LinkTree::PathResolver &resolver, const QString &folder, const Tag &ta
     const LinkTree::PathResolver::Result r = resolver.resolve(folder, relative);
     link.path = r.path;
     link.found = r.exists && !r.isDir;
+    if (!link.found)
+        link.caseOnlyMatch = r.caseOnlyMatch;
     out.append(link);
 }
 
@@ -109,6 +113,23 @@ QList<CheckedLink> checkLinks(const QString &text, const QString &folder)
         }
     }
     return out;
+}
+
+QString caseOnlyNote(const QList<CheckedLink> &broken, const QString &folder)
+{
+    QString note;
+    for (const CheckedLink &l : broken) {
+        if (l.caseOnlyMatch.isEmpty())
+            continue;
+        const QString line = QStringLiteral("\n") + pathPart(l.value) + QStringLiteral(" heter ")
+                             + QDir(folder).relativeFilePath(l.caseOnlyMatch) + QStringLiteral(" på disken");
+        if (!note.contains(line + QLatin1Char('\n')) && !note.endsWith(line))
+            note += line;
+    }
+    if (note.isEmpty())
+        return note;
+    return QStringLiteral("\n\nStora och små bokstäver skiljer sig från filens namn (en webbserver skiljer på dem):")
+           + note;
 }
 
 QList<CheckedLink> brokenLinks(const QString &text, const QString &folder)
@@ -235,10 +256,10 @@ void CheckBrokenLinks(const QString &text, const QString &fileName)
     st.DialogAnswer =
         msgBox(QStringLiteral("Varning: ") + QString::number(broken.size()) +
                    QStringLiteral(" st brutna länkar finns i dokumentet"),
-               QStringLiteral("Dokumentet ") + fileName.toLower() +
+               QStringLiteral("Dokumentet ") + fileName +
                    QStringLiteral(" innehåller brutna länkar, där dokument- eller bildfiler i respektive länk saknas i "
                                   "katalogen ") +
-                   folder.toLower() +
+                   folder + DocChecks::caseOnlyNote(broken, folder) +
                    QStringLiteral("\n\nVill du att dessa brutna länkar skall strykas under för att du skall kunna "
                                   "hitta samt åtgärda dem?"),
                MsgIcon::Exclamation, MsgButtons::YesNo, Answer::No, true);

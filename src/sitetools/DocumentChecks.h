@@ -32,6 +32,7 @@ struct CheckedLink {
     QString value;        // the value as written
     QString path;         // the file looked for
     bool found = false;
+    QString caseOnlyMatch; // not found, but there in another letter case: its path on disk
 };
 // The links and pictures of the text the check looks up, each with the file
 // it names in folder and whether that file is there. A tag whose content
@@ -41,6 +42,10 @@ struct CheckedLink {
 // web servers the pages were written for.
 QList<CheckedLink> checkLinks(const QString &text, const QString &folder);
 // Those of them that are missing.
+// The lines the broken-link message adds for links that name a file in the
+// wrong letter case: each such value with the file's name on disk
+// (relative to folder); empty when there is none.
+QString caseOnlyNote(const QList<CheckedLink> &broken, const QString &folder);
 QList<CheckedLink> brokenLinks(const QString &text, const QString &folder);
 
 // The absolute address of a link tag's content that the case check looks

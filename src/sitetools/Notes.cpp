@@ -144,11 +144,29 @@ QString noteOfFile(const QString &fileText)
     return text;
 }
 
+QString registrationKey(const QString &documentPath)
+{
+    return QStringLiteral("sha1-")
+           + QString::fromLatin1(QCryptographicHash::hash(documentPath.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void registerNote(const QString &documentPath, const QString &noteFile)
+{
+    Services::settings().set(Section, registrationKey(documentPath), noteFile);
+}
+
 QString registeredNote(const QString &documentPath)
 {
     if (documentPath.isEmpty())
         return QString();
-    return Services::settings().get(Section, documentPath);
+    if (const std::optional<QString> v = Services::settings().value(Section, registrationKey(documentPath)))
+        return *v;
+    // Registrations written before were keyed by the path itself: only the
+    // one spelt exactly like this path is this document's.
+    for (const auto &entry : Services::settings().list(Section))
+        if (entry.first == documentPath)
+            return entry.second;
+    return QString();
 }
 
 } // namespace Notes
@@ -339,14 +357,14 @@ void EgnaNotes::Command4_Click()
         tellNotSaved(m_noteFile);
         return;
     }
-    Services::settings().set(Notes::Section, document, m_noteFile);
+    Notes::registerNote(document, m_noteFile);
 }
 
 void EgnaNotes::Command3_Click()
 {
     const QString document = txtDokument->text();
     if (!document.isEmpty())
-        Services::settings().set(Notes::Section, document, QString());
+        Notes::registerNote(document, QString());
 }
 
 void EgnaNotes::Command2_Click()

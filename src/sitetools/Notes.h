@@ -16,7 +16,8 @@ class QPushButton;
 // opened, and one note per day, shown at start while reminders are on
 // ("ShowReminder"). Notes live in the installation's "anteckningar" folder;
 // a document's note is registered in the settings section "anteckningar"
-// under the document's full path, with the note file's full path as value.
+// under a key made from the document's full path (registrationKey), with the
+// note file's full path as value.
 //
 // ShowDayNote and ShowDocNoteAtOpen are declared for the start-up and the
 // documents in sitetools/SiteServices.h.
@@ -43,6 +44,13 @@ QStringList noteFileLines(const QString &startTime, const QString &note);
 QString noteOfFile(const QString &fileText);
 
 // The note file registered for a document, empty when none.
+// The settings key of a document's note: "sha1-" and the SHA-1 of the full
+// path in hex. Settings keys match without regard to letter case, so a key
+// holding the path itself would give "/a/Index.htm" and "/a/index.htm" one
+// note; their hashes differ in more than case.
+QString registrationKey(const QString &documentPath);
+// Sets (or, with an empty noteFile, clears) the document's registration.
+void registerNote(const QString &documentPath, const QString &noteFile);
 QString registeredNote(const QString &documentPath);
 
 } // namespace Notes

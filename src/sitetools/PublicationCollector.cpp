@@ -5,8 +5,10 @@
 #include <QUrl>
 
 #include "core/base/Helpers.h"
+#include "documents/TagScanner.h"
 #include "platform/SafeRead.h"
 #include "platform/TextCodec.h"
+#include "sidepanel/LinkTree.h"
 
 namespace Publication {
 
@@ -35,7 +37,7 @@ void forEachTag(const QString &text, F f)
         const qsizetype lt = text.indexOf(QLatin1Char('<'), pos);
         if (lt < 0)
             return;
-        const qsizetype gt = text.indexOf(QLatin1Char('>'), lt + 1);
+        const qsizetype gt = tagEnd(text, lt + 1);
         if (gt < 0) {
             f(QStringView(text).mid(lt + 1));
             return;
@@ -203,8 +205,10 @@ QStringList Collector::linksOf(const QString &text, const QString &folder) const
         qsizetype e = k;
         while (e < tag.size() && !isBlank(tag.at(e)))
             ++e;
-        const bool frame = tag.mid(k, e - k).compare(QLatin1String("frame"), Qt::CaseInsensitive) == 0;
-        // Frame sources and hyperlinks are followed; "href" of any tag counts.
+        const QString name = tag.mid(k, e - k);
+        const bool frame = name.compare(QLatin1String("frame"), Qt::CaseInsensitive) == 0
+                           || name.compare(QLatin1String("iframe"), Qt::CaseInsensitive) == 0;
+        // Frame and inline-frame sources and hyperlinks are followed; "href" of any tag counts.
         if (!frame && !tag.contains(QLatin1String("href"), Qt::CaseInsensitive))
             return;
         for (const Attribute &a : tagAttributes(tag)) {
@@ -235,8 +239,13 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
             const std::optional<ListKind> kind = kindOfFile(link);
             if (kind && *kind != ListKind::Documents)
                 continue;
-            if (!QFileInfo(link).isFile())
+            if (!QFileInfo(link).isFile()) {
+                // Spelt in another letter case than its file: listed, so the
+                // publishing reports it as missing and names the file.
+                if (!LinkTree::PathResolver().resolve(QStringLiteral("/"), link).caseOnlyMatch.isEmpty())
+                    AddExportListItem(ListKind::Documents, link);
                 continue;
+            }
             if (isFollowedDocument(link))
                 pending << link;
             else

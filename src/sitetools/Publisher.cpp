@@ -8,6 +8,7 @@
 #include "core/base/Helpers.h"
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
+#include "sidepanel/LinkTree.h"
 
 namespace Publication {
 
@@ -42,6 +43,12 @@ CopyFailure readFailure(const QString &source, const QString &target, const File
     case FileRead::Status::Missing:
         f.code = 53;
         f.reason = QStringLiteral("Filen finns inte.");
+        // A web server tells letter case apart, so a link spelt otherwise
+        // than its file stays broken: name the file so the link can be mended.
+        if (const QString real = LinkTree::PathResolver().resolve(QStringLiteral("/"), source).caseOnlyMatch;
+            !real.isEmpty())
+            f.reason += QStringLiteral(" Filen heter ") + real
+                        + QStringLiteral(" på disken; rätta länken så att stora och små bokstäver stämmer.");
         break;
     case FileRead::Status::Directory:
         f.reason = QStringLiteral("Sökvägen leder till en katalog, inte en fil.");

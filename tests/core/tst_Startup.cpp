@@ -376,17 +376,17 @@ void TestStartup::homePageAddress()
     QCOMPARE(env.launcher->opened.size(), 1);
     QCOMPARE(env.launcher->opened.first().scheme(), QStringLiteral("https"));
 
-    // The last web address of the file wins; a line that would open anything else is passed over.
+    // The address of the last line holding one wins, a label before it left out.
     env.writeFile("app/sys/homepage.dat", "  http://www.example.se/orbelune  \r\n"
                                           "HTTP://WWW.EXAMPLE.SE/NY\r\n"
                                           "file:///bin/sh?http://example.se\r\n"
                                           "Se http://example.se/x\r\n"
                                           "ingen adress\r\n");
     OpenHomePage();
-    QCOMPARE(env.launcher->opened.last(), QUrl("http://www.example.se/NY"));
+    QCOMPARE(env.launcher->opened.last(), QUrl("http://example.se/x"));
 
     env.launcher->openResult = false;
-    env.prompts->expect("Ingen webbläsare kunde öppna HTTP://WWW.EXAMPLE.SE/NY", Answer::OK, "Hemsidan kan inte visas");
+    env.prompts->expect("Ingen webbläsare kunde öppna http://example.se/x", Answer::OK, "Hemsidan kan inte visas");
     OpenHomePage();
     QVERIFY(env.prompts->allUsed());
 }

@@ -198,8 +198,9 @@ void TstFramesAndMaps::framesetWriter_data()
     QTest::addColumn<Frameset>("frameset");
     QTest::addColumn<QString>("expected");
 
+    // Each document as it is spelt on disk: a case-sensitive server finds nothing else.
     QTest::newRow("2 frames, defaults") << frames(2, {"A.htm", "b.htm"})
-                                        << lines({"<FRAMESET COLS=\"20%,*\">", frame("a.htm", 1), frame("b.htm", 2),
+                                        << lines({"<FRAMESET COLS=\"20%,*\">", frame("A.htm", 1), frame("b.htm", 2),
                                                   "</FRAMESET>", ""});
     QTest::newRow("3 frames") << frames(3, {"a.htm", "b.htm", "c.htm"})
                               << lines({"<FRAMESET COLS=\"20%,*\">", "<FRAMESET ROWS=\"20%,*\">", frame("a.htm", 1),
@@ -245,10 +246,10 @@ void TstFramesAndMaps::framesetWriter_data()
         << lines({"<FRAMESET COLS=\"20%,*\"" + Hidden + ">", frame("a.htm", 1, " " + Hidden + ">"),
                   frame("b.htm", 2, " " + Hidden + ">"), "</FRAMESET>", ""});
 
-    // A frame never picked keeps the box's first text, in lower case.
+    // A frame never picked keeps the box's first text.
     QTest::newRow("unpicked frame") << frames(2, {"Tryck på knappen till vänster...", "b.htm"})
                                     << lines({"<FRAMESET COLS=\"20%,*\">",
-                                              frame("tryck på knappen till vänster...", 1), frame("b.htm", 2),
+                                              frame("Tryck på knappen till vänster...", 1), frame("b.htm", 2),
                                               "</FRAMESET>", ""});
 }
 
@@ -342,8 +343,8 @@ void TstFramesAndMaps::frameboxLists()
     const Frameset f = b->frameset();
     QCOMPARE(f.frames, 2);
     QCOMPARE(joined(FramesetWriter::framesetPieces(f)),
-             lines({"<FRAMESET COLS=\"20%,*\">", frame("tryck på knappen till vänster...", 1),
-                    frame("tryck på knappen till vänster...", 2), "</FRAMESET>", ""}));
+             lines({"<FRAMESET COLS=\"20%,*\">", frame("Tryck på knappen till vänster...", 1),
+                    frame("Tryck på knappen till vänster...", 2), "</FRAMESET>", ""}));
 }
 
 void TstFramesAndMaps::slidersMoveThePreview_data()
@@ -532,7 +533,8 @@ void TstFramesAndMaps::insertWritesAndSavesThePage()
     const QString text = page->Text1->text();
     QVERIFY(text.startsWith(QStringLiteral("<!DOCTYPE")));
     QVERIFY(text.contains(piecesText(FramesetWriter::pagePieces(QStringLiteral("Evas sida"), expected))));
-    QVERIFY(text.contains(QStringLiteral("<FRAME SRC=\"meny.htm\" NAME=\"Ram1\"")));
+    // The document as it was picked, letter case kept.
+    QVERIFY(text.contains(QStringLiteral("<FRAME SRC=\"Meny.HTM\" NAME=\"Ram1\"")));
     QCOMPARE(m_form->Text1->text(), QStringLiteral("annat dokument"));
     // Saved, remembered, and the working folder is the page's.
     QFile saved(path);
@@ -627,7 +629,7 @@ void TstFramesAndMaps::mapPieces()
                             LinkHtml::areaLine(QStringLiteral("150,10,200,60"), QStringLiteral("kontakt.htm"), QString())};
     const DocPieces pieces = MapWriter::mapPieces(QStringLiteral("Karta.GIF"), QStringLiteral("meny"), areas);
     QCOMPARE(joined(pieces),
-             lines({"", "<!-----IMAGEMAP----->", "<IMG SRC=\"karta.gif\" BORDER=\"0\" USEMAP=\"#meny\">",
+             lines({"", "<!-----IMAGEMAP----->", "<IMG SRC=\"Karta.GIF\" BORDER=\"0\" USEMAP=\"#meny\">",
                     "<MAP NAME=\"meny\">",
                     "<AREA SHAPE=\"RECT\" COORDS=\"12,30,140,95\" HREF=\"sida.htm\" TARGET=\"_top\">",
                     "<AREA SHAPE=\"RECT\" COORDS=\"150,10,200,60\" HREF=\"kontakt.htm\" TARGET=\"_top\">", "</MAP>",
@@ -942,7 +944,7 @@ void TstFramesAndMaps::saveWritesTheMap()
     QVERIFY(!alive);
     QCOMPARE(state().LinkRequestMode, 0);
     const QString expected =
-        piecesText(MapWriter::mapPieces(QStringLiteral("karta.png"), QStringLiteral("meny"),
+        piecesText(MapWriter::mapPieces(QStringLiteral("Karta.PNG"), QStringLiteral("meny"),
                                         {LinkHtml::areaLine(QStringLiteral("10,20,60,50"), QStringLiteral("sida.htm"), {}),
                                          LinkHtml::areaLine(QStringLiteral("100,30,150,90"),
                                                             QStringLiteral("kontakt.htm"), {})}));

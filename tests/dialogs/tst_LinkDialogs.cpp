@@ -410,14 +410,15 @@ void TstLinkDialogs::refreshMode_data()
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("interval");   // null: cancelled
     QTest::addColumn<QString>("expected");
-    const QString meta = QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"10; URL=nyheter/index.htm\">");
+    // The address as it was typed: a case-sensitive server knows no other.
+    const QString meta = QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"10; URL=Nyheter/Index.HTM\">");
     QTest::newRow("into the head") << "<HTML>\n<HEAD>\n<TITLE>x</TITLE>\n</HEAD>\n|"
                                    << "10" << "<HTML>\n<HEAD>\n" + meta + "|\n<TITLE>x</TITLE>\n</HEAD>\n";
     QTest::newRow("lower-case head") << "<html><head></head>|" << "10"
                                      << "<html><head>\n" + meta + "|</head>";
     QTest::newRow("no head: at the caret") << "a|b" << "10" << "a" + meta + "|b";
     QTest::newRow("interval cancelled") << "|" << QString()
-                                        << "<META HTTP-EQUIV=REFRESH CONTENT=\"; URL=nyheter/index.htm\">|";
+                                        << "<META HTTP-EQUIV=REFRESH CONTENT=\"; URL=Nyheter/Index.HTM\">|";
 }
 
 void TstLinkDialogs::refreshMode()
@@ -655,7 +656,7 @@ void TstLinkDialogs::treeFileLink()
     MarkedText::setUp(editor(), QStringLiteral("|"));
     InsertLinkToTreeFile(folder, QStringLiteral("Knapp.png"));
     QCOMPARE(state().LinkRequestMode, 0);
-    const QString expected = QStringLiteral("<A HREF=\"sidor/start.htm\"><IMG SRC=\"Knapp.png\" BORDER=\"0\" "
+    const QString expected = QStringLiteral("<A HREF=\"Sidor/Start.HTM\"><IMG SRC=\"Knapp.png\" BORDER=\"0\" "
                                             "WIDTH=120 HEIGHT=45></A>");
     QCOMPARE(editor()->text(), expected);
     QCOMPARE(colourMask(editor(), ColorCoding::textColor()),

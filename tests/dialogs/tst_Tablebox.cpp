@@ -697,7 +697,7 @@ void TstTablebox::templateRoundTrip()
     const QString app = m_fx->env.appPath();
     const QString path = app + QStringLiteral("/Tabell12.kol");
     QVERIFY(QFileInfo::exists(path));
-    QCOMPARE(t->Mallfil->text(), app.toLower() + QStringLiteral("/tabell12.kol"));
+    QCOMPARE(t->Mallfil->text(), path);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -729,7 +729,7 @@ void TstTablebox::templateRoundTrip()
     for (int r = 0; r < 3; ++r)
         QCOMPARE(t->Grid1->rowHeight(r), Tablebox::FilledRowHeight);
     QCOMPARE(t->Grid1->columnWidth(1), Tablebox::ColumnWidth);
-    QCOMPARE(t->Mallfil->text(), path.toLower());
+    QCOMPARE(t->Mallfil->text(), path);
 }
 
 void TstTablebox::templateNames_data()
@@ -778,8 +778,8 @@ void TstTablebox::templateOverwrite()
     f.write("gammal\r\n");
     f.close();
     box()->setCurrentCellText(QStringLiteral("ny"));
-    const QString question = QStringLiteral("Filen ") + m_fx->env.appPath().toLower()
-                             + QStringLiteral("/min.kol finns redan! Vill du skriva över den?");
+    // The path as it is spelt on disk.
+    const QString question = QStringLiteral("Filen ") + path + QStringLiteral(" finns redan! Vill du skriva över den?");
     m_prompts->expectInput(QStringLiteral("max 8 tecken"), QStringLiteral("Min"));
     m_prompts->expect(question, Answer::No, QStringLiteral("Spara kolumn"));
     box()->Command1->click();
@@ -849,7 +849,7 @@ void TstTablebox::templateLoadDamaged()
     for (const QStringList &row : t->table().cells)
         shown << row;
     QCOMPARE(shown, cells);
-    QCOMPARE(t->Mallfil->text(), versionMessage ? QString() : path.toLower());
+    QCOMPARE(t->Mallfil->text(), versionMessage ? QString() : path);
 }
 
 void TstTablebox::templateCancelAndDelete()

@@ -207,9 +207,16 @@ void TstTagLibraryDialogs::writtenTag_data()
     QTest::addColumn<char>("colour");   // of the name and the attributes
     QTest::addColumn<bool>("notice");
 
-    QTest::newRow("choice upper-cased, empty row written")
+    QTest::newRow("choice upper-cased, empty row left out")
         << "<TABLE>" << Rows{{"BORDER", "1", {"0", "1"}}, {"WIDTH", "", {"(pixlar)"}}}
-        << "<TABLE BORDER=\"1\" WIDTH=\"\">" << 'T' << false;
+        << "<TABLE BORDER=\"1\">" << 'T' << false;
+    // ISMAP="" would make the picture a server-side map, WIDTH="" breaks its size.
+    QTest::newRow("picture with empty rows")
+        << "<IMG>" << Rows{{"SRC", "Bild.GIF", {"(bild)"}}, {"ISMAP", "", {"ismap"}}, {"WIDTH", "", {"(pixlar)"}},
+                           {"HEIGHT", "", {"(pixlar)"}}, {"ALT", "Vår \"banner\"", {"(text)"}}}
+        << "<IMG SRC=\"Bild.GIF\" ALT=\"Vår &quot;banner&quot;\">" << 'I' << false;
+    QTest::newRow("every row empty") << "<HR>" << Rows{{"SIZE", "", {"(pixlar)"}}, {"NOSHADE", "", {"noshade"}}}
+                                     << "<HR>" << 'T' << false;
     QTest::newRow("link keeps the address's case")
         << "<A>" << Rows{{"HREF", "Sidor/Om.HTML", {"(länk)"}}, {"TARGET", "_top", {"_blank", "_top"}}}
         << "<A HREF=\"Sidor/Om.HTML\" TARGET=\"_TOP\">" << 'L' << false;
@@ -397,7 +404,7 @@ void TstTagLibraryDialogs::malformedLibraryLoadsWhatItCan()
     QVERIFY(!w->SubAttribs->isVisible());
     QCOMPARE(w->DBGrid1->item(1, 1)->text(), QStringLiteral("right"));
     w->Command1_Click();
-    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<TD NOWRAP=\"\" ALIGN=\"RIGHT\">|y"));
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<TD ALIGN=\"RIGHT\">|y"));
     QVERIFY(!CodeWizard::isLoaded());
 }
 
@@ -454,7 +461,8 @@ void TstTagLibraryDialogs::manyAttributesGetARowEach()
     QCOMPARE(w->SubAttribs->item(0)->text(), QStringLiteral("v40"));
     w->SubAttribs_Click(39, QStringLiteral("v40"));
     w->Command1_Click();
-    QVERIFY(editor()->text().contains(QStringLiteral(" A39=\"\" A40=\"V40\">")));
+    // Only the row given a value is written.
+    QVERIFY(editor()->text().contains(QStringLiteral("<DIV A40=\"V40\">")));
 }
 
 void TstTagLibraryDialogs::linkComesFromTheLinkDialog()
@@ -536,7 +544,7 @@ void TstTagLibraryDialogs::pictureComesFromThePictureDialog()
     QVERIFY(!Fotolista::isLoaded());
 
     w->Command1_Click();
-    const QString img = QStringLiteral("<IMG SRC=\"Logo.GIF\" ALIGN=\"\">");
+    const QString img = QStringLiteral("<IMG SRC=\"Logo.GIF\">");
     QCOMPARE(editor()->text(), QStringLiteral("a") + img);
     QCOMPARE(colourMask(editor(), MarkedText::TextColor), "." + tagMask(img, 'I'));
 }
@@ -605,7 +613,7 @@ void TstTagLibraryDialogs::placeholderNotice()
     w->Command1_Click();
     QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Information);
     // The notice comes after the tag is in place.
-    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<P CLASS=\"(NAMN)\" TITLE=\"\">|y"));
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<P CLASS=\"(NAMN)\">|y"));
 }
 
 void TstTagLibraryDialogs::typedValueKeepsItsCase()
@@ -630,7 +638,7 @@ void TstTagLibraryDialogs::writesIntoTheActiveDocument()
     MarkedText::setUp(second->Text1, QStringLiteral("p|q"));
     w->SubAttribs_Click(1, QStringLiteral("_blank"));
     w->Command1_Click();
-    QCOMPARE(MarkedText::marked(second->Text1), QStringLiteral("p<A HREF=\"\" TARGET=\"_BLANK\">|q"));
+    QCOMPARE(MarkedText::marked(second->Text1), QStringLiteral("p<A TARGET=\"_BLANK\">|q"));
     QCOMPARE(MarkedText::marked(first->Text1), QStringLiteral("x|y"));
 
     // Its document closed in the meantime: the active one.
@@ -645,7 +653,7 @@ void TstTagLibraryDialogs::writesIntoTheActiveDocument()
     MainWindowFixture::activate(third);
     QCOMPARE(ActiveDocument(), third);
     w->Command1_Click();
-    QCOMPARE(MarkedText::marked(third->Text1), QStringLiteral("b<A HREF=\"\" TARGET=\"\">|"));
+    QCOMPARE(MarkedText::marked(third->Text1), QStringLiteral("b<A>|"));
 }
 
 void TstTagLibraryDialogs::cancelWritesNothing()
@@ -714,7 +722,7 @@ void TstTagLibraryDialogs::editingWithoutAnEditorUsesTheOwnEditor()
     QVERIFY(CodeWizard::isLoaded());
     w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<A>")));
     w->Command1_Click();
-    QVERIFY(MarkedText::marked(editor()).startsWith(QStringLiteral("x<A HREF=")));
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<A>|y"));
 }
 
 // ---------------------------------------------------------------------------

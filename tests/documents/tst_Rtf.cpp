@@ -317,6 +317,13 @@ private Q_SLOTS:
             << QStringList{u"<P>Före</P>\r\n<TABLE BORDER=1>\r\n<TR><TD>Namn</TD><TD><B>Ålder</B></TD></TR>\r\n"
                            "<TR><TD>Eva</TD><TD>42</TD></TR>\r\n</TABLE>\r\n<P>Efter</P>"_s}
             << QStringList{};
+        // The cells of a row are its cells with or without "\\intbl".
+        QTest::newRow("table without intbl")
+            << QByteArray("{\\rtf1\\pard F\\'f6re\\par\\trowd\\cellx1000\\cellx2000\\pard Namn\\cell {\\b \\'c5lder}\\cell\\row"
+                          "\\trowd\\cellx1000\\cellx2000 Eva\\par Svensson\\cell 42\\cell\\row\\pard Efter\\par}")
+            << QStringList{u"<P>Före</P>\r\n<TABLE BORDER=1>\r\n<TR><TD>Namn</TD><TD><B>Ålder</B></TD></TR>\r\n"
+                           "<TR><TD>Eva<BR>\r\nSvensson</TD><TD>42</TD></TR>\r\n</TABLE>\r\n<P>Efter</P>"_s}
+            << QStringList{};
         QTest::newRow("pictures")
             << QByteArray("{\\rtf1\\pard Se {\\pict\\pngblip 89504e47} och {\\*\\shppict{\\pict\\jpegblip ffd8}}{\\nonshppict{\\pict\\wmetafile8 01}}.\\par}")
             << QStringList{u"<P>Se <A HREF=\"bild1.png\">Click here for Picture </A> och "

@@ -2,6 +2,8 @@
 
 #include "documents/TagScanner.h"
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(QList<TagRun>)
 
 namespace {
@@ -17,7 +19,36 @@ private Q_SLOTS:
     void scan();
     void offsetShiftsEveryRun();
     void bigTextIsOnePassInOrder();
+    void tagEndRespectsQuotes_data();
+    void tagEndRespectsQuotes();
 };
+
+void TstTagScanner::tagEndRespectsQuotes_data()
+{
+    QTest::addColumn<QString>("text");   // "^" marks the expected end; none: -1
+    QTest::addColumn<int>("from");
+    QTest::newRow("plain tag") << u"<BODY BGCOLOR=#FFFFFF^>x>"_s << 0;
+    QTest::newRow("double-quoted >") << u"<BODY ONLOAD=\"if (a>b) go()\"^>"_s << 0;
+    QTest::newRow("single-quoted >") << u"<a title='1>0' href=x^>"_s << 0;
+    QTest::newRow("blanks round =") << u"<a title = \"a>b\" ^>"_s << 0;
+    QTest::newRow("quote not after = quotes nothing") << u"<p>it\"s^>"_s << 3;
+    QTest::newRow("apostrophe in a word") << u"<IMG ALT=Peter's^> and 'x>'"_s << 0;
+    QTest::newRow("quote inside a value's text") << u"<IMG ALT=\"Vår 'bild'\"^>"_s << 0;
+    QTest::newRow("unclosed quote quotes nothing") << u"<a href=\"x.htm^>text"_s << 0;
+    QTest::newRow("value spans lines") << u"<a title=\"a\n>b\"\n^>"_s << 0;
+    QTest::newRow("from inside the tag") << u"<BODY X=\">\" Y=1^>"_s << 6;
+    QTest::newRow("no end") << u"<BODY X=\">\""_s << 0;
+    QTest::newRow("empty") << QString() << 0;
+}
+
+void TstTagScanner::tagEndRespectsQuotes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    const qsizetype mark = text.indexOf(u'^');
+    text.remove(u'^');
+    QCOMPARE(tagEnd(text, from), mark);
+}
 
 void TstTagScanner::classify_data()
 {

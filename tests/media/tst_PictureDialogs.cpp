@@ -89,6 +89,8 @@ private Q_SLOTS:
 
     // The multi-insert dialog.
     void multiPictures();
+    void multiCopyFollowsAutomaticCopying_data();
+    void multiCopyFollowsAutomaticCopying();
     void multiLinks();
     void multiLinksThenPictures();
     void multiNothingMarked();
@@ -670,6 +672,34 @@ void TstPictureDialogs::multiPictures()
     // One undo step.
     ed()->undo();
     QCOMPARE(ed()->text(), QString());
+}
+
+void TstPictureDialogs::multiCopyFollowsAutomaticCopying_data()
+{
+    QTest::addColumn<int>("autoCopy");
+    QTest::newRow("automatic copying on") << 1;
+    QTest::newRow("automatic copying off") << 0;
+}
+
+// The tags name the files without their folder: with automatic copying on,
+// pictures from another folder are copied beside the page as they are spelt.
+void TstPictureDialogs::multiCopyFollowsAutomaticCopying()
+{
+    QFETCH(int, autoCopy);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    state().WorkDir = work.path() + u'/';
+    state().AutoCopyOn = autoCopy;
+    MarkedText::setUp(ed(), u"|"_s);
+    MarkedText::run(u"Flera bilder"_s);
+    FileSelectBox *b = FileSelectBox::existing();
+    QVERIFY(b);
+    QCOMPARE(b->Check3->isChecked(), autoCopy == 1);
+    QVERIFY(b->Dir1->setFolder(pictures()));
+    b->markFiles({u"Moln.GIF"_s});
+    b->Command3D3->click();
+    QVERIFY(ed()->text().startsWith(u"<IMG SRC=\"Moln.GIF\""_s));
+    QCOMPARE(QFileInfo::exists(work.path() + u"/Moln.GIF"_s), autoCopy == 1);
 }
 
 void TstPictureDialogs::multiLinks()

@@ -268,6 +268,14 @@ void TstPictureTags::background_data()
     QTest::newRow("name then line break") << u"<BODY\nBGCOLOR=#FFFFFF>\n"_s << u"<BODY\nBGCOLOR=#FFFFFF>\n"_s << 0;
     QTest::newRow("word body is no tag") << u"<TBODY>\nnobody>\n"_s << u"<TBODY>\nnobody>\n"_s << 0;
     QTest::newRow("empty text") << QString() << QString() << 0;
+    // A ">" inside a quoted value is part of the value, not the tag's end.
+    QTest::newRow("> in a double-quoted value") << u"<BODY ONLOAD=\"if (a>b) go()\">\n"_s
+                                                 << u"<BODY ONLOAD=\"if (a>b) go()\"^>\n"_s << 0;
+    QTest::newRow("> in a single-quoted value") << u"<body onload='x>1' text=#000000>\n"_s
+                                                 << u"<body onload='x>1' text=#000000^>\n"_s << 0;
+    QTest::newRow("> in a value on a later line") << u"<BODY\tX=1>\n<BODY TITLE=\"a\n>b\">\n"_s
+                                                   << u"<BODY\tX=1>\n<BODY TITLE=\"a\n>b\"^>\n"_s << 0;
+    QTest::newRow("apostrophe outside a value") << u"<BODY CLASS=it's>\n"_s << u"<BODY CLASS=it's^>\n"_s << 0;
 }
 
 void TstPictureTags::background()

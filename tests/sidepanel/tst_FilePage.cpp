@@ -135,6 +135,7 @@ private Q_SLOTS:
         write(m_folder + u"/page.html"_s, QByteArray(40000, 'x'));
         write(m_folder + u"/.htm"_s, "x");
         write(m_folder + u"/logo.old.gif"_s, OnePixelGif);
+        write(m_folder + u"/Banner.GIF"_s, OnePixelGif);
         write(m_folder + u"/trasig.gif"_s, "no picture");
         write(m_folder + u"/clip.avi"_s, "avi");
         write(m_folder + u"/song.wav"_s, "wav");
@@ -154,8 +155,8 @@ private Q_SLOTS:
         state().ClosingAllNoSave = false;
     }
 
-    // Seven groups in their order; a file goes by its last suffix, shown in
-    // lower case; other files are left out.
+    // Seven groups in their order; a file goes by its last suffix, shown as
+    // it is spelt on disk; other files are left out.
     void treeGroupsTheFilesByType()
     {
         QCOMPARE(sidePanel()->shownPage(), int(SidePanel::Files));
@@ -165,8 +166,8 @@ private Q_SLOTS:
             groups << t->topLevelItem(i)->text(0);
         QCOMPARE(groups, (QStringList{u"HTML-DOKUMENT"_s, u"GIF-BILDER"_s, u"JPG-BILDER"_s, u"WAV-LJUD"_s,
                                       u"MID-LJUD"_s, u"AU-LJUD"_s, u"AVI-FILM"_s}));
-        QCOMPARE(children(group(u"HTML-DOKUMENT"_s)), (QStringList{u".htm"_s, u"index.htm"_s, u"page.html"_s}));
-        QCOMPARE(children(group(u"GIF-BILDER"_s)), (QStringList{u"logo.old.gif"_s, u"trasig.gif"_s}));
+        QCOMPARE(children(group(u"HTML-DOKUMENT"_s)), (QStringList{u".htm"_s, u"Index.HTM"_s, u"page.html"_s}));
+        QCOMPARE(children(group(u"GIF-BILDER"_s)), (QStringList{u"Banner.GIF"_s, u"logo.old.gif"_s, u"trasig.gif"_s}));
         QCOMPARE(children(group(u"JPG-BILDER"_s)), QStringList{u"photo.jpg"_s});
         QCOMPARE(children(group(u"WAV-LJUD"_s)), QStringList{u"song.wav"_s});
         QCOMPARE(children(group(u"MID-LJUD"_s)), QStringList{u"tune.mid"_s});
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QFETCH(bool, canDelete);
         QFETCH(bool, picture);
         QFETCH(bool, open);
-        click(u"index.htm"_s);
+        click(u"Index.HTM"_s);
         click(node);
         QCOMPARE(page()->Command36->isEnabled(), canDelete);
         QCOMPARE(page()->Command35->isEnabled(), picture);
@@ -231,8 +232,8 @@ private Q_SLOTS:
     // The path keeps the name as it is on disk.
     void selectionKeepsTheNameOnDisk()
     {
-        click(u"index.htm"_s);
-        QCOMPARE(page()->TreeFileName, u"index.htm"_s);
+        click(u"Index.HTM"_s);
+        QCOMPARE(page()->TreeFileName, u"Index.HTM"_s);
         QCOMPARE(page()->TreeFilePath, m_folder + u"/Index.HTM"_s);
         QCOMPARE(FilePageFilePath(), m_folder + u"/Index.HTM"_s);
         QCOMPARE(FilePageFolder(), m_folder);
@@ -291,6 +292,12 @@ private Q_SLOTS:
         QTest::newRow("film") << u"clip.avi"_s
                               << u"IMG SRC=\"orbelune.gif\" DYNSRC=\"clip.avi\" START=MOUSEOVER,FILEOPEN"_s << QChar(u'I');
         QTest::newRow("sound") << u"tune.mid"_s << u"BGSOUND SRC=\"tune.mid\""_s << QChar(u'T');
+        // The name as it is on disk: a case-sensitive server finds nothing else.
+        QTest::newRow("page in mixed case") << u"Index.HTM"_s
+                                            << u"A HREF=\"Index.HTM\">Länk till Index.HTM</A"_s << QChar(u'L');
+        QTest::newRow("picture in mixed case")
+            << u"Banner.GIF"_s << u"IMG SRC=\"Banner.GIF\" ALT=\"GIF-bild: Banner.GIF\" BORDER=\"0\" WIDTH=1 HEIGHT=1"_s
+            << QChar(u'I');
     }
 
     void insertWritesTheFilesTag()
@@ -347,6 +354,9 @@ private Q_SLOTS:
                              << u"<IMG SRC=\"logo.old.gif\" ALT=\"GIF-bild: logo.old.gif\" BORDER=\"0\" WIDTH=1 HEIGHT=1>"_s
                              << 0;
         QTest::newRow("sound") << u"song.wav"_s << u"<BGSOUND SRC=\"song.wav\">"_s << 2;
+        QTest::newRow("picture in mixed case")
+            << u"Banner.GIF"_s
+            << u"<IMG SRC=\"Banner.GIF\" ALT=\"GIF-bild: Banner.GIF\" BORDER=\"0\" WIDTH=1 HEIGHT=1>"_s << 0;
     }
 
     void dragCarriesTheTagAndItsKind()
@@ -397,16 +407,16 @@ private Q_SLOTS:
     {
         page()->DeleteTreeFile();   // nothing clicked
         QVERIFY(prompts()->shown.isEmpty());
-        click(u"index.htm"_s);
+        click(u"Index.HTM"_s);
         prompts()->expect(u"Vill du radera filen "_s, Answer::No, u"Radera markerad fil"_s);
         page()->DeleteTreeFile();
         const MessageRequest asked = prompts()->shown.last();
-        QCOMPARE(asked.text, u"Vill du radera filen "_s + (m_folder + u"/Index.HTM"_s).toLower() + u" från hårddisken?"_s);
+        QCOMPARE(asked.text, u"Vill du radera filen "_s + m_folder + u"/Index.HTM"_s + u" från hårddisken?"_s);
         QCOMPARE(asked.defaultButton, int(Answer::No));
         QVERIFY(asked.systemModal);
         QCOMPARE(state().DialogAnswer, int(Answer::No));
         QVERIFY(QFile::exists(m_folder + u"/Index.HTM"_s));
-        QVERIFY(fileNode(u"index.htm"_s));
+        QVERIFY(fileNode(u"Index.HTM"_s));
 
         prompts()->expect(u"Vill du radera filen "_s, Answer::Yes);
         page()->DeleteTreeFile();
@@ -445,7 +455,7 @@ private Q_SLOTS:
         page()->OpenTreeFile();
         QVERIFY(prompts()->allUsed());
 
-        click(u"index.htm"_s);
+        click(u"Index.HTM"_s);
         page()->OpenTreeFile();
         Form1 *doc = ActiveDocument();
         QVERIFY(doc);
@@ -544,7 +554,8 @@ private Q_SLOTS:
         QVERIFY(prompts()->allUsed());
 
         // A picture whose name on disk is not in lower case: the copy and the
-        // measuring find it, and the link names the copy as it is spelt.
+        // measuring find it, the picture is named as it is spelt on disk and
+        // the typed address keeps the case it was typed in.
         write(m_folder + u"/Knapp.GIF"_s, OnePixelGif);
         QVERIFY(page()->setFolder(m_folder));
         Form1 *doc = newDocument();
@@ -554,7 +565,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(work));
         state().WorkDir = work;
         state().AutoCopyOn = 1;
-        click(u"knapp.gif"_s);
+        click(u"Knapp.GIF"_s);
         QVERIFY(page()->Command35->isEnabled());
         int request = -1;
         bool options = true;
@@ -570,7 +581,7 @@ private Q_SLOTS:
         QCOMPARE(request, 4);
         QVERIFY(!options);
         QCOMPARE(state().LinkRequestMode, 0);
-        const QString link = uR"(<A HREF="sidor/start.htm"><IMG SRC="Knapp.GIF" BORDER="0" WIDTH=1 HEIGHT=1></A>)"_s;
+        const QString link = uR"(<A HREF="Sidor/Start.HTM"><IMG SRC="Knapp.GIF" BORDER="0" WIDTH=1 HEIGHT=1></A>)"_s;
         QCOMPARE(doc->Text1->text(), link);
         QVERIFY(QFileInfo::exists(work + u"Knapp.GIF"_s));
         QVERIFY(!UrlBox::isLoaded());

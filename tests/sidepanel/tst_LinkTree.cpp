@@ -34,10 +34,10 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_site = m_dir.path() + u"/site"_s;
         write(u"index.htm"_s,
-              "<A HREF=\"Page1.HTM\">1</A> <a href='sub/Deep.htm'>d</a> <a href=\"missing.htm\">m</a>\n"
+              "<A HREF=\"page1.htm\">1</A> <a href='Sub/deep.htm'>d</a> <a href=\"missing.htm\">m</a>\n"
               "<a href=\"page1.htm#top\">t</a> <a href=\"loop.htm\">l</a> <a href=\"page1.htm\">again</a>\n");
         write(u"page1.htm"_s, "<a href=\"index.htm\">home</a>");
-        write(u"loop.htm"_s, "<a href=\"INDEX.htm\">back</a> <a href=\"page1.htm\">p</a>");
+        write(u"loop.htm"_s, "<a href=\"index.htm\">back</a> <a href=\"page1.htm\">p</a>");
         write(u"Sub/deep.htm"_s, "<a href=\"../index.htm\">up</a> <a href=\"../page1.htm?x=1\">q</a>"
                                   " <a href=\"../nowhere/x.htm\">x</a>");
         QDir().mkpath(site(u"empty"_s));
@@ -65,6 +65,13 @@ private Q_SLOTS:
                                            << QStringList{u"1.htm"_s, u"2.htm"_s, u"1.htm"_s};
         // A frameset page lists its frames only.
         QTest::newRow("frame src wins") << u"<FRAME SRC=\"a.htm\"><a href=\"b.htm\">"_s << QStringList{u"a.htm"_s};
+        // "frame src" inside "iframe src" makes no frameset page: its links stay.
+        QTest::newRow("inline frame beside links")
+            << u"<a href=\"a.htm\">a</a><iframe src=\"Ram.htm\"></iframe><A HREF=\"b.htm\">"_s
+            << QStringList{u"a.htm"_s, u"Ram.htm"_s, u"b.htm"_s};
+        QTest::newRow("inline frame alone") << u"<IFRAME SRC='x.htm' width=5>"_s << QStringList{u"x.htm"_s};
+        QTest::newRow("frameset with an inline frame in a frame's page")
+            << u"<frame src=\"a.htm\"><iframe src=\"i.htm\"><a href=\"b.htm\">"_s << QStringList{u"a.htm"_s};
     }
 
     void parseTakesTheAttributeValue()
@@ -93,28 +100,36 @@ private Q_SLOTS:
         QCOMPARE(schemeOf(target), scheme);
     }
 
-    // Keys are absolute paths in the spelling on disk; the text shows the
-    // target with the names found on disk.
+    // Names resolve as a case-sensitive server resolves them. Keys are
+    // absolute paths as written; the text shows the target, and the name on
+    // disk where only letter case differs.
     void classifiesLocalTargets_data()
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("key");      // under the site folder
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("image");
-        QTest::newRow("other letter case") << u"Page1.HTM"_s << u"page1.htm"_s << u"page1.htm"_s << int(FoundImage);
-        QTest::newRow("folder in other case") << u"sub/Deep.htm"_s << u"Sub/deep.htm"_s << u"Sub/deep.htm"_s
-                                              << int(FoundImage);
+        QTest::newRow("exact") << u"page1.htm"_s << u"page1.htm"_s << u"page1.htm"_s << int(FoundImage);
+        QTest::newRow("other letter case") << u"Page1.HTM"_s << u"Page1.HTM"_s
+                                           << u"Page1.HTM (heter page1.htm på disken)"_s << int(MissingImage);
+        QTest::newRow("folder in other case") << u"sub/Deep.htm"_s << u"sub/Deep.htm"_s
+                                              << u"sub/Deep.htm (heter Sub/deep.htm på disken)"_s << int(MissingImage);
+        QTest::newRow("folder target in other case") << u"sub"_s << u"sub/"_s << u"sub/ (heter Sub på disken)"_s
+                                                     << int(MissingImage);
+        QTest::newRow("folder exact, file in other case") << u"Sub/Deep.htm"_s << u"Sub/Deep.htm"_s
+                                                          << u"Sub/Deep.htm (heter Sub/deep.htm på disken)"_s
+                                                          << int(MissingImage);
         QTest::newRow("missing page") << u"missing.htm"_s << u"missing.htm"_s << u"missing.htm"_s
                                       << int(MissingImage);
         QTest::newRow("anchor") << u"page1.htm#top"_s << u"page1.htm#top"_s << u"page1.htm#top"_s
                                 << int(AnchorImage);
         QTest::newRow("anchor of a missing page") << u"gone.htm#top"_s << u"gone.htm#top"_s << u"gone.htm#top"_s
                                                   << int(AnchorImage);
-        QTest::newRow("query is not part of the name") << u"PAGE1.htm?x=1"_s << u"page1.htm?x=1"_s
+        QTest::newRow("query is not part of the name") << u"page1.htm?x=1"_s << u"page1.htm?x=1"_s
                                                        << u"page1.htm?x=1"_s << int(FoundImage);
-        QTest::newRow("parent folder") << u"../site/PAGE1.htm"_s << u"page1.htm"_s << u"../site/page1.htm"_s
+        QTest::newRow("parent folder") << u"../site/page1.htm"_s << u"page1.htm"_s << u"../site/page1.htm"_s
                                        << int(FoundImage);
-        QTest::newRow("folder with a file") << u"sub"_s << u"Sub/"_s << u"Sub/"_s << int(FoundImage);
+        QTest::newRow("folder with a file") << u"Sub"_s << u"Sub/"_s << u"Sub/"_s << int(FoundImage);
         QTest::newRow("folder without a file") << u"empty"_s << u"empty/"_s << u"empty/"_s << int(MissingImage);
         QTest::newRow("folder with only a folder") << u"Sub/inner/"_s << u"Sub/inner/"_s << u"Sub/inner/"_s
                                                    << int(MissingImage);
@@ -236,13 +251,38 @@ private Q_SLOTS:
         QCOMPARE(m.count(), 9);
     }
 
+    // A page holding an inline frame shows its links and the frame's page,
+    // and one linked in the wrong letter case is shown as missing.
+    void inlineFramePageInTheTree()
+    {
+        write(u"ramar/Start.htm"_s, "<p>Start</p><IFRAME SRC=\"Nyheter.htm\" WIDTH=\"300\"></IFRAME>\n"
+                                    "<a href=\"Meny.htm\">meny</a> <a href=\"kontakt.htm\">k</a>");
+        write(u"ramar/Nyheter.htm"_s, "<a href=\"Start.htm\">tillbaka</a>");
+        write(u"ramar/Meny.htm"_s, "x");
+        write(u"ramar/Kontakt.htm"_s, "x");
+        Model m;
+        const int doc = m.addDocument(site(u"ramar/Start.htm"_s), site(u"ramar"_s));
+        QString text;
+        QCOMPARE(readPageText(site(u"ramar/Start.htm"_s), text), ReadResult::Ok);
+        QCOMPARE(m.addLinks(doc, text), 3);
+        QStringList texts;
+        QList<int> images;
+        for (int c : m.node(doc).children) {
+            texts << m.node(c).text;
+            images << m.node(c).image;
+        }
+        QCOMPARE(texts, (QStringList{u"Nyheter.htm"_s, u"Meny.htm"_s, u"kontakt.htm (heter Kontakt.htm på disken)"_s}));
+        QCOMPARE(images, (QList<int>{FoundImage, FoundImage, MissingImage}));
+    }
+
     void unsavedPageResolvesAgainstTheGivenFolder()
     {
         Model m;
         const int doc = m.addDocument(u"Dokument:3"_s, m_site);
         QCOMPARE(m.node(doc).text, u"Dokument:3"_s);
-        QCOMPARE(m.addLinks(doc, u"<a href=\"PAGE1.htm\">"_s), 1);
+        QCOMPARE(m.addLinks(doc, u"<a href=\"page1.htm\">"_s), 1);
         QCOMPARE(m.node(m.node(doc).children.first()).key, site(u"page1.htm"_s));
+        QCOMPARE(m.node(m.node(doc).children.first()).image, int(FoundImage));
     }
 
     void readsPagesWholeOrSaysWhy()

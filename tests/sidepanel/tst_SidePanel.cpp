@@ -59,7 +59,7 @@ class TestSidePanel : public QObject {
     {
         const QString site = env.root() + u"/webb"_s;
         write(site + u"/index.htm"_s,
-              "<HTML><BODY>\r\n<A HREF=\"Om.HTM\">Om</A>\r\n<a href=\"bilder/galleri.htm\">g</a>\r\n"
+              "<HTML><BODY>\r\n<A HREF=\"om.htm\">Om</A>\r\n<a href=\"bilder/galleri.htm\">g</a>\r\n"
               "<a href=\"saknas.htm\">s</a>\r\n<a href=\"om.htm#slut\">slut</a>\r\n"
               "<a href=\"http://www.exempel.se/\">w</a>\r\n<a href=\"#topp\">t</a>\r\n</BODY></HTML>\r\n");
         write(site + u"/om.htm"_s, "<a href=\"index.htm\">hem</a>");

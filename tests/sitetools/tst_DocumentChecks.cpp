@@ -83,6 +83,7 @@ private Q_SLOTS:
     void linkCheckOverASite_data();
     void linkCheckOverASite();
     void brokenLinksAreCountedAndUnderlinedOnYes();
+    void caseOnlyMatchIsNamedInTheMessage();
     void answerNoUnderlinesNothing();
     void noBrokenLinksNoMessage();
     void toolRunsTheCheckOnTheActiveDocument();
@@ -107,6 +108,8 @@ private Q_SLOTS:
     void secondBrowserSearchedAgainOnRequest();
     void webResourceCollection();
     void webPagesAreWebAddresses();
+    void homePageAddress_data();
+    void homePageAddress();
     void desktopDefaultFromMimeapps_data();
     void desktopDefaultFromMimeapps();
     void toolsAreRegistered();
@@ -129,6 +132,9 @@ void TstDocumentChecks::walk_data()
     QTest::newRow("two tags") << u"a<B>b</B>"_s << QStringList{u"1:B"_s, u"5:/B"_s};
     QTest::newRow("no tags") << u"bara text"_s << QStringList{};
     QTest::newRow("tag ends at the first >") << u"<a <b>c>"_s << QStringList{u"0:a <b"_s};
+    // A ">" inside a quoted value belongs to the value.
+    QTest::newRow("> in a quoted value") << u"<BODY ONLOAD=\"if (a>b) go()\">x<IMG SRC='a>b.gif'>"_s
+                                         << QStringList{u"0:BODY ONLOAD=\"if (a>b) go()\""_s, u"30:IMG SRC='a>b.gif'"_s};
     QTest::newRow("last tag without >") << u"<P>x<IMG SRC"_s << QStringList{u"0:P"_s, u"4:IMG SRC!"_s};
     QTest::newRow("empty tag") << u"<>"_s << QStringList{u"0:"_s};
 }
@@ -173,8 +179,11 @@ void TstDocumentChecks::linkCheckOverASite_data()
     QTest::newRow("only an anchor") << u"<A HREF=\"#topp.htm\">"_s << u"skipped"_s;
     QTest::newRow("backslash below the folder") << u"<A HREF=\"under\\djup.htm\">"_s << u"found"_s;
     QTest::newRow("backslash to a missing page") << u"<A HREF=\"under\\borta.htm\">"_s << u"broken"_s;
-    QTest::newRow("mixed case") << u"<a href=\"blandat.htm\">"_s << u"found"_s;
-    QTest::newRow("mixed case in a folder") << u"<IMG SRC=\"UNDER\\Ikon.GIF\">"_s << u"found"_s;
+    // A case-sensitive server finds a file only by its own spelling.
+    QTest::newRow("mixed case as on disk") << u"<a href=\"Blandat.HTM\">"_s << u"found"_s;
+    QTest::newRow("mixed case otherwise") << u"<a href=\"blandat.htm\">"_s << u"broken"_s;
+    QTest::newRow("folder and file in another case") << u"<IMG SRC=\"UNDER\\Ikon.GIF\">"_s << u"broken"_s;
+
     QTest::newRow("a folder is no page") << u"<A HREF=\"mapp.htm\">"_s << u"broken"_s;
     QTest::newRow("slash is never tested") << u"<A HREF=\"under/borta.htm\">"_s << u"skipped"_s;
     QTest::newRow("absolute address") << u"<A HREF=\"http:borta.htm\">"_s << u"skipped"_s;
@@ -211,12 +220,12 @@ void TstDocumentChecks::brokenLinksAreCountedAndUnderlinedOnYes()
     MarkedText::setUp(editor(), u"<"_s + broken + u">a</A> <IMG SRC=\"saknas.gif\"> <A HREF=\"sida.htm\">b</A> <"_s +
                                     broken + u">c</A> |x"_s);
     const int caret = editor()->selStart();
-    m_doc.prompts()->expect(u"Dokumentet index.htm innehåller brutna länkar"_s, Answer::Yes,
+    m_doc.prompts()->expect(u"Dokumentet INDEX.HTM innehåller brutna länkar"_s, Answer::Yes,
                             u"Varning: 3 st brutna länkar finns i dokumentet"_s);
     CheckBrokenLinks(editor()->text(), u"INDEX.HTM"_s);
     QVERIFY(m_doc.prompts()->allUsed());
     const MessageRequest &box = m_doc.prompts()->shown.last();
-    QVERIFY(box.text.contains(u"saknas i katalogen "_s + site().toLower() + u"\n\nVill du att"_s));
+    QVERIFY(box.text.contains(u"saknas i katalogen "_s + site() + u"\n\nVill du att"_s));
     QCOMPARE(box.icon, MsgIcon::Exclamation);
     QCOMPARE(box.buttons, MsgButtons::YesNo);
     QCOMPARE(box.defaultButton, int(Answer::No));
@@ -230,6 +239,27 @@ void TstDocumentChecks::brokenLinksAreCountedAndUnderlinedOnYes()
     QVERIFY(!underlinedAt(editor(), 0));   // the bracket
     QCOMPARE(editor()->selStart(), caret);
     QVERIFY(DocStates()[m_form->Tag].Dirty);
+}
+
+void TstDocumentChecks::caseOnlyMatchIsNamedInTheMessage()
+{
+    const QString text = u"<A HREF=\"blandat.htm\">a</A> <IMG SRC=\"under\\Ikon.gif\"> <A HREF=\"blandat.htm\">"_s
+                         u" <A HREF=\"borta.htm\">"_s;
+    const QList<DocChecks::CheckedLink> broken = DocChecks::brokenLinks(text, site());
+    QCOMPARE(broken.size(), 4);
+    QCOMPARE(broken.at(0).caseOnlyMatch, site() + u"/Blandat.HTM"_s);
+    QCOMPARE(broken.at(1).caseOnlyMatch, site() + u"/under/ikon.gif"_s);
+    QCOMPARE(broken.at(3).caseOnlyMatch, QString());
+    MarkedText::setUp(editor(), text + u"|"_s);
+    m_doc.prompts()->expect(u"innehåller brutna länkar"_s, Answer::No, u"Varning: 4 st"_s);
+    CheckBrokenLinks(editor()->text(), u"Start.htm"_s);
+    QVERIFY(m_doc.prompts()->allUsed());
+    const QString message = m_doc.prompts()->shown.last().text;
+    // Each value once, with the name the file has on disk.
+    QVERIFY2(message.contains(u"\nblandat.htm heter Blandat.HTM på disken\nunder/Ikon.gif heter under/ikon.gif på disken\n\nVill du"_s),
+             qPrintable(message));
+    QCOMPARE(message.count(u"heter Blandat.HTM"_s), 1);
+    QVERIFY(!message.contains(u"borta.htm heter"_s));
 }
 
 void TstDocumentChecks::answerNoUnderlinesNothing()
@@ -255,7 +285,7 @@ void TstDocumentChecks::toolRunsTheCheckOnTheActiveDocument()
 {
     registerAllCommands();
     MarkedText::setUp(editor(), u"<A HREF=\"borta.htm\">a</A>|"_s);
-    m_doc.prompts()->expect(u"Dokumentet dokument:"_s, Answer::No, u"Varning: 1 st"_s);
+    m_doc.prompts()->expect(u"Dokumentet Dokument:"_s, Answer::No, u"Varning: 1 st"_s);
     MarkedText::run(u"Brutna länkar"_s);
     QVERIFY(m_doc.prompts()->allUsed());
     QVERIFY(!Dispatcher::isNotYetBuilt(u"Brutna länkar"_s));
@@ -579,6 +609,27 @@ void TstDocumentChecks::webPagesAreWebAddresses()
     m_doc.prompts()->expect(NewsPageAddress(), Answer::OK, u"Sidan kan inte visas"_s);
     OpenNewsPage();
     QVERIFY(m_doc.prompts()->allUsed());
+}
+
+void TstDocumentChecks::homePageAddress_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("address");   // empty: none
+    QTest::newRow("plain line") << QStringList{u"  http://www.a.se/  "_s} << u"http://www.a.se/"_s;
+    QTest::newRow("the last line wins") << QStringList{u"http://www.a.se/"_s, u"text"_s, u"https://b.se/x"_s}
+                                        << u"https://b.se/x"_s;
+    QTest::newRow("labelled last line") << QStringList{u"http://www.a.se/"_s, u"Hemsida: http://www.B.se/Start.htm"_s}
+                                        << u"http://www.B.se/Start.htm"_s;
+    QTest::newRow("text after the address") << QStringList{u"HTTP://c.se/ (ny)"_s} << u"HTTP://c.se/"_s;
+    QTest::newRow("no address") << QStringList{u"Hemsida:"_s, QString()} << QString();
+    QTest::newRow("broken address passed over") << QStringList{u"http://d.se/"_s, u"http://"_s} << u"http://d.se/"_s;
+}
+
+void TstDocumentChecks::homePageAddress()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, address);
+    QCOMPARE(homePageIn(lines).value_or(QString()), address);
 }
 
 void TstDocumentChecks::desktopDefaultFromMimeapps_data()

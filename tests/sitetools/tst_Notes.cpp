@@ -45,7 +45,9 @@ private Q_SLOTS:
     void savingAgainKeepsOneHeader();
     void deleteOnlyUnregisters();
     void oldRegistrationStillLoads();
-    void sameNameInTwoFoldersAcrossARestart();
+    void twoDocumentsKeepTheirNotesAcrossARestart_data();
+    void twoDocumentsKeepTheirNotesAcrossARestart();
+    void oldRegistrationOfAnotherCaseIsNotTaken();
     void failedSaveIsToldAndNotRegistered();
     void missingNoteFileShowsNothing();
 
@@ -219,7 +221,7 @@ void TstNotes::saveRegistersAndShowsAtOpen()
 
     const QString noteFile = AppPaths::path(u"anteckningar/"_s + Notes::noteFileName(path));
     QCOMPARE(w->noteFile(), noteFile);
-    QCOMPARE(Services::settings().get(Notes::Section, path), noteFile);
+    QCOMPARE(Services::settings().get(Notes::Section, Notes::registrationKey(path)), noteFile);
     QFile f(noteFile);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), "Dokument fr\xe5n: 2026-12-14 10:30\r\n\r\nByt bild p\xe5 sidan\r\nK\xf6p dom\xe4n\r\n");
@@ -275,7 +277,7 @@ void TstNotes::deleteOnlyUnregisters()
     const QString noteFile = w->noteFile();
     w->Command3->click();
     QVERIFY(QFileInfo::exists(noteFile));
-    QCOMPARE(Services::settings().value(Notes::Section, path), std::optional<QString>(QString()));
+    QCOMPARE(Services::settings().value(Notes::Section, Notes::registrationKey(path)), std::optional<QString>(QString()));
     QVERIFY(messagesOf([&] { ShowDocNoteAtOpen(path); }).isEmpty());
 }
 
@@ -293,13 +295,27 @@ void TstNotes::oldRegistrationStillLoads()
     QVERIFY(messagesOf([&] { ShowDocNoteAtOpen(path); }).value(1).contains(u"Gammal"_s));
     // Saved again it gets a name of its own.
     w->Command4->click();
-    QVERIFY(Services::settings().get(Notes::Section, path) != old);
+    QCOMPARE(Notes::registeredNote(path), w->noteFile());
+    QVERIFY(w->noteFile() != old);
 }
 
-void TstNotes::sameNameInTwoFoldersAcrossARestart()
+void TstNotes::twoDocumentsKeepTheirNotesAcrossARestart_data()
 {
-    const QString first = folderFile(u"a/index.htm"_s);
-    const QString second = folderFile(u"b/index.htm"_s);
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("same name in two folders") << u"a/index.htm"_s << u"b/index.htm"_s;
+    // Settings keys match without regard to case; the documents do not.
+    QTest::newRow("names differing in case") << u"a/index.htm"_s << u"a/Index.htm"_s;
+    QTest::newRow("folders differing in case") << u"a/index.htm"_s << u"A/index.htm"_s;
+}
+
+void TstNotes::twoDocumentsKeepTheirNotesAcrossARestart()
+{
+    QFETCH(QString, one);
+    QFETCH(QString, other);
+    QVERIFY(QDir().mkpath(QFileInfo(folderFile(other)).path()));
+    const QString first = folderFile(one);
+    const QString second = folderFile(other);
     for (const QString &path : {first, second}) {
         QVERIFY(savedDocument(path));
         EgnaNotes *w = openNotes();
@@ -320,6 +336,18 @@ void TstNotes::sameNameInTwoFoldersAcrossARestart()
         QCOMPARE(w->txtNotes->toPlainText(), u"Om "_s + path);
         EgnaNotes::destroyInstance();
     }
+}
+
+void TstNotes::oldRegistrationOfAnotherCaseIsNotTaken()
+{
+    // Written before registrations were keyed by a hash: the key is a path,
+    // and it belongs to the document spelt exactly like it.
+    const QString old = m_doc.env()->writeFile(u"app/anteckningar/index.an2"_s,
+                                                "Dokument fr\xe5n: 1999-01-01\r\n\r\nGammal\r\n");
+    Services::settings().set(Notes::Section, folderFile(u"b/Gammal.htm"_s), old);
+    QCOMPARE(Notes::registeredNote(folderFile(u"b/Gammal.htm"_s)), old);
+    QCOMPARE(Notes::registeredNote(folderFile(u"b/gammal.htm"_s)), QString());
+    QVERIFY(messagesOf([&] { ShowDocNoteAtOpen(folderFile(u"b/gammal.htm"_s)); }).isEmpty());
 }
 
 void TstNotes::failedSaveIsToldAndNotRegistered()

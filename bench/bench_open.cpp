@@ -84,7 +84,6 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
             t.start();
-            state().OpeningFileName = QStringLiteral("stor.htm");
             QVERIFY(OpenDocument(m_path));
             open << t.elapsed();
             QCoreApplication::processEvents();   // the first paint

@@ -16,6 +16,7 @@
 
 #include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "documents/TagScanner.h"
 #include "core/base/Helpers.h"
 #include "core/shell/Shell.h"
 #include "core/pickers/Pickers.h"
@@ -117,19 +118,8 @@ std::optional<TextSpan> oldBodyTag(const QString &text)
     const qsizetype start = text.indexOf(QLatin1String("<BODY BGCOLOR="), 0, Qt::CaseInsensitive);
     if (start < 0)
         return std::nullopt;
-    qsizetype end = -1;
-    QChar quote;
-    for (qsizetype i = start + 1; i < text.size() && end < 0; ++i) {
-        const QChar ch = text.at(i);
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-        } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('>')) {
-            end = i + 1;
-        }
-    }
+    const qsizetype gt = tagEnd(text, start);
+    qsizetype end = gt < 0 ? -1 : gt + 1;
     if (end < 0) {
         // Never closed: the tag ends with its line.
         const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), start);

@@ -118,7 +118,6 @@ private Q_SLOTS:
         AddRecentFile(earlier);
         if (saved) {
             const QString own = fx.env.writeFile(QStringLiteral("egen.htm"), "<P>egen</P>");
-            state().OpeningFileName = QStringLiteral("egen.htm");
             QVERIFY(OpenDocument(own));
         } else {
             NewDocument();
@@ -144,7 +143,6 @@ private Q_SLOTS:
     {
         MainWindowWithEnv fx;
         const QString own = fx.env.writeFile(QStringLiteral("egen.htm"), "<P>egen</P>");
-        state().OpeningFileName = QStringLiteral("egen.htm");
         QVERIFY(OpenDocument(own));
         MainWindowFixture::type(ActiveDocument(), QStringLiteral("<P>mer</P>"));
         fx.env.dialogs->saveResults << own;

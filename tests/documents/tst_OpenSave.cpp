@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLocale>
 #include <QTest>
 #include <QTimer>
 #include <fcntl.h>
@@ -349,7 +348,7 @@ void TestOpenSave::stampsAreRewrittenOnSave()
     Form1 *f = open(path);
     f->Text1->setSelStart(20);
     QVERIFY(SaveDocument(path, 0));
-    const QString date = QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat);
+    const QString date = QStringLiteral("2026-12-14");   // Swedish, whatever the locale
     const QString expected = QStringLiteral("<!DOCTYPE HTML>\n<!Skapad av Nisse med Orbelune>\n<!Tid: 10.30 Datum: ") + date
                              + QStringLiteral(">\n<p>text</p>\nxx <!Skapad av Nisse med Orbelune>\n<!Tid: 10.30 Datum: ")
                              + date + QStringLiteral(">");

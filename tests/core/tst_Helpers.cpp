@@ -362,7 +362,7 @@ void TestHelpers::confirmOverwrite()
     QCOMPARE(ConfirmOverwrite(env.file("new.htm"), "0", "Spara som"), true);
     QVERIFY(env.prompts->shown.isEmpty());
 
-    const QString file = env.writeFile("webb/index.htm", "<html>");
+    const QString file = env.writeFile("webb/Index.htm", "<html>");
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -371,7 +371,7 @@ void TestHelpers::confirmOverwrite()
     env.prompts->expect("Vill du ersätta den?", Answer::No, "Spara som");
     QCOMPARE(ConfirmOverwrite(file, "0", "Spara som"), false);
     const MessageRequest &asked = env.prompts->shown.last();
-    QCOMPARE(asked.text, "En fil eller katalog med namn [" + file.toUpper() + "] finns redan sparad 2024-03-05 14:07!\n\n"
+    QCOMPARE(asked.text, "En fil eller katalog med namn [" + file + "] finns redan sparad 2024-03-05 14:07!\n\n"
                          "Vill du ersätta den?");
     QCOMPARE(asked.icon, MsgIcon::Question);
     QCOMPARE(asked.buttons, MsgButtons::YesNo);

@@ -237,7 +237,9 @@ bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const Q
     if (!exists)
         return true;
     const QString when = QLocale(QLocale::Swedish, QLocale::Sweden).toString(info.lastModified(), QLocale::ShortFormat);
-    const QString text = QStringLiteral("En fil eller katalog med namn [") + path.toUpper() +
+    // The path as it is spelt: on a case-sensitive disk an upper-cased name
+    // may be another file.
+    const QString text = QStringLiteral("En fil eller katalog med namn [") + path +
                          QStringLiteral("] finns redan sparad ") + when + QStringLiteral("!\n\nVill du ersätta den?");
     return msgBox(title, text, MsgIcon::Question, MsgButtons::YesNo, defaultAnswer) == Answer::Yes;
 }

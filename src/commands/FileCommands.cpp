@@ -177,7 +177,7 @@ void ImportDocAtCursor()
         return;
     const QString name = *chosen;
     const int answer = msgBox(QStringLiteral("Importera annat dokument"),
-                              QStringLiteral("Vill du importera ") + name.toLower()
+                              QStringLiteral("Vill du importera ") + name
                                   + QStringLiteral(" på den plats i din hemsida där cursorn är placerad?"),
                               MsgIcon::Information, MsgButtons::YesNo, Answer::No);
     if (answer != Answer::Yes)

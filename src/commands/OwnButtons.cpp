@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 #include "commands/BarCommands.h"
 #include "commands/BarLayout.h"
@@ -194,9 +196,25 @@ void EditEgetButton(const QString &toolName, const QString &caption)
         dlg->Knapptext->setText(button->caption());
         dlg->ToolText->setText(OwnButtons::shownToolTip(button->toolTip()));
     }
-    if (QFileInfo::exists(path))
-        if (const std::optional<QString> text = TextCodec::readDataFile(path))
-            dlg->setStoredText(OwnButtons::textForBox(*text));
+    // A stored text that cannot be read is never replaced by the empty box:
+    // the user is told why, and OK then keeps the file as it is.
+    bool keepFile = false;
+    if (QFileInfo::exists(path)) {
+        const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path);
+        if (read.ok() || read.problem == TextCodec::CheckedData::Problem::Empty) {
+            dlg->setStoredText(read.lines.join(QLatin1Char('\n')));
+        } else {
+            keepFile = true;
+            dlg->Text1->setReadOnly(true);
+            dlg->Command2->setEnabled(false);
+            dlg->SSCommand1->setEnabled(false);
+            msgBox(QStringLiteral("Egen knapp"),
+                   QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why +
+                       QStringLiteral(" Knappens text kan därför inte visas, och OK sparar ingen ny text i filen. "
+                                      "Rätta eller ta bort filen för att ge knappen en ny text."),
+                   MsgIcon::Exclamation);
+        }
+    }
 
     QPointer<EgenTextMassa> guard(dlg);
     const int result = Services::modal().exec(dlg);
@@ -235,7 +253,7 @@ void EditEgetButton(const QString &toolName, const QString &caption)
 
     QString why;
     QDir().mkpath(QFileInfo(path).path());
-    if (!writeFileAtomically(path, OwnButtons::fileBytes(dlg->Text1->toPlainText()), &why))
+    if (!keepFile && !writeFileAtomically(path, OwnButtons::fileBytes(dlg->Text1->toPlainText()), &why))
         msgBox(QStringLiteral("Egen knapp"),
                QStringLiteral("Texten för knappen kunde inte sparas i ") + path + QStringLiteral(": ") + why,
                MsgIcon::Exclamation);

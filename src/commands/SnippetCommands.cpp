@@ -110,15 +110,22 @@ void focusActiveEditor()
 std::optional<QStringList> readListFile(const QString &relative, bool upperCase)
 {
     const QString path = AppPaths::path(relative);
-    const std::optional<QStringList> lines =
-        QFileInfo(path).isFile() ? TextCodec::readDataLines(path) : std::optional<QStringList>();
-    if (!lines) {
+    const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path);
+    if (read.problem == TextCodec::CheckedData::Problem::Missing ||
+        read.problem == TextCodec::CheckedData::Problem::NotAFile) {
         msgBox(QStringLiteral("Fil saknas"),
                QStringLiteral("Systemfilen ") + path + QStringLiteral(" saknas! Installera om programmet..."),
                MsgIcon::Exclamation, MsgButtons::OK);
         return std::nullopt;
     }
-    return listEntries(*lines, upperCase);
+    // An empty list is one the user emptied; a damaged one is told.
+    if (!read.ok() && read.problem != TextCodec::CheckedData::Problem::Empty) {
+        msgBox(QStringLiteral("Systemfilen kan inte läsas"),
+               QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why + QStringLiteral(" Installera om programmet..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return std::nullopt;
+    }
+    return listEntries(read.lines, upperCase);
 }
 
 // The value picked in the list window, or the empty text.

@@ -34,6 +34,12 @@ QList<ConversionEntry> parseConversionTable(const QStringList &lines)
     return entries;
 }
 
+// A row parseConversionTable takes: a file without one is no table.
+static bool isConversionLine(const QString &line)
+{
+    return !line.startsWith(QLatin1Char(';')) && line.contains(QLatin1Char('='));
+}
+
 QList<ConversionEntry> conversionOrder(const QList<ConversionEntry> &table, ConvertDirection direction)
 {
     if (direction == ConvertDirection::ToCodes)
@@ -260,12 +266,19 @@ void convertByTable(ConversionKind kind)
     const bool withSelection = ed->selLength() > 0;
     ShowStatus(conversionStatusText(kind, withSelection));
     BusyCursor busy;
-    const std::optional<QStringList> lines =
-        QFileInfo(path).isFile() ? TextCodec::readDataLines(path) : std::optional<QStringList>();
-    if (!lines) {
+    const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path, isConversionLine);
+    if (read.problem == TextCodec::CheckedData::Problem::Missing ||
+        read.problem == TextCodec::CheckedData::Problem::NotAFile) {
         busy.end();
         msgBox(QStringLiteral("Fil saknas"),
                QStringLiteral("Filen ") + path + QStringLiteral(" med teckentabellen saknas! Funktionen avbryts..."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    if (!read.ok() && read.problem != TextCodec::CheckedData::Problem::Empty) {
+        busy.end();
+        msgBox(QStringLiteral("Teckentabellen kan inte läsas"),
+               QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why + QStringLiteral(" Funktionen avbryts..."),
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
@@ -274,7 +287,7 @@ void convertByTable(ConversionKind kind)
     // A page converted whole keeps its markup: tags, comments and entities
     // written on purpose were never meant as text to convert.
     const bool toCodes = direction == ConvertDirection::ToCodes;
-    convertDocument(*w, conversionOrder(parseConversionTable(*lines), direction), toCodes, toCodes);
+    convertDocument(*w, conversionOrder(parseConversionTable(read.lines), direction), toCodes, toCodes);
 }
 
 void convertSwedish(ConversionKind kind)

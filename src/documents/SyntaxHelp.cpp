@@ -124,7 +124,7 @@ public:
         } else {
             s_notice->label->setText(s_notice->label->text() + QStringLiteral("\n\n") + text);
         }
-        s_notice->adjustSize();
+        s_notice->fitText();
         s_notice->placeBesideEditor();
         s_notice->show();
     }
@@ -145,7 +145,7 @@ private:
         label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setMinimumWidth(320);
+        label->setFixedWidth(LabelWidth);
         auto *ok = new QPushButton(QStringLiteral("OK"), this);
         ok->setFocusPolicy(Qt::NoFocus);
         ok->setAutoDefault(false);
@@ -161,6 +161,14 @@ private:
     {
         if (s_notice == this)
             s_notice = nullptr;
+    }
+    // A wrapped label's height follows its width, which a window sized from
+    // size hints does not ask for: given both, no line is cut at top or bottom.
+    static constexpr int LabelWidth = 380;
+    void fitText()
+    {
+        label->setFixedHeight(label->heightForWidth(LabelWidth));
+        adjustSize();
     }
     // In the lower right corner of the document area, away from the caret's usual place.
     void placeBesideEditor()

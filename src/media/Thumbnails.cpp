@@ -225,7 +225,7 @@ void Thumbnails::LoadNewPictures()
     if (shownFolder.size() > 1 && shownFolder.endsWith(QLatin1Char('/')))
         shownFolder.chop(1);
     setWindowTitle(QStringLiteral("Fotoalbum: ") + QString::number(m_files.size()) + QStringLiteral(" bilder, ")
-                   + shownFolder.toLower());
+                   + shownFolder);
     Command4->setText(QString::number(m_pageStart + 1));
     Command5->setText(QString::number(m_pageStart + 12));
     Command4->setEnabled(m_pageStart != 0);

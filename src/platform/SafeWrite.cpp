@@ -53,26 +53,6 @@ QString resolvedTarget(const QString &path)
     return depth > 0 ? fi.filePath() : path;
 }
 
-// 0 or the errno of the failing write. A write that takes nothing counts as a full disk.
-int writeAll(int fd, const QByteArray &bytes, bool fromStart)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const size_t want = size_t(bytes.size() - done);
-        const ssize_t n = fromStart ? ::pwrite(fd, bytes.constData() + done, want, off_t(done))
-                                    : ::write(fd, bytes.constData() + done, want);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-
 // A file system that cannot sync says so with EINVAL; that is no failure.
 int syncFile(int fd)
 {
@@ -120,7 +100,7 @@ int replaceViaTemp(const QByteArray &target, const QByteArray &bytes, const stru
         // After the owner change, which clears the set-id bits.
         ::fchmod(fd, old->st_mode & 07777);
     }
-    int err = writeAll(fd, bytes, false);
+    int err = writeAllAt(fd, bytes.constData(), bytes.size(), 0);
     if (!err)
         err = syncFile(fd);
     if (err)
@@ -158,7 +138,7 @@ int writeInPlace(const QByteArray &target, const QByteArray &bytes)
     const auto putBack = [&] {
         KeptCopy kept;
         QByteArray old;
-        if (keptCopyAt(copy, &kept) && readKeptContent(kept, &old) && writeAll(fd, old, true) == 0 &&
+        if (keptCopyAt(copy, &kept) && readKeptContent(kept, &old) && writeAllAt(fd, old.constData(), old.size(), 0) == 0 &&
             ::ftruncate(fd, off_t(old.size())) == 0 && syncFile(fd) == 0)
             QFile::remove(copy);
     };
@@ -175,17 +155,7 @@ int writeInPlace(const QByteArray &target, const QByteArray &bytes)
     constexpr qint64 kPiece = 1024 * 1024;
     int err = 0;
     for (qint64 at = 0; at < bytes.size() && !err; at += kPiece) {
-        const QByteArray piece = QByteArray::fromRawData(bytes.constData() + at, std::min(kPiece, bytes.size() - at));
-        qint64 done = 0;
-        while (done < piece.size() && !err) {
-            const ssize_t n = ::pwrite(fd, piece.constData() + done, size_t(piece.size() - done), off_t(at + done));
-            if (n < 0 && errno != EINTR)
-                err = errno;
-            else if (n == 0)
-                err = ENOSPC;
-            else if (n > 0)
-                done += n;
-        }
+        err = writeAllAt(fd, bytes.constData() + at, std::min(kPiece, bytes.size() - at), at);
         inPlaceStep("piece");
     }
     if (!err && ::ftruncate(fd, off_t(bytes.size())) != 0)
@@ -209,6 +179,23 @@ int writeInPlace(const QByteArray &target, const QByteArray &bytes)
 }
 
 } // namespace
+
+int writeAllAt(int fd, const char *data, qint64 size, qint64 at)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(at + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += n;
+    }
+    return 0;
+}
 
 QString fileErrorText(int errnoValue)
 {

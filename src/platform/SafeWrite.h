@@ -19,6 +19,11 @@ QString fileErrorText(const QFileDevice &file);
 // group. *errorString gets the reason in Swedish.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
 
+// Writes all of data into the open file fd from offset `at` on, whatever
+// the file's own offset; 0 or the errno of the failing write. A write that
+// takes nothing counts as a full disk.
+int writeAllAt(int fd, const char *data, qint64 size, qint64 at);
+
 // Where a copy of a damaged file goes: "<file>.skadad", or with ".1", ".2", ...
 // added when earlier copies hold those names, so no copy is ever replaced.
 QString unusedBackupPath(const QString &path);

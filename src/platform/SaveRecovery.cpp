@@ -50,23 +50,6 @@ void syncFolder(const QByteArray &dir)
     }
 }
 
-int writeAllAt(int fd, const char *data, qint64 size, off_t at)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(at + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-
 // Copies the whole of `from` (read from offset 0) to `to` at `at`; 0 or an errno.
 int copyContent(int from, int to, off_t at, qint64 *copied)
 {

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -403,14 +404,14 @@ void FilePage::TreeView1_OLEStartDrag()
 namespace {
 
 // The preview of a picture: its pixels, size in pixels and bytes in the caption.
-QWidget *showPicture(const QString &path, const QImage &image, QWidget *parent)
+QWidget *showPicture(const QString &path, const QImage &image, QSize natural, QWidget *parent)
 {
     auto *w = new QDialog(parent);
     w->setObjectName(QStringLiteral("GranskaBild"));
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowTitle(QStringLiteral("Pixels %1 x %2, %3 bytes")
-                          .arg(image.width())
-                          .arg(image.height())
+                          .arg(natural.width())
+                          .arg(natural.height())
                           .arg(QFileInfo(path).size()));
     auto *label = new QLabel(w);
     label->setPixmap(QPixmap::fromImage(image));
@@ -437,15 +438,21 @@ void FilePage::GranskaTreeFile()
         if (m_picturePreview)
             m_picturePreview->close();
         QCoreApplication::processEvents();
-        QImageReader reader(path);
-        const QImage image = reader.read();
+        // Decoded no larger than the screen: a camera picture of many
+        // megapixels is previewed without holding all its pixels.
+        const QScreen *screen = window()->screen();
+        const QSize bounds = screen ? screen->availableSize() : QSize(1024, 768);
+        const LoadedPicture picture = loadPicture(path, bounds);
         busy.end();
-        if (image.isNull()) {
-            msgBox(QStringLiteral("Fel uppstod"), QStringLiteral("Kunde ej läsa in filen ") + path + QStringLiteral("!"),
+        if (picture.image.isNull()) {
+            msgBox(QStringLiteral("Fel uppstod"),
+                   picture.tooBig ? TooBigToShow
+                                  : QStringLiteral("Kunde ej läsa in filen ") + path + QStringLiteral("!"),
                    MsgIcon::Exclamation);
             return;
         }
-        m_picturePreview = showPicture(path, image, window());
+        m_picturePreview = showPicture(path, picture.image,
+                                       picture.natural.isValid() ? picture.natural : picture.image.size(), window());
     } else if (type == QLatin1String("htm") || type == QLatin1String("html")) {
         const FileRead read = readRegularFile(path);
         busy.end();

@@ -113,13 +113,21 @@ void SearchMarkPage::load()
 {
     MarkColor = NoMarkColor;
     List1->clear();
-    const std::optional<QStringList> lines = TextCodec::readDataLines(AppPaths::path(QStringLiteral("sys/refkoder.dat")));
-    if (!lines)
+    const QString path = AppPaths::path(QStringLiteral("sys/refkoder.dat"));
+    const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path);
+    if (!read.ok()) {
+        // A damaged list is told, never shown as if it held no codes.
+        if (read.problem != TextCodec::CheckedData::Problem::Missing &&
+            read.problem != TextCodec::CheckedData::Problem::Empty)
+            msgBox(QStringLiteral("Referensfilen kan inte läsas"), QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why,
+                   MsgIcon::Exclamation);
         return;
-    List1->addItems(*lines);
+    }
+    const QStringList &lines = read.lines;
+    List1->addItems(lines);
     // The lines pass through the shared path variable, which keeps the last.
-    if (!lines->isEmpty())
-        state().ChosenPath = lines->last();
+    if (!lines.isEmpty())
+        state().ChosenPath = lines.last();
 }
 
 void SearchMarkPage::colorButton_Click(int color)

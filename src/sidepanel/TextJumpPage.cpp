@@ -125,7 +125,7 @@ TextJumpPage::TextJumpPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TextJumpPage"));
     auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 4, 0, 0);
+    lay->setContentsMargins(4, 4, 4, 0);   // as the other pages: the frames stay clear of the panel's edge
 
     Frame2 = new QGroupBox(QStringLiteral("Ange typ av kod"), this);
     auto *grid = new QGridLayout(Frame2);

@@ -355,10 +355,16 @@ void OpenHomePage()
 {
     QString address = QStringLiteral("https://www.orbelune.se/");
     const QString dat = AppPaths::path(QStringLiteral("sys/homepage.dat"));
-    if (QFileInfo(dat).isFile()) {
-        if (const std::optional<QStringList> lines = TextCodec::readDataLines(dat)) {
-            if (const std::optional<QString> found = homePageIn(*lines))
+    if (QFileInfo::exists(dat)) {
+        const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(dat);
+        if (read.ok()) {
+            if (const std::optional<QString> found = homePageIn(read.lines))
                 address = *found;
+        } else if (read.problem != TextCodec::CheckedData::Problem::Empty) {
+            msgBox(QStringLiteral("Hemsidans adress kan inte läsas"),
+                   QStringLiteral("Filen ") + dat + QLatin1Char(' ') + read.why +
+                       QStringLiteral(" Programmets egen adress ") + address + QStringLiteral(" används."),
+                   MsgIcon::Exclamation);
         }
     }
     openWithDefault(address, QStringLiteral("Hemsidan kan inte visas"));

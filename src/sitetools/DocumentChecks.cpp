@@ -295,13 +295,16 @@ void GranskaHtmlCodes()
     // Read once before the walk (a file that cannot be read would make every
     // tag look unknown); what the check adds joins these lines at once, so
     // it counts for the rest of the walk.
-    std::optional<QStringList> known = TextCodec::readDataLines(reference);
-    if (!known) {
+    // An empty list is one to fill: the check adds the codes the user accepts.
+    TextCodec::CheckedData read = TextCodec::readCheckedDataLines(reference);
+    if (!read.ok() && read.problem != TextCodec::CheckedData::Problem::Empty) {
         msgBox(QStringLiteral("Kan ej granska koder"),
-               QStringLiteral("Referensfilen ") + reference + QStringLiteral(" kan inte läsas, granskning avbryts!"),
+               QStringLiteral("Referensfilen ") + reference + QLatin1Char(' ') + read.why +
+                   QStringLiteral(" Granskning avbryts!"),
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
+    QStringList known = std::move(read.lines);
     QPointer<Form1> doc = ActiveDocument();
     if (!doc)
         return;
@@ -328,7 +331,7 @@ void GranskaHtmlCodes()
                 break;
         }
         const QString selected = ed->selText();
-        if (DocChecks::isKnownCode(selected.toLower(), *known))
+        if (DocChecks::isKnownCode(selected.toLower(), known))
             continue;
         HideStatus();
         const QString code = DocChecks::codeToAdd(selected);
@@ -336,7 +339,7 @@ void GranskaHtmlCodes()
             msgBox(QStringLiteral("Okänd html-kod upptäckt"),
                    code + QStringLiteral("\n\nUppdatera referensfilen samt biblioteket med HTML-koder med denna kod?"),
                    MsgIcon::Question, MsgButtons::YesNo, Answer::No) == Answer::Yes) {
-            known->append(code);
+            known.append(code);
             if (!DocChecks::appendDataLine(reference, code)) {
                 msgBox(QStringLiteral("Kan ej uppdatera referensfilen"),
                        QStringLiteral("Koden kunde inte sparas i referensfilen ") + reference + QStringLiteral("!"),

@@ -51,7 +51,7 @@ void SaveProjectFile()
     }
     if (QFileInfo::exists(name)) {
         const int answer = msgBox(QStringLiteral("Projektet finns redan"),
-                                  QStringLiteral("Filen ") + name.toLower() +
+                                  QStringLiteral("Filen ") + name +
                                       QStringLiteral(" finns redan! Vill du skriva över den?"),
                                   MsgIcon::Information, MsgButtons::YesNo, Answer::No);
         if (answer != Answer::Yes)
@@ -362,7 +362,7 @@ void ProjektKonf::Command4_Click()
     if (!item)
         return;
     if (msgBox(QStringLiteral("Radera dokument"),
-               QStringLiteral("Ta bort dokument ") + item->text().toLower() + QStringLiteral("?"),
+               QStringLiteral("Ta bort dokument ") + item->text() + QStringLiteral("?"),
                MsgIcon::Information, MsgButtons::YesNo, Answer::No) == Answer::Yes)
         delete List1->takeItem(List1->row(item));
 }
@@ -380,7 +380,7 @@ void ProjektKonf::Command2_Click()
     const QString path = ProjectFile::pathOf(name);
     if (QFileInfo::exists(path) &&
         msgBox(QStringLiteral("Spara projekt"),
-               QStringLiteral("Filen ") + path.toLower() + QStringLiteral(" finns redan! Vill du skriva över den?"),
+               QStringLiteral("Filen ") + path + QStringLiteral(" finns redan! Vill du skriva över den?"),
                MsgIcon::Information, MsgButtons::YesNo, Answer::No) != Answer::Yes)
         return;
     QDir().mkpath(ProjectFile::folder());
@@ -404,7 +404,7 @@ void ProjektKonf::Command8_Click()
     // Nothing chosen: there is nothing to delete.
     if (path.isEmpty())
         return;
-    if (msgBox(QStringLiteral("Radera projekt"), QStringLiteral("Ta bort projekt ") + path.toLower() + QStringLiteral("?"),
+    if (msgBox(QStringLiteral("Radera projekt"), QStringLiteral("Ta bort projekt ") + path + QStringLiteral("?"),
                MsgIcon::Information, MsgButtons::YesNo, Answer::No) != Answer::Yes)
         return;
     if (!QFileInfo(path).isFile()) {
@@ -521,8 +521,7 @@ void Projbox2::ReloadDocs(const QString &projectPath)
     }
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     for (const QString &line : ProjectFile::documents(*lines)) {
-        auto *node = new QTreeWidgetItem(TreeView2, {line.toLower()});
-        // The list shows the line in lower case; the file is opened as written.
+        auto *node = new QTreeWidgetItem(TreeView2, {line});
         node->setData(0, PathRole, line);
         node->setIcon(0, icon);
     }

@@ -458,15 +458,53 @@ private Q_SLOTS:
         QCOMPARE(m_doc->Text1->text(), u"\n"_s);
     }
 
-    void failedWriteIsReported()
+    // A stored text that cannot be read is told, and OK keeps that file as
+    // it was while caption and tooltip are still saved.
+    void unreadableTextIsKept_data()
     {
+        QTest::addColumn<QByteArray>("bytes");   // empty: a folder in place of the file
+        QTest::addColumn<QString>("why");
+        QTest::newRow("folder") << QByteArray() << u"är ingen vanlig fil."_s;
+        QTest::newRow("binary") << QByteArray("<P>\x01\x02\x00\xff\r\n", 9) << u"innehåller binära data"_s;
+        QTest::newRow("utf-16") << QByteArray("\xff\xfe<\0P\0>\0\r\0\n\0", 12) << u"är sparad som UTF-16"_s;
+    }
+    void unreadableTextIsKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
         const QString data = AppPaths::path(u"konfigdata/Eget4.dat"_s);
         QFile::remove(data);
-        QVERIFY(QDir().mkpath(data));   // a folder where the file should go
-        prompts()->expect(u"Texten för knappen kunde inte sparas i "_s + data, Answer::OK, u"Egen knapp"_s);
-        edit(4, Edit::textOnly(u"x"_s));
-        QCOMPARE(tool(u"Eget4"_s)->toolTip(), Delivered + u" (Knapp nr: 4)"_s);
-        QVERIFY(QDir(data).removeRecursively());
+        QDir(data).removeRecursively();
+        if (bytes.isEmpty()) {
+            QVERIFY(QDir().mkpath(data));
+        } else {
+            QFile f(data);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        bool readOnly = false;
+        m_fx->env.modal->driver = [&readOnly](QDialog *d) {
+            auto *dlg = qobject_cast<EgenTextMassa *>(d);
+            QVERIFY(dlg);
+            readOnly = dlg->Text1->isReadOnly() && !dlg->SSCommand1->isEnabled();
+            QVERIFY(dlg->Text1->toPlainText().isEmpty());
+            dlg->ToolText->setText(u"Ny tipsruta"_s);
+            dlg->setBoxText(u"x"_s);
+            dlg->Command1->click();
+        };
+        prompts()->expect(u"Filen "_s + data + u" "_s + why, Answer::OK, u"Egen knapp"_s);
+        click(u"InstEget4"_s);
+        m_fx->env.modal->driver = nullptr;
+        QVERIFY(readOnly);
+        QCOMPARE(tool(u"Eget4"_s)->toolTip(), u"Ny tipsruta (Knapp nr: 4)"_s);
+        QVERIFY(prompts()->shown.last().text.contains(u"OK sparar ingen ny text"_s));
+        if (bytes.isEmpty()) {
+            QVERIFY(QFileInfo(data).isDir());
+            QVERIFY(QDir(data).removeRecursively());
+        } else {
+            QCOMPARE(readBytes(data), bytes);
+            QVERIFY(QFile::remove(data));
+        }
     }
 
     void numberedOwnText()

@@ -263,6 +263,17 @@ private Q_SLOTS:
         restoreListFile(file);
     }
 
+    // A damaged list is told for what it is, not as missing and not as empty.
+    void damagedListFileIsTold()
+    {
+        writeListFile(u"sys/asptagg.dat"_s, QByteArray("<% A %>\r\n\x00\x01\x02\r\n", 14));
+        m_prompts->expect(u"Filen "_s + AppPaths::path(u"sys/asptagg.dat"_s) + u" innehåller binära data"_s, Answer::OK,
+                          u"Systemfilen kan inte läsas"_s);
+        run(u"ASP Taggar"_s);
+        QVERIFY(m_doc.env()->modal->shown.isEmpty());
+        restoreListFile(u"sys/asptagg.dat"_s);
+    }
+
     void emptyListFileShowsNoList()
     {
         writeListFile(u"sys/asp.dat"_s, "\r\n\r\n");

@@ -383,6 +383,33 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(AppPaths::shippedDir() + u"/sys/konvert_num.dat"_s, num));
     }
 
+    // A damaged table is told with what is wrong, and nothing is converted.
+    void damagedTableFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("utf-16") << QByteArray("\xff\xfe\xd6\0=\0&\0", 8) << u"är sparad som UTF-16"_s;
+        QTest::newRow("no rows") << QByteArray("inget här\r\n; en kommentar=x\r\n") << u"innehåller inga giltiga rader."_s;
+    }
+    void damagedTableFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString num = AppPaths::path(u"sys/konvert_num.dat"_s);
+        {
+            QFile f(num);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        setUp(editor(), u"a [ö] b"_s);
+        answerTableWindow(NumericCodes);
+        m_prompts->expect(u"Filen "_s + num + u" "_s + why, Answer::OK, u"Teckentabellen kan inte läsas"_s);
+        run(u"Övriga tecken till HTML"_s);
+        QCOMPARE(marked(editor()), u"a |ö b"_s);
+        QVERIFY(QFile::remove(num));
+        QVERIFY(QFile::copy(AppPaths::shippedDir() + u"/sys/konvert_num.dat"_s, num));
+    }
+
     void swedishLetters_data()
     {
         QTest::addColumn<QString>("tool");

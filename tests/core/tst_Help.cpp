@@ -499,6 +499,70 @@ private Q_SLOTS:
         QVERIFY(!HelpPopup::existing());
     }
 
+    // A help file that is there but damaged is told for what it is, not as missing.
+    void damagedHelpFileIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");   // empty: a folder in its place
+        QTest::addColumn<QString>("why");
+        QTest::newRow("folder") << QByteArray() << QStringLiteral("är ingen vanlig fil.");
+        QTest::newRow("binary") << QByteArray("titel\t\x01\x02\x00x", 10) << QStringLiteral("innehåller binära data");
+        QTest::newRow("utf-16") << QByteArray("\xff\xfet\0i\0t\0e\0l\0", 12) << QStringLiteral("är sparad som UTF-16");
+    }
+    void damagedHelpFileIsReported()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        TestEnv &env = *m_env;
+        const QString path = HelpFilePath();
+        const QString kept = path + QStringLiteral(".kvar");
+        QVERIFY(QFile::rename(path, kept));
+        const auto restore = qScopeGuard([&] {
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+            QFile::rename(kept, path);
+        });
+        if (bytes.isEmpty()) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        const QString told = QStringLiteral("Filen ") + path + QLatin1Char(' ') + why;
+        env.prompts->expect(told, Answer::OK, QStringLiteral("Hjälpfilen kan inte läsas"));
+        ShowHelpKey(QStringLiteral("Fetstil"));
+        env.prompts->expect(told, Answer::OK, QStringLiteral("Hjälpfilen kan inte läsas"));
+        ShowHelpPopup(1054);
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(!HelpPopup::existing());
+    }
+
+    // A damaged topic shows what is wrong with it, never an empty page.
+    void damagedTopicSaysWhy()
+    {
+        const QString topic = contextTopic(1054);
+        const QString kept = topic + QStringLiteral(".kvar");
+        QVERIFY(QFile::copy(topic, kept));
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(topic);
+            QFile::rename(kept, topic);
+        });
+        {
+            QFile f(topic);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write(QByteArray("<p>\x00\x01\x02</p>", 10)) == 10);
+        }
+        QVERIFY(HelpTopicText(topic).isEmpty());
+        ShowHelpKey(QStringLiteral("Fetstil"));
+        HelpViewer *v = HelpViewer::existing();
+        QVERIFY(v);
+        QCOMPARE(v->currentTopic(), topic);
+        const QString shown = v->browser->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("Hjälpavsnittet kan inte visas")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("innehåller binära data")));
+        QVERIFY(m_env->prompts->shown.isEmpty());
+    }
+
     void unknownContextIsReported()
     {
         TestEnv &env = *m_env;

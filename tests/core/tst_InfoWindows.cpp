@@ -44,7 +44,7 @@ private Q_SLOTS:
     void creditLayout_data();
     void creditLayout();
 
-    void creditsLieOverThePicture();
+    void creditsStandBelowThePicture();
     void creditsWithoutPicture();
     void sysBoxShowsTrueValues();
     void aboutBoxDoesNotBlock();
@@ -122,59 +122,62 @@ void tst_InfoWindows::processorFromCpuinfo()
 void tst_InfoWindows::creditLayout_data()
 {
     QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("textTop");
     QTest::addColumn<int>("labelWidth");
     QTest::addColumn<int>("margin");
-    QTest::addColumn<int>("firstTop");
-    QTest::newRow("6000 x 4500") << 6000 << 4500 << 5400 << 300 << 2340;
-    QTest::newRow("odd width") << 6001 << 4500 << 5401 << 300 << 2340;
-    QTest::newRow("small") << 1500 << 1000 << 1350 << 75 << 520;
+    QTest::newRow("6000 wide") << 6000 << 4620 << 5400 << 300;
+    QTest::newRow("odd width") << 6001 << 4620 << 5401 << 300;
+    QTest::newRow("small") << 1500 << 1120 << 1350 << 75;
 }
 
 void tst_InfoWindows::creditLayout()
 {
     QFETCH(int, width);
-    QFETCH(int, height);
+    QFETCH(int, textTop);
     QFETCH(int, labelWidth);
     QFETCH(int, margin);
-    QFETCH(int, firstTop);
     const QList<int> heights{400, 300, 300, 300, 250};
-    const CreditLayout l = ComputeCreditLayout(width, height, heights, QSize(1200, 375));
+    const CreditLayout l = ComputeCreditLayout(width, textTop, heights, QSize(1200, 375));
     QCOMPARE(l.labels.size(), 5);
-    QCOMPARE(l.labels.first().top(), firstTop);
+    QCOMPARE(l.labels.first().top(), textTop);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(l.labels.at(i).width(), labelWidth);
         QCOMPARE(l.labels.at(i).left(), margin);
         QCOMPARE(l.labels.at(i).height(), heights.at(i));
-        if (i > 0)   // each overlaps the one above by 130 twips
-            QCOMPARE(l.labels.at(i).top(), l.labels.at(i - 1).top() + heights.at(i - 1) - 130);
+        if (i > 0)   // each right under the one above, none over another
+            QCOMPARE(l.labels.at(i).top(), l.labels.at(i - 1).top() + heights.at(i - 1));
     }
-    QCOMPARE(l.button.top(), l.labels.last().top() + l.labels.last().height());
+    QCOMPARE(l.button.top(), l.labels.last().top() + l.labels.last().height() + CreditGap);
     QCOMPARE(l.button.left(), (width - 1200) / 2);
     QCOMPARE(l.button.size(), QSize(1200, 375));
+    QCOMPARE(l.windowHeight, l.button.top() + l.button.height() + CreditGap);
 }
 
-void tst_InfoWindows::creditsLieOverThePicture()
+// The picture has text of its own: the credit lines stand below it, apart
+// from each other, and the window grows to hold them and the button.
+void tst_InfoWindows::creditsStandBelowThePicture()
 {
     TestEnv env;
     QImage img(480, 360, QImage::Format_RGB32);
     img.fill(QColor(200, 220, 255));
     QVERIFY(img.save(AppPaths::path(QStringLiteral("sys/splash2.gif")), "PNG"));
     Creditbox *box = Creditbox::instance();
-    QCOMPARE(box->size(), QSize(480, 360));
+    QCOMPARE(box->width(), 480);
     QVERIFY(!box->picture().isNull());
     const QList<QLabel *> labels{box->Label10, box->Label5, box->Label3, box->Label12, box->Label1};
     for (int i = 0; i < labels.size(); ++i) {
         QVERIFY(!labels.at(i)->text().isEmpty());
         QVERIFY(qAbs(labels.at(i)->width() - 432) <= 1);
         QVERIFY(qAbs(labels.at(i)->x() - 24) <= 1);
+        QVERIFY2(labels.at(i)->y() >= 360, "a credit line lies over the picture");
+        QVERIFY(labels.at(i)->height() >= labels.at(i)->sizeHint().height());
         if (i > 0)
-            QVERIFY(labels.at(i)->y() < labels.at(i - 1)->geometry().bottom());
+            QVERIFY(labels.at(i)->y() > labels.at(i - 1)->geometry().bottom());
     }
-    QVERIFY(qAbs(box->Command1->y() - (box->Label1->y() + box->Label1->height())) <= 1);
+    QVERIFY(box->Command1->y() > box->Label1->geometry().bottom());
     QVERIFY(qAbs(box->Command1->x() - (480 - box->Command1->width()) / 2) <= 1);
     QCOMPARE(box->Command1->text(), QStringLiteral("&OK"));
-    QVERIFY(box->Command1->geometry().bottom() <= 360);
+    QVERIFY(box->Command1->geometry().bottom() < box->height());
     QVERIFY(env.prompts->shown.isEmpty());
 
     box->show();

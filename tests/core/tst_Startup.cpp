@@ -389,6 +389,14 @@ void TestStartup::homePageAddress()
     env.prompts->expect("Ingen webbläsare kunde öppna http://example.se/x", Answer::OK, "Hemsidan kan inte visas");
     OpenHomePage();
     QVERIFY(env.prompts->allUsed());
+
+    // A damaged file is told, and the program's own address is used.
+    env.launcher->openResult = true;
+    env.writeFile("app/sys/homepage.dat", QByteArray("http://example.se/y\r\n\x00\x01\x02", 24));
+    env.prompts->expect("homepage.dat innehåller binära data", Answer::OK, "Hemsidans adress kan inte läsas");
+    OpenHomePage();
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(env.launcher->opened.last().host(), QStringLiteral("www.orbelune.se"));
 }
 
 void TestStartup::damagedSettingsAreReportedOnce()

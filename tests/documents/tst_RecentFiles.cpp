@@ -216,7 +216,7 @@ private Q_SLOTS:
         docs.add(QStringLiteral("/webb/a.htm"));
         const QString prj = env.writeFile(QStringLiteral("Gammalt.prj"), "/old.htm\r\n");
         env.dialogs->saveResults << prj << prj;
-        env.prompts->expect(QStringLiteral("Filen ") + prj.toLower() +
+        env.prompts->expect(QStringLiteral("Filen ") + prj +
                                 QStringLiteral(" finns redan! Vill du skriva över den?"),
                             Answer::No, QStringLiteral("Projektet finns redan"));
         SaveProjectFile();
@@ -263,7 +263,7 @@ private Q_SLOTS:
         docs.add(QStringLiteral("/webb/a.htm"));
         const QString prj = env.writeFile(QStringLiteral("finns.prj"), "/old.htm\r\n");
         env.dialogs->saveResults << env.file(QStringLiteral("finns"));
-        env.prompts->expect(QStringLiteral("Filen ") + prj.toLower() + QStringLiteral(" finns redan!"), Answer::No,
+        env.prompts->expect(QStringLiteral("Filen ") + prj + QStringLiteral(" finns redan!"), Answer::No,
                             QStringLiteral("Projektet finns redan"));
         SaveProjectFile();
         QCOMPARE(readAll(prj), QByteArray("/old.htm\r\n"));

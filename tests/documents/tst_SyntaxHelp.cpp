@@ -181,6 +181,22 @@ static QString noticeText()
     return text;
 }
 
+// Every line of the notice's text has room: the wrapped label is as tall
+// as its text needs at its width, and lies whole inside the window.
+static bool noticeTextFits()
+{
+    QWidget *n = dataFileNotice();
+    if (!n)
+        return false;
+    for (const QLabel *l : n->findChildren<QLabel *>()) {
+        if (!l->wordWrap())
+            continue;
+        if (l->height() < l->heightForWidth(l->width()) || !n->rect().contains(l->geometry()))
+            return false;
+    }
+    return true;
+}
+
 // Makes the document's window the active one with the keyboard in the
 // editor, as while the user types; returns that window.
 static QWidget *typingWindow(Form1 *f)
@@ -206,6 +222,7 @@ void TstSyntaxHelp::missingLibrary()
     QVERIFY(dataFileNotice());
     QVERIFY(dataFileNotice()->isVisible());
     QVERIFY(noticeText().contains(QStringLiteral("Datafilen ") + lib + QStringLiteral(" som innehåller syntaxhjälpen saknas!")));
+    QVERIFY(noticeTextFits());
     // The keyboard stays where the user is typing.
     QVERIFY(!dataFileNotice()->isActiveWindow());
     QCOMPARE(QApplication::activeWindow(), activeBefore);

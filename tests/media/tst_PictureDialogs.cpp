@@ -795,7 +795,7 @@ void TstPictureDialogs::albumPages()
     Thumbnails::showAlbum(dir.path());
     Thumbnails *t = Thumbnails::existing();
     QVERIFY(t && t->isVisible());
-    QCOMPARE(t->windowTitle(), u"Fotoalbum: 13 bilder, "_s + FolderBrowser::cleanFolder(dir.path()).toLower());
+    QCOMPARE(t->windowTitle(), u"Fotoalbum: 13 bilder, "_s + FolderBrowser::cleanFolder(dir.path()));
     QCOMPARE(t->Command4->text(), u"1"_s);
     QCOMPARE(t->Command5->text(), u"12"_s);
     QVERIFY(!t->Command4->isEnabled());

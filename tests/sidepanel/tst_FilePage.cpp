@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -72,6 +73,15 @@ class TestFilePage : public QObject {
         for (int i = 0; i < t->topLevelItemCount(); ++i)
             if (t->topLevelItem(i)->text(0) == text)
                 return t->topLevelItem(i);
+        return nullptr;
+    }
+
+    // The picture preview window on screen, or nullptr.
+    static QWidget *shownPicturePreview()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"GranskaBild"_s && w->isVisible())
+                return w;
         return nullptr;
     }
 
@@ -513,10 +523,7 @@ private Q_SLOTS:
 
         click(u"photo.jpg"_s);
         page()->GranskaTreeFile();
-        QWidget *preview = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"GranskaBild"_s && w->isVisible())
-                preview = w;
+        QWidget *preview = shownPicturePreview();
         QVERIFY(preview);
         QCOMPARE(preview->windowTitle(),
                  u"Pixels 7 x 5, %1 bytes"_s.arg(QFileInfo(m_folder + u"/photo.jpg"_s).size()));
@@ -526,6 +533,28 @@ private Q_SLOTS:
         click(u"AVI-FILM"_s);
         page()->GranskaTreeFile();
         QCOMPARE(m_fx->env.launcher->opened.size(), 1);
+    }
+
+    // A picture larger than the screen is decoded reduced to fit it, while
+    // the caption still gives the picture's own size.
+    void largePicturePreviewIsScaled()
+    {
+        QVERIFY(QImage(4000, 3000, QImage::Format_RGB32).save(m_folder + u"/stor.jpg"_s, "JPG"));
+        QVERIFY(page()->setFolder(m_folder));
+        click(u"stor.jpg"_s);
+        page()->GranskaTreeFile();
+        QWidget *preview = shownPicturePreview();
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(),
+                 u"Pixels 4000 x 3000, %1 bytes"_s.arg(QFileInfo(m_folder + u"/stor.jpg"_s).size()));
+        QLabel *label = preview->findChild<QLabel *>();
+        QVERIFY(label);
+        const QSize shown = label->pixmap().size();
+        const QSize screen = preview->screen()->availableSize();
+        QVERIFY2(shown.width() <= screen.width() && shown.height() <= screen.height(),
+                 qPrintable(u"%1 x %2"_s.arg(shown.width()).arg(shown.height())));
+        QVERIFY(shown.width() > 0);
+        preview->close();
     }
 
     void propertiesShowTheFile()

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void codeCheckAsksAgainAfterNo();
     void codeCheckReportsAMissingBracket();
     void codeCheckWithoutReferenceFileStops();
+    void codeCheckWithDamagedReferenceFileStops();
     void shippedReferenceListKnowsCommonTags();
 
     void previewInTheDefaultBrowser();
@@ -462,6 +463,19 @@ void TstDocumentChecks::codeCheckWithoutReferenceFileStops()
     QFile::remove(AppPaths::path(u"sys/refkoder.dat"_s));
     MarkedText::setUp(editor(), u"<BLINK>|"_s);
     m_doc.prompts()->expect(u"refkoder.dat saknas, granskning avbryts!"_s, Answer::OK, u"Kan ej granska koder"_s);
+    GranskaHtmlCodes();
+    QVERIFY(m_doc.prompts()->allUsed());
+    QCOMPARE(m_doc.prompts()->shown.size(), 1);
+    QCOMPARE(MarkedText::marked(editor()), u"<BLINK>|"_s);
+}
+
+void TstDocumentChecks::codeCheckWithDamagedReferenceFileStops()
+{
+    const QString reference = AppPaths::path(u"sys/refkoder.dat"_s);
+    writeBytes(reference, QByteArray("<P>\r\n\x00\x01\x02", 8));
+    MarkedText::setUp(editor(), u"<BLINK>|"_s);
+    m_doc.prompts()->expect(u"Referensfilen "_s + reference + u" innehåller binära data"_s, Answer::OK,
+                            u"Kan ej granska koder"_s);
     GranskaHtmlCodes();
     QVERIFY(m_doc.prompts()->allUsed());
     QCOMPARE(m_doc.prompts()->shown.size(), 1);

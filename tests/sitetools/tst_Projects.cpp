@@ -174,7 +174,7 @@ void TstProjects::savingAsksBeforeReplacingAndReportsFailure()
     ProjektKonf *k = ProjektKonf::instance();
     k->Text1->setText(u"Webb"_s);
     k->List1->addItem(u"/ny.htm"_s);
-    env.prompts->expect(u"Filen "_s + file.toLower() + u" finns redan! Vill du skriva över den?"_s, Answer::No,
+    env.prompts->expect(u"Filen "_s + file + u" finns redan! Vill du skriva över den?"_s, Answer::No,
                         u"Spara projekt"_s);
     k->Command2->click();
     QVERIFY(env.prompts->allUsed());
@@ -257,7 +257,7 @@ void TstProjects::removeAsksWithNoAsDefault()
     QVERIFY(env.prompts->shown.isEmpty());
     k->List1->addItems({u"/A/Ett.htm"_s, u"/A/Två.htm"_s});
     k->List1->setCurrentRow(1);
-    env.prompts->expect(u"Ta bort dokument /a/två.htm?"_s, Answer::No, u"Radera dokument"_s);
+    env.prompts->expect(u"Ta bort dokument /A/Två.htm?"_s, Answer::No, u"Radera dokument"_s);
     k->Command4->click();
     QCOMPARE(k->List1->count(), 2);
     QCOMPARE(env.prompts->shown.last().defaultButton, int(Answer::No));
@@ -287,7 +287,7 @@ void TstProjects::deleteMovesToTheTrash()
     k->Command7->click();
     QCOMPARE(k->Text3->text(), file);
     QCOMPARE(lines(k->List3), (QStringList{u"/a.htm"_s, u"/b.htm"_s}));
-    env.prompts->expect(u"Ta bort projekt "_s + file.toLower() + u'?', Answer::No, u"Radera projekt"_s);
+    env.prompts->expect(u"Ta bort projekt "_s + file + u'?', Answer::No, u"Radera projekt"_s);
     k->Command8->click();
     QVERIFY(env.trash->trashed.isEmpty());
     env.prompts->expect(u"Ta bort projekt "_s, Answer::Yes);
@@ -318,7 +318,7 @@ void TstProjects::projectListAndDocuments()
     QCOMPARE(b->Label3->text(), u"2 st projekt:"_s);
 
     b->TreeView1_NodeClick(b->TreeView1->topLevelItem(1));
-    QCOMPARE(nodes(b->TreeView2), (QStringList{u"/b/ett.htm"_s, u"/b/två.htm"_s}));
+    QCOMPARE(nodes(b->TreeView2), (QStringList{u"/b/Ett.htm"_s, u"/b/TVÅ.htm"_s}));
     QCOMPARE(b->Label2->text(), u"2 st projektmedlemmar/dokument:"_s);
     // A name with a dot finds its own file.
     b->TreeView1_NodeClick(b->TreeView1->topLevelItem(0));

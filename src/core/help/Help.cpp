@@ -17,12 +17,25 @@ QString missingFileText(const QString &path)
     return path + QStringLiteral(" saknas, installera om detta program!");
 }
 
+// A help file that is there but damaged is told for what it is, not as missing.
+void tellUnreadableHelp(const QString &path, const TextCodec::CheckedData &problem)
+{
+    if (problem.problem == TextCodec::CheckedData::Problem::Missing)
+        msgBox(QStringLiteral("Fil saknas"), missingFileText(path), MsgIcon::Exclamation);
+    else
+        msgBox(QStringLiteral("Hjälpfilen kan inte läsas"),
+               QStringLiteral("Filen ") + path + QLatin1Char(' ') + problem.why +
+                   QStringLiteral(" Installera om detta program!"),
+               MsgIcon::Exclamation);
+}
+
 // Loads the help file into the help window; a missing file is said once, here.
 HelpViewer *viewerFor(const QString &helpFile)
 {
     HelpViewer *v = HelpViewer::instance();
-    if (!v->openHelpFile(helpFile)) {
-        msgBox(QStringLiteral("Fil saknas"), missingFileText(helpFile), MsgIcon::Exclamation);
+    TextCodec::CheckedData problem;
+    if (!v->openHelpFile(helpFile, &problem)) {
+        tellUnreadableHelp(helpFile, problem);
         if (!v->isVisible())
             v->close();
         return nullptr;
@@ -198,9 +211,10 @@ void ShowTipsHelp()
 void ShowHelpPopup(int contextNumber)
 {
     const QString helpFile = HelpFilePath();
-    const std::optional<HelpIndex> idx = HelpIndex::load(helpFile);
+    TextCodec::CheckedData problem;
+    const std::optional<HelpIndex> idx = HelpIndex::load(helpFile, &problem);
     if (!idx) {
-        msgBox(QStringLiteral("Fil saknas"), missingFileText(helpFile), MsgIcon::Exclamation);
+        tellUnreadableHelp(helpFile, problem);
         return;
     }
     const QString topic = idx->topicForContext(contextNumber);

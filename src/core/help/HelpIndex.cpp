@@ -1,17 +1,24 @@
 #include "core/help/HelpIndex.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTextDocument>
 
-std::optional<HelpIndex> HelpIndex::load(const QString &indexPath)
+TextCodec::CheckedData readHelpFile(const QString &path)
 {
-    QFile f(indexPath);
-    if (!f.open(QIODevice::ReadOnly))
+    return TextCodec::readCheckedDataLines(path);
+}
+
+std::optional<HelpIndex> HelpIndex::load(const QString &indexPath, TextCodec::CheckedData *problem)
+{
+    TextCodec::CheckedData read = readHelpFile(indexPath);
+    if (!read.ok()) {
+        if (problem)
+            *problem = std::move(read);
         return std::nullopt;
-    return parse(QString::fromUtf8(f.readAll()), QFileInfo(indexPath).absolutePath());
+    }
+    return parse(read.lines.join(QLatin1Char('\n')), QFileInfo(indexPath).absolutePath());
 }
 
 HelpIndex HelpIndex::parse(const QString &text, const QString &folder)
@@ -140,10 +147,10 @@ QStringList HelpIndex::topicFiles() const
 
 QString HelpTopicText(const QString &topicPath)
 {
-    QFile f(topicPath);
-    if (!f.open(QIODevice::ReadOnly))
+    const TextCodec::CheckedData read = readHelpFile(topicPath);
+    if (!read.ok())
         return QString();
     QTextDocument doc;
-    doc.setHtml(QString::fromUtf8(f.readAll()));
+    doc.setHtml(read.lines.join(QLatin1Char('\n')));
     return doc.toPlainText().trimmed();
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/TextCodec.h"
+
 // The index of one of our help files ("hjälp/orbelune.hlp", "hjälp/assist.hlp").
 // It is a UTF-8 text file, one entry per line, fields separated by a TAB:
 //
@@ -26,8 +28,8 @@
 // Keywords are found without regard to letter case, as help keywords always were.
 class HelpIndex {
 public:
-    // Nothing when the index cannot be read.
-    static std::optional<HelpIndex> load(const QString &indexPath);
+    // Nothing when the index cannot be read or is no text; *problem then says why.
+    static std::optional<HelpIndex> load(const QString &indexPath, TextCodec::CheckedData *problem = nullptr);
     // Reads the index from text; folder is where its topic files lie.
     static HelpIndex parse(const QString &text, const QString &folder);
 
@@ -61,3 +63,6 @@ private:
 
 // The visible text of a topic file (tags and entities resolved); empty when it cannot be read.
 QString HelpTopicText(const QString &topicPath);
+// A help file (index or topic) read through the safe reader and judged as
+// text, so that a damaged one is told for what it is.
+TextCodec::CheckedData readHelpFile(const QString &path);

@@ -17,6 +17,8 @@
 #include <memory>
 #include <QVBoxLayout>
 
+#include "platform/SafeRead.h"
+
 namespace {
 QPointer<HelpPopup> g_popup;
 
@@ -24,6 +26,35 @@ QString defaultTitle()
 {
     return QStringLiteral("Hjälp");
 }
+
+// Topics and their pictures are read through the safe reader: a FIFO or a
+// device among the help files cannot hang the window, and a damaged topic
+// says what is wrong with it instead of showing as an empty page.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (!url.isLocalFile())
+            return QTextBrowser::loadResource(type, name);
+        const QString path = url.toLocalFile();
+        if (type == QTextDocument::HtmlResource) {
+            const TextCodec::CheckedData read = readHelpFile(path);
+            if (read.ok())
+                return read.lines.join(QLatin1Char('\n'));
+            return QStringLiteral("<p>Hjälpavsnittet kan inte visas: filen ") + path.toHtmlEscaped() +
+                   QLatin1Char(' ') + read.why.toHtmlEscaped() + QStringLiteral("</p>");
+        }
+        if (type == QTextDocument::ImageResource) {
+            const FileRead f = readRegularFile(path);
+            return f.status == FileRead::Status::Ok ? QVariant(f.bytes) : QVariant();
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+};
 } // namespace
 
 HelpViewer::HelpViewer()
@@ -63,7 +94,7 @@ HelpViewer::HelpViewer()
     buttons->addWidget(cmdContents);
     buttons->addWidget(cmdBack);
     buttons->addStretch(1);
-    browser = new QTextBrowser(right);
+    browser = new HelpBrowser(right);
     browser->setOpenExternalLinks(false);
     browser->setOpenLinks(true);
     rl->addLayout(buttons);
@@ -93,9 +124,9 @@ HelpViewer::HelpViewer()
 
 HelpViewer::~HelpViewer() = default;
 
-bool HelpViewer::openHelpFile(const QString &indexPath)
+bool HelpViewer::openHelpFile(const QString &indexPath, TextCodec::CheckedData *problem)
 {
-    std::optional<HelpIndex> idx = HelpIndex::load(indexPath);
+    std::optional<HelpIndex> idx = HelpIndex::load(indexPath, problem);
     if (!idx)
         return false;
     const bool otherFile = indexPath != m_helpFile;
@@ -219,7 +250,7 @@ HelpPopup::HelpPopup()
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("HelpPopup"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    browser = new QTextBrowser(this);
+    browser = new HelpBrowser(this);
     browser->setFrameStyle(QFrame::NoFrame);
     browser->setOpenLinks(false);
     auto *lay = new QVBoxLayout(this);

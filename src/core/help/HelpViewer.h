@@ -23,7 +23,7 @@ class HelpViewer : public QWidget, public DefaultInstance<HelpViewer> {
 
 public:
     // Reads the help file's index; false when it cannot be read (the caller reports it).
-    bool openHelpFile(const QString &indexPath);
+    bool openHelpFile(const QString &indexPath, TextCodec::CheckedData *problem = nullptr);
     QString helpFile() const { return m_helpFile; }
     const HelpIndex &index() const { return m_index; }
 

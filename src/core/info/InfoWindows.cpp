@@ -160,20 +160,18 @@ QString DiskText(qint64 freeBytes, qint64 totalBytes)
 
 } // namespace InfoText
 
-CreditLayout ComputeCreditLayout(int windowWidth, int windowHeight, const QList<int> &labelHeights, QSize buttonSize)
+CreditLayout ComputeCreditLayout(int windowWidth, int textTop, const QList<int> &labelHeights, QSize buttonSize)
 {
     CreditLayout out;
     const int w = nearestInt(windowWidth * 0.9);
-    const int h = nearestInt(windowHeight * 0.8);
     const int margin = (windowWidth - w) / 2;
-    int top = nearestInt(h * 0.65);
-    for (int i = 0; i < labelHeights.size(); ++i) {
-        if (i > 0)
-            top = out.labels.last().top() + out.labels.last().height() - 130;
-        out.labels.append(QRect(margin, top, w, labelHeights.at(i)));
+    int top = textTop;
+    for (const int h : labelHeights) {
+        out.labels.append(QRect(margin, top, w, h));
+        top += h;
     }
-    const int buttonTop = out.labels.isEmpty() ? top : out.labels.last().top() + out.labels.last().height();
-    out.button = QRect((windowWidth - buttonSize.width()) / 2, buttonTop, buttonSize.width(), buttonSize.height());
+    out.button = QRect((windowWidth - buttonSize.width()) / 2, top + CreditGap, buttonSize.width(), buttonSize.height());
+    out.windowHeight = out.button.top() + out.button.height() + CreditGap;
     return out;
 }
 
@@ -255,8 +253,9 @@ void Creditbox::FixaPos()
     for (QLabel *l : labels)
         heights.append(qMax(l->heightForWidth(wPx), l->sizeHint().height()) * TwipsPerPixel);
     const QSize button(Command1->sizeHint().width() * TwipsPerPixel, Command1->sizeHint().height() * TwipsPerPixel);
+    const int pictureHeight = m_picture.isNull() ? 0 : m_picture.height();
     const CreditLayout layout
-        = ComputeCreditLayout(width() * TwipsPerPixel, height() * TwipsPerPixel, heights, button);
+        = ComputeCreditLayout(width() * TwipsPerPixel, pictureHeight * TwipsPerPixel + CreditGap, heights, button);
     auto toPixels = [](const QRect &t) {
         return QRect(nearestInt(double(t.left()) / TwipsPerPixel), nearestInt(double(t.top()) / TwipsPerPixel),
                      nearestInt(double(t.width()) / TwipsPerPixel), nearestInt(double(t.height()) / TwipsPerPixel));
@@ -264,6 +263,7 @@ void Creditbox::FixaPos()
     for (int i = 0; i < labels.size(); ++i)
         labels.at(i)->setGeometry(toPixels(layout.labels.at(i)));
     Command1->setGeometry(toPixels(layout.button));
+    resize(width(), nearestInt(double(layout.windowHeight) / TwipsPerPixel));
 }
 
 void Creditbox::Command1_Click()
@@ -276,9 +276,12 @@ void Creditbox::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!m_picture.isNull()) {
         p.drawPixmap(0, 0, m_picture);
-        // A darker band under the lines keeps them readable on any picture.
-        const QRect band(0, Label10->y() - 6, width(), Command1->geometry().bottom() + 8 - (Label10->y() - 6));
-        p.fillRect(band, QColor(0, 0, 32, 170));
+        // The lines stand below the picture, on its own bottom colour darkened
+        // so that the light text stays readable.
+        const QRect below(0, m_picture.height(), width(), height() - m_picture.height());
+        const QImage bottom = m_picture.copy(0, m_picture.height() - 1, 1, 1).toImage();
+        p.fillRect(below, bottom.isNull() ? QColor(24, 40, 88) : bottom.pixelColor(0, 0));
+        p.fillRect(below, QColor(0, 0, 32, 170));
     } else {
         p.fillRect(rect(), QColor(24, 40, 88));
         p.setPen(palette().color(QPalette::Dark));

@@ -37,13 +37,17 @@ QString ProcessorText(const QString &cpuinfo, const QString &architecture, int c
 QString DiskText(qint64 freeBytes, qint64 totalBytes);
 }
 
-// The credits' layout over the picture, in twips (1/1440 inch): five labels
-// top to bottom, each given its height, and the button under the last one.
+// The credits' layout, in twips (1/1440 inch). The picture carries text of
+// its own, so the lines go below it: five labels from textTop down, each
+// given its height and none over another, the button under the last one,
+// and the window's height that holds them all.
 struct CreditLayout {
     QList<QRect> labels;
     QRect button;
+    int windowHeight = 0;
 };
-CreditLayout ComputeCreditLayout(int windowWidth, int windowHeight, const QList<int> &labelHeights, QSize buttonSize);
+constexpr int CreditGap = 120;   // twips between picture, lines, button and edge
+CreditLayout ComputeCreditLayout(int windowWidth, int textTop, const QList<int> &labelHeights, QSize buttonSize);
 
 // ---------------------------------------------------------------------------
 

@@ -285,7 +285,7 @@ private Q_SLOTS:
         f->Text1->setSelStart(1);
         const QString path = fx.env.writeFile(QStringLiteral("Del.HTM"), "<B>r\xe4ksm\xf6rg\xe5s</B>\r\n");
         fx.env.dialogs->openResults << path;
-        fx.env.prompts->expect(QStringLiteral("Vill du importera ") + path.toLower(), answer,
+        fx.env.prompts->expect(QStringLiteral("Vill du importera ") + path, answer,
                                QStringLiteral("Importera annat dokument"));
         run(QStringLiteral("ImportWinfile"));
         QVERIFY(fx.env.prompts->allUsed());

@@ -1,6 +1,7 @@
 // Peak memory of the RTF reader against the file's size: the conversion
 // filter (reader and HTML writer, as zebrunt runs them) and the editor's RTF
-// view, for a file of headings, one of pictures and one of tables.
+// view, for a file of headings, one of pictures, one of tables and one of
+// empty paragraphs.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_rtf_memory [megabytes]
 // Each measurement runs in a child process of its own, so one peak does not
 // hide behind another; the peak is the child's largest resident set, the
@@ -54,6 +55,17 @@ QByteArray pictures(qint64 size)
     return out + "}";
 }
 
+// The most paragraphs a file of its size can hold: the editor's cost per
+// paragraph, not per byte, decides.
+QByteArray paragraphs(qint64 size)
+{
+    QByteArray out = Head;
+    out.reserve(size + 256);
+    while (out.size() < size)
+        out += "\\par\n";
+    return out + "}";
+}
+
 QByteArray tables(qint64 size)
 {
     QByteArray out = Head;
@@ -79,14 +91,11 @@ int child(const char *what, const char *path)
     char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
     RichEdit editor;
-    Rtf::Document document;
-    {
-        const FileRead file = readRegularFile(QString::fromLocal8Bit(path), RtfHtml::kMaxRtfBytes);
-        if (file.status != FileRead::Status::Ok)
-            return 1;
-        document = Rtf::read(file.bytes);
-    }
-    loadRtfView(&editor, document);
+    // As the import command does: the bytes are read into the editor as they are parsed.
+    const FileRead file = readRegularFile(QString::fromLocal8Bit(path), RtfHtml::kMaxRtfBytes);
+    if (file.status != FileRead::Status::Ok)
+        return 1;
+    loadRtfView(&editor, file.bytes);
     return 0;
 }
 
@@ -121,7 +130,7 @@ int main(int argc, char *argv[])
         const char *name;
         QByteArray (*make)(qint64);
     };
-    const Kind kinds[] = {{"rubriker", headings}, {"bilder", pictures}, {"tabeller", tables}};
+    const Kind kinds[] = {{"rubriker", headings}, {"bilder", pictures}, {"tabeller", tables}, {"stycken", paragraphs}};
     std::printf("%-10s %10s %14s %8s %14s %8s\n", "fil", "storlek", "filter, topp", "gånger", "vy, topp", "gånger");
     for (const Kind &k : kinds) {
         const QString path = dir.filePath(QString::fromLatin1(k.name) + QStringLiteral(".rtf"));

@@ -66,64 +66,88 @@ QString escaped(const QString &text)
     return out;
 }
 
-class Writer {
+// Where the writer's text goes: a string, or a file written as it comes.
+class Output {
 public:
-    Result run(const Rtf::Document &doc)
-    {
-        Result r;
-        r.problems = doc.problems;
-        QString body;
-        bool inTable = false;
-        for (const Rtf::Block &b : doc.blocks) {
-            if (b.tableRow != inTable) {
-                body += inTable ? QStringLiteral("</TABLE>") + kLineBreak
-                                : QStringLiteral("<TABLE BORDER=1>") + kLineBreak;
-                inTable = b.tableRow;
-            }
-            if (b.tableRow) {
-                body += QStringLiteral("<TR>");
-                for (const Rtf::Runs &cell : b.cells) {
-                    const QString inner = runs(cell);
-                    body += QStringLiteral("<TD>") + (inner.isEmpty() ? QStringLiteral("&nbsp;") : inner)
-                            + QStringLiteral("</TD>");
-                }
-                body += QStringLiteral("</TR>") + kLineBreak;
-                continue;
-            }
-            if (b.heading > 0) {
-                const int level = std::min(b.heading, 6);
-                const QString anchor = QStringLiteral("RTFT") + QString::number(++m_headings);
-                const QString h = QStringLiteral("H") + QString::number(level);
-                body += QLatin1Char('<') + h + QStringLiteral("><A NAME=\"") + anchor + QStringLiteral("\">")
-                        + runs(b.runs) + QStringLiteral("</A></") + h + QLatin1Char('>') + kLineBreak;
-                QString title = escaped(Rtf::plainText(b.runs).simplified());
-                if (title.isEmpty())
-                    title = QStringLiteral("(Rubrik ") + QString::number(m_headings) + QLatin1Char(')');
-                m_contents += QString(level - 1, QLatin1Char(' ')).replace(QStringLiteral(" "), QStringLiteral("&nbsp;&nbsp;"))
-                              + QStringLiteral("<A HREF=\"temp.html#") + anchor + QStringLiteral("\">") + title
-                              + QStringLiteral("</A><BR>") + kLineBreak;
-                continue;
-            }
-            const QString inner = runs(b.runs);
-            body += inner.isEmpty() ? QStringLiteral("<BR>") + kLineBreak
-                                    : QStringLiteral("<P>") + inner + QStringLiteral("</P>") + kLineBreak;
-        }
-        if (inTable)
-            body += QStringLiteral("</TABLE>") + kLineBreak;
+    virtual ~Output() = default;
+    virtual void put(const QString &text) = 0;
+};
 
-        r.html = page(QStringLiteral("Konverterat dokument"), body);
+class StringOutput : public Output {
+public:
+    void put(const QString &text) override { m_text += text; }
+    QString m_text;
+};
+
+// Writes a page while the reader is still reading, so that neither the page
+// nor the model it is made from is held whole.
+class Writer : public Rtf::BlockSink {
+public:
+    Writer(Output &page, Output &contents) : m_page(page), m_contents(contents)
+    {
+        m_page.put(pageHead(QStringLiteral("Konverterat dokument")));
+    }
+
+    void block(const Rtf::Block &b) override
+    {
+        if (b.tableRow != m_inTable) {
+            m_page.put(m_inTable ? QStringLiteral("</TABLE>") + kLineBreak
+                                 : QStringLiteral("<TABLE BORDER=1>") + kLineBreak);
+            m_inTable = b.tableRow;
+        }
+        if (b.tableRow) {
+            QString row = QStringLiteral("<TR>");
+            for (const Rtf::Runs &cell : b.cells) {
+                const QString inner = runs(cell);
+                row += QStringLiteral("<TD>") + (inner.isEmpty() ? QStringLiteral("&nbsp;") : inner)
+                       + QStringLiteral("</TD>");
+            }
+            m_page.put(row + QStringLiteral("</TR>") + kLineBreak);
+            return;
+        }
+        if (b.heading > 0) {
+            const int level = std::min(b.heading, 6);
+            const QString anchor = QStringLiteral("RTFT") + QString::number(++m_headings);
+            const QString h = QStringLiteral("H") + QString::number(level);
+            m_page.put(QLatin1Char('<') + h + QStringLiteral("><A NAME=\"") + anchor + QStringLiteral("\">")
+                       + runs(b.runs) + QStringLiteral("</A></") + h + QLatin1Char('>') + kLineBreak);
+            QString title = escaped(Rtf::plainText(b.runs).simplified());
+            if (title.isEmpty())
+                title = QStringLiteral("(Rubrik ") + QString::number(m_headings) + QLatin1Char(')');
+            if (m_headings == 1)
+                m_contents.put(pageHead(QStringLiteral("Innehållsförteckning")));
+            m_contents.put(QString(level - 1, QLatin1Char(' ')).replace(QStringLiteral(" "), QStringLiteral("&nbsp;&nbsp;"))
+                           + QStringLiteral("<A HREF=\"temp.html#") + anchor + QStringLiteral("\">") + title
+                           + QStringLiteral("</A><BR>") + kLineBreak);
+            return;
+        }
+        const QString inner = runs(b.runs);
+        m_page.put(inner.isEmpty() ? QStringLiteral("<BR>") + kLineBreak
+                                   : QStringLiteral("<P>") + inner + QStringLiteral("</P>") + kLineBreak);
+    }
+
+    // Closes the page, and the table of contents when there is one; nothing
+    // goes to the table of contents of a file without headings.
+    void finish()
+    {
+        if (m_inTable)
+            m_page.put(QStringLiteral("</TABLE>") + kLineBreak);
+        m_page.put(pageTail());
         if (m_headings > 0)
-            r.contents = page(QStringLiteral("Innehållsförteckning"), m_contents);
-        return r;
+            m_contents.put(pageTail());
     }
 
 private:
-    static QString page(const QString &title, const QString &body)
+    static QString pageHead(const QString &title)
     {
         return QStringLiteral("<HTML>") + kLineBreak + QStringLiteral("<HEAD>") + kLineBreak
                + QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>") + kLineBreak
-               + QStringLiteral("</HEAD><BODY>") + kLineBreak + body + QStringLiteral("</BODY>") + kLineBreak
-               + QStringLiteral("</HTML>") + kLineBreak;
+               + QStringLiteral("</HEAD><BODY>") + kLineBreak;
+    }
+
+    static QString pageTail()
+    {
+        return QStringLiteral("</BODY>") + kLineBreak + QStringLiteral("</HTML>") + kLineBreak;
     }
 
     QString runs(const Rtf::Runs &list)
@@ -167,16 +191,17 @@ private:
         return out;
     }
 
+    Output &m_page;
+    Output &m_contents;
+    bool m_inTable = false;
     int m_headings = 0;
     int m_pictures = 0;
-    QString m_contents;
 };
 
+
 // Windows-1252 bytes with every other character as a numeric reference.
-QByteArray encode(const QString &text)
+void encodeInto(QByteArray &out, const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const uchar b = Rtf::unicodeToCp1252(c);
@@ -191,24 +216,70 @@ QByteArray encode(const QString &text)
         }
         out += "&#" + QByteArray::number(quint32(code)) + ';';
     }
-    return out;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+// A file written in pieces as the text comes, through a buffer of its own;
+// it is created at the first piece and replaces the file of its name only
+// when committed.
+class FileOutput : public Output {
+public:
+    explicit FileOutput(const QString &path) : m_file(path) {}
+
+    void put(const QString &text) override
+    {
+        if (!m_opened) {
+            m_opened = true;
+            m_ok = m_file.open(QIODevice::WriteOnly);
+            m_buffer.reserve(kBufferBytes + 4096);
+        }
+        encodeInto(m_buffer, text);
+        if (m_buffer.size() >= kBufferBytes)
+            flush();
+    }
+
+    bool used() const { return m_opened; }
+
+    bool commit()
+    {
+        if (!m_opened)
+            put(QString());
+        flush();
+        return m_ok && m_file.commit();
+    }
+
+private:
+    static constexpr qsizetype kBufferBytes = 256 * 1024;
+
+    void flush()
+    {
+        if (m_ok && !m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
+            m_ok = false;
+        m_buffer.resize(0);
+    }
+
+    QSaveFile m_file;
+    QByteArray m_buffer;
+    bool m_opened = false;
+    bool m_ok = false;
+};
+
+bool writeFile(const QString &path, const QString &text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    FileOutput out(path);
+    out.put(text);
+    return out.commit();
 }
 
 } // namespace
 
 Result convert(const Rtf::Document &document)
 {
-    return Writer().run(document);
+    StringOutput page, contents;
+    Writer writer(page, contents);
+    for (const Rtf::Block &b : document.blocks)
+        writer.block(b);
+    writer.finish();
+    return Result{page.m_text, contents.m_text, document.problems};
 }
 
 int convertFile(const QString &input, QString *why)
@@ -242,16 +313,19 @@ int convertFile(const QString &input, QString *why)
         return fail(QStringLiteral("Filen ") + input + QStringLiteral(" kan inte läsas."));
     }
 
-    Rtf::Document document = Rtf::read(read.bytes);
-    // The bytes are done with once read: the page is built without them.
+    // The page and its table of contents are written while the file is read:
+    // a large file is never held as a model or as a page.
+    FileOutput page(htmPath), contents(contentsPath);
+    Writer writer(page, contents);
+    const QStringList problems = Rtf::read(read.bytes, writer);
     read.bytes = QByteArray();
-    const Result r = convert(document);
-    if (!writeFile(htmPath, encode(r.html)))
+    writer.finish();
+    if (!page.commit())
         return fail(QStringLiteral("Filen ") + htmPath + QStringLiteral(" kan inte skrivas."));
-    if (!r.contents.isEmpty())
-        writeFile(contentsPath, encode(r.contents));
-    if (!r.problems.isEmpty())
-        writeFile(problemsPath, encode(r.problems.join(kLineBreak) + kLineBreak));
+    if (contents.used())
+        contents.commit();
+    if (!problems.isEmpty())
+        writeFile(problemsPath, problems.join(kLineBreak) + kLineBreak);
     return 0;
 }
 

@@ -35,8 +35,11 @@ int convertFile(const QString &input, QString *why = nullptr);
 
 // The largest RTF file the filter reads.
 constexpr qint64 kMaxRtfBytes = qint64(256) * 1024 * 1024;
-// The largest RTF file shown in the editor, whose formatted text takes
-// some twenty times the file's size.
+// The largest RTF file shown in the editor. The reader holds one paragraph
+// at a time, but the editor's own text costs some hundred bytes a paragraph:
+// about eight times the file for ordinary text, and up to some twenty-five
+// times for a file of nothing but paragraph marks, which this keeps under
+// half a gigabyte beside the open documents.
 constexpr qint64 kMaxRtfViewBytes = qint64(16) * 1024 * 1024;
 
 } // namespace RtfHtml

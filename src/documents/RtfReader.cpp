@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Rtf {
@@ -75,23 +76,23 @@ int headingFromStyle(const Style &style)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &bytes) : m_data(bytes) {}
+    Reader(const QByteArray &bytes, BlockSink &sink) : m_data(bytes), m_sink(sink) {}
 
-    Document run()
+    QStringList run()
     {
         qsizetype start = 0;
         while (start < m_data.size() && isBlank(uchar(m_data.at(start))))
             ++start;
         if (!QByteArrayView(m_data).sliced(start).startsWith("{\\rtf")) {
-            m_doc.problems << QStringLiteral("Filen är inte en RTF-fil (den börjar inte med {\\rtf).");
-            return m_doc;
+            m_problems << QStringLiteral("Filen är inte en RTF-fil (den börjar inte med {\\rtf).");
+            return m_problems;
         }
         m_pos = start;
         m_stack.reserve(64);
         m_stack.push_back(GroupState{});   // outside every group
         parse();
         finish();
-        return m_doc;
+        return m_problems;
     }
 
 private:
@@ -103,8 +104,8 @@ private:
 
     void problem(const QString &text)
     {
-        if (!m_doc.problems.contains(text))
-            m_doc.problems << text;
+        if (!m_problems.contains(text))
+            m_problems << text;
     }
 
     void parse()
@@ -629,10 +630,10 @@ private:
         }
         flushRow();
         Block b;
-        b.runs = m_para;
+        b.runs = std::move(m_para);
         b.heading = m_paraHeading;
-        m_doc.blocks.append(b);
-        m_para.clear();
+        m_para = Runs();
+        m_sink.block(b);
         m_pictureAt = {};
     }
 
@@ -644,8 +645,8 @@ private:
             if (m_cell.last().text.isEmpty())
                 m_cell.removeLast();
         }
-        m_row.append(m_cell);
-        m_cell.clear();
+        m_row.append(std::move(m_cell));
+        m_cell = Runs();
         m_pictureAt = {};
     }
 
@@ -664,9 +665,9 @@ private:
             return;
         Block b;
         b.tableRow = true;
-        b.cells = m_row;
-        m_doc.blocks.append(b);
-        m_row.clear();
+        b.cells = std::move(m_row);
+        m_row = QList<Runs>();
+        m_sink.block(b);
     }
 
     void finish()
@@ -682,9 +683,10 @@ private:
     }
 
     QByteArray m_data;
+    BlockSink &m_sink;
     qsizetype m_pos = 0;
     std::vector<GroupState> m_stack;
-    Document m_doc;
+    QStringList m_problems;
     Runs m_para, m_cell;
     QList<Runs> m_row;
     int m_paraHeading = 0;
@@ -721,9 +723,30 @@ uchar unicodeToCp1252(QChar c)
     return 0;
 }
 
+namespace {
+
+class Collector : public BlockSink {
+public:
+    explicit Collector(QList<Block> &blocks) : m_blocks(blocks) {}
+    void block(const Block &block) override { m_blocks.append(block); }
+
+private:
+    QList<Block> &m_blocks;
+};
+
+} // namespace
+
 Document read(const QByteArray &rtf)
 {
-    return Reader(rtf).run();
+    Document document;
+    Collector collector(document.blocks);
+    document.problems = read(rtf, collector);
+    return document;
+}
+
+QStringList read(const QByteArray &rtf, BlockSink &sink)
+{
+    return Reader(rtf, sink).run();
 }
 
 QString plainText(const Runs &runs)

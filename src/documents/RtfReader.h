@@ -46,9 +46,21 @@ struct Document {
     QStringList problems;
 };
 
+// Takes the blocks of a file one at a time, as the reader finishes each, so
+// that a large file is never held whole as a model: what is written or shown
+// from a block is done with before the next one is read.
+class BlockSink {
+public:
+    virtual ~BlockSink() = default;
+    virtual void block(const Block &block) = 0;
+};
+
 // Reads RTF bytes. A file that does not begin with "{\rtf" gives no blocks
 // and a problem.
 Document read(const QByteArray &rtf);
+// The same, handing each block to sink as soon as it is complete; returns
+// what was wrong with the file.
+QStringList read(const QByteArray &rtf, BlockSink &sink);
 
 // The plain text of runs and blocks: a paragraph per line, the cells of a
 // table row separated by tabs, a picture as nothing.

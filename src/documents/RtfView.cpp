@@ -43,36 +43,69 @@ void insertRuns(QTextCursor &c, const Rtf::Runs &runs)
     }
 }
 
+// Puts the blocks into the editor as the reader hands them over, so that the
+// file is never held as a model beside the editor's own text.
+class ViewLoader : public Rtf::BlockSink {
+public:
+    explicit ViewLoader(RichEdit *editor) : m_editor(editor), m_doc(editor->document())
+    {
+        m_editor->setText(QString());
+        m_doc->setUndoRedoEnabled(false);
+        m_cursor = QTextCursor(m_doc);
+        m_cursor.beginEditBlock();
+    }
+
+    void block(const Rtf::Block &b) override
+    {
+        if (!m_first)
+            m_cursor.insertBlock();
+        m_first = false;
+        if (!b.tableRow) {
+            insertRuns(m_cursor, b.runs);
+            return;
+        }
+        for (qsizetype i = 0; i < b.cells.size(); ++i) {
+            if (i > 0)
+                m_cursor.insertText(QStringLiteral("\t"), QTextCharFormat());
+            insertRuns(m_cursor, b.cells.at(i));
+        }
+    }
+
+    void finish()
+    {
+        m_cursor.endEditBlock();
+        m_doc->setUndoRedoEnabled(true);
+        m_doc->setModified(false);
+        m_editor->setSelStart(0);
+    }
+
+private:
+    RichEdit *m_editor;
+    QTextDocument *m_doc;
+    QTextCursor m_cursor;
+    bool m_first = true;
+};
+
 } // namespace
 
 void loadRtfView(RichEdit *editor, const Rtf::Document &document)
 {
     if (!editor)
         return;
-    QTextDocument *doc = editor->document();
-    editor->setText(QString());
-    doc->setUndoRedoEnabled(false);
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    bool first = true;
-    for (const Rtf::Block &b : document.blocks) {
-        if (!first)
-            c.insertBlock();
-        first = false;
-        if (!b.tableRow) {
-            insertRuns(c, b.runs);
-            continue;
-        }
-        for (qsizetype i = 0; i < b.cells.size(); ++i) {
-            if (i > 0)
-                c.insertText(QStringLiteral("\t"), QTextCharFormat());
-            insertRuns(c, b.cells.at(i));
-        }
-    }
-    c.endEditBlock();
-    doc->setUndoRedoEnabled(true);
-    doc->setModified(false);
-    editor->setSelStart(0);
+    ViewLoader loader(editor);
+    for (const Rtf::Block &b : document.blocks)
+        loader.block(b);
+    loader.finish();
+}
+
+QStringList loadRtfView(RichEdit *editor, const QByteArray &rtf)
+{
+    if (!editor)
+        return {};
+    ViewLoader loader(editor);
+    const QStringList problems = Rtf::read(rtf, loader);
+    loader.finish();
+    return problems;
 }
 
 void ShowUnsavedName(Form1 *form, const QString &name, const QString &buttonCaption)

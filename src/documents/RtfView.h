@@ -1,5 +1,7 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class Form1;
 class RichEdit;
@@ -12,6 +14,9 @@ struct Document;
 // separated by tabs, a picture as the placeholder "[Bild]". Not an edit the
 // user can undo, and the document counts as not changed afterwards.
 void loadRtfView(RichEdit *editor, const Rtf::Document &document);
+// The same straight from RTF bytes, each paragraph shown as soon as it is
+// read; returns what was wrong with the file.
+QStringList loadRtfView(RichEdit *editor, const QByteArray &rtf);
 
 // Gives a document that was never saved a name to show. It stays a document
 // never saved, so its first save asks for a file name: the caption keeps

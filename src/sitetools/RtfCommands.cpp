@@ -181,7 +181,7 @@ void ImportRtfView()
         return;
     const QString path = *chosen;
 
-    Rtf::Document document;
+    QByteArray rtf;
     {
         BusyCursor busy;
         // The editor holds every character with its format, many times the
@@ -203,15 +203,17 @@ void ImportRtfView()
                    QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte läsas..."), MsgIcon::Exclamation);
             return;
         }
-        document = Rtf::read(file.bytes);
+        rtf = file.bytes;
     }
 
     Form1 *form = NewDocument();
     if (!form || !form->Text1)
         return;
+    QStringList problems;
     {
         BusyCursor busy;
-        loadRtfView(form->Text1, document);
+        problems = loadRtfView(form->Text1, rtf);
+        rtf = QByteArray();
     }
     // For viewing only: a save never goes back to the RTF file without a new name.
     ShowUnsavedName(form, path.toUpper(), fileNamePart(path));
@@ -219,7 +221,7 @@ void ImportRtfView()
         DocStates()[form->Tag].Dirty = false;
     SetDocNotEdited();
 
-    tellProblems(path, document.problems, QStringLiteral("läsas"));
+    tellProblems(path, problems, QStringLiteral("läsas"));
     msgBox(QStringLiteral("Information om layouten i detta dokument"),
            QStringLiteral("Dokumentet du just importerat i editorn visas med samma layout som det såg ut i programmet "
                           "det skapades med! Detta görs för att du skall kunna skapa ny HTML-layout, och kunna använda "

@@ -59,6 +59,47 @@ class TestRtf : public QObject {
 
     static QString html(const QByteArray &rtf) { return RtfHtml::convert(Rtf::read(rtf)).html; }
 
+    // The bytes the filter writes for a page: Windows-1252, every other
+    // character as a numeric reference.
+    static QByteArray windows1252(const QString &text)
+    {
+        QByteArray out;
+        for (char32_t c : text.toUcs4()) {
+            const uchar b = c <= 0xFFFF ? Rtf::unicodeToCp1252(QChar(char16_t(c))) : 0;
+            if (b != 0 && !(c >= 0x80 && c <= 0x9F))
+                out += char(b);
+            else
+                out += "&#" + QByteArray::number(quint32(c)) + ';';
+        }
+        return out;
+    }
+
+    // Headings, tables, pictures and characters outside the code page, long
+    // enough that the page is written in many pieces.
+    static QByteArray mixedDocument(int paragraphs)
+    {
+        QByteArray out = "{\\rtf1{\\stylesheet{\\s1 heading 1;}{\\s2 heading 2;}}"
+                         "{\\colortbl;\\red0\\green128\\blue0;}\n";
+        for (int n = 0; n < paragraphs; ++n) {
+            const QByteArray k = QByteArray::number(n);
+            switch (n % 4) {
+            case 0:
+                out += "\\pard\\s" + QByteArray::number(1 + n % 8 / 4) + " Rubrik " + k + " \\u937?\\par\n";
+                break;
+            case 1:
+                out += "\\pard Text {\\b\\cf1 fet " + k + "} r\\'e4ksm\\'f6rg\\'e5s \\u-10179?\\u-8704?\\line rad\\par\n";
+                break;
+            case 2:
+                out += "\\trowd\\cellx1000\\cellx2000\\pard\\intbl A" + k + "\\cell {\\i B}\\cell\\row\n";
+                break;
+            default:
+                out += "\\pard Bild {\\pict\\jpegblip 0011aabb} <&>\\par\n";
+                break;
+            }
+        }
+        return out;
+    }
+
 private Q_SLOTS:
     // ---- the writer ----
 
@@ -377,6 +418,35 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(u"saknas.htm"_s)));
     }
 
+    void filterFileIsTheConvertedPage_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("short") << mixedDocument(12);
+        QTest::newRow("many pieces") << mixedDocument(20000);
+        QTest::newRow("cut short") << mixedDocument(401).chopped(30);
+        QTest::newRow("no headings") << QByteArray("{\\rtf1\\pard Bara text\\par\\trowd\\pard\\intbl A\\cell\\row}");
+        QTest::newRow("not rtf") << QByteArray("Hej");
+    }
+
+    // The filter writes its files while it reads; they hold exactly the page
+    // and the table of contents made from the whole model.
+    void filterFileIsTheConvertedPage()
+    {
+        QFETCH(QByteArray, rtf);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(u"temp.rtf"_s);
+        write(in, rtf);
+        QCOMPARE(RtfHtml::convertFile(in), 0);
+        const RtfHtml::Result r = RtfHtml::convert(Rtf::read(rtf));
+        QCOMPARE(read(dir.filePath(u"temp.htm"_s)), windows1252(r.html));
+        QCOMPARE(QFile::exists(dir.filePath(u"temp(.htm"_s)), !r.contents.isEmpty());
+        if (!r.contents.isEmpty())
+            QCOMPARE(read(dir.filePath(u"temp(.htm"_s)), windows1252(r.contents));
+        QCOMPARE(QFile::exists(dir.filePath(u"temp.txt"_s)), !r.problems.isEmpty());
+        if (!r.problems.isEmpty())
+            QCOMPARE(read(dir.filePath(u"temp.txt"_s)), windows1252(r.problems.join(u"\r\n"_s) + u"\r\n"_s));
+    }
+
     // ---- the view ----
 
     void viewShowsFormats()
@@ -396,6 +466,31 @@ private Q_SLOTS:
         QCOMPARE(at.charFormat().fontWeight(), int(QFont::Normal));
         editor.select(11, 1);
         QCOMPARE(editor.selColor(), 0x0000FF);   // colour number: red in the low byte
+    }
+
+    void viewFromBytes_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("short") << mixedDocument(12);
+        QTest::newRow("longer") << mixedDocument(1000);
+        QTest::newRow("cut short") << mixedDocument(401).chopped(30);
+        QTest::newRow("not rtf") << QByteArray("Hej");
+    }
+
+    // Read straight into the editor, a file shows as from the whole model,
+    // formats included, and tells the same problems.
+    void viewFromBytes()
+    {
+        QFETCH(QByteArray, rtf);
+        const Rtf::Document doc = Rtf::read(rtf);
+        RichEdit fromModel, fromBytes;
+        loadRtfView(&fromModel, doc);
+        fromBytes.setText(u"gammal text"_s);
+        QCOMPARE(loadRtfView(&fromBytes, rtf), doc.problems);
+        QCOMPARE(fromBytes.toRawText(), fromModel.toRawText());
+        QCOMPARE(fromBytes.document()->toHtml(), fromModel.document()->toHtml());
+        QVERIFY(!fromBytes.document()->isUndoAvailable());
+        QVERIFY(!fromBytes.document()->isModified());
     }
 };
 

@@ -1,22 +1,211 @@
-# The lowest rooms must not reach up: src/platform includes only platform
-# headers and Qt, src/core/base only itself and platform. An include that
-# breaks this fails the test with the file and the line.
-file(GLOB_RECURSE platform_files ${SRC}/platform/*.h ${SRC}/platform/*.cpp)
-file(GLOB_RECURSE base_files ${SRC}/core/base/*.h ${SRC}/core/base/*.cpp)
-set(bad "")
-macro(check files allowed)
-  foreach(f ${files})
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]*/")
-    foreach(line ${lines})
-      string(REGEX REPLACE ".*\"([^\"]*)\".*" "\\1" inc "${line}")
-      if(NOT inc MATCHES "${allowed}")
-        list(APPEND bad "${f}: ${inc}")
-      endif()
-    endforeach()
+cmake_minimum_required(VERSION 3.25)
+
+# Dependencies point one way. The rooms, lowest first:
+#   0 platform
+#   1 core/base
+#   2 core/help, core/info, core/pickers, core/settings
+#   3 documents
+#   4 commands
+#   5 dialogs, media, sidepanel, sitetools
+#   6 core/shell (the main window, start-up: the one room that may know every subsystem)
+#   7 app
+# A file may include headers of its own room and of rooms below it. The rooms
+# of level 5 may not include each other either, except through the request
+# seams named below; a lower room tells a higher one what happened through
+# signals. An include that breaks this fails the test with the file and the
+# header, unless it is one of the edges listed below.
+set(levels
+  platform=0 core/base=1 core/help=2 core/info=2 core/pickers=2 core/settings=2
+  documents=3 commands=4 dialogs=5 media=5 sidepanel=5 sitetools=5 core/shell=6 app=7)
+
+# The headers through which two rooms of level 5 ask each other for a window.
+set(seams dialogs/PictureRequests.h media/PictureSeams.h)
+
+# The upward edges that remain today (file -> included header). The list only
+# shrinks: an edge that is gone must leave it (the test says so), and no new
+# edge may join it.
+set(allowed
+  # commands -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
+  "commands/BarLayout.cpp -> core/shell/MDIForm1.h"
+  "commands/CharacterTable.cpp -> core/shell/Shell.h"
+  "commands/ExitCommands.cpp -> core/shell/Shell.h"
+  "commands/FileCommands.cpp -> core/shell/Shell.h"
+  "commands/FontLists.cpp -> core/shell/Shell.h"
+  "commands/HelpCommands.cpp -> core/shell/MDIForm1.h"
+  "commands/HelpCommands.cpp -> core/shell/Shell.h"
+  "commands/KonvertType.cpp -> core/shell/Shell.h"
+  "commands/OwnButtons.cpp -> core/shell/Shell.h"
+  "commands/ToolState.cpp -> core/shell/Shell.h"
+  "commands/WindowCommands.cpp -> core/shell/Shell.h"
+  # commands -> dialogs: commands that show an element dialog
+  "commands/FileCommands.cpp -> dialogs/Colorboxen.h"
+  "commands/NewPage.cpp -> dialogs/Colorboxen.h"
+  "commands/OwnButtons.cpp -> dialogs/EgenTextMassa.h"
+  "commands/TagCommands.cpp -> dialogs/Colorboxen.h"
+  "commands/TagCommands.cpp -> dialogs/MailLink.h"
+  "commands/TagCommands.cpp -> dialogs/UrlBox.h"
+  # commands -> sidepanel: commands and the tool state that reach the side panel
+  "commands/FileCommands.cpp -> sidepanel/SidePanel.h"
+  "commands/ToolState.cpp -> sidepanel/SidePanel.h"
+  # commands -> sitetools: commands that print, count, open projects and shortcuts
+  "commands/ExitCommands.cpp -> sitetools/Printing.h"
+  "commands/FileCommands.cpp -> sitetools/Projects.h"
+  "commands/FileCommands.cpp -> sitetools/Shortcuts.h"
+  "commands/HelpCommands.cpp -> sitetools/Printing.h"
+  "commands/HelpCommands.cpp -> sitetools/Statistics.h"
+  "commands/TagCommands.cpp -> sitetools/SiteServices.h"
+  # core/info -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
+  "core/info/InfoWindows.cpp -> core/shell/MDIForm1.h"
+  "core/info/StatusWindows.cpp -> core/shell/Shell.h"
+  # core/info -> documents: information windows read the active document
+  "core/info/StatusWindows.cpp -> documents/DocWriter.h"
+  "core/info/StatusWindows.cpp -> documents/Form1.h"
+  # core/settings -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
+  "core/settings/GlobSetup.cpp -> core/shell/MDIForm1.h"
+  "core/settings/Setup.cpp -> core/shell/Shell.h"
+  # core/settings -> documents: the settings dialog recolours and reaches open documents
+  "core/settings/GlobSetup.cpp -> documents/Documents.h"
+  "core/settings/GlobSetupApply.cpp -> documents/Documents.h"
+  "core/settings/GlobSetupApply.cpp -> documents/PlainTextEditor.h"
+  # core/settings -> sidepanel: the settings dialog refreshes the side panel
+  "core/settings/Setup.cpp -> sidepanel/SidePanel.h"
+  # core/settings -> sitetools: the settings dialog runs the browser detection
+  "core/settings/Setup.cpp -> sitetools/SiteServices.h"
+  # dialogs -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
+  "dialogs/Colorboxen.cpp -> core/shell/Shell.h"
+  "dialogs/FontTemplates.cpp -> core/shell/Shell.h"
+  "dialogs/Framebox.cpp -> core/shell/Shell.h"
+  "dialogs/MailLink.cpp -> core/shell/Shell.h"
+  "dialogs/MapBox.cpp -> core/shell/Shell.h"
+  "dialogs/RubbBox.cpp -> core/shell/Shell.h"
+  "dialogs/StyleInsert.cpp -> core/shell/Shell.h"
+  "dialogs/StyleSheets.cpp -> core/shell/Shell.h"
+  "dialogs/Tablebox.cpp -> core/shell/Shell.h"
+  "dialogs/UrlBox.cpp -> core/shell/Shell.h"
+  # dialogs -> media: rooms of one level that reach each other directly instead of through a request seam
+  "dialogs/CodeWizard.cpp -> media/Fotolista.h"
+  "dialogs/MapBox.cpp -> media/Fotolista.h"
+  "dialogs/UrlBox.cpp -> media/PictureSize.h"
+  # dialogs -> sidepanel: rooms of one level that reach each other directly instead of through a request seam
+  "dialogs/TableboxTemplates.cpp -> sidepanel/FileKinds.h"
+  # documents -> commands: the tool state told of opened and closed documents
+  "documents/DocumentSlots.cpp -> commands/ToolState.h"
+  "documents/OpenSave.cpp -> commands/ToolState.h"
+  # documents -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
+  "documents/DocumentSlots.cpp -> core/shell/MDIForm1.h"
+  "documents/DocumentSlots.cpp -> core/shell/Shell.h"
+  "documents/Documents.cpp -> core/shell/Shell.h"
+  "documents/FindReplace.cpp -> core/shell/Shell.h"
+  "documents/Form1Keys.cpp -> core/shell/Shell.h"
+  "documents/Openmenu.cpp -> core/shell/Shell.h"
+  "documents/RecentFiles.cpp -> core/shell/Shell.h"
+  "documents/SyntaxHelp.cpp -> core/shell/MDIForm1.h"
+  # documents -> dialogs: colour coding and typing assistance use the colour dialog and the tag library
+  "documents/ColorCoding.cpp -> dialogs/Colorboxen.h"
+  "documents/Form1Keys.cpp -> dialogs/HtmlAttrib.h"
+  "documents/SyntaxHelp.cpp -> dialogs/HtmlAttrib.h"
+  "documents/SyntaxHelp.cpp -> dialogs/TagLibrary.h"
+  # documents -> sidepanel: the side panel told of opened, saved and closed documents
+  "documents/DocumentSlots.cpp -> sidepanel/SidePanel.h"
+  "documents/Form1.cpp -> sidepanel/SidePanel.h"
+  "documents/OpenSave.cpp -> sidepanel/SidePanel.h"
+  "documents/Openmenu.cpp -> sidepanel/SidePanel.h"
+  # documents -> sitetools: link and code checks run on open and save
+  "documents/OpenSave.cpp -> sitetools/SiteServices.h"
+  "documents/RecentFiles.cpp -> sitetools/SiteServices.h"
+  # media -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
+  "media/EmbedBox.cpp -> core/shell/Shell.h"
+  "media/FileSelectBox.cpp -> core/shell/Shell.h"
+  "media/Fotolista.cpp -> core/shell/Shell.h"
+  "media/GetPicture.cpp -> core/shell/Shell.h"
+  "media/GranskaBild.cpp -> core/shell/Shell.h"
+  "media/Ljudbox.cpp -> core/shell/Shell.h"
+  "media/MediaPlayback.cpp -> core/shell/Shell.h"
+  "media/Thumbnails.cpp -> core/shell/Shell.h"
+  "media/ViewMedia.cpp -> core/shell/Shell.h"
+  # sidepanel -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
+  "sidepanel/LinkStructurePage.cpp -> core/shell/Shell.h"
+  # sidepanel -> dialogs: rooms of one level that reach each other directly instead of through a request seam
+  "sidepanel/CodeLibraryPage.cpp -> dialogs/CodeWizard.h"
+  "sidepanel/FilePage.cpp -> dialogs/UrlBox.h"
+  # sidepanel -> media: rooms of one level that reach each other directly instead of through a request seam
+  "sidepanel/FilePage.cpp -> media/PictureSize.h"
+  "sidepanel/FilePage.cpp -> media/Thumbnails.h"
+  # sitetools -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
+  "sitetools/Notes.cpp -> core/shell/Shell.h"
+  # sitetools -> sidepanel: rooms of one level that reach each other directly instead of through a request seam
+  "sitetools/DocumentChecks.cpp -> sidepanel/LinkTree.h"
+  "sitetools/Projects.cpp -> sidepanel/SidePanel.h"
+  "sitetools/PublicationCollector.cpp -> sidepanel/LinkTree.h"
+  "sitetools/Publisher.cpp -> sidepanel/LinkTree.h"
+  "sitetools/TcpBox.cpp -> sidepanel/SidePanel.h"
+)
+
+function(room_of path out)
+  if(path MATCHES "^core/([^/]+)/")
+    set(${out} "core/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(path MATCHES "^([^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(level_of room out)
+  set(${out} "" PARENT_SCOPE)
+  foreach(entry ${levels})
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 name)
+    if(name STREQUAL room)
+      list(GET pair 1 value)
+      set(${out} ${value} PARENT_SCOPE)
+    endif()
   endforeach()
-endmacro()
-check("${platform_files}" "^platform/")
-check("${base_files}" "^(platform|core/base)/")
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+set(bad "")
+set(used "")
+foreach(rel ${files})
+  room_of("${rel}" from)
+  level_of("${from}" from_level)
+  if(from_level STREQUAL "")
+    list(APPEND bad "${rel}: lies in no known room")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${rel} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]*/")
+  foreach(line ${lines})
+    string(REGEX REPLACE ".*\"([^\"]*)\".*" "\\1" inc "${line}")
+    room_of("${inc}" to)
+    level_of("${to}" to_level)
+    if(to_level STREQUAL "" OR to STREQUAL from)
+      continue()
+    endif()
+    set(wrong FALSE)
+    if(to_level GREATER from_level)
+      set(wrong TRUE)
+    elseif(to_level EQUAL from_level AND from_level EQUAL 5 AND NOT inc IN_LIST seams)
+      set(wrong TRUE)
+    endif()
+    if(wrong)
+      set(edge "${rel} -> ${inc}")
+      if(edge IN_LIST allowed)
+        list(APPEND used "${edge}")
+      else()
+        list(APPEND bad "${edge}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+foreach(edge ${allowed})
+  if(NOT edge IN_LIST used)
+    list(APPEND bad "${edge} (listed as allowed but gone: take it off the list)")
+  endif()
+endforeach()
+
+list(LENGTH allowed count)
+message(STATUS "Upward includes still listed as allowed: ${count}")
 if(bad)
   list(JOIN bad "\n" text)
   message(FATAL_ERROR "Includes that reach above their room:\n${text}")

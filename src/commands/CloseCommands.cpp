@@ -9,7 +9,7 @@
 #include <QPointer>
 
 #include "commands/BarCommands.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
 #include "documents/Documents.h"

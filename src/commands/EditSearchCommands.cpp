@@ -1,7 +1,7 @@
 // Search commands of the command bar.
 
 #include "commands/BarCommands.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "documents/FindReplace.h"
 

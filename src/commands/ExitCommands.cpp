@@ -1,7 +1,7 @@
 // Ending the program and printing from the command bar.
 
 #include "commands/BarCommands.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/shell/Shell.h"
 #include "core/pickers/Pickers.h"

@@ -7,8 +7,7 @@
 #include <QMdiSubWindow>
 
 #include "commands/BarCommands.h"
-#include "commands/CommandNotices.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
@@ -246,9 +245,4 @@ void registerFileCommands()
     Dispatcher::registerCommand(QStringLiteral("KonvertInfo"), [](CommandTool *) {
         ShowHelpKey(QStringLiteral("Konvertera RTF-dokument till HTML-dokument"));
     });
-}
-
-void ShowNotBuiltNotice(const QString &caption)
-{
-    msgBox(caption, QStringLiteral("Den här funktionen är inte färdig ännu."), MsgIcon::Information, MsgButtons::OK);
 }

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"

@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 #include "commands/CharacterTable.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"

@@ -8,7 +8,7 @@
 
 #include "commands/HelpCommands.h"
 #include "commands/BarCommands.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/settings/GlobSetup.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"

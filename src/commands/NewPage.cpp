@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "commands/BarCommands.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/base/Preferences.h"

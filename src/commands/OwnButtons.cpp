@@ -14,7 +14,7 @@
 
 #include "commands/BarCommands.h"
 #include "commands/BarLayout.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"

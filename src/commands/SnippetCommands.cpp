@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/pickers/Pickers.h"

@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <optional>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/base/Version.h"

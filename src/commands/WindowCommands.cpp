@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
 #include "core/shell/Shell.h"

@@ -22,7 +22,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/NewPage.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"

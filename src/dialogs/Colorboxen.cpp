@@ -14,7 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "documents/TagScanner.h"
 #include "core/base/Helpers.h"

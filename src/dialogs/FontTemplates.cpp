@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/FontLists.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"

@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/info/StatusWindows.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/NewPage.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"

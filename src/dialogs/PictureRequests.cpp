@@ -1,6 +1,5 @@
 #include "dialogs/PictureRequests.h"
 
-#include "commands/CommandNotices.h"
 #include "core/base/AppState.h"
 
 namespace PictureRequests {
@@ -42,8 +41,6 @@ void pickPicture()
     state().ChosenPath.clear();
     if (hooks().picker)
         hooks().picker();
-    else
-        ShowNotBuiltNotice(QStringLiteral("Välj bild"));
 }
 
 void chooseBackgroundPicture()
@@ -53,17 +50,12 @@ void chooseBackgroundPicture()
     st.ChosenFile.clear();
     if (hooks().backgroundPicker)
         hooks().backgroundPicker();
-    else
-        ShowNotBuiltNotice(QStringLiteral("Välj bild att använda som bakgrundsbild"));
 }
 
 void showPictureDialog(const QString &pattern, bool allowImageMap)
 {
     if (hooks().pictureDialog)
         hooks().pictureDialog(pattern, allowImageMap);
-    else
-        ShowNotBuiltNotice(pattern == QLatin1String("*.gif") ? QStringLiteral("Infoga GIF-bild")
-                                                              : QStringLiteral("Infoga JPG-bild"));
 }
 
 } // namespace PictureRequests

@@ -5,8 +5,7 @@
 // How the element dialogs reach the picture windows (src/media): the modal
 // picture picker, the background-picture chooser and the picture dialog
 // answering a table cell. The picture windows hand their own functions in
-// here; until they do, each request tells the user that the window is not
-// there yet and chooses nothing.
+// here when they register their commands at start-up.
 namespace PictureRequests {
 
 // The modal picture picker. On a choice ChosenPath holds the picture's

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/shell/Shell.h"
 #include "documents/Documents.h"

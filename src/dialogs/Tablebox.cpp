@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"

@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <optional>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/base/Preferences.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <new>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
 #include "core/shell/Shell.h"

@@ -30,7 +30,7 @@
 #include "Documents.h"
 #include "OpenmenuText.h"
 #include "RecentFiles.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/help/Help.h"

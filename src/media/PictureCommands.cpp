@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/info/CopyToWorkDir.h"

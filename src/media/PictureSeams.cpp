@@ -1,7 +1,5 @@
 #include "media/PictureSeams.h"
 
-#include "commands/CommandNotices.h"
-
 namespace PictureSeams {
 
 namespace {
@@ -31,7 +29,6 @@ std::optional<QString> askPictureButtonAddress(QWidget *owner)
 {
     if (hooks().ask)
         return hooks().ask(owner);
-    ShowNotBuiltNotice(QStringLiteral("Extern länk"));
     return std::nullopt;
 }
 
@@ -44,8 +41,6 @@ void showMapEditor(const QString &picturePath)
 {
     if (hooks().map)
         hooks().map(picturePath);
-    else
-        ShowNotBuiltNotice(QStringLiteral("Bildmapp"));
 }
 
 void setTableCellWriter(WriteCell hook)
@@ -83,8 +78,6 @@ void showPictureOverview(const QString &documentPath)
 {
     if (hooks().overview)
         hooks().overview(documentPath);
-    else
-        ShowNotBuiltNotice(QStringLiteral("Granska bilder"));
 }
 
 void reset()

@@ -5,10 +5,9 @@
 
 class QWidget;
 
-// Where the picture windows meet windows of other units that may not be
-// there yet. Each of those units installs its hook when it registers its
-// commands; until one is installed, the picture window shows the short
-// not-yet-built notice (or, for a delivery, writes nothing) and goes on.
+// Where the picture windows meet the element dialogs, which they may not
+// include. Each dialog installs its hook when it registers its commands at
+// start-up.
 namespace PictureSeams {
 
 // The link dialog asked for a picture button's address while

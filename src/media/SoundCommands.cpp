@@ -1,6 +1,6 @@
 #include "media/SoundCommands.h"
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/info/StatusWindows.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"

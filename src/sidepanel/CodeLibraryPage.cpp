@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "dialogs/CodeWizard.h"

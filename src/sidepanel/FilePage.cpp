@@ -25,8 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "commands/CommandNotices.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
@@ -86,7 +85,6 @@ void FileTreeView::startDrag(Qt::DropActions)
 FilePage::FilePage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FilePage"));
-    openPhotoAlbum = [this] { Thumbnails::showAlbum(folder()); };
 
     Command20 = new QPushButton(QStringLiteral("Infoga fil"), this);
     Command20->setObjectName(QStringLiteral("Command20"));
@@ -616,10 +614,7 @@ void FilePage::Command35_Click()
 void FilePage::Command32_Click()
 {
     state().DialogAnswer = 1;
-    if (openPhotoAlbum)
-        openPhotoAlbum();
-    else
-        ShowNotBuiltNotice(QStringLiteral("Fotoalbum"));
+    Thumbnails::showAlbum(folder());
 }
 
 void FilePage::Command21_Click()

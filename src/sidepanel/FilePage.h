@@ -2,7 +2,6 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <QWidget>
-#include <functional>
 
 class Form1;
 class FolderBrowser;
@@ -92,10 +91,6 @@ public:
     // the filter installed on each editor and its viewport.
     static void installDropTargets(bool on);
     static QObject *dropFilter();
-
-    // What opens the photo album on the page's folder: the album's own
-    // window; a page without one says so when the button is pressed.
-    std::function<void()> openPhotoAlbum;
 
 private:
     void setSelectionButtons(bool file, bool picture, bool document);

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/NewPage.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"

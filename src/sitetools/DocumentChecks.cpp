@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/TagCommands.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"

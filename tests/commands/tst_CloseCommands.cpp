@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 #include "support/MainWindowFixture.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

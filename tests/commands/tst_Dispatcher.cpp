@@ -3,8 +3,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "commands/Dispatcher.h"
-#include "commands/RegisterAll.h"
+#include "core/base/Dispatcher.h"
+#include "core/shell/RegisterAll.h"
 #include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 #include "support/MainWindowFixture.h"
 #include "documents/Openmenu.h"
 #include "documents/Documents.h"

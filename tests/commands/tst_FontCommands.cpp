@@ -4,9 +4,9 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/FontLists.h"
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/Shell.h"

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "commands/CharacterTable.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/HeadCommands.h"
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"

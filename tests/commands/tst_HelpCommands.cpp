@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/HelpCommands.h"
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 #include "core/help/HelpViewer.h"
 #include "core/info/StatusWindows.h"
 #include "platform/AppPaths.h"
@@ -17,7 +17,6 @@ void run(const QString &tool)
 {
     const CommandHandler h = Dispatcher::handler(tool);
     QVERIFY2(h, qPrintable(tool));
-    QVERIFY2(!Dispatcher::isNotYetBuilt(tool), qPrintable(tool));
     h(nullptr);
 }
 

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "commands/BarCommands.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/NewPage.h"
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"
@@ -578,7 +578,6 @@ void TstNewPage::savedAndReopened()
 void TstNewPage::toolMakesThePage()
 {
     registerNewPageCommands();
-    QVERIFY(!Dispatcher::isNotYetBuilt(u"Nytt dokument"_s));
     const CommandHandler h = Dispatcher::handler(u"Nytt dokument"_s);
     QVERIFY(h);
     scriptPage();

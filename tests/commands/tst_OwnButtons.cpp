@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/OwnButtons.h"
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"

@@ -4,8 +4,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
-#include "commands/RegisterAll.h"
+#include "core/base/Dispatcher.h"
+#include "core/shell/RegisterAll.h"
 #include "commands/SnippetCommands.h"
 #include "core/base/AppState.h"
 #include "core/pickers/Pickers.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/SortBookmarks.h"
 #include "core/base/AppState.h"
 #include "documents/Documents.h"

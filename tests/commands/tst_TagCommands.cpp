@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
-#include "commands/RegisterAll.h"
+#include "core/base/Dispatcher.h"
+#include "core/shell/RegisterAll.h"
 #include "commands/TagCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -92,7 +92,6 @@ void run(const QString &tool)
 {
     const CommandHandler h = Dispatcher::handler(tool);
     QVERIFY2(h, qPrintable(tool));
-    QVERIFY2(!Dispatcher::isNotYetBuilt(tool), qPrintable(tool));
     h(nullptr);
 }
 
@@ -485,7 +484,7 @@ void TstTagCommands::codesWithoutAConstruct()
 void TstTagCommands::toolNamesAreExact()
 {
     for (const QString &name : ownTools())
-        QVERIFY2(Dispatcher::hasCommand(name) && !Dispatcher::isNotYetBuilt(name), qPrintable(name));
+        QVERIFY2(Dispatcher::hasCommand(name), qPrintable(name));
     for (const char *name : {"Punkt", "Styckepunkter", "Styckenumeriska", "fetstil", "FETSTIL"})
         QVERIFY2(!Dispatcher::hasCommand(QString::fromUtf8(name)), name);
 }

@@ -4,9 +4,9 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/KonvertType.h"
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 #include "commands/TextCommands.h"
 #include "core/base/AppState.h"
 #include "documents/Form1.h"

@@ -2,7 +2,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/WindowCommands.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/help/Help.h"
 #include "core/help/HelpIndex.h"
 #include "core/help/HelpViewer.h"

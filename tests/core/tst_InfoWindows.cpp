@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "support/TestEnv.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppIcon.h"
 #include "core/base/Version.h"
 #include "core/info/InfoWindows.h"

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "commands/Dispatcher.h"
-#include "commands/RegisterAll.h"
+#include "core/base/Dispatcher.h"
+#include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/FontLists.h"
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/pickers/Pickers.h"
 #include "core/shell/MDIForm1.h"

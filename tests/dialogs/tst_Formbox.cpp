@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "dialogs/FormWriter.h"
 #include "dialogs/Formbox.h"
@@ -247,7 +246,6 @@ void TstFormbox::rowsOfTheSelectEntry()
 void TstFormbox::freshDialog()
 {
     MarkedText::run(QStringLiteral("Formulär"));
-    QVERIFY(!Dispatcher::isNotYetBuilt(QStringLiteral("Formulär")));
     Formbox *b = Formbox::existing();
     QVERIFY(b);
     QVERIFY(b->isVisible());

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/TagCommands.h"
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
@@ -88,7 +88,6 @@ private Q_SLOTS:
     void backgroundPicture_data();
     void backgroundPicture();
     void cellRequests();
-    void pictureRequestWithoutPictureDialog();
     void linkIntoTheCurrentCell();
     void inserting();
     void insertingReplacesASelection();
@@ -515,13 +514,6 @@ void TstTablebox::cellRequests()
     QVERIFY(UrlBox::existing()->isVisible());
     QVERIFY(!UrlBox::existing()->isModal());
     QCOMPARE(state().DialogAnswer, 0);
-    QVERIFY(Tablebox::isLoaded());
-}
-
-void TstTablebox::pictureRequestWithoutPictureDialog()
-{
-    m_prompts->expect(QStringLiteral("inte färdig"), Answer::OK, QStringLiteral("Infoga GIF-bild"));
-    box()->SSCommand3->click();
     QVERIFY(Tablebox::isLoaded());
 }
 

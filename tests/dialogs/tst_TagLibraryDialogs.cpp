@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "commands/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
@@ -284,7 +283,6 @@ void TstTagLibraryDialogs::toolShowsWizardWithoutBlocking()
 {
     MarkedText::setUp(editor(), QStringLiteral("<HTML>|"));
     MarkedText::run(QStringLiteral("Kodguiden"));
-    QVERIFY(!Dispatcher::isNotYetBuilt(QStringLiteral("Kodguiden")));
     CodeWizard *w = CodeWizard::existing();
     QVERIFY(w);
     QVERIFY(w->isVisible());

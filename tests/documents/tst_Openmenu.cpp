@@ -16,7 +16,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/shell/MDIForm1.h"

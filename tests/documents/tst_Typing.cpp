@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"

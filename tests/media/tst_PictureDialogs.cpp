@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
@@ -367,16 +367,22 @@ void TstPictureDialogs::pictureButton()
 
 void TstPictureDialogs::closingEndsThePictureButtonRequest()
 {
+    // The user closes the link dialog without an address.
+    int asked = 0;
+    PictureSeams::setAskPictureButtonAddress([&asked](QWidget *) -> std::optional<QString> {
+        ++asked;
+        return std::nullopt;
+    });
     Fotolista *f = openGif();
-    m_prompts->expect(u"inte färdig"_s, Answer::OK, u"Extern länk"_s);
     f->MakeButtPic->click();
+    QCOMPARE(asked, 1);
     QCOMPARE(state().PictureButtonMode, 1);
     f->Command3D2->click();
     QCOMPARE(state().PictureButtonMode, 0);
 
     f = openGif();
-    m_prompts->expect(u"inte färdig"_s, Answer::OK, u"Extern länk"_s);
     f->MakeButtPic->click();
+    QCOMPARE(asked, 2);
     f->close();
     QCOMPARE(state().PictureButtonMode, 0);
     QVERIFY(!Fotolista::isLoaded());

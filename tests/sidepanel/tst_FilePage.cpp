@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/settings/Setup.h"
@@ -636,12 +636,6 @@ private Q_SLOTS:
         QVERIFY(album->albumFolder().endsWith(u"/filer/tom/"_s));
         QTRY_COMPARE_WITH_TIMEOUT(album->pendingCount(), 0, 20000);
         Thumbnails::destroyInstance();
-
-        // A page that has no album to open says so.
-        page()->openPhotoAlbum = nullptr;
-        prompts()->expect(Dispatcher::notYetBuiltText(), Answer::OK, u"Fotoalbum"_s);
-        page()->Command32_Click();
-        QVERIFY(prompts()->allUsed());
     }
 };
 

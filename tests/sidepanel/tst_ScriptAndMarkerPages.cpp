@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "core/base/Helpers.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"

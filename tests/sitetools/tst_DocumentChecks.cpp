@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
-#include "commands/RegisterAll.h"
+#include "core/base/Dispatcher.h"
+#include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"
 #include "documents/Documents.h"
@@ -289,7 +289,6 @@ void TstDocumentChecks::toolRunsTheCheckOnTheActiveDocument()
     m_doc.prompts()->expect(u"Dokumentet Dokument:"_s, Answer::No, u"Varning: 1 st"_s);
     MarkedText::run(u"Brutna länkar"_s);
     QVERIFY(m_doc.prompts()->allUsed());
-    QVERIFY(!Dispatcher::isNotYetBuilt(u"Brutna länkar"_s));
     QCOMPARE(MarkedText::marked(editor()), u"<A HREF=\"borta.htm\">a</A>|"_s);
 }
 
@@ -676,7 +675,7 @@ void TstDocumentChecks::toolsAreRegistered()
     registerAllCommands();
     for (const QString &tool : {u"IE"_s, u"Netscape"_s, u"Tarvik Webresurs OffLine"_s, u"Tarvik Webresurs OnLine"_s,
                                 u"ConnectHome"_s, u"ConnectToNews"_s, u"ConnectToHtmlShop"_s, u"Brutna länkar"_s})
-        QVERIFY2(Dispatcher::hasCommand(tool) && !Dispatcher::isNotYetBuilt(tool), qPrintable(tool));
+        QVERIFY2(Dispatcher::hasCommand(tool), qPrintable(tool));
     MarkedText::run(u"ConnectToHtmlShop"_s);
     QCOMPARE(launcher()->opened, QList<QUrl>{QUrl(WorkshopPageAddress())});
 }

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -477,7 +477,6 @@ void TstProjects::commandsAreRegistered()
     TestEnv env;
     registerProjectCommands();
     QVERIFY(Dispatcher::hasCommand(u"Öppna projekt"_s));
-    QVERIFY(!Dispatcher::isNotYetBuilt(u"Öppna projekt"_s));
     Dispatcher::handler(u"Öppna projekt"_s)(nullptr);
     QVERIFY(Projbox2::isLoaded());
     QVERIFY(Projbox2::existing()->isVisible());

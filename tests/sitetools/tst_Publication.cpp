@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
 #include "documents/Documents.h"

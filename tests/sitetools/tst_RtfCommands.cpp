@@ -2,8 +2,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "commands/Dispatcher.h"
-#include "commands/RegisterAll.h"
+#include "core/base/Dispatcher.h"
+#include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "core/base/Helpers.h"
-#include "commands/Dispatcher.h"
-#include "commands/RegisterAll.h"
+#include "core/base/Dispatcher.h"
+#include "core/shell/RegisterAll.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/SettingsStore.h"

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QTest>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "platform/RichEdit.h"
 
 // A document's text with its caret or selection written into it: "ab|c" is

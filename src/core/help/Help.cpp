@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "core/help/HelpViewer.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"

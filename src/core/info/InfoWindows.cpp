@@ -23,7 +23,7 @@
 #include "core/base/Helpers.h"
 #include "core/shell/MDIForm1.h"
 #include "core/base/Version.h"
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 

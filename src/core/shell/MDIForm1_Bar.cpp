@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "commands/Dispatcher.h"
+#include "core/base/Dispatcher.h"
 #include "commands/ToolState.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "core/base/AppIcon.h"
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"

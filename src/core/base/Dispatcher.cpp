@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHash>
-#include <QSet>
 #include <exception>
 
 #include "platform/CommandBar.h"
@@ -13,13 +12,6 @@ namespace {
 QHash<QString, CommandHandler> &table()
 {
     static QHash<QString, CommandHandler> t;
-    return t;
-}
-
-// The names whose handler is only the not-yet-built notice.
-QSet<QString> &placeholders()
-{
-    static QSet<QString> t;
     return t;
 }
 
@@ -75,29 +67,7 @@ namespace Dispatcher {
 
 void registerCommand(const QString &name, CommandHandler handler)
 {
-    placeholders().remove(name);
     table().insert(name, std::move(handler));
-}
-
-QString notYetBuiltText()
-{
-    return QStringLiteral("Den här funktionen är inte färdig ännu.");
-}
-
-void registerNotYetBuilt(const QString &name)
-{
-    if (table().contains(name) && !placeholders().contains(name))
-        return;
-    table().insert(name, [name](CommandTool *tool) {
-        const QString caption = tool && !tool->caption().isEmpty() ? tool->caption() : name;
-        msgBox(caption, notYetBuiltText(), MsgIcon::Information);
-    });
-    placeholders().insert(name);
-}
-
-bool isNotYetBuilt(const QString &name)
-{
-    return placeholders().contains(name);
 }
 
 bool hasCommand(const QString &name)
@@ -112,7 +82,6 @@ CommandHandler handler(const QString &name)
 
 void unregisterCommand(const QString &name)
 {
-    placeholders().remove(name);
     table().remove(name);
 }
 

@@ -1,8 +1,6 @@
-#include "commands/RegisterAll.h"
+#include "core/shell/RegisterAll.h"
 
 #include "commands/BarCommands.h"
-#include "commands/CommandIndex.h"
-#include "commands/Dispatcher.h"
 #include "commands/TagCommands.h"
 #include "commands/FontLists.h"
 #include "commands/HeadCommands.h"
@@ -78,8 +76,4 @@ void registerAllCommands()
     registerMapBoxCommands();
     registerBrowserCommands();
     registerDocumentCheckCommands();
-
-    for (const QString &name : commandIndex())
-        if (!Dispatcher::hasCommand(name))
-            Dispatcher::registerNotYetBuilt(name);
 }

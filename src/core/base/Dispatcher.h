@@ -13,13 +13,6 @@ using CommandHandler = std::function<void(CommandTool *tool)>;
 namespace Dispatcher {
 void registerCommand(const QString &name, CommandHandler handler);
 bool hasCommand(const QString &name);
-// A tool whose window is not there yet tells the user so (the tool's caption
-// as the title) instead of doing nothing. A real handler registered later
-// replaces it; a placeholder never replaces a real handler.
-void registerNotYetBuilt(const QString &name);
-bool isNotYetBuilt(const QString &name);
-// The text of that notice.
-QString notYetBuiltText();
 // Runs the command of the tool's name; false when no command has that name.
 // A command that fails is reported to the user and the program goes on.
 bool dispatch(CommandTool *tool);

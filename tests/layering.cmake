@@ -25,18 +25,6 @@ set(seams dialogs/PictureRequests.h media/PictureSeams.h)
 # shrinks: an edge that is gone must leave it (the test says so), and no new
 # edge may join it.
 set(allowed
-  # commands -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
-  "commands/BarLayout.cpp -> core/shell/MDIForm1.h"
-  "commands/CharacterTable.cpp -> core/shell/Shell.h"
-  "commands/ExitCommands.cpp -> core/shell/Shell.h"
-  "commands/FileCommands.cpp -> core/shell/Shell.h"
-  "commands/FontLists.cpp -> core/shell/Shell.h"
-  "commands/HelpCommands.cpp -> core/shell/MDIForm1.h"
-  "commands/HelpCommands.cpp -> core/shell/Shell.h"
-  "commands/KonvertType.cpp -> core/shell/Shell.h"
-  "commands/OwnButtons.cpp -> core/shell/Shell.h"
-  "commands/ToolState.cpp -> core/shell/Shell.h"
-  "commands/WindowCommands.cpp -> core/shell/Shell.h"
   # commands -> dialogs: commands that show an element dialog
   "commands/FileCommands.cpp -> dialogs/Colorboxen.h"
   "commands/NewPage.cpp -> dialogs/Colorboxen.h"
@@ -54,15 +42,9 @@ set(allowed
   "commands/HelpCommands.cpp -> sitetools/Printing.h"
   "commands/HelpCommands.cpp -> sitetools/Statistics.h"
   "commands/TagCommands.cpp -> sitetools/SiteServices.h"
-  # core/info -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
-  "core/info/InfoWindows.cpp -> core/shell/MDIForm1.h"
-  "core/info/StatusWindows.cpp -> core/shell/Shell.h"
   # core/info -> documents: information windows read the active document
   "core/info/StatusWindows.cpp -> documents/DocWriter.h"
   "core/info/StatusWindows.cpp -> documents/Form1.h"
-  # core/settings -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
-  "core/settings/GlobSetup.cpp -> core/shell/MDIForm1.h"
-  "core/settings/Setup.cpp -> core/shell/Shell.h"
   # core/settings -> documents: the settings dialog recolours and reaches open documents
   "core/settings/GlobSetup.cpp -> documents/Documents.h"
   "core/settings/GlobSetupApply.cpp -> documents/Documents.h"
@@ -71,17 +53,6 @@ set(allowed
   "core/settings/Setup.cpp -> sidepanel/SidePanel.h"
   # core/settings -> sitetools: the settings dialog runs the browser detection
   "core/settings/Setup.cpp -> sitetools/SiteServices.h"
-  # dialogs -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
-  "dialogs/Colorboxen.cpp -> core/shell/Shell.h"
-  "dialogs/FontTemplates.cpp -> core/shell/Shell.h"
-  "dialogs/Framebox.cpp -> core/shell/Shell.h"
-  "dialogs/MailLink.cpp -> core/shell/Shell.h"
-  "dialogs/MapBox.cpp -> core/shell/Shell.h"
-  "dialogs/RubbBox.cpp -> core/shell/Shell.h"
-  "dialogs/StyleInsert.cpp -> core/shell/Shell.h"
-  "dialogs/StyleSheets.cpp -> core/shell/Shell.h"
-  "dialogs/Tablebox.cpp -> core/shell/Shell.h"
-  "dialogs/UrlBox.cpp -> core/shell/Shell.h"
   # dialogs -> media: rooms of one level that reach each other directly instead of through a request seam
   "dialogs/CodeWizard.cpp -> media/Fotolista.h"
   "dialogs/MapBox.cpp -> media/Fotolista.h"
@@ -91,15 +62,6 @@ set(allowed
   # documents -> commands: the tool state told of opened and closed documents
   "documents/DocumentSlots.cpp -> commands/ToolState.h"
   "documents/OpenSave.cpp -> commands/ToolState.h"
-  # documents -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
-  "documents/DocumentSlots.cpp -> core/shell/MDIForm1.h"
-  "documents/DocumentSlots.cpp -> core/shell/Shell.h"
-  "documents/Documents.cpp -> core/shell/Shell.h"
-  "documents/FindReplace.cpp -> core/shell/Shell.h"
-  "documents/Form1Keys.cpp -> core/shell/Shell.h"
-  "documents/Openmenu.cpp -> core/shell/Shell.h"
-  "documents/RecentFiles.cpp -> core/shell/Shell.h"
-  "documents/SyntaxHelp.cpp -> core/shell/MDIForm1.h"
   # documents -> dialogs: colour coding and typing assistance use the colour dialog and the tag library
   "documents/ColorCoding.cpp -> dialogs/Colorboxen.h"
   "documents/Form1Keys.cpp -> dialogs/HtmlAttrib.h"
@@ -113,26 +75,12 @@ set(allowed
   # documents -> sitetools: link and code checks run on open and save
   "documents/OpenSave.cpp -> sitetools/SiteServices.h"
   "documents/RecentFiles.cpp -> sitetools/SiteServices.h"
-  # media -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
-  "media/EmbedBox.cpp -> core/shell/Shell.h"
-  "media/FileSelectBox.cpp -> core/shell/Shell.h"
-  "media/Fotolista.cpp -> core/shell/Shell.h"
-  "media/GetPicture.cpp -> core/shell/Shell.h"
-  "media/GranskaBild.cpp -> core/shell/Shell.h"
-  "media/Ljudbox.cpp -> core/shell/Shell.h"
-  "media/MediaPlayback.cpp -> core/shell/Shell.h"
-  "media/Thumbnails.cpp -> core/shell/Shell.h"
-  "media/ViewMedia.cpp -> core/shell/Shell.h"
-  # sidepanel -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
-  "sidepanel/LinkStructurePage.cpp -> core/shell/Shell.h"
   # sidepanel -> dialogs: rooms of one level that reach each other directly instead of through a request seam
   "sidepanel/CodeLibraryPage.cpp -> dialogs/CodeWizard.h"
   "sidepanel/FilePage.cpp -> dialogs/UrlBox.h"
   # sidepanel -> media: rooms of one level that reach each other directly instead of through a request seam
   "sidepanel/FilePage.cpp -> media/PictureSize.h"
   "sidepanel/FilePage.cpp -> media/Thumbnails.h"
-  # sitetools -> core/shell: the main-window accessors (Shell.h, MDIForm1.h)
-  "sitetools/Notes.cpp -> core/shell/Shell.h"
   # sitetools -> sidepanel: rooms of one level that reach each other directly instead of through a request seam
   "sitetools/DocumentChecks.cpp -> sidepanel/LinkTree.h"
   "sitetools/Projects.cpp -> sidepanel/SidePanel.h"

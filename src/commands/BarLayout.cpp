@@ -1,7 +1,7 @@
 #include "commands/BarLayout.h"
 
 #include "core/settings/Setup.h"
-#include "core/shell/MDIForm1.h"
+#include "core/base/MainWindow.h"
 #include "platform/AppPaths.h"
 
 namespace BarLayout {
@@ -23,12 +23,26 @@ CommandBar::RunTimeParts runTimeParts()
     return parts;
 }
 
+namespace {
+bool s_leaveStored = false;
+}
+
+void leaveStoredLayout(bool leave)
+{
+    s_leaveStored = leave;
+}
+
+bool leavesStoredLayout()
+{
+    return s_leaveStored;
+}
+
 bool save(QString *why)
 {
-    MDIForm1 *main = MDIForm1::existing();
-    if (!main || !main->barMain || DefaultSetupWasReset() || main->KeepStoredLayout)
+    CommandBar *bar = mainBar();
+    if (!bar || DefaultSetupWasReset() || s_leaveStored)
         return true;
-    return main->barMain->saveLayout(path(), runTimeParts(), why);
+    return bar->saveLayout(path(), runTimeParts(), why);
 }
 
 } // namespace BarLayout

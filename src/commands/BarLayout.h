@@ -18,5 +18,9 @@ CommandBar::RunTimeParts runTimeParts();
 // read nor kept aside; that is no failure. False, with the reason, when the
 // file could not be written.
 bool save(QString *why = nullptr);
+// Set by the start-up: the stored layout could neither be read nor kept
+// aside, so no save may write over it.
+void leaveStoredLayout(bool leave);
+bool leavesStoredLayout();
 
 } // namespace BarLayout

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"

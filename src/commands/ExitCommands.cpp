@@ -3,7 +3,7 @@
 #include "commands/BarCommands.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "platform/BusyCursor.h"
 #include "sitetools/Printing.h"

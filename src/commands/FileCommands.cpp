@@ -12,7 +12,7 @@
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocumentFile.h"

@@ -17,7 +17,7 @@
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"

@@ -12,12 +12,14 @@
 #include "core/settings/GlobSetup.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
-#include "core/shell/MDIForm1.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "core/settings/Setup.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/Prompts.h"
+#include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "sitetools/Printing.h"
 #include "sitetools/Statistics.h"
@@ -32,6 +34,20 @@ QString siteViewerProgram()
     return AppPaths::path(QStringLiteral("program/dalvire"));
 }
 
+void StartBallongHelp()
+{
+    Form1 *doc = ActiveDocument();
+    const QString selected = (doc && doc->Text1) ? doc->Text1->selText() : QString();
+    if (!selected.isEmpty()) {
+        ShowHelpKey(selected);
+        return;
+    }
+    msgBox(QStringLiteral("Utökad information"),
+           QStringLiteral("Klicka på det område eller den knapp du vill ha mer information om..."),
+           MsgIcon::Information, MsgButtons::OK, 0, true);
+    WhatsThis::start();
+}
+
 QString companionLaunchArgument()
 {
     return QStringLiteral("4817");
@@ -41,7 +57,7 @@ namespace {
 
 void startWhatIsThis(CommandTool *)
 {
-    MDIForm1::instance()->StartBallongHelp();
+    StartBallongHelp();
 }
 
 // A companion that will not start is said so; a missing one is caught before.

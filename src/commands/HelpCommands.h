@@ -8,3 +8,7 @@ QString siteViewerProgram();   // "program/dalvire"
 
 // The fixed argument the companions that take one are started with.
 QString companionLaunchArgument();
+
+// The what-is-this help: help for the selected word, or the mode in which the
+// next click on a tool shows that tool's help.
+void StartBallongHelp();

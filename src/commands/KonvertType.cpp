@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "platform/Services.h"
 
 KonvertType::KonvertType() : QDialog(mainWindow())

@@ -19,7 +19,7 @@
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/EgenTextMassa.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"

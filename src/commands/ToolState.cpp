@@ -4,7 +4,7 @@
 
 #include "commands/FontLists.h"
 #include "core/base/AppState.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/Documents.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"

@@ -13,7 +13,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"
 #include "documents/DocumentFile.h"

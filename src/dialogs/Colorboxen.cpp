@@ -18,7 +18,7 @@
 #include "core/base/AppState.h"
 #include "documents/TagScanner.h"
 #include "core/base/Helpers.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"

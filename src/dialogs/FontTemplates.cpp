@@ -22,7 +22,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"

@@ -24,7 +24,7 @@
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/IndexPage.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"

@@ -14,7 +14,7 @@
 #include "core/base/AppState.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/PictureRequests.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

@@ -18,7 +18,7 @@
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/MapWriter.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"

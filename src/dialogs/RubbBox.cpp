@@ -12,7 +12,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"

@@ -10,7 +10,7 @@
 
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/StyleSheets.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"

@@ -19,7 +19,7 @@
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/FontTemplates.h"
 #include "dialogs/StyleInsert.h"
 #include "platform/AppPaths.h"

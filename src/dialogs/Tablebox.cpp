@@ -26,7 +26,7 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/PictureRequests.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"

@@ -25,7 +25,7 @@
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/OwnLinks.h"
 #include "dialogs/Tablebox.h"
 #include "documents/Documents.h"

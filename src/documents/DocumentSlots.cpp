@@ -10,8 +10,7 @@
 
 #include "commands/ToolState.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/DocumentEvents.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
@@ -63,8 +62,8 @@ void setDocIndicator(bool edited)
     CommandTool *t = StatusTool(QStringLiteral("DocRed"));
     if (!t)
         return;
-    if (MDIForm1 *m = MDIForm1::existing())
-        t->setPicture(edited ? m->EditedYes : m->EditedNo);
+    if (mainWindow())
+        t->setPicture(editedPicture(edited));
     t->setCaption(edited ? QStringLiteral("Redigerat") : QStringLiteral("Ej redigerat"));
     t->setToolTip(edited ? QStringLiteral("Aktuellt dokument är redigerat...")
                          : QStringLiteral("Aktuellt dokument är ej redigerat..."));
@@ -102,19 +101,20 @@ void placeDocWindow(QMdiArea *area, QMdiSubWindow *window)
 
 Form1 *CreateDocWindow(int slot)
 {
-    MDIForm1 *m = MDIForm1::instance();
-    hookActivation(m->mdiArea);
+    ensureMainWindow();
+    QMdiArea *area = documentArea();
+    hookActivation(area);
     auto *form = new Form1;
     form->Tag = slot;
     DocWindows()[slot] = form;
-    QMdiSubWindow *s = m->mdiArea->addSubWindow(form);
+    QMdiSubWindow *s = area->addSubWindow(form);
     s->setAttribute(Qt::WA_DeleteOnClose);
     // The window menu's own Close carries Ctrl+W too; two window-wide
     // shortcuts on one key make Qt run neither, so the bar's keeps it.
     if (QMenu *menu = s->systemMenu())
         for (QAction *a : menu->actions())
             a->setShortcut({});
-    placeDocWindow(m->mdiArea, s);
+    placeDocWindow(area, s);
     return form;
 }
 

@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "core/base/Preferences.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "platform/Services.h"

@@ -12,7 +12,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"

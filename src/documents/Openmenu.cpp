@@ -34,7 +34,7 @@
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/help/Help.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/Version.h"
 #include "platform/AppPaths.h"

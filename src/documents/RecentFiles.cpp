@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"

@@ -18,7 +18,7 @@
 #include "core/help/Assistant.h"
 #include "core/help/Help.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/MDIForm1.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/HtmlAttrib.h"
 #include "dialogs/TagLibrary.h"
 #include "documents/Documents.h"
@@ -119,7 +119,7 @@ public:
     static void say(const QString &text)
     {
         if (!s_notice) {
-            s_notice = new DataFileNotice(MDIForm1::existing());
+            s_notice = new DataFileNotice(mainWindow());
             s_notice->label->setText(text);
         } else {
             s_notice->label->setText(s_notice->label->text() + QStringLiteral("\n\n") + text);

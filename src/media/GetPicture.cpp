@@ -16,7 +16,7 @@
 #include "core/base/Helpers.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "media/PictureSize.h"
 #include "media/SoundBrowse.h"
 #include "platform/BusyCursor.h"

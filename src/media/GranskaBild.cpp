@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "media/PictureSize.h"
 
 GranskaBild::GranskaBild()

@@ -16,7 +16,7 @@
 #include <QVideoSink>
 
 #include "core/base/Helpers.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "platform/Services.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

@@ -20,7 +20,7 @@
 
 #include "core/base/Helpers.h"
 #include "core/info/StatusWindows.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

@@ -23,7 +23,7 @@
 #include "core/base/Helpers.h"
 #include "core/info/StatusWindows.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"

@@ -9,7 +9,7 @@
 #include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"

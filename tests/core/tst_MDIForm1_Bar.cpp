@@ -12,6 +12,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
+#include "commands/BarLayout.h"
 #include "core/shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
@@ -343,7 +344,7 @@ private Q_SLOTS:
         const QString stored = AppPaths::path(QStringLiteral("sys/orbmeny.tb"));
         QVERIFY(QDir().mkpath(stored));   // a folder where the file belongs: unreadable for root too
         MDIForm1 *w = start();
-        QVERIFY(w->KeepStoredLayout);
+        QVERIFY(BarLayout::leavesStoredLayout());
         w->show();
         QVERIFY(w->close());
         QVERIFY(QFileInfo(stored).isDir());

@@ -21,7 +21,7 @@
 
 #include "core/base/AppIcon.h"
 #include "core/base/Helpers.h"
-#include "core/shell/MDIForm1.h"
+#include "core/base/MainWindow.h"
 #include "core/base/Version.h"
 #include "core/base/Dispatcher.h"
 #include "platform/AppPaths.h"
@@ -466,7 +466,7 @@ QDialog *ShowAboutBox(QWidget *owner, const QString &title, const QString &secon
 void registerInfoCommands()
 {
     Dispatcher::registerCommand(QStringLiteral("About"), [](CommandTool *) {
-        ShowAboutBox(MDIForm1::instance(), Version::AppTitle, Version::FileDescription + QStringLiteral(", ") + Version::text());
+        ShowAboutBox(ensureMainWindow(), Version::AppTitle, Version::FileDescription + QStringLiteral(", ") + Version::text());
     });
     Dispatcher::registerCommand(QStringLiteral("TackTill"), [](CommandTool *) {
         Creditbox *box = Creditbox::instance();

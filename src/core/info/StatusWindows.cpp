@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"

@@ -27,7 +27,7 @@
 #include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/help/Help.h"
-#include "core/shell/MDIForm1.h"
+#include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "core/settings/Setup.h"
 #include "documents/Documents.h"
@@ -528,5 +528,6 @@ void GlobSetup::Dir1_Change()
 
 CommandBar *GlobSetup::bar() const
 {
-    return MDIForm1::instance()->barMain;
+    ensureMainWindow();
+    return mainBar();
 }

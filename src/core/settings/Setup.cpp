@@ -14,7 +14,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"

@@ -16,7 +16,7 @@
 #include "core/settings/Setup.h"
 #include "core/info/StatusWindows.h"
 #include "documents/Documents.h"
-#include "core/shell/Shell.h"
+#include "core/base/MainWindow.h"
 #include "core/shell/SingleInstance.h"
 #include "core/shell/Startup.h"
 #include "core/shell/frmSplash.h"
@@ -26,32 +26,28 @@
 #include "platform/Services.h"
 #include "sidepanel/SidePanel.h"
 
-QWidget *mainWindow()
-{
-    return MDIForm1::existing();
-}
+namespace {
 
-CommandBar *mainBar()
-{
-    MDIForm1 *m = MDIForm1::existing();
-    return m ? m->barMain : nullptr;
-}
+// A document window opened before the start-up made the main window (as in a
+// test) makes it; the program's own start makes it first.
+[[maybe_unused]] const bool s_makerInstalled = [] {
+    setMainWindowMaker([]() -> QWidget * { return MDIForm1::instance(); });
+    return true;
+}();
 
-QMdiArea *documentArea()
-{
-    MDIForm1 *m = MDIForm1::existing();
-    return m ? m->mdiArea : nullptr;
-}
+} // namespace
 
 MDIForm1::MDIForm1()
 {
     setWindowTitle(QStringLiteral("Orbelune"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildFrame();
+    setMainWindowParts({this, barMain, mdiArea});
 }
 
 MDIForm1::~MDIForm1()
 {
+    setMainWindowParts({});
     // The drawing goes before the bar it draws, both while the window is still
     // whole; code that runs as the document windows go finds no bar.
     delete barView;

@@ -14,8 +14,8 @@ class QMdiArea;
 // The main window: the frame that holds the document windows, the command
 // bar and the side panel (sidepanel/SidePanel.h). One instance for the
 // program's life, made on first use; the start-up runs its MDIForm_Load, and
-// the program's end destroys it. Other subsystems reach its parts through
-// core/shell/Shell.h.
+// the program's end destroys it. The rooms below reach its parts through
+// core/base/MainWindow.h, which it fills when it is made.
 class MDIForm1 : public QMainWindow, public DefaultInstance<MDIForm1, NoLoadStep> {
     Q_OBJECT
     friend class DefaultInstance<MDIForm1, NoLoadStep>;
@@ -46,13 +46,8 @@ public:
     // The command dispatcher.
     void barMain_Click(CommandTool *tool);
     void barMain_ComboSelChange(CommandTool *tool);
-    // The what-is-this help: help for the selected word, or the mode in which
-    // the next click on a tool shows that tool's help.
-    void StartBallongHelp();
     // Draws barMain in this window (made by InitializeBar).
     CommandBarView *barView = nullptr;
-    // The stored layout could not be read nor kept aside: the exit leaves it as it is.
-    bool KeepStoredLayout = false;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "commands/BarLayout.h"
 #include "core/base/Dispatcher.h"
+#include "core/base/MainWindow.h"
 #include "commands/ToolState.h"
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
@@ -74,7 +76,7 @@ void MDIForm1::InitializeBar()
                MsgIcon::Exclamation);
     const QString stored = AppPaths::path(QStringLiteral("sys/orbmeny.tb"));
     bool storedUsed = false;
-    KeepStoredLayout = false;
+    BarLayout::leaveStoredLayout(false);
     if (QFileInfo::exists(stored)) {
         // A layout that cannot be read leaves the designed one, and the set-up goes on.
         storedUsed = barMain->loadLayout(stored) && hasNeededBands(barMain);
@@ -89,7 +91,7 @@ void MDIForm1::InitializeBar()
             const QString backup = unusedBackupPath(stored);
             // Only a regular file is copied: copying a FIFO would wait for a writer for good.
             const bool kept = QFileInfo(stored).isFile() && QFile::copy(stored, backup);
-            KeepStoredLayout = !kept;
+            BarLayout::leaveStoredLayout(!kept);
             msgBox(QStringLiteral("Menyer"),
                    QStringLiteral("De sparade menyerna i ") + stored +
                        QStringLiteral(" kunde inte läsas. Programmets standardmenyer används i stället.") +
@@ -121,6 +123,7 @@ void MDIForm1::InitializeBar()
         EditedNo = CommandBar::resolvePicture(QStringLiteral("ikoner/knappar/ej_redigerat.png"));
     if (EditedYes.isNull())
         EditedYes = CommandBar::resolvePicture(QStringLiteral("ikoner/knappar/redigerat.png"));
+    setEditedPictures(EditedYes, EditedNo);
     if (CommandBand *status = barMain->band(QStringLiteral("Statusrad")))
         if (CommandTool *docRed = status->tool(QStringLiteral("DocRed")))
             if (docRed->picture().isNull())
@@ -190,16 +193,3 @@ void MDIForm1::barMain_ComboSelChange(CommandTool *tool)
             doc->Text1->setFocus();
 }
 
-void MDIForm1::StartBallongHelp()
-{
-    Form1 *doc = ActiveDocument();
-    const QString selected = (doc && doc->Text1) ? doc->Text1->selText() : QString();
-    if (!selected.isEmpty()) {
-        ShowHelpKey(selected);
-        return;
-    }
-    msgBox(QStringLiteral("Utökad information"),
-           QStringLiteral("Klicka på det område eller den knapp du vill ha mer information om..."),
-           MsgIcon::Information, MsgButtons::OK, 0, true);
-    WhatsThis::start();
-}

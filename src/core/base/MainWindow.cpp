@@ -1,0 +1,62 @@
+#include "core/base/MainWindow.h"
+
+#include <QIcon>
+
+namespace {
+
+struct Held {
+    MainWindowParts parts;
+    QIcon edited, notEdited;
+    std::function<QWidget *()> maker;
+};
+
+Held &held()
+{
+    static Held h;
+    return h;
+}
+
+} // namespace
+
+QWidget *mainWindow()
+{
+    return held().parts.window;
+}
+
+CommandBar *mainBar()
+{
+    return held().parts.bar;
+}
+
+QMdiArea *documentArea()
+{
+    return held().parts.area;
+}
+
+QIcon editedPicture(bool edited)
+{
+    return edited ? held().edited : held().notEdited;
+}
+
+QWidget *ensureMainWindow()
+{
+    if (!held().parts.window && held().maker)
+        held().maker();
+    return held().parts.window;
+}
+
+void setMainWindowParts(const MainWindowParts &parts)
+{
+    held().parts = parts;
+}
+
+void setEditedPictures(const QIcon &edited, const QIcon &notEdited)
+{
+    held().edited = edited;
+    held().notEdited = notEdited;
+}
+
+void setMainWindowMaker(std::function<QWidget *()> maker)
+{
+    held().maker = std::move(maker);
+}

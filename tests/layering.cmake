@@ -25,34 +25,6 @@ set(seams dialogs/PictureRequests.h media/PictureSeams.h)
 # shrinks: an edge that is gone must leave it (the test says so), and no new
 # edge may join it.
 set(allowed
-  # commands -> dialogs: commands that show an element dialog
-  "commands/FileCommands.cpp -> dialogs/Colorboxen.h"
-  "commands/NewPage.cpp -> dialogs/Colorboxen.h"
-  "commands/OwnButtons.cpp -> dialogs/EgenTextMassa.h"
-  "commands/TagCommands.cpp -> dialogs/Colorboxen.h"
-  "commands/TagCommands.cpp -> dialogs/MailLink.h"
-  "commands/TagCommands.cpp -> dialogs/UrlBox.h"
-  # commands -> sidepanel: commands and the tool state that reach the side panel
-  "commands/FileCommands.cpp -> sidepanel/SidePanel.h"
-  "commands/ToolState.cpp -> sidepanel/SidePanel.h"
-  # commands -> sitetools: commands that print, count, open projects and shortcuts
-  "commands/ExitCommands.cpp -> sitetools/Printing.h"
-  "commands/FileCommands.cpp -> sitetools/Projects.h"
-  "commands/FileCommands.cpp -> sitetools/Shortcuts.h"
-  "commands/HelpCommands.cpp -> sitetools/Printing.h"
-  "commands/HelpCommands.cpp -> sitetools/Statistics.h"
-  "commands/TagCommands.cpp -> sitetools/SiteServices.h"
-  # core/info -> documents: information windows read the active document
-  "core/info/StatusWindows.cpp -> documents/DocWriter.h"
-  "core/info/StatusWindows.cpp -> documents/Form1.h"
-  # core/settings -> documents: the settings dialog recolours and reaches open documents
-  "core/settings/GlobSetup.cpp -> documents/Documents.h"
-  "core/settings/GlobSetupApply.cpp -> documents/Documents.h"
-  "core/settings/GlobSetupApply.cpp -> documents/PlainTextEditor.h"
-  # core/settings -> sidepanel: the settings dialog refreshes the side panel
-  "core/settings/Setup.cpp -> sidepanel/SidePanel.h"
-  # core/settings -> sitetools: the settings dialog runs the browser detection
-  "core/settings/Setup.cpp -> sitetools/SiteServices.h"
   # dialogs -> media: rooms of one level that reach each other directly instead of through a request seam
   "dialogs/CodeWizard.cpp -> media/Fotolista.h"
   "dialogs/MapBox.cpp -> media/Fotolista.h"

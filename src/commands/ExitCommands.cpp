@@ -1,4 +1,4 @@
-// Ending the program and printing from the command bar.
+// Ending the program from the command bar.
 
 #include "commands/BarCommands.h"
 #include "core/base/Dispatcher.h"
@@ -6,7 +6,6 @@
 #include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "platform/BusyCursor.h"
-#include "sitetools/Printing.h"
 
 #include <QWidget>
 
@@ -27,5 +26,4 @@ void registerExitCommands()
             state().ActivateEnabled = true;
         }
     });
-    Dispatcher::registerCommand(QStringLiteral("Print"), [](CommandTool *) { PrintDocument(); });
 }

@@ -7,13 +7,13 @@
 #include <QMdiSubWindow>
 
 #include "commands/BarCommands.h"
+#include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
 #include "core/base/MainWindow.h"
-#include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocumentFile.h"
 #include "documents/Documents.h"
@@ -25,16 +25,13 @@
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
-#include "sidepanel/SidePanel.h"
-#include "sitetools/Projects.h"
-#include "sitetools/Shortcuts.h"
 
 namespace {
 
 void rebuildStructureOfActive()
 {
     if (Form1 *doc = ActiveDocument())
-        LoadTreeDocument(doc->Caption());
+        callHook(commandHooks().showLinkStructure, doc->Caption());
 }
 
 
@@ -127,7 +124,7 @@ void OpenTemplateDoc()
             BeginColorCoding();
             InsertTextColored(read.text);
             EndColorCoding();
-            ReadBodyColors();
+            callHook(commandHooks().readPageColors);
         } else {
             msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Dokumentmallen ") + file + QStringLiteral(" kunde inte läsas. ") + read.reason,
                    MsgIcon::Exclamation, MsgButtons::OK);
@@ -137,29 +134,6 @@ void OpenTemplateDoc()
     }
     st.WorkDir = Services::settings().get(QStringLiteral("Default"), QStringLiteral("StandKat"),
                                           AppPaths::path(QStringLiteral("nyafiler")));
-}
-
-void SaveShortcut()
-{
-    Form1 *doc = ActiveDocument();
-    if (!doc)
-        return;
-    QString c = doc->Caption();
-    if (isUntitled(doc)) {
-        msgBox(QStringLiteral("Skapa genväg"),
-               QStringLiteral("En genväg kan ej skapas till ett dokument som ej ännu är sparat. Klicka på OK för att spara först..."),
-               MsgIcon::Information, MsgButtons::OK);
-        QString proposed = QStringLiteral("Dokument.htm");
-        const QString name = GetSaveAsName(proposed);
-        if (name.isEmpty())
-            return;
-        if (!SaveDocument(name, -1))
-            return;
-        c = name;
-    }
-    if (c.isEmpty())
-        return;
-    Shortcuts::showFor(c);
 }
 
 void ImportDocAtCursor()
@@ -229,9 +203,8 @@ void registerFileCommands()
         if (!OpenDocument(path))
             return;
         QCoreApplication::processEvents();
-        LoadTreeDocument(path);
+        callHook(commandHooks().showLinkStructure, path);
     });
-    Dispatcher::registerCommand(QStringLiteral("SaveProject"), [](CommandTool *) { SaveProjectFile(); });
     Dispatcher::registerCommand(QStringLiteral("Spara"), [](CommandTool *) { DoSparaDok(); });
     Dispatcher::registerCommand(QStringLiteral("SparaNyttDok"), [](CommandTool *) { SaveUnderNewName(); });
     Dispatcher::registerCommand(QStringLiteral("SaveDokMall"), [](CommandTool *) { SaveAsTemplate(); });
@@ -239,7 +212,6 @@ void registerFileCommands()
         OpenTemplateDoc();
         rebuildStructureOfActive();
     });
-    Dispatcher::registerCommand(QStringLiteral("SparaGenväg"), [](CommandTool *) { SaveShortcut(); });
     Dispatcher::registerCommand(QStringLiteral("SaveAllOpen"), [](CommandTool *) { SaveAllDocuments(); });
     Dispatcher::registerCommand(QStringLiteral("ImportWinfile"), [](CommandTool *) { ImportDocAtCursor(); });
     Dispatcher::registerCommand(QStringLiteral("KonvertInfo"), [](CommandTool *) {

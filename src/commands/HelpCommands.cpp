@@ -21,8 +21,6 @@
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
-#include "sitetools/Printing.h"
-#include "sitetools/Statistics.h"
 
 QString filmClipProgram()
 {
@@ -122,8 +120,6 @@ void registerHelpCommands()
     });
     Dispatcher::registerCommand(QStringLiteral("DoDefaultSetup"), [](CommandTool *) { ResetToDefaultSetup(); });
     Dispatcher::registerCommand(QStringLiteral("Tips och trix"), [](CommandTool *) { ShowTipsHelp(); });
-    Dispatcher::registerCommand(QStringLiteral("Skriv ut"), [](CommandTool *) { PrintDocument(); });
-    Dispatcher::registerCommand(QStringLiteral("Dokumentinformation"), [](CommandTool *) { ShowDocStatistics(); });
     Dispatcher::registerCommand(QStringLiteral("RaderaMRU"), [](CommandTool *) {
         if (msgBox(QStringLiteral("Radera sparade filnamn"),
                    QStringLiteral("Vill du radera alla filnamn (ej filerna) som är sparade under Arkiv-menyn?"),

@@ -5,13 +5,13 @@
 #include <QPointer>
 
 #include "commands/BarCommands.h"
+#include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/base/Preferences.h"
 #include "core/base/Version.h"
 #include "core/settings/GlobSetup.h"
-#include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -288,11 +288,7 @@ void CreateNewPage()
     if (colours == Answer::Yes) {
         const QString before = doc->Text1->text();
         st.NewPageColorMode = 1;
-        // Already open for another document it would write there: it reads
-        // the new one (which has no colours yet) first.
-        if (Colorboxen::isLoaded())
-            ReadBodyColors();
-        Colorboxen::showModal();
+        callHook(commandHooks().askPageColors);
         QCoreApplication::processEvents();
         // Closed without inserting the dialog leaves the mode set; the next
         // use of the dialog on its own must not take it for a new page.

@@ -20,7 +20,6 @@
 #include "core/info/StatusWindows.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/MainWindow.h"
-#include "dialogs/EgenTextMassa.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
@@ -180,89 +179,6 @@ void InsertEgetText(const QString &toolName)
     focusActiveEditor();
 }
 
-void EditEgetButton(const QString &toolName, const QString &caption)
-{
-    AppState &st = state();
-    st.ChosenPath.clear();
-    const QString name = toolName.mid(4);
-    const QString number = name.mid(4);
-    const QString path = OwnButtons::dataFile(name);
-
-    EgenTextMassa::unload();
-    EgenTextMassa *dlg = EgenTextMassa::instance();
-    dlg->setWindowTitle(caption);
-    CommandTool *button = OwnButtons::findButton(name);
-    if (button) {
-        dlg->Knapptext->setText(button->caption());
-        dlg->ToolText->setText(OwnButtons::shownToolTip(button->toolTip()));
-    }
-    // A stored text that cannot be read is never replaced by the empty box:
-    // the user is told why, and OK then keeps the file as it is.
-    bool keepFile = false;
-    if (QFileInfo::exists(path)) {
-        const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path);
-        if (read.ok() || read.problem == TextCodec::CheckedData::Problem::Empty) {
-            dlg->setStoredText(read.lines.join(QLatin1Char('\n')));
-        } else {
-            keepFile = true;
-            dlg->Text1->setReadOnly(true);
-            dlg->Command2->setEnabled(false);
-            dlg->SSCommand1->setEnabled(false);
-            msgBox(QStringLiteral("Egen knapp"),
-                   QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why +
-                       QStringLiteral(" Knappens text kan därför inte visas, och OK sparar ingen ny text i filen. "
-                                      "Rätta eller ta bort filen för att ge knappen en ny text."),
-                   MsgIcon::Exclamation);
-        }
-    }
-
-    QPointer<EgenTextMassa> guard(dlg);
-    const int result = Services::modal().exec(dlg);
-    if (!guard || result != QDialog::Accepted) {
-        // Closed without OK: the button and its file stay as they were.
-        EgenTextMassa::unload();
-        return;
-    }
-
-    if (button) {
-        button->setCaption(dlg->Knapptext->text());
-        button->setToolTip(OwnButtons::storedToolTip(dlg->ToolText->text(), number));
-        if (dlg->icoPicture->isEnabled() && !dlg->iconName().isEmpty()) {
-            QString why;
-            if (const std::optional<QString> icon = OwnButtons::keptIconName(dlg->iconName(), &why))
-                CommandBar::setPictureByName(button, *icon);
-            else
-                msgBox(QStringLiteral("Egen knapp"),
-                       QStringLiteral("Ikonen ") + dlg->iconName() + QStringLiteral(" kunde inte kopieras till ") +
-                           AppPaths::path(QStringLiteral("ikoner")) + QStringLiteral(": ") + why +
-                           QStringLiteral(". Knappen behåller sin ikon."),
-                       MsgIcon::Exclamation);
-        }
-        if (CommandBar *bar = button->bar()) {
-            bar->refresh();
-            // Caption, tooltip and icon live in the bar's layout: written now,
-            // so that they are not lost when the program ends without its usual exit.
-            QString why;
-            if (!BarLayout::save(&why))
-                msgBox(QStringLiteral("Egen knapp"),
-                       QStringLiteral("Knappens text, tipsruta och ikon kunde inte sparas i menyfilen ") +
-                           BarLayout::path() + QStringLiteral(": ") + why,
-                       MsgIcon::Exclamation);
-        }
-    }
-
-    QString why;
-    QDir().mkpath(QFileInfo(path).path());
-    if (!keepFile && !writeFileAtomically(path, OwnButtons::fileBytes(dlg->Text1->toPlainText()), &why))
-        msgBox(QStringLiteral("Egen knapp"),
-               QStringLiteral("Texten för knappen kunde inte sparas i ") + path + QStringLiteral(": ") + why,
-               MsgIcon::Exclamation);
-
-    EgenTextMassa::unload();
-    QCoreApplication::processEvents();
-    focusActiveEditor();
-}
-
 QString ShowOpenTextDialog(const QString &title)
 {
     FileDialogRequest request;
@@ -297,10 +213,6 @@ void registerOwnButtonCommands()
     for (int n = 1; n <= OwnButtons::Count; ++n) {
         const QString own = QStringLiteral("Eget") + QString::number(n);
         Dispatcher::registerCommand(own, [own](CommandTool *) { InsertEgetText(own); });
-        const QString settings = QStringLiteral("InstEget") + QString::number(n);
-        Dispatcher::registerCommand(settings, [settings](CommandTool *tool) {
-            EditEgetButton(settings, tool ? tool->caption() : QString());
-        });
     }
     Dispatcher::registerCommand(QStringLiteral("Menysystemet - skapa egna menyer samt menyknappar"),
                                 [](CommandTool *) { ShowHelpKey(QStringLiteral("Ny menyhantering")); });

@@ -51,13 +51,11 @@ std::optional<QString> keptIconName(const QString &name, QString *why = nullptr)
 
 // Inserts the own button's text at the caret of the active document.
 void InsertEgetText(const QString &toolName);
-// Shows EgenTextMassa for the own button of the settings tool and stores what
-// the user confirmed.
-void EditEgetButton(const QString &toolName, const QString &caption);
 // The open dialog for text files; the empty text when nothing was chosen.
 QString ShowOpenTextDialog(const QString &title);
 // Inserts konfigdata/eknappN.dat (no tool is bound to it).
 void InsertEgenKnapp(int n);
 
-// Eget1..15, InstEget1..15 and the help on the menu system.
+// Eget1..15 and the help on the menu system (the settings tools InstEget1..15
+// belong to their dialog, EgenTextMassa).
 void registerOwnButtonCommands();

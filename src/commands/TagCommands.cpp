@@ -7,30 +7,21 @@
 #include <QTextCursor>
 #include <optional>
 
+#include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/base/Version.h"
 #include "core/pickers/Pickers.h"
-#include "dialogs/Colorboxen.h"
-#include "dialogs/MailLink.h"
-#include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
-#include "sitetools/SiteServices.h"
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-// The broken-link check of the site tools, on the document being written.
-void RunBrokenLinkCheck(const QString &text, const QString &caption)
-{
-    CheckBrokenLinks(text, caption);
-}
 
 // An input box answered with Cancel comes back null; OK with an empty field
 // comes back empty but not null, which some questions accept as an answer.
@@ -319,7 +310,7 @@ bool runConstruct(ConstructRun &r, int code)
     case 57: lineBreak(r, QStringLiteral("<BR>")); break;
     case 59:
         if (Form1 *doc = r.w.document())
-            RunBrokenLinkCheck(r.ed->text(), doc->Caption());
+            callHook(commandHooks().checkBrokenLinks, r.ed->text(), doc->Caption());
         break;
     case 61: baseFont(r); break;
     case 87: bulletedList(r, QStringLiteral("<UL TYPE=circle>")); break;
@@ -432,7 +423,7 @@ void AddTagg(int code)
         return;
     // The link dialog writes by itself, after the user has filled it in.
     if (code == 20) {
-        UrlBox::showModal();
+        callHook(commandHooks().showLinkDialog);
         return;
     }
     RichEdit *ed = w->editor();
@@ -480,7 +471,7 @@ void ChangeOnlyHexColor()
         return;
     RichEdit *ed = w->editor();
     w->write(roleAtCaret(ed), *colour);
-    ReadBodyColors();
+    callHook(commandHooks().readPageColors);
     if (w->document())
         ed->setFocus();
 }
@@ -489,7 +480,7 @@ void AddMailTagg()
 {
     if (!ActiveDocument())
         return;
-    MailLink::showModeless();
+    callHook(commandHooks().showMailLinkDialog);
 }
 
 void registerTagCommands()

@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "commands/CommandHooks.h"
 #include "commands/FontLists.h"
 #include "core/base/AppState.h"
 #include "core/base/MainWindow.h"
 #include "documents/Documents.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
-#include "sidepanel/SidePanel.h"
 
 namespace {
 CommandBar *bar()
@@ -59,7 +59,7 @@ void EnableDocTools()
     QCoreApplication::processEvents();
     if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowDragMenuYes"), QStringLiteral("1")) ==
         QLatin1String("1")) {
-        showDragMenuPage();
+        callHook(commandHooks().showDragMenuPage);
     }
 }
 
@@ -70,5 +70,5 @@ void DisableDocTools()
     if (CommandBar *b = bar())
         setAll(b, false);
     EnableBaseTools(true);
-    showSidePanel(false);
+    callHook(commandHooks().hideSidePanel);
 }

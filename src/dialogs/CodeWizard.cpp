@@ -35,7 +35,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 #include "media/Fotolista.h"
 #include "media/PictureSeams.h"
 #include "platform/RichEdit.h"

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "documents/TagScanner.h"
@@ -669,5 +670,14 @@ void ReadBodyColors()
 
 void registerColorboxenCommands()
 {
+    CommandHooks &hooks = commandHooks();
+    hooks.readPageColors = [] { ReadBodyColors(); };
+    hooks.askPageColors = [] {
+        // Already open for another document it would write there: it reads
+        // the new one (which has no colours yet) first.
+        if (Colorboxen::isLoaded())
+            ReadBodyColors();
+        Colorboxen::showModal();
+    };
     Dispatcher::registerCommand(QStringLiteral("Grundfärgsättning"), [](CommandTool *) { Colorboxen::showModeless(); });
 }

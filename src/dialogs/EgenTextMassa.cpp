@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +19,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/BarLayout.h"
 #include "commands/OwnButtons.h"
+#include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
+#include "documents/DocWriter.h"
+#include "documents/Form1.h"
 #include "platform/Prompts.h"
+#include "platform/RichEdit.h"
+#include "platform/SafeWrite.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 
@@ -229,4 +238,107 @@ void EgenTextMassa::SSCommand1_Click()
                QStringLiteral("Filen du har valt att använda med den egna knappen är större än de maximalt tillåtna 30 "
                               "Kb, filen klipps därför av i slutet..."),
                MsgIcon::Exclamation, MsgButtons::OK, 0, true);
+}
+
+namespace {
+
+void focusActiveEditor()
+{
+    if (RichEdit *ed = ActiveEditor())
+        ed->setFocus();
+}
+
+} // namespace
+
+void EditEgetButton(const QString &toolName, const QString &caption)
+{
+    AppState &st = state();
+    st.ChosenPath.clear();
+    const QString name = toolName.mid(4);
+    const QString number = name.mid(4);
+    const QString path = OwnButtons::dataFile(name);
+
+    EgenTextMassa::unload();
+    EgenTextMassa *dlg = EgenTextMassa::instance();
+    dlg->setWindowTitle(caption);
+    CommandTool *button = OwnButtons::findButton(name);
+    if (button) {
+        dlg->Knapptext->setText(button->caption());
+        dlg->ToolText->setText(OwnButtons::shownToolTip(button->toolTip()));
+    }
+    // A stored text that cannot be read is never replaced by the empty box:
+    // the user is told why, and OK then keeps the file as it is.
+    bool keepFile = false;
+    if (QFileInfo::exists(path)) {
+        const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path);
+        if (read.ok() || read.problem == TextCodec::CheckedData::Problem::Empty) {
+            dlg->setStoredText(read.lines.join(QLatin1Char('\n')));
+        } else {
+            keepFile = true;
+            dlg->Text1->setReadOnly(true);
+            dlg->Command2->setEnabled(false);
+            dlg->SSCommand1->setEnabled(false);
+            msgBox(QStringLiteral("Egen knapp"),
+                   QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why +
+                       QStringLiteral(" Knappens text kan därför inte visas, och OK sparar ingen ny text i filen. "
+                                      "Rätta eller ta bort filen för att ge knappen en ny text."),
+                   MsgIcon::Exclamation);
+        }
+    }
+
+    QPointer<EgenTextMassa> guard(dlg);
+    const int result = Services::modal().exec(dlg);
+    if (!guard || result != QDialog::Accepted) {
+        // Closed without OK: the button and its file stay as they were.
+        EgenTextMassa::unload();
+        return;
+    }
+
+    if (button) {
+        button->setCaption(dlg->Knapptext->text());
+        button->setToolTip(OwnButtons::storedToolTip(dlg->ToolText->text(), number));
+        if (dlg->icoPicture->isEnabled() && !dlg->iconName().isEmpty()) {
+            QString why;
+            if (const std::optional<QString> icon = OwnButtons::keptIconName(dlg->iconName(), &why))
+                CommandBar::setPictureByName(button, *icon);
+            else
+                msgBox(QStringLiteral("Egen knapp"),
+                       QStringLiteral("Ikonen ") + dlg->iconName() + QStringLiteral(" kunde inte kopieras till ") +
+                           AppPaths::path(QStringLiteral("ikoner")) + QStringLiteral(": ") + why +
+                           QStringLiteral(". Knappen behåller sin ikon."),
+                       MsgIcon::Exclamation);
+        }
+        if (CommandBar *bar = button->bar()) {
+            bar->refresh();
+            // Caption, tooltip and icon live in the bar's layout: written now,
+            // so that they are not lost when the program ends without its usual exit.
+            QString why;
+            if (!BarLayout::save(&why))
+                msgBox(QStringLiteral("Egen knapp"),
+                       QStringLiteral("Knappens text, tipsruta och ikon kunde inte sparas i menyfilen ") +
+                           BarLayout::path() + QStringLiteral(": ") + why,
+                       MsgIcon::Exclamation);
+        }
+    }
+
+    QString why;
+    QDir().mkpath(QFileInfo(path).path());
+    if (!keepFile && !writeFileAtomically(path, OwnButtons::fileBytes(dlg->Text1->toPlainText()), &why))
+        msgBox(QStringLiteral("Egen knapp"),
+               QStringLiteral("Texten för knappen kunde inte sparas i ") + path + QStringLiteral(": ") + why,
+               MsgIcon::Exclamation);
+
+    EgenTextMassa::unload();
+    QCoreApplication::processEvents();
+    focusActiveEditor();
+}
+
+void registerOwnButtonSettingsCommands()
+{
+    for (int n = 1; n <= OwnButtons::Count; ++n) {
+        const QString settings = QStringLiteral("InstEget") + QString::number(n);
+        Dispatcher::registerCommand(settings, [settings](CommandTool *tool) {
+            EditEgetButton(settings, tool ? tool->caption() : QString());
+        });
+    }
 }

@@ -58,3 +58,9 @@ private:
     QString m_iconName;
     bool m_cutting = false;
 };
+
+// Shows EgenTextMassa for the own button of the settings tool and stores what
+// the user confirmed.
+void EditEgetButton(const QString &toolName, const QString &caption);
+// The settings tools of the own buttons, "InstEget1" and on.
+void registerOwnButtonSettingsCommands();

@@ -15,7 +15,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/pickers/Pickers.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/SafeRead.h"

@@ -20,12 +20,14 @@
 #include <QVBoxLayout>
 
 #include "core/base/Dispatcher.h"
+#include "commands/CommandHooks.h"
 #include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/base/MainWindow.h"
+#include "dialogs/MailLink.h"
 #include "dialogs/OwnLinks.h"
 #include "dialogs/Tablebox.h"
 #include "documents/Documents.h"
@@ -526,6 +528,8 @@ static std::optional<QString> pictureButtonAddress(QWidget *owner)
 
 void registerUrlBoxCommands()
 {
+    commandHooks().showLinkDialog = [] { UrlBox::showModal(); };
+    commandHooks().showMailLinkDialog = [] { MailLink::showModeless(); };
     Dispatcher::registerCommand(QStringLiteral("Automatisk länkning"), [](CommandTool *) { ShowAutoLink(); });
     PictureSeams::setAskPictureButtonAddress(pictureButtonAddress);
 }

@@ -362,6 +362,24 @@ void SetColorBlack()
         ed->setTypingColor(0);
 }
 
+void BeginColorCoding()
+{
+    if (state().ColorTaggsOn == 0)
+        return;
+    ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
+    if (QWidget *editor = ActiveEditor())
+        editor->setVisible(false);
+}
+
+void EndColorCoding()
+{
+    if (state().ColorTaggsOn == 0)
+        return;
+    if (QWidget *editor = ActiveEditor())
+        editor->setVisible(true);
+    HideWaitAnim();
+}
+
 void registerColorCodingCommands()
 {
     Dispatcher::registerCommand(QStringLiteral("Uppdatera färgkodning"), [](CommandTool *) { UpdateColorCoding(); });

@@ -23,6 +23,11 @@ void InsertTextColored(const QString &text);
 // coloured while tag colouring is on and the text is within "MaxKbColorText",
 // behind the wait window; otherwise the text goes in plain, in the typing colour.
 void InsertTextColored(RichEdit *editor, const QString &text);
+// The wait window, and the active document's editor hidden, while a long
+// text is coloured; both end with EndColorCoding. Nothing while tag
+// colouring is off.
+void BeginColorCoding();
+void EndColorCoding();
 // The command "Uppdatera färgkodning": recolours the whole active document.
 void UpdateColorCoding();
 // The command "SökBytMedFärg": asks for a colour and a text and colours

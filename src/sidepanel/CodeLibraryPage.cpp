@@ -18,7 +18,7 @@
 #include "dialogs/CodeWizard.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"

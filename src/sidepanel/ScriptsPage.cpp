@@ -26,7 +26,7 @@
 #include "platform/TextCodec.h"
 #include "sidepanel/EditorDrops.h"
 #include "sidepanel/PageIcons.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 
 namespace {
 

@@ -20,7 +20,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
+#include "core/settings/Setup.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
@@ -355,6 +357,11 @@ QString activeCaption()
 
 void registerSidePanelCommands()
 {
+    CommandHooks &hooks = commandHooks();
+    hooks.showLinkStructure = [](const QString &path) { LoadTreeDocument(path); };
+    hooks.showDragMenuPage = [] { showDragMenuPage(); };
+    hooks.hideSidePanel = [] { showSidePanel(false); };
+    setupHooks().showFilePageFolder = [](const QString &folder) { SetFilePageFolder(folder); };
     Dispatcher::registerCommand(QStringLiteral("25"), [](CommandTool *) {
         LoadDropbox(SidePanel::Files);
         FillFileTypeTree();

@@ -9,6 +9,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"
+#include "core/settings/Setup.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
@@ -372,6 +373,10 @@ void OpenHomePage()
 
 void registerBrowserCommands()
 {
+    setupHooks().detectBrowsers = [] {
+        ConnectNetscape();
+        ConnectIExplorer();
+    };
     Dispatcher::registerCommand(QStringLiteral("IE"), [](CommandTool *) { PreviewInDefaultBrowser(); });
     Dispatcher::registerCommand(QStringLiteral("Netscape"), [](CommandTool *) { DoPreviewNetscape(); });
     Dispatcher::registerCommand(QStringLiteral("Tarvik Webresurs OffLine"), [](CommandTool *) { OpenWebResurs(); });

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "core/base/Dispatcher.h"
+#include "commands/CommandHooks.h"
 #include "commands/TagCommands.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
@@ -359,5 +360,6 @@ void GranskaHtmlCodes()
 
 void registerDocumentCheckCommands()
 {
+    commandHooks().checkBrokenLinks = [](const QString &text, const QString &caption) { CheckBrokenLinks(text, caption); };
     Dispatcher::registerCommand(QStringLiteral("Brutna länkar"), [](CommandTool *) { AddTagg(59); });
 }

@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include "SiteServices.h"
+#include "core/base/Dispatcher.h"
 #include "core/info/StatusWindows.h"
 #include "platform/BusyCursor.h"
 #include "documents/Documents.h"
@@ -173,4 +174,10 @@ void PrintDocument()
         return;
     }
     PrintTextPages(text, form->Caption(), PrintFileProposal(ProposedNameAs(form, QStringLiteral(".pdf"))));
+}
+
+void registerPrintCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Print"), [](CommandTool *) { PrintDocument(); });
+    Dispatcher::registerCommand(QStringLiteral("Skriv ut"), [](CommandTool *) { PrintDocument(); });
 }

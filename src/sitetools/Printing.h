@@ -21,6 +21,8 @@ QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, 
 
 // Hands the active document's text to printing; an empty document is refused.
 void PrintDocument();
+// The tools "Print" and "Skriv ut".
+void registerPrintCommands();
 
 // The file a print to a file proposes for a document named name (a full
 // path or a bare file name): the name with ".pdf", in the document's folder

@@ -586,4 +586,5 @@ void registerProjectCommands()
 {
     Dispatcher::registerCommand(QStringLiteral("Öppna projekt"), [](CommandTool *) { Projbox2::showModeless(); });
     Dispatcher::registerCommand(QStringLiteral("EditProjekt"), [](CommandTool *) { ProjektKonf::showModal(); });
+    Dispatcher::registerCommand(QStringLiteral("SaveProject"), [](CommandTool *) { SaveProjectFile(); });
 }

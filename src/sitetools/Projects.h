@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 // the user names; a document never saved is left out with a warning.
 void SaveProjectFile();
 
-// The tools "Öppna projekt" and "EditProjekt".
+// The tools "Öppna projekt", "EditProjekt" and "SaveProject".
 void registerProjectCommands();
 
 // Project files: "projekt/<name>.prj" in the installation folder, one

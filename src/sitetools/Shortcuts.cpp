@@ -15,7 +15,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/base/Dispatcher.h"
 #include "core/base/Helpers.h"
+#include "documents/Documents.h"
+#include "documents/Form1.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompts.h"
 #include "platform/SafeWrite.h"
@@ -178,4 +181,32 @@ void Shortcuts::closeEvent(QCloseEvent *event)
     event->accept();
     if (isDefaultInstance(this))
         unload();
+}
+
+void SaveShortcut()
+{
+    Form1 *doc = ActiveDocument();
+    if (!doc)
+        return;
+    QString c = doc->Caption();
+    if (doc->isNeverSaved()) {
+        msgBox(QStringLiteral("Skapa genväg"),
+               QStringLiteral("En genväg kan ej skapas till ett dokument som ej ännu är sparat. Klicka på OK för att spara först..."),
+               MsgIcon::Information, MsgButtons::OK);
+        QString proposed = QStringLiteral("Dokument.htm");
+        const QString name = GetSaveAsName(proposed);
+        if (name.isEmpty())
+            return;
+        if (!SaveDocument(name, -1))
+            return;
+        c = name;
+    }
+    if (c.isEmpty())
+        return;
+    Shortcuts::showFor(c);
+}
+
+void registerShortcutCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("SparaGenväg"), [](CommandTool *) { SaveShortcut(); });
 }

@@ -51,3 +51,8 @@ private:
     Shortcuts();
     void Form_Load();
 };
+
+// The command "SparaGenväg": a shortcut to the active document, which is
+// saved first when it never has been.
+void SaveShortcut();
+void registerShortcutCommands();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/base/Dispatcher.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -157,4 +158,9 @@ void ShowDocStatistics()
     box->show();
     box->raise();
     QCoreApplication::processEvents();
+}
+
+void registerStatisticsCommands()
+{
+    Dispatcher::registerCommand(QStringLiteral("Dokumentinformation"), [](CommandTool *) { ShowDocStatistics(); });
 }

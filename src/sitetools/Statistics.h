@@ -69,3 +69,5 @@ private:
 // Counts the active document and shows the window without blocking; nothing
 // without a document.
 void ShowDocStatistics();
+// The tool "Dokumentinformation".
+void registerStatisticsCommands();

@@ -16,7 +16,7 @@
 #include "documents/DocumentsInternal.h"
 #include "documents/FindReplace.h"
 #include "documents/Form1.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"

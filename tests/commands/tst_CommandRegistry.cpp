@@ -1,6 +1,8 @@
 #include <QTest>
 
+#include "commands/CommandHooks.h"
 #include "commands/CommandIndex.h"
+#include "core/settings/Setup.h"
 #include "core/base/Dispatcher.h"
 #include "core/shell/RegisterAll.h"
 #include "platform/AppPaths.h"
@@ -91,6 +93,26 @@ private Q_SLOTS:
         const QStringList before = sorted(Dispatcher::commandNames());
         registerAllCommands();
         QCOMPARE(sorted(Dispatcher::commandNames()), before);
+    }
+
+    // What the commands and the preference load ask of the rooms above them
+    // is answered once every unit is registered: a hook left out would make
+    // its step do nothing without a word.
+    void everyHookIsInstalled()
+    {
+        registerAllCommands();
+        const CommandHooks &c = commandHooks();
+        QVERIFY(c.showLinkStructure);
+        QVERIFY(c.showDragMenuPage);
+        QVERIFY(c.hideSidePanel);
+        QVERIFY(c.readPageColors);
+        QVERIFY(c.askPageColors);
+        QVERIFY(c.showLinkDialog);
+        QVERIFY(c.showMailLinkDialog);
+        QVERIFY(c.checkBrokenLinks);
+        const SetupHooks &s = setupHooks();
+        QVERIFY(s.detectBrowsers);
+        QVERIFY(s.showFilePageFolder);
     }
 };
 

@@ -145,6 +145,8 @@ private:
 void TstNewPage::initTestCase()
 {
     m_doc.start();
+    // The colours dialog a new page asks for.
+    registerColorboxenCommands();
 }
 
 void TstNewPage::cleanupTestCase()

@@ -103,6 +103,7 @@ private Q_SLOTS:
     {
         m_fx = new MainWindowWithEnv({.bar = MainWindowFixture::Bar::Designed, .show = true, .activate = true});
         registerOwnButtonCommands();
+        registerOwnButtonSettingsCommands();
     }
     void cleanupTestCase() { delete m_fx; }
 

@@ -52,6 +52,8 @@ class TestToolState : public QObject {
     }
 
 private Q_SLOTS:
+    // The side panel the tool state shows and hides.
+    void initTestCase() { registerSidePanelCommands(); }
     void cleanup()
     {
         ResetDocumentSlots();

@@ -14,7 +14,7 @@
 #include "core/help/HelpViewer.h"
 #include "core/pickers/Pickers.h"
 #include "documents/Documents.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "support/TestEnv.h"
 

@@ -47,6 +47,8 @@ void expectBrowserNotice(TestEnv &env)
 class TestSetup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The browser detection the preference load runs.
+    void initTestCase() { registerBrowserCommands(); }
     void cleanup();
     void emptyStoreGivesEveryDefault();
     void yesNoKeysTakeOnlyExactlyOne_data();

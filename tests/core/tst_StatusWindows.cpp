@@ -4,6 +4,7 @@
 #include "core/base/AppState.h"
 #include "core/shell/MDIForm1.h"
 #include "core/info/StatusWindows.h"
+#include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"

@@ -10,7 +10,7 @@
 #include "core/base/AppState.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/OwnLinks.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 #include "platform/Services.h"
 #include "support/TestEnv.h"
 

@@ -20,7 +20,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 #include "media/Fotolista.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"

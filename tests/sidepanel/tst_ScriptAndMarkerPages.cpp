@@ -10,7 +10,7 @@
 #include "platform/RichEdit.h"
 #include "platform/TextCodec.h"
 #include "sidepanel/PictureMarkerPage.h"
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 #include "sidepanel/ScriptsPage.h"
 #include "sidepanel/SidePanel.h"
 #include "support/DocumentCase.h"

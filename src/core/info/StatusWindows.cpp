@@ -17,8 +17,6 @@
 
 #include "core/base/AppState.h"
 #include "core/base/MainWindow.h"
-#include "documents/DocWriter.h"
-#include "documents/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -167,24 +165,6 @@ void ShowWaitAnim(const QString &message)
 void HideWaitAnim()
 {
     StatboxAnim::unload();
-}
-
-void BeginColorCoding()
-{
-    if (state().ColorTaggsOn == 0)
-        return;
-    ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
-    if (QWidget *editor = ActiveEditor())
-        editor->setVisible(false);
-}
-
-void EndColorCoding()
-{
-    if (state().ColorTaggsOn == 0)
-        return;
-    if (QWidget *editor = ActiveEditor())
-        editor->setVisible(true);
-    HideWaitAnim();
 }
 
 // --------------------------------------------------------- GlobalMessages

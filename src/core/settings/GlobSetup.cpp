@@ -30,7 +30,6 @@
 #include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "core/settings/Setup.h"
-#include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Services.h"

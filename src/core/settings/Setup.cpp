@@ -19,8 +19,6 @@
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
 #include "platform/Services.h"
-#include "sidepanel/SidePanel.h"
-#include "sitetools/SiteServices.h"
 
 namespace {
 
@@ -101,6 +99,12 @@ QStringList StatusIndicatorNames()
             QStringLiteral("Assist"), QStringLiteral("Anteck")};
 }
 
+SetupHooks &setupHooks()
+{
+    static SetupHooks hooks;
+    return hooks;
+}
+
 void LoadSetup()
 {
     // The hourglass stays up for the whole load, whichever way it ends.
@@ -113,8 +117,8 @@ void LoadSetup()
 
     store.set(Default, QStringLiteral("AppPath"), app);
 
-    ConnectNetscape();
-    ConnectIExplorer();
+    if (setupHooks().detectBrowsers)
+        setupHooks().detectBrowsers();
 
     GlobSetup *dlg = GlobSetup::instance();
 
@@ -191,8 +195,8 @@ void LoadSetup()
 
     // The file page shows the folder it showed last, when that is still there.
     const QString dragDir = read(QStringLiteral("DragDir"), QString());
-    if (!dragDir.isEmpty() && QFileInfo(dragDir).isDir())
-        SetFilePageFolder(dragDir);
+    if (!dragDir.isEmpty() && QFileInfo(dragDir).isDir() && setupHooks().showFilePageFolder)
+        setupHooks().showFilePageFolder(dragDir);
 
     const bool links = Prefs::ChkBrokenLinks.get();
     dlg->ChkBrokelinks->setChecked(links);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The general preferences of section "Default".
 void LoadSetup();
@@ -12,3 +13,13 @@ bool DefaultSetupWasReset();
 QString AccountOwnerName();
 // The eight preference indicators of the status band "Statusrad", in band order.
 QStringList StatusIndicatorNames();
+
+// What loading the preferences asks of the rooms above this one: the browser
+// detection, and the file page shown the folder it showed last. Those rooms
+// install their part when their commands are registered; a part not
+// installed does nothing.
+struct SetupHooks {
+    std::function<void()> detectBrowsers;
+    std::function<void(const QString &folder)> showFilePageFolder;
+};
+SetupHooks &setupHooks();

@@ -12,6 +12,7 @@
 #include "core/info/InfoWindows.h"
 #include "dialogs/CodeWizard.h"
 #include "dialogs/Colorboxen.h"
+#include "dialogs/EgenTextMassa.h"
 #include "dialogs/FontTemplates.h"
 #include "dialogs/Framebox.h"
 #include "dialogs/MapBox.h"
@@ -26,7 +27,10 @@
 #include "documents/SyntaxHelp.h"
 #include "sidepanel/SidePanel.h"
 #include "sitetools/ExportList.h"
+#include "sitetools/Printing.h"
 #include "sitetools/Projects.h"
+#include "sitetools/Shortcuts.h"
+#include "sitetools/Statistics.h"
 #include "media/PictureCommands.h"
 #include "media/SoundCommands.h"
 #include "sitetools/RtfCommands.h"
@@ -62,11 +66,15 @@ void registerAllCommands()
     registerStyleSheetCommands();
     registerNewPageCommands();
     registerOwnButtonCommands();
+    registerOwnButtonSettingsCommands();
     registerSortBookmarkCommands();
     registerWindowCommands();
     registerSidePanelCommands();
     registerPublicationCommands();
     registerProjectCommands();
+    registerShortcutCommands();
+    registerPrintCommands();
+    registerStatisticsCommands();
     registerPictureCommands();
     registerRtfCommands();
     registerNetworkToolCommands();

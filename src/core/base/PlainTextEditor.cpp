@@ -1,4 +1,4 @@
-#include "documents/PlainTextEditor.h"
+#include "core/base/PlainTextEditor.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -1,0 +1,7 @@
+#include "commands/CommandHooks.h"
+
+CommandHooks &commandHooks()
+{
+    static CommandHooks hooks;
+    return hooks;
+}

@@ -11,6 +11,7 @@
 
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
+#include "core/pickers/Pickers.h"
 #include "core/shell/Shell.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
@@ -81,7 +82,7 @@ void Ljudbox::SSCommand1_Click()
 
 void Ljudbox::Command2_Click()
 {
-    SoundBrowse::jumpToFavourite(this, Dir1);
+    jumpToFavoriteFolder(this, Dir1);
 }
 
 void Ljudbox::Command3D3_Click()

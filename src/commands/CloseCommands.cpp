@@ -58,14 +58,12 @@ void CloseDok()
 void CloseAllDok()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppState &st = state();
-    st.ChosenPath.clear();
     while (AnyDocumentsLeft()) {
         Form1 *doc = nextOpenDocument();
         if (!doc)
             break;
         // A document the user chose to keep stops the loop; the ones not yet reached stay open.
-        if (!closeWindow(doc) || st.ChosenPath == QLatin1String("cancel"))
+        if (!closeWindow(doc))
             break;
         QCoreApplication::processEvents();
     }

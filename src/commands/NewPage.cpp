@@ -287,12 +287,8 @@ void CreateNewPage()
     bool bodyWritten = false;
     if (colours == Answer::Yes) {
         const QString before = doc->Text1->text();
-        st.NewPageColorMode = 1;
         callHook(commandHooks().askPageColors);
         QCoreApplication::processEvents();
-        // Closed without inserting the dialog leaves the mode set; the next
-        // use of the dialog on its own must not take it for a new page.
-        st.NewPageColorMode = 0;
         if (!doc)
             return;
         bodyWritten = doc->Text1->text() != before;

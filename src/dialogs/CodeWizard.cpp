@@ -436,25 +436,6 @@ void CodeWizard::DBGrid1_ButtonClick(int row)
     SubAttribs->setFocus();
 }
 
-namespace {
-
-// The picture dialog as the wizard's picker: a picture's name is all it can
-// give (no placement, size, background, link button or image map), from the
-// GIF and JPEG files, and the wizard waits for it.
-void pickPictureForWizard()
-{
-    Fotolista *f = Fotolista::instance();
-    for (QWidget *w : std::initializer_list<QWidget *>{f->AsBack, f->MakeButtPic, f->AlignLeft, f->AlignCenter,
-                                                        f->AlignRight, f->Option3D1, f->ChangeSize, f->SSCommand1})
-        w->setEnabled(false);
-    f->setPattern(QStringLiteral("*.jpg;*.gif"));
-    if (f->isVisible())
-        f->hide();
-    Services::modal().exec(f);
-}
-
-} // namespace
-
 void CodeWizard::SubAttribs_Click(int row, const QString &entry)
 {
     if (!TaggLoaded || row < 0 || row >= GridData.size())
@@ -474,11 +455,9 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
     }
     case WizardTag::Picker::Link:
         // The link dialog puts the address into the current row itself; closed, it leaves the row.
-        st.LinkRequestMode = 2;
         UrlBox::instance()->Frame1->setEnabled(false);
         st.DialogAnswer = 0;
-        UrlBox::showModal();
-        st.LinkRequestMode = 0;
+        UrlBox::showModal(UrlBox::Request::WizardAddress);
         break;
     case WizardTag::Picker::Sound: {
         FileDialogRequest request;
@@ -493,9 +472,7 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
     }
     case WizardTag::Picker::Picture:
         // The same for the picture dialog and the picture's name.
-        st.LinkRequestMode = 3;
-        pickPictureForWizard();
-        st.LinkRequestMode = 0;
+        Fotolista::showForCodeWizard();
         break;
     case WizardTag::Picker::None:
         setValue(row, entry);

@@ -17,6 +17,7 @@
 #include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/ModalRequest.h"
 #include "documents/TagScanner.h"
 #include "core/base/Helpers.h"
 #include "core/base/MainWindow.h"
@@ -185,10 +186,7 @@ void Colorboxen::showModal()
     Colorboxen *w = instance();
     if (!fresh)
         ReadBodyColors();
-    // Already open without blocking: it is shown again, now modally.
-    if (w->isVisible())
-        w->hide();
-    Services::modal().exec(w);
+    execWithRequest(w, &Colorboxen::m_newPage, true);
 }
 
 Colorboxen::Colorboxen()
@@ -610,10 +608,10 @@ void Colorboxen::Command3D3_Click()
     const QString body = BodyColors::bodyTag(backColor(ColorNum), foreColor(TxtColor), foreColor(LinkColor),
                                              foreColor(VlinkColor), foreColor(AlinkColor))
                          + QLatin1Char('\n');
-    if (st.NewPageColorMode == 1) {
+    if (m_newPage) {
         w->write(PieceRole::Tag, body);
         w->keys(QStringLiteral("{DOWN 2}"));
-        st.NewPageColorMode = 0;
+        m_newPage = false;
     } else {
         ed->setFocus();
         const int head = ed->find(QStringLiteral("</head>"), 0, -1, RichEdit::NoHighlight);
@@ -635,13 +633,11 @@ void Colorboxen::Command3D3_Click()
 void Colorboxen::Command3D1_Click()
 {
     unload();
-    state().NewPageColorMode = 0;
 }
 
 void Colorboxen::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    state().NewPageColorMode = 0;
     if (isDefaultInstance(this))
         unload();
 }

@@ -75,6 +75,8 @@ public:
     static void showModeless();
     // A new page asking for colours: shown modally; the BODY line goes at the caret.
     static void showModal();
+    // Shown by showModal for a new page, until it returns.
+    bool isNewPageMode() const { return m_newPage; }
 
     // The samples.
     QFrame *ColorNum = nullptr;       // background
@@ -155,6 +157,7 @@ private:
     void setBackground(int number);
     // Gives the labels the background of ColorNum.
     void spreadBackground(QLabel *label);
+    bool m_newPage = false;
 };
 
 // Reads the colours of the active document's first BODY line into the page

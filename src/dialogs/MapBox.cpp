@@ -71,23 +71,17 @@ private:
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-void MapBox::showFor(const QString &picturePath)
+void MapBox::showFor(const QString &picturePath, bool fromAlbum)
 {
     const bool wasOpen = isLoaded();
     MapBox *w = instance();
     // Shown again without a picture (the picker cancelled): as it was.
     if (!wasOpen || !picturePath.isEmpty())
-        w->openFrom(picturePath);
+        w->openFrom(picturePath, fromAlbum);
     if (!w->isVisible())
         w->showMaximized();
     w->raise();
     w->activateWindow();
-}
-
-void MapBox::unload()
-{
-    state().LinkRequestMode = 0;
-    DefaultInstance<MapBox>::unload();
 }
 
 MapBox::MapBox()
@@ -144,9 +138,8 @@ MapBox::MapBox()
     setPointer(Pointer::Cross);
 }
 
-void MapBox::openFrom(const QString &picturePath)
+void MapBox::openFrom(const QString &picturePath, bool fromAlbum)
 {
-    const bool fromAlbum = state().DialogAnswer != 0;
     if (fromAlbum) {
         m_picturePath = picturePath;
         Katalog->setText(picturePath);
@@ -225,8 +218,6 @@ void MapBox::closeEvent(QCloseEvent *event)
     event->accept();
     if (isDefaultInstance(this))
         unload();
-    else
-        state().LinkRequestMode = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -270,19 +261,20 @@ void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
     AppState &st = state();
     st.MapAreaCoords = MapWriter::areaCoords(start, at);
     setPointer(Pointer::Busy);
-    st.LinkRequestMode = 1;
     st.DialogAnswer = 0;
     // A link dialog that goes without answering counts as closed.
-    st.ChosenPath = QStringLiteral("0");
+    m_areaLinked = false;
     UrlBox::mapReceiver = [](const QString &line) {
-        if (MapBox *w = existing())
+        if (MapBox *w = existing()) {
+            w->m_areaLinked = true;
             w->addAreaLine(line);
+        }
     };
     QPointer<MapBox> self(this);
-    UrlBox::showModal();
+    UrlBox::showModal(UrlBox::Request::MapArea);
     if (!self)
         return;
-    if (st.ChosenPath != QLatin1String("0")) {
+    if (m_areaLinked) {
         drawFinishedMark(start, at);
         QCoreApplication::processEvents();
     }
@@ -484,5 +476,6 @@ void MapBox::SaveAll_Click()
 
 void registerMapBoxCommands()
 {
-    PictureSeams::setShowMapEditor([](const QString &picturePath) { MapBox::showFor(picturePath); });
+    PictureSeams::setShowMapEditor(
+        [](const QString &picturePath, bool fromAlbum) { MapBox::showFor(picturePath, fromAlbum); });
 }

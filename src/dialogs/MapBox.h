@@ -27,12 +27,9 @@ public:
     // The pointer, which also tells whether marking is possible.
     enum class Pointer { Cross, Arrow, Busy };
 
-    // Opened for a picture (full path): with state().DialogAnswer 0 it came
-    // from the picture picker (empty: the picker was cancelled), otherwise
-    // from the photo album.
-    static void showFor(const QString &picturePath);
-    // Forgets the instance; LinkRequestMode goes back to 0.
-    static void unload();
+    // Opened for a picture (full path): from the photo album, or from the
+    // picture picker (empty: the picker was cancelled).
+    static void showFor(const QString &picturePath, bool fromAlbum);
 
     Pointer pointer() const { return m_pointer; }
     bool hasPicture() const { return !m_picture.isNull(); }
@@ -82,7 +79,7 @@ protected:
 
 private:
     MapBox();
-    void openFrom(const QString &picturePath);
+    void openFrom(const QString &picturePath, bool fromAlbum);
     bool loadPicture(const QString &path);
     void clearPicture();
     void setPointer(Pointer p);
@@ -99,6 +96,7 @@ private:
     Pointer m_pointer = Pointer::Cross;
     int m_markColour = 0;
     bool m_dragging = false;
+    bool m_areaLinked = false;   // the link dialog delivered the area being marked
     QPoint m_start;
     QPoint m_current;
 };

@@ -387,7 +387,6 @@ void OwnLinkList::Command1_Click()
         return;
     if (path.isEmpty() || answer == Answer::No) {
         state().ChosenPath.clear();
-        state().WorkdirBoxMode = 0;
         WorkdirBox *box = WorkdirBox::instance();
         box->setWindowTitle(QStringLiteral("Välj annan fil med länkar"));
         WorkdirBox::showModal();

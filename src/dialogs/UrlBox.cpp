@@ -23,6 +23,7 @@
 #include "commands/CommandHooks.h"
 #include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
+#include "core/base/ModalRequest.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
@@ -245,13 +246,11 @@ void UrlBox::prepare(bool refresh)
     AddHelp->setEnabled(!refresh);
 }
 
-void UrlBox::showModal()
+void UrlBox::showModal(Request request)
 {
     UrlBox *w = instance();
     w->prepare(false);
-    if (w->isVisible())
-        w->hide();
-    Services::modal().exec(w);
+    execWithRequest(w, &UrlBox::m_request, request);
 }
 
 void UrlBox::showModeless()
@@ -282,7 +281,6 @@ void UrlBox::unload()
 
 void UrlBox::Command3D2_Click()
 {
-    state().ChosenPath = QStringLiteral("0");
     unload();
     QCoreApplication::processEvents();
 }
@@ -292,7 +290,6 @@ void UrlBox::closeEvent(QCloseEvent *event)
     event->accept();
     if (!isDefaultInstance(this))
         return;
-    state().ChosenPath = QStringLiteral("0");
     unload();
 }
 
@@ -314,9 +311,9 @@ void UrlBox::Command3D4_Click()
 {
     QPointer<UrlBox> self(this);
     AppState &st = state();
-    const bool pictureButton = st.PictureButtonMode == 1;
-    const int mode = st.LinkRequestMode;
-    const bool request = mode == 1 || mode == 2 || mode == 4;
+    const Request mode = m_request;
+    const bool pictureButton = mode == Request::PictureButton;
+    const bool request = mode == Request::MapArea || mode == Request::WizardAddress || mode == Request::TreeFile;
     const bool toTable = !request && st.TableRequest != 0 && Tablebox::isLoaded();
     const bool toDocument = !pictureButton && (m_refresh || (!request && !toTable));
     const bool localFile = st.LinkIsLocalFile;
@@ -375,25 +372,24 @@ void UrlBox::Command3D4_Click()
 
     const QString address = Url->text();
     switch (mode) {
-    case 1: {
+    case Request::MapArea: {
         const QString line = LinkHtml::areaLine(st.MapAreaCoords, address, st.LinkExtras);
-        st.ChosenPath = QStringLiteral("1");
         unload();
         if (mapReceiver)
             mapReceiver(line);
-        st.LinkRequestMode = 0;
         return;
     }
-    case 2:
+    case Request::WizardAddress:
         unload();
         if (wizardReceiver)
             wizardReceiver(address);
         return;
-    case 4:
+    case Request::TreeFile:
         st.ChosenFile = address;
         unload();
         return;
-    default:
+    case Request::None:
+    case Request::PictureButton:
         break;
     }
 
@@ -488,11 +484,9 @@ void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
     AppState &st = state();
     // An earlier picker's file name is never taken for an answer.
     st.ChosenFile.clear();
-    st.LinkRequestMode = 4;
     UrlBox::instance()->Frame1->setEnabled(false);
     st.DialogAnswer = 0;
-    UrlBox::showModal();
-    st.LinkRequestMode = 0;
+    UrlBox::showModal(UrlBox::Request::TreeFile);
     if (st.ChosenFile.isEmpty())
         return;
     std::optional<DocWriter> w = DocWriter::forActive();
@@ -513,7 +507,7 @@ static std::optional<QString> pictureButtonAddress(QWidget *owner)
     UrlBox *w = UrlBox::instance();
     if (owner && w->parentWidget() != owner)
         w->setParent(owner, w->windowFlags());
-    UrlBox::showModal();
+    UrlBox::showModal(UrlBox::Request::PictureButton);
     UrlBox *answered = UrlBox::existing();
     if (!answered)
         return std::nullopt;

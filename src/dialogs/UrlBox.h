@@ -51,18 +51,12 @@ DocPieces pictureLink(const QString &address, const QString &pictureName, const 
 } // namespace LinkHtml
 
 // "Externa länkar (URL)": composes a link from an address (Url) and a
-// description (Adress) and writes it where the opener wants it. Who gets the
-// result is told by the request variables of AppState, set before opening:
+// description (Adress) and writes it where the opener wants it. A modal
+// opener names its request (Request); without one the result goes
 //
-//   PictureButtonMode 1   the dialog only hides; the picture dialog reads
-//                         Url->text() and LinkExtras, then unloads it
-//   LinkRequestMode 1     an AREA line (around MapAreaCoords) to mapReceiver;
-//                         ChosenPath "1" (and "0" when closed without one)
-//   LinkRequestMode 2     the bare address to wizardReceiver
-//   LinkRequestMode 4     the bare address in ChosenFile
-//   TableRequest != 0     the whole A element into the table dialog's current cell
-//   otherwise             the A element at the caret of the document the
-//                         dialog was opened for (the active one when none was open)
+//   while TableRequest != 0  the whole A element into the table dialog's current cell
+//   otherwise                the A element at the caret of the document the
+//                            dialog was opened for (the active one when none was open)
 //
 // The page-refresh mode (showRefresh) writes a META refresh element into
 // the head of that document instead; it is the dialog's own mode, so no
@@ -73,9 +67,19 @@ class UrlBox : public QDialog, public DefaultInstance<UrlBox> {
     friend class DefaultInstance<UrlBox>;
 
 public:
+    // Who receives the insert of a modal showing.
+    enum class Request {
+        None,            // the document, or the table dialog's cell (above)
+        MapArea,         // an AREA line around MapAreaCoords, to mapReceiver
+        WizardAddress,   // the bare address, to wizardReceiver
+        TreeFile,        // the bare address, in ChosenFile
+        PictureButton,   // nothing: the dialog only hides, and the picture
+                         // dialog reads Url->text() and LinkExtras, then unloads it
+    };
+
     // Modal (the link tool, the image map, the code wizard, the file tree,
     // the picture button): returns once the dialog is closed or hidden.
-    static void showModal();
+    static void showModal(Request request = Request::None);
     // Without blocking (the table dialog's "Länk").
     static void showModeless();
     // "Automatisk länkning": without blocking, in page-refresh mode.
@@ -91,6 +95,8 @@ public:
     static inline std::function<void(const QString &address)> wizardReceiver;
 
     bool isRefreshMode() const { return m_refresh; }
+    // The request of the modal showing under way; None otherwise.
+    Request request() const { return m_request; }
 
     QLineEdit *Url = nullptr;      // "Adress:"
     QLineEdit *Adress = nullptr;   // "Beskrivning:"
@@ -134,6 +140,7 @@ private:
     void prepare(bool refresh);
     void writeRefresh(DocWriter &w);
     bool m_refresh = false;
+    Request m_request = Request::None;
     QButtonGroup *m_targets = nullptr;
 };
 

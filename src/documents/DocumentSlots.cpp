@@ -325,8 +325,6 @@ bool CloseAllDocuments()
 
 bool CloseDocumentWindows()
 {
-    AppState &st = state();
-    st.ChosenPath.clear();
     while (AnyDocumentsLeft()) {
         Form1 *f = ActiveDocument();
         if (!f || f->isHidden()) {
@@ -341,7 +339,7 @@ bool CloseDocumentWindows()
             break;
         QMdiSubWindow *s = f->subWindow();
         const bool closed = s ? s->close() : f->close();
-        if (!closed || st.ChosenPath == QLatin1String("cancel"))
+        if (!closed)
             return false;
     }
     return true;

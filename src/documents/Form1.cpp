@@ -163,7 +163,6 @@ bool Form1::Form_QueryUnload()
         if (saved || !self)
             return true;
     }
-    st.ChosenPath = QStringLiteral("cancel");
     return false;
 }
 

@@ -737,8 +737,7 @@ void Openmenu::reject()
 
 void Openmenu::Command7_Click()
 {
-    FavoritDirs::showModal();
-    QString folder = state().ChosenPath;
+    QString folder = FavoritDirs::choose();
     if (folder.isEmpty())
         return;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))

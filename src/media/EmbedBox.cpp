@@ -18,6 +18,7 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/base/MainWindow.h"
+#include "core/pickers/Pickers.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -152,7 +153,7 @@ void EmbedBox::SSCommand1_Click()
 
 void EmbedBox::Command2_Click()
 {
-    SoundBrowse::jumpToFavourite(this, Dir1);
+    jumpToFavoriteFolder(this, Dir1);
 }
 
 void EmbedBox::Command3D3_Click()

@@ -192,14 +192,8 @@ void FileSelectBox::Slider1_Scroll()
 
 void FileSelectBox::Command2_Click()
 {
-    QPointer<FileSelectBox> self(this);
-    FavoritDirs::showModal();
-    if (!self)
-        return;
-    const QString chosen = state().ChosenPath;
     // A favourite that is gone leaves the lists where they are.
-    if (!chosen.isEmpty() && !Dir1->setFolder(chosen))
-        SoundBrowse::tellUnavailable();
+    jumpToFavoriteFolder(this, Dir1);
 }
 
 QStringList FileSelectBox::markedFiles() const

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
+#include "core/base/ModalRequest.h"
 #include "core/base/Helpers.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
@@ -161,10 +162,14 @@ void Fotolista::showWithPattern(const QString &pattern)
     QCoreApplication::processEvents();
 }
 
-void Fotolista::unload()
+void Fotolista::showForCodeWizard()
 {
-    state().PictureButtonMode = 0;
-    DefaultInstance<Fotolista>::unload();
+    Fotolista *f = instance();
+    for (QWidget *w : std::initializer_list<QWidget *>{f->AsBack, f->MakeButtPic, f->AlignLeft, f->AlignCenter,
+                                                        f->AlignRight, f->Option3D1, f->ChangeSize, f->SSCommand1})
+        w->setEnabled(false);
+    f->setPattern(QStringLiteral("*.jpg;*.gif"));
+    execWithRequest(f, &Fotolista::m_forCodeWizard, true);
 }
 
 void Fotolista::setPattern(const QString &pattern)
@@ -239,15 +244,15 @@ void Fotolista::Command3D3_Click()
         return;
     AppState &st = state();
     // A picture for the document needs one; the window stays with the user's choice.
-    const bool forDocument = st.LinkRequestMode != 3 && st.TableRequest == 0;
+    const bool forDocument = !m_forCodeWizard && st.TableRequest == 0;
     if (forDocument && !DocWriter::forActive())
         return;
     const QString folder = Dir1->folder();
     CopyToWorkDir(folder, name);
 
     const QString ref = PictureTags::reference(folder, name, PictPath->isChecked());
-    if (st.LinkRequestMode == 3) {
-        st.LinkRequestMode = 0;
+    if (m_forCodeWizard) {
+        m_forCodeWizard = false;
         PictureSeams::writeCodeWizardCell(ref);
         unload();
         return;
@@ -344,20 +349,13 @@ void Fotolista::SSCommand1_Click()
     const QString name = Dir1->selectedFile();
     if (refuseWithoutFile(name))
         return;
-    state().DialogAnswer = 1;
-    PictureSeams::showMapEditor(joinPath(Dir1->folder(), name));
+    PictureSeams::showMapEditor(joinPath(Dir1->folder(), name), true);
     QCoreApplication::processEvents();
 }
 
 void Fotolista::Command2_Click()
 {
-    QPointer<Fotolista> self(this);
-    FavoritDirs::showModal();
-    if (!self)
-        return;
-    const QString chosen = state().ChosenPath;
-    if (!chosen.isEmpty() && !Dir1->setFolder(chosen))
-        SoundBrowse::tellUnavailable();
+    jumpToFavoriteFolder(this, Dir1);
 }
 
 void Fotolista::AsBack_Click()
@@ -368,9 +366,7 @@ void Fotolista::AsBack_Click()
 void Fotolista::MakeButtPic_Click()
 {
     ChangeSize->setChecked(false);
-    AppState &st = state();
-    st.PictureButtonMode = 1;
-    st.DialogAnswer = 0;
+    state().DialogAnswer = 0;
     QPointer<Fotolista> self(this);
     const std::optional<QString> url = PictureSeams::askPictureButtonAddress(this);
     if (self)

@@ -22,7 +22,8 @@ class QToolButton;
 // the page's background, hand it to the image-map editor or open it in the
 // picture editor. Shown without blocking; it writes into the document that
 // was active when it was shown, or, when another dialog asked for a picture
-// (state().TableRequest, state().LinkRequestMode 3), into that dialog.
+// (state().TableRequest, or the code wizard through showForCodeWizard),
+// into that dialog.
 //
 //   Fotolista::showWithPattern(QStringLiteral("*.gif"));   // caption "Infoga GIF-bild"
 class Fotolista : public QDialog, public DefaultInstance<Fotolista> {
@@ -33,8 +34,11 @@ public:
     // Sets the file pattern (which moves the folder list to the working
     // folder and may set the caption) and shows the dialog without blocking.
     static void showWithPattern(const QString &pattern);
-    // Closing always ends a picture-button request.
-    static void unload();
+    // The code wizard's picker, shown modally: a picture's name is all it can
+    // give (no placement, size, background, link button or image map), from
+    // the GIF and JPEG files, into the wizard's current cell.
+    static void showForCodeWizard();
+    bool isForCodeWizard() const { return m_forCodeWizard; }
 
     // Puts name as background picture into the BODY tag of the document (the
     // active one when none is given): before the ">" that closes each BODY
@@ -90,6 +94,7 @@ private:
     Fotolista();
     std::optional<QSize> m_size;
     QString m_buttonUrl;
+    bool m_forCodeWizard = false;
     QMovie *m_movie = nullptr;
     QButtonGroup *m_options = nullptr;
 };

@@ -120,15 +120,7 @@ void GetPicture::File1_Click(const QString &name)
 
 void GetPicture::Command2_Click()
 {
-    QPointer<GetPicture> self(this);
-    FavoritDirs::showModal();
-    if (!self)
-        return;
-    const QString chosen = state().ChosenPath;
-    if (!chosen.isEmpty() && !Dir1->setFolder(chosen))
-        SoundBrowse::tellUnavailable();
-    // The favourite is where to look, never a picked picture.
-    state().ChosenPath.clear();
+    jumpToFavoriteFolder(this, Dir1);
 }
 
 void GetPicture::Command1_Click()

@@ -12,6 +12,7 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/base/MainWindow.h"
+#include "core/pickers/Pickers.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -81,7 +82,7 @@ void Ljudbox::SSCommand1_Click()
 
 void Ljudbox::Command2_Click()
 {
-    SoundBrowse::jumpToFavourite(this, Dir1);
+    jumpToFavoriteFolder(this, Dir1);
 }
 
 void Ljudbox::Command3D3_Click()

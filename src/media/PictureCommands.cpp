@@ -70,12 +70,11 @@ void registerPictureCommands()
     Dispatcher::registerCommand(QStringLiteral("Bakgrundsbild"), [](CommandTool *) { InsertBackgroundPicture(); });
     Dispatcher::registerCommand(QStringLiteral("Klickbar bild/bildmapp"), [](CommandTool *) {
         AppState &st = state();
-        st.DialogAnswer = 0;
         st.ChosenFile.clear();
         GetPicture::showModal();
         const QString picture =
             st.ChosenPath.isEmpty() || st.ChosenFile.isEmpty() ? QString() : joinPath(st.ChosenPath, st.ChosenFile);
-        PictureSeams::showMapEditor(picture);
+        PictureSeams::showMapEditor(picture, false);
         QCoreApplication::processEvents();
     });
     Dispatcher::registerCommand(QStringLiteral("Flera bilder"), [](CommandTool *) {

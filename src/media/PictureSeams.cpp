@@ -37,10 +37,10 @@ void setShowMapEditor(ShowMapEditor hook)
     hooks().map = std::move(hook);
 }
 
-void showMapEditor(const QString &picturePath)
+void showMapEditor(const QString &picturePath, bool fromAlbum)
 {
     if (hooks().map)
-        hooks().map(picturePath);
+        hooks().map(picturePath, fromAlbum);
 }
 
 void setTableCellWriter(WriteCell hook)

@@ -10,23 +10,23 @@ class QWidget;
 // start-up.
 namespace PictureSeams {
 
-// The link dialog asked for a picture button's address while
-// state().PictureButtonMode is 1: shown modally over owner; the address
-// typed, or nothing when the user closed it. The link dialog leaves the
+// The link dialog asked for a picture button's address: shown modally over
+// owner; the address typed, or nothing when the user closed it. The link dialog leaves the
 // extra attributes in state().LinkExtras and closes itself afterwards.
 using AskAddress = std::function<std::optional<QString>(QWidget *owner)>;
 void setAskPictureButtonAddress(AskAddress hook);
 std::optional<QString> askPictureButtonAddress(QWidget *owner);
 
 // The image-map editor, shown without blocking for a picture (full path;
-// empty opens it without one).
-using ShowMapEditor = std::function<void(const QString &picturePath)>;
+// empty opens it without one). fromAlbum: the photo list chose it, else the
+// picture picker.
+using ShowMapEditor = std::function<void(const QString &picturePath, bool fromAlbum)>;
 void setShowMapEditor(ShowMapEditor hook);
-void showMapEditor(const QString &picturePath);
+void showMapEditor(const QString &picturePath, bool fromAlbum);
 
 // A picture's tag or reference written into the current cell of the table
 // dialog's grid (state().TableRequest true) or the code wizard's attribute
-// grid (state().LinkRequestMode 3). False when no such grid is there.
+// grid (Fotolista::showForCodeWizard). False when no such grid is there.
 using WriteCell = std::function<void(const QString &text)>;
 void setTableCellWriter(WriteCell hook);
 void setCodeWizardCellWriter(WriteCell hook);

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QListWidget>
-#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,27 +88,9 @@ void listen(const FolderBrowser *browser)
     ListenTo(joinPath(browser->folder(), name), SoundTags::isFilm(name));
 }
 
-void jumpToFavourite(QWidget *owner, FolderBrowser *browser)
-{
-    QPointer<QWidget> self(owner);
-    FavoritDirs::showModal();
-    if (!self)
-        return;
-    const QString chosen = state().ChosenPath;
-    if (chosen.isEmpty())
-        return;
-    if (!browser->setFolder(chosen))
-        tellUnavailable();
-}
-
-void tellUnavailable()
-{
-    msgBox(QStringLiteral("Fel"), QStringLiteral("Vald enhet ej tillgänglig..."), MsgIcon::Exclamation);
-}
-
 void reportUnavailable(FolderBrowser *browser)
 {
-    QObject::connect(browser, &FolderBrowser::unreadable, browser, [] { tellUnavailable(); });
+    QObject::connect(browser, &FolderBrowser::unreadable, browser, [] { tellFolderUnavailable(); });
 }
 
 } // namespace SoundBrowse

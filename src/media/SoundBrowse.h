@@ -28,14 +28,8 @@ QString sizeCaption(const FolderBrowser *browser);
 // The loudspeaker: the selected file played, or "Fil saknas" with none selected.
 void listen(const FolderBrowser *browser);
 
-// "Vald enhet ej tillgänglig...": a location or folder the user picked
-// cannot be read. tellUnavailable says so; reportUnavailable makes the
-// browser say so whenever the user picks one in its lists.
-void tellUnavailable();
+// "Vald enhet ej tillgänglig..." whenever the user picks a location or
+// folder in the browser's lists that cannot be read.
 void reportUnavailable(FolderBrowser *browser);
-
-// The favourite-folder button: the picker, then its folder. owner may be
-// unloaded while the picker is up; the browser is then left alone.
-void jumpToFavourite(QWidget *owner, FolderBrowser *browser);
 
 } // namespace SoundBrowse

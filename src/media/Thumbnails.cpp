@@ -421,7 +421,6 @@ void Thumbnails::Command6_Click()
 void Thumbnails::Command7_Click()
 {
     AppState &st = state();
-    st.WorkdirBoxMode = 0;
     st.ChosenPath.clear();
     st.ChosenFile.clear();
     QPointer<Thumbnails> self(this);
@@ -441,12 +440,10 @@ void Thumbnails::Command7_Click()
 
 void Thumbnails::Command10_Click()
 {
-    state().ChosenPath.clear();
     QPointer<Thumbnails> self(this);
-    FavoritDirs::showModal();
+    const QString chosen = FavoritDirs::choose();
     if (!self)
         return;
-    const QString chosen = state().ChosenPath;
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;
     setAlbumFolder(chosen);

@@ -286,7 +286,7 @@ void FilePage::Drive1_Change(const QString &pickedLocation)
 {
     if (pickedLocation.isEmpty() || Dir1->location() == FolderBrowser::cleanFolder(pickedLocation))
         return;
-    msgBox(QStringLiteral("Fel"), QStringLiteral("Vald enhet ej tillgänglig..."), MsgIcon::Exclamation);
+    tellFolderUnavailable();
 }
 
 void FilePage::Command8_Click()
@@ -296,11 +296,9 @@ void FilePage::Command8_Click()
         ShowButtonHelp(QStringLiteral("1001"));
         return;
     }
-    state().ChosenPath.clear();
-    FavoritDirs::showModal();
-    const QString chosen = state().ChosenPath;
+    const QString chosen = FavoritDirs::choose();
     if (!chosen.isEmpty() && !setFolder(chosen))
-        msgBox(QStringLiteral("Fel"), QStringLiteral("Vald enhet ej tillgänglig..."), MsgIcon::Exclamation);
+        tellFolderUnavailable();
 }
 
 void FilePage::Command13_Click()

@@ -44,7 +44,7 @@ private Q_SLOTS:
         QVERIFY(AnyDocumentsLeft());
         QVERIFY(DocWindows()[2]);
         QVERIFY(!DocWindows()[1]);
-        QCOMPARE(state().ChosenPath, QStringLiteral("cancel"));
+        QVERIFY(DocWindows()[3]);
 
         fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::No);
         run(QStringLiteral("CloseAllDok"));

@@ -319,7 +319,7 @@ void TstNewPage::pageInEachLayout()
     QCOMPARE(ed->caretLine(), caretLine);
     QCOMPARE(ed->selLength(), 0);
     QVERIFY(!state().CreatingNewPage);
-    QCOMPARE(state().NewPageColorMode, 0);
+    QVERIFY(!Colorboxen::isLoaded());
     QCOMPARE(ed->typingColor(), TextColor);
     QVERIFY(!state().InTag);
 
@@ -467,12 +467,12 @@ void TstNewPage::pageColoursDialog()
     QFETCH(QString, how);
     QFETCH(QString, bodyLine);
     int shown = 0;
-    int modeWhileShown = -1;
+    bool modeWhileShown = false;
     m_doc.env()->modal->driver = [&](QDialog *d) {
         auto *b = qobject_cast<Colorboxen *>(d);
         QVERIFY(b);
         ++shown;
-        modeWhileShown = state().NewPageColorMode;
+        modeWhileShown = b->isNewPageMode();
         Colorboxen::setBackColor(b->ColorNum, 0xFFFFFF);
         Colorboxen::setForeColor(b->TxtColor, 0);
         Colorboxen::setForeColor(b->LinkColor, 0xFF0000);
@@ -489,8 +489,7 @@ void TstNewPage::pageColoursDialog()
     Form1 *page = makePage();
     QVERIFY(page);
     QCOMPARE(shown, 1);
-    QCOMPARE(modeWhileShown, 1);
-    QCOMPARE(state().NewPageColorMode, 0);
+    QVERIFY(modeWhileShown);
     QVERIFY(!Colorboxen::isLoaded());
     RichEdit *ed = page->Text1;
     QCOMPARE(ed->text(), pageHead() + bodyLine + WritingArea + PageEnd);

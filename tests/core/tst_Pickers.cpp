@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -193,7 +195,6 @@ private Q_SLOTS:
         }
 
         if (scenario.startsWith(QStringLiteral("workdir"))) {
-            s.WorkdirBoxMode = 0;
             s.ChosenPath.clear();
             WorkdirBox *box = WorkdirBox::instance();
             QCOMPARE(box->Dir1->pattern(), QStringLiteral("*.htm"));
@@ -230,7 +231,6 @@ private Q_SLOTS:
             };
             WorkdirBox::showModal();
             QCOMPARE(s.ChosenPath, expected);
-            QCOMPARE(s.WorkdirBoxMode, 0);
             return;
         }
 
@@ -249,9 +249,8 @@ private Q_SLOTS:
             }
             QVERIFY(!FavoritDirs::isLoaded());
         };
-        s.ChosenPath = QStringLiteral("något gammalt");   // the picker clears it itself
-        FavoritDirs::showModal();
-        QCOMPARE(s.ChosenPath, expected);
+        s.ChosenPath = QStringLiteral("något gammalt");   // no other window's value leaks into the answer
+        QCOMPARE(FavoritDirs::choose(), expected);
     }
 
     void workdirJoinsWithOneSeparator_data()
@@ -308,11 +307,12 @@ private Q_SLOTS:
         makeFolder(env);
         setFavorite(0, QStringLiteral("Webb,") + m_folder);
         FavoritDirs *fav = FavoritDirs::instance();
+        QSignalSpy chosen(fav, &FavoritDirs::folderChosen);
         env.prompts->expect(QStringLiteral("Välj ett bokmärke först..."), Answer::OK, QStringLiteral("Inget val utfört"));
         fav->Command1->click();
         QVERIFY(env.prompts->allUsed());
         QVERIFY(FavoritDirs::isLoaded());
-        QVERIFY(state().ChosenPath.isEmpty());
+        QCOMPARE(chosen.count(), 0);
     }
 
     void favoritesWithoutAnyOpenTheSettingsPage()
@@ -332,11 +332,74 @@ private Q_SLOTS:
             settingsShown = true;
             frontPage = setup->frontBox();
         };
+        QSignalSpy chosen(fav, &FavoritDirs::folderChosen);
         fav->Command1->click();
         QVERIFY(settingsShown);
         QCOMPARE(frontPage, 13);
         QVERIFY(!FavoritDirs::isLoaded());
-        QVERIFY(state().ChosenPath.isEmpty());
+        QCOMPARE(chosen.count(), 0);
+    }
+
+    // A picker the showing left loaded answers later clicks to nobody.
+    void favoritesLeftLoadedAnswerNoOneLater()
+    {
+        TestEnv env;
+        makeFolder(env);
+        setFavorite(0, QStringLiteral("Bilder,") + m_folder + QStringLiteral("/bilder"));
+        env.modal->driver = [](QDialog *) {};
+        QCOMPARE(FavoritDirs::choose(), QString());
+        QVERIFY(FavoritDirs::isLoaded());
+        FavoritDirs *fav = FavoritDirs::existing();
+        QSignalSpy chosen(fav, &FavoritDirs::folderChosen);
+        fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(0));
+        fav->Command1->click();
+        QCOMPARE(chosen.count(), 1);
+        QVERIFY(!FavoritDirs::isLoaded());
+    }
+
+    // The favourite-folder button of the windows with folder lists.
+    void jumpToFavoriteFolder_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("expectedFolder");   // "{dir}" is the test's folder
+        QTest::newRow("chosen") << "ok" << "{dir}/bilder";
+        QTest::newRow("Avbryt") << "cancel" << "{dir}";
+        QTest::newRow("folder gone since listed") << "gone" << "{dir}";
+        QTest::newRow("window unloaded meanwhile") << "ownerGone" << "{dir}";
+    }
+
+    void jumpToFavoriteFolder()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, expectedFolder);
+        TestEnv env;
+        makeFolder(env);
+        const QString target = m_folder + QStringLiteral("/bilder");
+        setFavorite(0, QStringLiteral("Bilder,") + target);
+        FolderBrowser browser;
+        QVERIFY(browser.setFolder(m_folder));
+        auto *owner = new QWidget;
+        QPointer<QWidget> ownerAlive(owner);
+        env.modal->driver = [&](QDialog *d) {
+            auto *fav = qobject_cast<FavoritDirs *>(d);
+            QVERIFY(fav);
+            if (scenario == QLatin1String("cancel")) {
+                fav->Command2->click();
+                return;
+            }
+            fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(0));
+            if (scenario == QLatin1String("gone"))
+                QVERIFY(QDir(target).removeRecursively());
+            else if (scenario == QLatin1String("ownerGone"))
+                delete owner;
+            fav->Command1->click();
+        };
+        if (scenario == QLatin1String("gone"))
+            env.prompts->expect(QStringLiteral("Vald enhet ej tillgänglig..."), Answer::OK, QStringLiteral("Fel"));
+        ::jumpToFavoriteFolder(owner, &browser);
+        QVERIFY(env.prompts->allUsed());
+        QCOMPARE(browser.folder(), QString(expectedFolder).replace(QStringLiteral("{dir}"), m_folder));
+        delete ownerAlive.data();
     }
 
     void favoritesEntryParsing_data()

@@ -632,11 +632,15 @@ void TstColorboxen::writingInNewPageMode()
     setDocument(head);
     m_form->Text1->setSelStart(int(head.size()));
     Colorboxen *b = box();
-    setClassic(b);
-    state().NewPageColorMode = 1;
-    b->Command3D3_Click();
+    bool newPageMode = false;
+    m_fx->env.modal->driver = [&](QDialog *) {
+        newPageMode = b->isNewPageMode();
+        setClassic(b);
+        b->Command3D3_Click();
+    };
+    Colorboxen::showModal();
+    QVERIFY(newPageMode);
     QCOMPARE(documentText(), head + ClassicBody + QLatin1Char('\n'));
-    QCOMPARE(state().NewPageColorMode, 0);
     QVERIFY(!Colorboxen::isLoaded());
     QCOMPARE(m_form->Text1->typingColor(), ColorCoding::textColor());
     QVERIFY(!state().InTag);
@@ -687,16 +691,19 @@ void TstColorboxen::writingWithoutDocument()
 void TstColorboxen::closingWithoutWriting()
 {
     setDocument(QStringLiteral("<p>x</p>"));
-    state().NewPageColorMode = 1;
-    box()->Command3D1->click();
+    m_fx->env.modal->driver = [](QDialog *d) { qobject_cast<Colorboxen *>(d)->Command3D1->click(); };
+    Colorboxen::showModal();
     QVERIFY(!Colorboxen::isLoaded());
-    QCOMPARE(state().NewPageColorMode, 0);
 
-    state().NewPageColorMode = 1;
+    // Left open by the new page's question, it is no longer in its mode.
+    m_fx->env.modal->driver = [](QDialog *) {};
+    Colorboxen::showModal();
+    QVERIFY(Colorboxen::isLoaded());
+    QVERIFY(!box()->isNewPageMode());
     Colorboxen::showModeless();
+    QVERIFY(!box()->isNewPageMode());
     box()->close();
     QVERIFY(!Colorboxen::isLoaded());
-    QCOMPARE(state().NewPageColorMode, 0);
     QCOMPARE(documentText(), QStringLiteral("<p>x</p>"));
 
     // Made again, it loads again.
@@ -726,7 +733,6 @@ void TstColorboxen::modalShowing()
     const QString head = QStringLiteral("<HTML>\n<HEAD>\n</HEAD>\n");
     setDocument(head);
     m_form->Text1->setSelStart(int(head.size()));
-    state().NewPageColorMode = 1;
     int shown = 0;
     m_fx->env.modal->driver = [&](QDialog *d) {
         auto *b = qobject_cast<Colorboxen *>(d);
@@ -738,7 +744,6 @@ void TstColorboxen::modalShowing()
     Colorboxen::showModal();
     QCOMPARE(shown, 1);
     QCOMPARE(documentText(), head + ClassicBody + QLatin1Char('\n'));
-    QCOMPARE(state().NewPageColorMode, 0);
     QVERIFY(!Colorboxen::isLoaded());
 }
 

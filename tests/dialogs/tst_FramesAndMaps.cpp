@@ -136,7 +136,7 @@ private Q_SLOTS:
 
 private:
     Framebox *openFramebox();
-    MapBox *openMap(const QString &picture, int dialogAnswer = 0);
+    MapBox *openMap(const QString &picture, bool fromAlbum = false);
     // Answers the link dialog with the address, or closes it when empty.
     void answerLinks(const QStringList &addresses);
     void drag(MapBox *m, QPoint from, QPoint to);
@@ -713,10 +713,9 @@ void TstFramesAndMaps::markTint()
 // ---------------------------------------------------------------------------
 // The map editor
 
-MapBox *TstFramesAndMaps::openMap(const QString &picture, int dialogAnswer)
+MapBox *TstFramesAndMaps::openMap(const QString &picture, bool fromAlbum)
 {
-    state().DialogAnswer = dialogAnswer;
-    PictureSeams::showMapEditor(picture);
+    PictureSeams::showMapEditor(picture, fromAlbum);
     return MapBox::existing();
 }
 
@@ -726,7 +725,7 @@ void TstFramesAndMaps::answerLinks(const QStringList &addresses)
     m_fx->env.modal->driver = [this](QDialog *d) {
         auto *u = qobject_cast<UrlBox *>(d);
         QVERIFY(u);
-        QCOMPARE(state().LinkRequestMode, 1);
+        QVERIFY(u->request() == UrlBox::Request::MapArea);
         const QString a = m_answers.takeFirst();
         if (a.isEmpty()) {
             u->Command3D2->click();
@@ -746,20 +745,20 @@ void TstFramesAndMaps::drag(MapBox *m, QPoint from, QPoint to)
 
 void TstFramesAndMaps::openingCaptions_data()
 {
-    QTest::addColumn<int>("dialogAnswer");
+    QTest::addColumn<bool>("fromAlbum");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("caption");   // "name", "path" or the text itself
     QTest::addColumn<bool>("marking");
-    QTest::newRow("picker") << 0 << true << "name" << true;
-    QTest::newRow("album") << 1 << true << "path" << true;
-    QTest::newRow("picker, missing file: silent") << 0 << false << "Skapa bildmap/imagemap av Gif- eller Jpgbild"
+    QTest::newRow("picker") << false << true << "name" << true;
+    QTest::newRow("album") << true << true << "path" << true;
+    QTest::newRow("picker, missing file: silent") << false << false << "Skapa bildmap/imagemap av Gif- eller Jpgbild"
                                                   << false;
-    QTest::newRow("album, missing file") << 1 << false << "Ingen bild laddad" << false;
+    QTest::newRow("album, missing file") << true << false << "Ingen bild laddad" << false;
 }
 
 void TstFramesAndMaps::openingCaptions()
 {
-    QFETCH(int, dialogAnswer);
+    QFETCH(bool, fromAlbum);
     QFETCH(bool, exists);
     QFETCH(QString, caption);
     QFETCH(bool, marking);
@@ -767,9 +766,9 @@ void TstFramesAndMaps::openingCaptions()
         m_fx->env.file(QStringLiteral("bilder/") + QLatin1String(QTest::currentDataTag()) + QStringLiteral("/Karta.png"));
     if (exists)
         whitePicture(path, 40, 30);
-    if (!exists && dialogAnswer != 0)
+    if (!exists && fromAlbum)
         m_prompts->expect(QStringLiteral("Kan ej öppna bilden ") + path, Answer::OK);
-    MapBox *m = openMap(path, dialogAnswer);
+    MapBox *m = openMap(path, fromAlbum);
     QVERIFY(m && m->isVisible());
     const QString expected = caption == QLatin1String("name")   ? QStringLiteral("Karta.png")
                              : caption == QLatin1String("path") ? path
@@ -799,7 +798,6 @@ void TstFramesAndMaps::drawingTwoAreas()
                           "<AREA SHAPE=\"RECT\" COORDS=\"100,30,150,90\" HREF=\"kontakt.htm\" TARGET=\"_top\">"}));
     QCOMPARE(m->List1->currentRow(), 0);
     QCOMPARE(m->pointer(), MapBox::Pointer::Cross);
-    QCOMPARE(state().LinkRequestMode, 0);
     // Each finished mark tints its inside in the colour of its time; the
     // border and the rest stay as they were.
     const QImage &img = m->shownImage();
@@ -833,7 +831,7 @@ void TstFramesAndMaps::wrongDirectionIsRefused()
 
     // Without a picture that could be opened there is no marking at all.
     m_prompts->expect(QStringLiteral("Kan ej öppna bilden"), Answer::OK);
-    m = openMap(m_fx->env.file(QStringLiteral("borta.gif")), 1);
+    m = openMap(m_fx->env.file(QStringLiteral("borta.gif")), true);
     drag(m, QPoint(10, 10), QPoint(50, 50));
     QVERIFY(m->areaLines().isEmpty());
 }
@@ -942,7 +940,6 @@ void TstFramesAndMaps::saveWritesTheMap()
     QVERIFY(!MapBox::isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!alive);
-    QCOMPARE(state().LinkRequestMode, 0);
     const QString expected =
         piecesText(MapWriter::mapPieces(QStringLiteral("Karta.PNG"), QStringLiteral("meny"),
                                         {LinkHtml::areaLine(QStringLiteral("10,20,60,50"), QStringLiteral("sida.htm"), {}),
@@ -1000,14 +997,11 @@ void TstFramesAndMaps::saveRefusedWithoutPicture()
 void TstFramesAndMaps::toolHookOpensTheEditor()
 {
     const QString path = whitePicture(m_fx->env.file(QStringLiteral("bild.png")), 30, 30);
-    state().DialogAnswer = 1;
-    PictureSeams::showMapEditor(path);
+    PictureSeams::showMapEditor(path, true);
     QVERIFY(MapBox::isLoaded());
     QCOMPARE(MapBox::existing()->picturePath(), path);
-    state().LinkRequestMode = 1;
     MapBox::existing()->Avsluta->trigger();
     QVERIFY(!MapBox::isLoaded());
-    QCOMPARE(state().LinkRequestMode, 0);
 }
 
 QTEST_MAIN(TstFramesAndMaps)

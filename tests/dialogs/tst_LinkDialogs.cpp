@@ -80,7 +80,7 @@ private Q_SLOTS:
     void emptyFieldsKeepTheDialogOpen();
     void secondAttemptHasOneTarget();
     void frameNameAskedAtEveryClick();
-    void closingAnswersZero();
+    void closingLeavesNoAnswer();
     void refreshMode_data();
     void refreshMode();
     void staleAnswerNeverMakesARefresh();
@@ -273,32 +273,46 @@ void TstLinkDialogs::requests()
     QFETCH(bool, stillLoaded);
     AppState &st = state();
     QString received;
+    UrlBox::Request kind = UrlBox::Request::None;
     if (request == u"table") {
         Tablebox::showModeless();
         Tablebox::existing()->Command3D3->click();   // "Länk": TableRequest on, the link dialog without blocking
         QVERIFY(UrlBox::isLoaded());
         QVERIFY(box()->isVisible());
     } else if (request == u"map") {
-        st.LinkRequestMode = 1;
+        kind = UrlBox::Request::MapArea;
         st.MapAreaCoords = QStringLiteral("12,30,140,95");
         UrlBox::mapReceiver = [&](const QString &line) { received = line; };
     } else if (request == u"wizard") {
-        st.LinkRequestMode = 2;
+        kind = UrlBox::Request::WizardAddress;
         UrlBox::wizardReceiver = [&](const QString &address) { received = address; };
     } else if (request == u"tree") {
-        st.LinkRequestMode = 4;
+        kind = UrlBox::Request::TreeFile;
     } else {
-        st.PictureButtonMode = 1;
+        kind = UrlBox::Request::PictureButton;
     }
     UrlBox *b = box();
-    QRadioButton *options[] = {nullptr, b->Option1, b->Option2, b->Option3, b->Option4};
-    if (target)
-        options[target]->click();
-    if (!statusAnswer.isEmpty()) {
-        b->AddHelp->setChecked(true);
-        m_prompts->expectInput(StatusPrompt, statusAnswer);
+    QPointer<UrlBox> shown(b);
+    const auto fill = [&] {
+        QVERIFY(b->request() == kind);
+        QRadioButton *options[] = {nullptr, b->Option1, b->Option2, b->Option3, b->Option4};
+        if (target)
+            options[target]->click();
+        if (!statusAnswer.isEmpty()) {
+            b->AddHelp->setChecked(true);
+            m_prompts->expectInput(StatusPrompt, statusAnswer);
+        }
+        insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
+    };
+    if (kind == UrlBox::Request::None) {
+        fill();
+    } else {
+        m_fx->env.modal->driver = [&](QDialog *) { fill(); };
+        UrlBox::showModal(kind);
+        // Once the showing is over, the dialog answers no request.
+        if (shown)
+            QVERIFY(shown->request() == UrlBox::Request::None);
     }
-    insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
     QCOMPARE(editor()->text(), QString());
     QCOMPARE(UrlBox::isLoaded(), stillLoaded);
     if (request == u"table") {
@@ -306,8 +320,7 @@ void TstLinkDialogs::requests()
         QVERIFY(st.TableRequest != 0);
     } else if (request == u"map") {
         QCOMPARE(received, expected);
-        QCOMPARE(st.ChosenPath, QStringLiteral("1"));
-        QCOMPARE(st.LinkRequestMode, 0);
+        QVERIFY(st.ChosenPath.isEmpty());   // the line itself is the answer
     } else if (request == u"wizard") {
         QCOMPARE(received, expected);
     } else if (request == u"tree") {
@@ -383,25 +396,26 @@ void TstLinkDialogs::frameNameAskedAtEveryClick()
     QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"a.htm\" TARGET=\"Höger\">A</A>"));
 }
 
-void TstLinkDialogs::closingAnswersZero()
+void TstLinkDialogs::closingLeavesNoAnswer()
 {
     AppState &st = state();
+    // Closing answers nothing: no shared variable is written for it.
+    st.ChosenPath = QStringLiteral("orörd");
     st.ChosenFile = QStringLiteral("kvar.htm");
     st.LinkExtras = QStringLiteral(" TARGET=\"_top\"");
     st.LinkIsLocalFile = true;
     UrlBox::showModeless();
     box()->Command3D2->click();
     QVERIFY(!UrlBox::isLoaded());
-    QCOMPARE(st.ChosenPath, QStringLiteral("0"));
+    QCOMPARE(st.ChosenPath, QStringLiteral("orörd"));
     QCOMPARE(st.ChosenFile, QStringLiteral("kvar.htm"));
     QVERIFY(st.LinkExtras.isEmpty());
     QVERIFY(!st.LinkIsLocalFile);
 
-    st.ChosenPath.clear();
     UrlBox::showModeless();
     box()->close();
     QVERIFY(!UrlBox::isLoaded());
-    QCOMPARE(st.ChosenPath, QStringLiteral("0"));
+    QCOMPARE(st.ChosenPath, QStringLiteral("orörd"));
     QCOMPARE(editor()->text(), QString());
 }
 
@@ -648,14 +662,13 @@ void TstLinkDialogs::treeFileLink()
         auto *u = qobject_cast<UrlBox *>(d);
         QVERIFY(u);
         QVERIFY(!u->Frame1->isEnabled());
-        QCOMPARE(state().LinkRequestMode, 4);
+        QVERIFY(u->request() == UrlBox::Request::TreeFile);
         QVERIFY(state().ChosenFile.isEmpty());
         u->Url->setText(QStringLiteral("Sidor/Start.HTM"));
         u->Command3D4->click();
     };
     MarkedText::setUp(editor(), QStringLiteral("|"));
     InsertLinkToTreeFile(folder, QStringLiteral("Knapp.png"));
-    QCOMPARE(state().LinkRequestMode, 0);
     const QString expected = QStringLiteral("<A HREF=\"Sidor/Start.HTM\"><IMG SRC=\"Knapp.png\" BORDER=\"0\" "
                                             "WIDTH=120 HEIGHT=45></A>");
     QCOMPARE(editor()->text(), expected);
@@ -670,7 +683,6 @@ void TstLinkDialogs::treeFileLinkCancelled()
     m_fx->env.modal->driver = [&](QDialog *d) { qobject_cast<UrlBox *>(d)->Command3D2->click(); };
     InsertLinkToTreeFile(m_fx->env.root(), QStringLiteral("x.gif"));
     QCOMPARE(editor()->text(), QString());
-    QCOMPARE(state().LinkRequestMode, 0);
     QVERIFY(!UrlBox::isLoaded());
 }
 

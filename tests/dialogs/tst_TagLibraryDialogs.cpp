@@ -467,27 +467,25 @@ void TstTagLibraryDialogs::linkComesFromTheLinkDialog()
 {
     useLibrary(TestLibrary);
     CodeWizard *w = openWizard();
-    int requestSeen = -1;
+    UrlBox::Request requestSeen = UrlBox::Request::None;
     bool optionsUsable = true;
     m_doc.env()->modal->driver = [&](QDialog *d) {
         auto *u = qobject_cast<UrlBox *>(d);
         QVERIFY(u);
-        requestSeen = state().LinkRequestMode;
+        requestSeen = u->request();
         optionsUsable = u->Frame1->isEnabled();
         u->Url->setText(QStringLiteral("Sidor/Om.HTML"));
         u->Command3D4->click();
     };
     w->SubAttribs_Click(0, QStringLiteral("(länk)"));
-    QCOMPARE(requestSeen, 2);
+    QVERIFY(requestSeen == UrlBox::Request::WizardAddress);
     QVERIFY(!optionsUsable);
-    QCOMPARE(state().LinkRequestMode, 0);
     QCOMPARE(w->DBGrid1->item(0, 1)->text(), QStringLiteral("Sidor/Om.HTML"));
     QVERIFY(!UrlBox::isLoaded());
 
     // Closed without inserting, the dialog leaves the value as it was.
     m_doc.env()->modal->driver = [](QDialog *d) { d->close(); };
     w->SubAttribs_Click(0, QStringLiteral("(LÄNK)"));
-    QCOMPARE(state().LinkRequestMode, 0);
     QCOMPARE(w->GridData.at(0).value, QStringLiteral("Sidor/Om.HTML"));
     QVERIFY(!UrlBox::isLoaded());
 
@@ -511,11 +509,11 @@ void TstTagLibraryDialogs::pictureComesFromThePictureDialog()
     useLibrary(TestLibrary);
     CodeWizard *w = openWizard(QStringLiteral("a|"));
     w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<IMG>")));
-    int requestSeen = -1;
+    bool requestSeen = false;
     m_doc.env()->modal->driver = [&](QDialog *d) {
         auto *f = qobject_cast<Fotolista *>(d);
         QVERIFY(f);
-        requestSeen = state().LinkRequestMode;
+        requestSeen = f->isForCodeWizard();
         // Only a picture can be chosen there, from the GIF and JPEG files.
         for (QWidget *c : std::initializer_list<QWidget *>{f->AsBack, f->MakeButtPic, f->AlignLeft, f->AlignCenter,
                                                             f->AlignRight, f->Option3D1, f->ChangeSize, f->SSCommand1})
@@ -528,8 +526,7 @@ void TstTagLibraryDialogs::pictureComesFromThePictureDialog()
         f->Command3D3->click();
     };
     w->SubAttribs_Click(0, QStringLiteral("(bild)"));
-    QCOMPARE(requestSeen, 3);
-    QCOMPARE(state().LinkRequestMode, 0);
+    QVERIFY(requestSeen);
     QCOMPARE(w->DBGrid1->item(0, 1)->text(), QStringLiteral("Logo.GIF"));
     QVERIFY(!Fotolista::isLoaded());
     // Nothing went into the document yet.
@@ -537,7 +534,6 @@ void TstTagLibraryDialogs::pictureComesFromThePictureDialog()
 
     m_doc.env()->modal->driver = [](QDialog *d) { d->close(); };
     w->SubAttribs_Click(0, QStringLiteral("(bild)"));
-    QCOMPARE(state().LinkRequestMode, 0);
     QCOMPARE(w->GridData.at(0).value, QStringLiteral("Logo.GIF"));
     QVERIFY(!Fotolista::isLoaded());
 

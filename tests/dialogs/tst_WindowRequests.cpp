@@ -253,12 +253,12 @@ void TstWindowRequests::pictureButtonAddressFromTheLinkDialog()
     QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
 
     QWidget *owner = nullptr;
-    int mode = -1;
+    UrlBox::Request mode = UrlBox::Request::None;
     m_doc.env()->modal->driver = [&](QDialog *d) {
         auto *u = qobject_cast<UrlBox *>(d);
         QVERIFY(u);
         owner = u->parentWidget();
-        mode = state().PictureButtonMode;
+        mode = u->request();
         u->Url->setText(u"http://www.example.se/"_s);
         u->AddHelp->setChecked(true);
         u->Command3D4->click();
@@ -266,7 +266,7 @@ void TstWindowRequests::pictureButtonAddressFromTheLinkDialog()
     m_prompts->expectInput(u"statusmenyn"_s, u"Hej"_s);
     f->MakeButtPic->click();
     QCOMPARE(owner, f);
-    QCOMPARE(mode, 1);
+    QVERIFY(mode == UrlBox::Request::PictureButton);
     // The link dialog has gone; what it prepared waits for the picture's insert.
     QVERIFY(!UrlBox::isLoaded());
     QVERIFY(!f->ChangeSize->isChecked());
@@ -278,7 +278,6 @@ void TstWindowRequests::pictureButtonAddressFromTheLinkDialog()
     } else {
         QCOMPARE(ed()->text(), tag);
     }
-    QCOMPARE(state().PictureButtonMode, 0);
     QVERIFY(!Fotolista::isLoaded());
 }
 

@@ -264,7 +264,8 @@ void TestDocumentSlots::closeDecision()
     QCOMPARE(didClose, closed);
     QVERIFY2(fx.env.prompts->allUsed(), qPrintable(fx.env.prompts->pending().join(QLatin1Char(';'))));
     QCOMPARE(AnyDocumentsLeft(), !closed);
-    QCOMPARE(state().ChosenPath, closed ? QString() : QStringLiteral("cancel"));
+    // The refusal is told by the close itself, never through a shared variable.
+    QVERIFY(state().ChosenPath.isEmpty());
     if (!closed) {
         QVERIFY(DocStates()[1].Dirty);
         QVERIFY(f->Text1->text().endsWith(QStringLiteral("ny text")));
@@ -345,7 +346,8 @@ void TestDocumentSlots::closeAllDocuments()
     QVERIFY(!CloseAllDocuments());
     QVERIFY(AnyDocumentsLeft());
     QVERIFY(DocWindows()[2]);
-    QCOMPARE(state().ChosenPath, QStringLiteral("cancel"));
+    // The one asked first was kept: the loop stopped there.
+    QCOMPARE(fx.docBand()->tools().size(), 3);
 
     fx.env.prompts->expect(QStringLiteral("Innan du fortsätter"), Answer::Yes);
     fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::No);

@@ -597,20 +597,29 @@ void tst_Openmenu::favouriteFolder()
     dlg.Combo1->addItem(Htm);
     QVERIFY(dlg.Dir1->setFolder(m_site));
     const QString sub = m_site + QStringLiteral("/undermapp");
-    m_env->modal->driver = [&sub](QDialog *d) {
-        QVERIFY(qobject_cast<FavoritDirs *>(d));
-        state().ChosenPath = sub + QStringLiteral("/");
-        d->close();
+    const QString gone = m_env->file(QStringLiteral("borta/"));
+    QVERIFY(QDir().mkpath(gone));
+    Services::settings().set(QStringLiteral("Default"), Favorites::key(0), QStringLiteral("Under,") + sub + u'/');
+    Services::settings().set(QStringLiteral("Default"), Favorites::key(1), QStringLiteral("Borta,") + gone);
+    // The picker answers with the favourite of the given row; removeFirst goes
+    // away after the picker listed it.
+    const auto chooseFavourite = [](int row, const QString &removeFirst) {
+        return [row, removeFirst](QDialog *d) {
+            auto *fav = qobject_cast<FavoritDirs *>(d);
+            QVERIFY(fav);
+            fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(row));
+            if (!removeFirst.isEmpty())
+                QVERIFY(QDir(removeFirst).removeRecursively());
+            fav->Command1->click();
+        };
     };
+    m_env->modal->driver = chooseFavourite(0, QString());
     dlg.Command7_Click();
     QCOMPARE(dlg.currentFolder(), sub + QStringLiteral("/"));
     QCOMPARE(dlg.lbItemCount->text(), QStringLiteral("0 dokument"));
 
     // A favourite that is gone: the message, and the dialog stays where it was.
-    m_env->modal->driver = [this](QDialog *d) {
-        state().ChosenPath = m_env->file(QStringLiteral("borta/"));
-        d->close();
-    };
+    m_env->modal->driver = chooseFavourite(1, gone);
     m_env->prompts->expect(QStringLiteral("Ogiltig enhet vald! Försök igen..."), Answer::OK);
     dlg.Command7_Click();
     QVERIFY(m_env->prompts->allUsed());

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QToolButton>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void pickerOk();
     void pickerClosedGivesNothing();
     void pickerSizeInKilobytes();
+    void pickerFavouriteIsWhereToLook();
     void backgroundTool_data();
     void backgroundTool();
     void backgroundToolCancelled();
@@ -329,14 +331,22 @@ void TstPictureDialogs::deliveryIntoTheCodeWizard()
     QString cell;
     PictureSeams::setCodeWizardCellWriter([&cell](const QString &t) { cell = t; });
     MarkedText::setUp(ed(), u"abc|"_s);
-    state().LinkRequestMode = 3;
-    Fotolista *f = openGif();
-    QVERIFY(f->Dir1->selectFile(u"Moln.GIF"_s));
-    f->Command3D3->click();
+    bool forWizard = false;
+    m_doc.env()->modal->driver = [&forWizard](QDialog *d) {
+        auto *f = qobject_cast<Fotolista *>(d);
+        QVERIFY(f);
+        forWizard = f->isForCodeWizard();
+        QVERIFY(f->Dir1->selectFile(u"Moln.GIF"_s));
+        f->Command3D3->click();
+    };
+    Fotolista::showForCodeWizard();
+    QVERIFY(forWizard);
     QCOMPARE(cell, u"Moln.GIF"_s);
-    QCOMPARE(state().LinkRequestMode, 0);
     QCOMPARE(MarkedText::marked(ed()), u"abc|"_s);
     QVERIFY(!Fotolista::isLoaded());
+    // Shown again on its own, it writes into the document.
+    Fotolista *f = openGif();
+    QVERIFY(!f->isForCodeWizard());
 }
 
 void TstPictureDialogs::pictureButton()
@@ -344,9 +354,6 @@ void TstPictureDialogs::pictureButton()
     int asked = 0;
     PictureSeams::setAskPictureButtonAddress([&asked](QWidget *) -> std::optional<QString> {
         ++asked;
-        // The link dialog sees the request while it is shown.
-        if (state().PictureButtonMode != 1)
-            return std::nullopt;
         state().LinkExtras = uR"( TARGET="_blank")"_s;
         return u"http://www.example.se/"_s;
     });
@@ -356,13 +363,12 @@ void TstPictureDialogs::pictureButton()
     f->MakeButtPic->click();
     QCOMPARE(asked, 1);
     QVERIFY(!f->ChangeSize->isChecked());
-    QCOMPARE(state().PictureButtonMode, 1);
     f->Command3D3->click();
     const QString tag =
         uR"(<A HREF="http://www.example.se/" TARGET="_blank"><IMG SRC="sol.gif" ALT="sol.gif" BORDER="0"></A>)"_s;
     QCOMPARE(ed()->text(), tag);
     QCOMPARE(colourMask(ed(), TextColor), fill(u'I', tag.size()));
-    QCOMPARE(state().PictureButtonMode, 0);
+    QVERIFY(!Fotolista::isLoaded());
 }
 
 void TstPictureDialogs::closingEndsThePictureButtonRequest()
@@ -376,15 +382,13 @@ void TstPictureDialogs::closingEndsThePictureButtonRequest()
     Fotolista *f = openGif();
     f->MakeButtPic->click();
     QCOMPARE(asked, 1);
-    QCOMPARE(state().PictureButtonMode, 1);
     f->Command3D2->click();
-    QCOMPARE(state().PictureButtonMode, 0);
+    QVERIFY(!Fotolista::isLoaded());
 
     f = openGif();
     f->MakeButtPic->click();
     QCOMPARE(asked, 2);
     f->close();
-    QCOMPARE(state().PictureButtonMode, 0);
     QVERIFY(!Fotolista::isLoaded());
 }
 
@@ -500,12 +504,16 @@ void TstPictureDialogs::editor()
 void TstPictureDialogs::mapEditorGetsThePicture()
 {
     QString given;
-    PictureSeams::setShowMapEditor([&given](const QString &p) { given = p; });
+    bool givenFromAlbum = false;
+    PictureSeams::setShowMapEditor([&](const QString &p, bool fromAlbum) {
+        given = p;
+        givenFromAlbum = fromAlbum;
+    });
     Fotolista *f = openGif();
     QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
     f->SSCommand1->click();
     QCOMPARE(given, f->selectedPath());
-    QCOMPARE(state().DialogAnswer, 1);
+    QVERIFY(givenFromAlbum);
 }
 
 // ---------------------------------------------------------------------------
@@ -550,6 +558,29 @@ void TstPictureDialogs::pickerClosedGivesNothing()
     QCOMPARE(state().ChosenPath, QString());
     QCOMPARE(state().ChosenFile, QString());
     QVERIFY(!GetPicture::isLoaded());
+}
+
+// The favourite folder moves the lists; it is never taken for a chosen picture.
+void TstPictureDialogs::pickerFavouriteIsWhereToLook()
+{
+    const QString under = pictures() + u"/under"_s;
+    QVERIFY(QDir().mkpath(under));
+    Services::settings().set(u"Default"_s, Favorites::key(0), u"Under,"_s + under);
+    GetPicture *p = GetPicture::instance();
+    QVERIFY(p->pointAt(pictures()));
+    m_doc.env()->modal->driver = [](QDialog *d) {
+        auto *fav = qobject_cast<FavoritDirs *>(d);
+        QVERIFY(fav);
+        fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(0));
+        fav->Command1->click();
+    };
+    p->Command2->click();
+    QVERIFY(FolderBrowser::sameFolder(p->Dir1->folder(), under));
+    QVERIFY(state().ChosenPath.isEmpty());
+    QVERIFY(state().ChosenFile.isEmpty());
+    GetPicture::unload();
+    Services::settings().removeKey(u"Default"_s, Favorites::key(0));
+    QVERIFY(QDir(under).removeRecursively());
 }
 
 void TstPictureDialogs::pickerSizeInKilobytes()
@@ -625,7 +656,10 @@ void TstPictureDialogs::backgroundToolCancelled()
 void TstPictureDialogs::clickablePicture()
 {
     QStringList given;
-    PictureSeams::setShowMapEditor([&given](const QString &p) { given << p; });
+    PictureSeams::setShowMapEditor([&given](const QString &p, bool fromAlbum) {
+        QVERIFY(!fromAlbum);
+        given << p;
+    });
     m_doc.env()->modal->driver = [this](QDialog *d) {
         auto *g = qobject_cast<GetPicture *>(d);
         QVERIFY(g->pointAt(pictures()));

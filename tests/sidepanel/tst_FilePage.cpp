@@ -596,20 +596,19 @@ private Q_SLOTS:
         state().AutoCopyOn = 1;
         click(u"Knapp.GIF"_s);
         QVERIFY(page()->Command35->isEnabled());
-        int request = -1;
+        UrlBox::Request request = UrlBox::Request::None;
         bool options = true;
         m_fx->env.modal->driver = [&](QDialog *d) {
             auto *u = qobject_cast<UrlBox *>(d);
             QVERIFY(u);
-            request = state().LinkRequestMode;
+            request = u->request();
             options = u->Frame1->isEnabled();
             u->Url->setText(u"Sidor/Start.HTM"_s);
             u->Command3D4->click();
         };
         page()->Command35->click();
-        QCOMPARE(request, 4);
+        QVERIFY(request == UrlBox::Request::TreeFile);
         QVERIFY(!options);
-        QCOMPARE(state().LinkRequestMode, 0);
         const QString link = uR"(<A HREF="Sidor/Start.HTM"><IMG SRC="Knapp.GIF" BORDER="0" WIDTH=1 HEIGHT=1></A>)"_s;
         QCOMPARE(doc->Text1->text(), link);
         QVERIFY(QFileInfo::exists(work + u"Knapp.GIF"_s));
@@ -619,7 +618,7 @@ private Q_SLOTS:
         m_fx->env.modal->driver = [](QDialog *d) { d->close(); };
         page()->Command35->click();
         QCOMPARE(doc->Text1->text(), link);
-        QCOMPARE(state().LinkRequestMode, 0);
+        QVERIFY(!UrlBox::isLoaded());
     }
 
     void albumOpensOnThePagesFolder()

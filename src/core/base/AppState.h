@@ -53,12 +53,9 @@ struct AppState {
     bool CreatingNewPage = false;
     bool InTag = false;
 
-    // Requests between dialogs.
-    int LinkRequestMode = 0;
-    int TableRequest = 0;
-    int NewPageColorMode = 0;
-    int PictureButtonMode = 0;
-    int WorkdirBoxMode = 0;     // set to 0 by every caller of the folder-and-file chooser
+    // Requests between dialogs. Who asks a modal dialog for something says so
+    // when showing it; these are the requests that outlive one showing.
+    int TableRequest = 0;       // the table dialog waits for a link or picture for its cell
     QString LinkExtras;
     QString MapAreaCoords;
     bool LinkIsLocalFile = false;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -252,9 +253,17 @@ void Colorpalett::closeEvent(QCloseEvent *event)
 // ---------------------------------------------------------------------------
 // FavoritDirs
 
-void FavoritDirs::showModal()
+QString FavoritDirs::choose()
 {
-    Services::modal().exec(instance());
+    QString chosen;
+    QPointer<FavoritDirs> box(instance());
+    const QMetaObject::Connection answer =
+        connect(box, &FavoritDirs::folderChosen, box, [&chosen](const QString &folder) { chosen = folder; });
+    Services::modal().exec(box);
+    // A picker left loaded answers no later caller into this one.
+    if (box)
+        disconnect(answer);
+    return chosen;
 }
 
 FavoritDirs::FavoritDirs()
@@ -290,7 +299,6 @@ FavoritDirs::FavoritDirs()
 
 void FavoritDirs::Form_Load()
 {
-    state().ChosenPath.clear();
     m_selected.clear();
     BusyCursor busy;
     {
@@ -348,7 +356,7 @@ void FavoritDirs::Command1_Click()
             msgBox(QStringLiteral("Inget val utfört"), QStringLiteral("Välj ett bokmärke först..."), MsgIcon::Information);
             return;
         }
-        state().ChosenPath = m_selected;
+        Q_EMIT folderChosen(m_selected);
         setResult(QDialog::Accepted);
         unload();
         return;
@@ -371,6 +379,21 @@ void FavoritDirs::closeEvent(QCloseEvent *event)
     event->accept();
     if (isDefaultInstance(this))
         unload();
+}
+
+void tellFolderUnavailable()
+{
+    msgBox(QStringLiteral("Fel"), QStringLiteral("Vald enhet ej tillgänglig..."), MsgIcon::Exclamation);
+}
+
+void jumpToFavoriteFolder(QWidget *owner, FolderBrowser *browser)
+{
+    QPointer<QWidget> self(owner);
+    const QString chosen = FavoritDirs::choose();
+    if (!self || chosen.isEmpty())
+        return;
+    if (!browser->setFolder(chosen))
+        tellFolderUnavailable();
 }
 
 // ---------------------------------------------------------------------------
@@ -423,18 +446,14 @@ QString WorkdirBox::joinPath(const QString &folder, const QString &fileName)
 
 void WorkdirBox::Command2_Click()
 {
-    FavoritDirs::showModal();
-    const QString chosen = state().ChosenPath;
+    const QString chosen = FavoritDirs::choose();
     if (!chosen.isEmpty())
         Dir1->setFolder(chosen);
-    // Only OK leaves a result.
-    state().ChosenPath.clear();
 }
 
 void WorkdirBox::Command3D3_Click()
 {
     state().ChosenPath = joinPath(Dir1->folder(), Dir1->selectedFile());
-    state().WorkdirBoxMode = 0;
     setResult(QDialog::Accepted);
     unload();
     QCoreApplication::processEvents();

@@ -70,14 +70,14 @@ private:
     Colorpalett();
 };
 
-// "Hoppa till favoritkatalog": lists the saved favourite folders; the chosen
-// folder goes into state().ChosenPath (empty when nothing was chosen).
+// "Hoppa till favoritkatalog": lists the saved favourite folders to pick one.
 class FavoritDirs : public QDialog, public DefaultInstance<FavoritDirs> {
     Q_OBJECT
     friend class DefaultInstance<FavoritDirs>;
 
 public:
-    static void showModal();
+    // Shows the picker modally: the folder chosen with OK, empty when none was.
+    static QString choose();
 
     void Form_Load();
     void TreeView1_NodeClick(QTreeWidgetItem *node);
@@ -95,6 +95,10 @@ public:
     // Escape closes the window as its close box does.
     void reject() override { close(); }
 
+Q_SIGNALS:
+    // OK with a favourite selected, just before the window unloads.
+    void folderChosen(const QString &folder);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -103,10 +107,19 @@ private:
     QString m_selected;
 };
 
-// "Välj ny katalog": a folder and a file in it. The caller sets
-// state().WorkdirBoxMode to 0 and state().ChosenPath to empty, may set the
-// caption, Label1 and the pattern of Dir1, and reads ChosenPath afterwards:
-// a file path (or a folder with its "/" when no file was selected), or empty.
+// "Vald enhet ej tillgänglig...": a location or folder the user picked cannot be read.
+void tellFolderUnavailable();
+
+// The favourite-folder button of a window with folder lists: the picker, then
+// its folder in browser, told with tellFolderUnavailable when it cannot be
+// opened. owner may be unloaded while the picker is up; the browser is then
+// left alone.
+void jumpToFavoriteFolder(QWidget *owner, FolderBrowser *browser);
+
+// "Välj ny katalog": a folder and a file in it. The caller empties
+// state().ChosenPath, may set the caption, Label1 and the pattern of Dir1, and
+// reads ChosenPath afterwards: a file path (or a folder with its "/" when no
+// file was selected), or empty.
 class WorkdirBox : public QDialog, public DefaultInstance<WorkdirBox> {
     Q_OBJECT
     friend class DefaultInstance<WorkdirBox>;

@@ -11,6 +11,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
 #include "core/base/MainWindow.h"
@@ -132,8 +133,7 @@ void OpenTemplateDoc()
         doc->Text1->setFocus();
         QApplication::restoreOverrideCursor();
     }
-    st.WorkDir = Services::settings().get(QStringLiteral("Default"), QStringLiteral("StandKat"),
-                                          AppPaths::path(QStringLiteral("nyafiler")));
+    st.WorkDir = Prefs::StandKat.get();
 }
 
 void ImportDocAtCursor()

@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "core/base/Dispatcher.h"
-#include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
@@ -232,7 +231,8 @@ void ViewFonts()
     const QString viewer = AppPaths::path(QStringLiteral("program/vimbrel"));
     if (!QFileInfo(viewer).isFile()) {
         // Without the companion viewer the desktop's own font viewer serves.
-        const QString desktopViewer = findInstalledProgram({QStringLiteral("gnome-font-viewer"), QStringLiteral("font-manager")});
+        const QString desktopViewer = Services::launcher().findFirstProgram({QStringLiteral("gnome-font-viewer"),
+                                                                             QStringLiteral("font-manager")});
         if (!desktopViewer.isEmpty() && Services::launcher().startDetached(desktopViewer, {}))
             return;
         msgBox(QStringLiteral("Programtillbehör saknas"),
@@ -247,7 +247,8 @@ void ViewFonts()
 
 void EditFonts()
 {
-    const QString manager = findInstalledProgram({QStringLiteral("font-manager"), QStringLiteral("gnome-font-viewer")});
+    const QString manager = Services::launcher().findFirstProgram({QStringLiteral("font-manager"),
+                                                                   QStringLiteral("gnome-font-viewer")});
     if (!manager.isEmpty() && Services::launcher().startDetached(manager, {}))
         return;
     // The fonts of the user's own, where the desktop's font settings find them.

@@ -1,7 +1,6 @@
 #include "HeadCommands.h"
 
 #include <QLocale>
-#include <QStandardPaths>
 
 #include "commands/CharacterTable.h"
 #include "core/base/Dispatcher.h"
@@ -293,19 +292,10 @@ void writeTextAndFocus(const QString &text)
 
 } // namespace
 
-QString findInstalledProgram(const QStringList &names)
-{
-    for (const QString &name : names) {
-        const QString found = QStandardPaths::findExecutable(name);
-        if (!found.isEmpty())
-            return found;
-    }
-    return QString();
-}
-
 void ShowCharacterMap()
 {
-    const QString program = findInstalledProgram({QStringLiteral("gucharmap"), QStringLiteral("kcharselect")});
+    const QString program = Services::launcher().findFirstProgram({QStringLiteral("gucharmap"),
+                                                                   QStringLiteral("kcharselect")});
     if (!program.isEmpty() && Services::launcher().startDetached(program, {}))
         return;
     CharacterTable *table = CharacterTable::instance();

@@ -64,8 +64,6 @@ QString dateInWords(const QDate &date);    // "måndag, 14 december 2026 "
 QString dateInDigits(const QDate &date);   // "2026-12-14 "
 QString timeOfDay(const QTime &time);      // "10:30:00 "
 
-// The first of the programs that is installed (on the PATH), or the empty text.
-QString findInstalledProgram(const QStringList &names);
 // The desktop's character map, or our own character table when none is installed.
 void ShowCharacterMap();
 

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -188,10 +187,6 @@ const QString Title = QStringLiteral("Kodguiden");
 
 // ---------------------------------------------------------------------------
 // The dialog
-
-std::function<QString(const QString &)> CodeWizard::findProgram = [](const QString &program) {
-    return QStandardPaths::findExecutable(program);
-};
 
 void CodeWizard::showModeless()
 {
@@ -525,7 +520,7 @@ void CodeWizard::Command4_Click()
         return;
     }
     QPointer<CodeWizard> self(this);
-    if (EditListFile(CodeLibFile, findProgram) && self)
+    if (EditListFile(CodeLibFile) && self)
         reloadLibrary();
 }
 

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "platform/DefaultInstance.h"
@@ -115,10 +114,6 @@ public:
 
     // Escape closes the window as its close box does.
     void reject() override { close(); }
-
-    // How "Ändra" finds a text editor: the full path of an installed
-    // program, or empty. Tests put their own finder here.
-    static std::function<QString(const QString &program)> findProgram;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -27,6 +27,7 @@
 #include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -148,14 +149,6 @@ std::optional<TextSpan> oldBodyTag(const QString &text)
 namespace {
 
 const QString ColorsSection = QStringLiteral("Colors");
-
-QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    return b;
-}
 
 QLabel *makeSample(const QString &text, QWidget *parent)
 {

@@ -25,6 +25,7 @@
 #include "core/base/MainWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
@@ -117,13 +118,6 @@ QString ShowFontDialog()
 // The dialog
 
 namespace {
-
-QPushButton *makeButton(const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QColor shownColor(int color, const QWidget *w)
 {

@@ -23,6 +23,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Services.h"
 
 namespace {
@@ -64,15 +65,6 @@ void setBase(QLineEdit *box, const QColor &color)
     // A field switched off keeps a grey face; its text stays readable on it.
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
     box->setPalette(p);
-}
-
-QPushButton *button(const QString &caption, QWidget *parent, const QString &tip = QString())
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
 }
 
 // A page whose controls may grow wider or taller than the tab.
@@ -145,8 +137,8 @@ Formbox::Formbox()
     dTextbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     dTextbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     dTextbox->setFixedHeight(70);
-    dSubmit = button(QStringLiteral("Submit"), preview);
-    dReset = button(QStringLiteral("Reset"), preview);
+    dSubmit = makeButton(QStringLiteral("Submit"), preview);
+    dReset = makeButton(QStringLiteral("Reset"), preview);
     for (QWidget *d : std::initializer_list<QWidget *>{dSelect, dPassword, dTextarea, dOptionbox, dCheckbox, dTextbox})
         d->hide();
     auto *pl = new QVBoxLayout(preview);
@@ -178,7 +170,7 @@ Formbox::Formbox()
     // 0 "Textbox": the text area.
     {
         auto *page = new QWidget;
-        TextboxOnOff = button(QStringLiteral("På/Av"), page, SwitchTip);
+        TextboxOnOff = makeButton(QStringLiteral("På/Av"), SwitchTip, page);
         Rows = new QComboBox(page);
         Cols = new QComboBox(page);
         Text = new QPlainTextEdit(page);
@@ -208,16 +200,16 @@ Formbox::Formbox()
         for (int i = 0; i < Items; ++i) {
             Check1[i] = new QCheckBox(QStringLiteral("Checkbox"), checks);
             Check1[i]->setEnabled(false);
-            Command9[i] = button(QStringLiteral("På / Av"), checks);
-            Label[i] = button(QStringLiteral("Ettikett:"), checks);
+            Command9[i] = makeButton(QStringLiteral("På / Av"), checks);
+            Label[i] = makeButton(QStringLiteral("Ettikett:"), checks);
             cl->addWidget(Check1[i], i, 0);
             cl->addWidget(Command9[i], i, 1);
             cl->addWidget(Label[i], i, 2);
             Option1[i] = new QRadioButton(QStringLiteral("Option"), options);
             Option1[i]->setEnabled(false);
             Option1[i]->installEventFilter(this);
-            Command10[i] = button(QStringLiteral("På / Av"), options);
-            LabelOpt[i] = button(QStringLiteral("Ettikett:"), options);
+            Command10[i] = makeButton(QStringLiteral("På / Av"), options);
+            LabelOpt[i] = makeButton(QStringLiteral("Ettikett:"), options);
             ol->addWidget(Option1[i], i, 0);
             ol->addWidget(Command10[i], i, 1);
             ol->addWidget(LabelOpt[i], i, 2);
@@ -238,7 +230,7 @@ Formbox::Formbox()
         auto *page = new QWidget;
         auto *lay = new QGridLayout(page);
         for (int i = 0; i < Items; ++i) {
-            Textonoff[i] = button(QStringLiteral("På / Av"), page);
+            Textonoff[i] = makeButton(QStringLiteral("På / Av"), page);
             Textbox[i] = new QLineEdit(QStringLiteral("Ange text för etikett här!"), page);
             Textbox[i]->setEnabled(false);
             setBase(Textbox[i], QColor(0xC0, 0xC0, 0xC0));
@@ -259,7 +251,7 @@ Formbox::Formbox()
         Passwd = new QLineEdit(page);
         Passwd->setEchoMode(QLineEdit::Password);
         Passwd->setEnabled(false);
-        Command8 = button(Inactive, page, SwitchTip);
+        Command8 = makeButton(Inactive, SwitchTip, page);
         auto *lay = new QHBoxLayout(page);
         lay->addWidget(Passwd, 0, Qt::AlignTop);
         lay->addWidget(Command8, 0, Qt::AlignTop);
@@ -274,10 +266,10 @@ Formbox::Formbox()
         Selectt->setEnabled(false);
         AntSelects = new QComboBox(page);
         AntSelects->setEnabled(false);
-        Command1 = button(Inactive, page, SwitchTip);
-        Command2 = button(QStringLiteral("Lägg till"), page, QStringLiteral("Lägg till nytt listval"));
+        Command1 = makeButton(Inactive, SwitchTip, page);
+        Command2 = makeButton(QStringLiteral("Lägg till"), QStringLiteral("Lägg till nytt listval"), page);
         Command2->setEnabled(false);
-        Command3 = button(QStringLiteral("Ta bort"), page, QStringLiteral("Radera markerat listval"));
+        Command3 = makeButton(QStringLiteral("Ta bort"), QStringLiteral("Radera markerat listval"), page);
         Command3->setEnabled(false);
         auto *lay = new QGridLayout(page);
         lay->addWidget(Selectt, 0, 0);
@@ -295,9 +287,9 @@ Formbox::Formbox()
     SSIndexTab1->setCurrentIndex(0);
 
     CentForm = new QCheckBox(QStringLiteral("Centrera formulär i hemsida"), this);
-    Command3D4 = button(QStringLiteral("Infoga"), this);
+    Command3D4 = makeButton(QStringLiteral("Infoga"), this);
     Command3D4->setDefault(true);
-    Command3D2 = button(QStringLiteral("Avbryt"), this);
+    Command3D2 = makeButton(QStringLiteral("Avbryt"), this);
 
     heading->setFixedWidth(240);
     strip->setFixedWidth(240);

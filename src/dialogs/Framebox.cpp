@@ -32,6 +32,7 @@
 #include "documents/Openmenu.h"
 #include "documents/RecentFiles.h"
 #include "documents/RtfView.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -120,15 +121,6 @@ QLineEdit *makePercentBox(const QString &text, QWidget *parent)
     e->setReadOnly(true);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 16);
     return e;
-}
-
-QComboBox *makeList(const QStringList &items, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    return c;
 }
 
 } // namespace
@@ -273,10 +265,10 @@ QWidget *Framebox::makeTab(int tab)
     // What applies to every frame of the page.
     auto *all = new QGroupBox(page);
     auto *options = new QGridLayout(all);
-    Combo1[tab] = makeList({}, all);
-    Combo2[tab] = makeList({}, all);
-    Combo3[tab] = makeList({}, all);
-    Combo5[tab] = makeList({}, all);
+    Combo1[tab] = makeEditableList(all);
+    Combo2[tab] = makeEditableList(all);
+    Combo3[tab] = makeEditableList(all);
+    Combo5[tab] = makeEditableList(all);
     const int check = 2 - tab;
     InvisibleFram[check] = new QCheckBox(all);
     InvisibleFram[check]->setToolTip(

@@ -11,13 +11,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
@@ -185,14 +185,6 @@ namespace {
 const QString DefaultSection = QStringLiteral("Default");
 const QString AppTitle = QStringLiteral("Orbelune");
 
-QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    return b;
-}
-
 QIcon sourceIcon(const QWidget *w, int source)
 {
     switch (source) {
@@ -355,7 +347,7 @@ void OwnLinkList::Command3D3_Click()
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
-    const QString editor = findInstalledProgram(TextEditors);
+    const QString editor = Services::launcher().findFirstProgram(TextEditors);
     if (!editor.isEmpty() && Services::launcher().startDetached(editor, {path}))
         return;
     // No text editor of the desktop: the program's own, and the list as edited.

@@ -24,6 +24,7 @@
 #include "dialogs/StyleInsert.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -125,24 +126,6 @@ std::optional<QPair<QString, QString>> importLine(const QString &line)
 
 namespace {
 
-QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
-
-QComboBox *makeList(const QStringList &items, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    return c;
-}
-
 QLineEdit *makeSample(QWidget *parent)
 {
     auto *s = new QLineEdit(parent);
@@ -175,20 +158,20 @@ StyleSheet::StyleSheet()
     Text3 = new QLineEdit(Frame2);
     Command7 = makeButton(QString(), QStringLiteral("Välj typsnitt från lista"), Frame2);
     Command7->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Combo3 = makeList({}, Frame2);
-    Combo2 = makeList({}, Frame2);
+    Combo3 = makeEditableList(Frame2);
+    Combo2 = makeEditableList(Frame2);
     Text4 = new QLineEdit(Frame2);
-    Combo5 = makeList({}, Frame2);
+    Combo5 = makeEditableList(Frame2);
     Text5 = new QLineEdit(Frame2);
-    Combo7 = makeList({}, Frame2);
-    Combo8 = makeList({}, Frame2);
-    Combo9 = makeList({}, Frame2);
+    Combo7 = makeEditableList(Frame2);
+    Combo8 = makeEditableList(Frame2);
+    Combo9 = makeEditableList(Frame2);
     Text6 = new QLineEdit(Frame2);
-    Combo11 = makeList({}, Frame2);
+    Combo11 = makeEditableList(Frame2);
     Text7 = new QLineEdit(Frame2);
-    Combo13 = makeList({}, Frame2);
+    Combo13 = makeEditableList(Frame2);
     Text8 = new QLineEdit(Frame2);
-    Combo15 = makeList({}, Frame2);
+    Combo15 = makeEditableList(Frame2);
     Text1 = makeSample(Frame2);
     Command8 = makeButton(QString(), QStringLiteral("Välj färg från lista"), Frame2);
     Text2 = makeSample(Frame2);
@@ -232,7 +215,7 @@ StyleSheet::StyleSheet()
     values->setColumnStretch(1, 1);
 
     Frame1 = new QGroupBox(QStringLiteral("Mallar"), this);
-    Combo1 = makeList({}, Frame1);
+    Combo1 = makeEditableList(Frame1);
     Combo1->setMinimumContentsLength(18);
     // A template is loaded only when it is picked from the list, never because
     // of typing: no inline completion puts a stored name over what is typed

@@ -33,6 +33,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "media/PictureSeams.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -99,14 +100,6 @@ public:
 private:
     const int *m_width;
 };
-
-QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    return b;
-}
 
 QComboBox *makeList(const QString &tip, QWidget *parent)
 {

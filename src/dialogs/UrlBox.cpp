@@ -35,6 +35,7 @@
 #include "documents/Form1.h"
 #include "media/PictureSeams.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -118,18 +119,6 @@ DocPieces pictureLink(const QString &address, const QString &pictureName, const 
 
 // ---------------------------------------------------------------------------
 // The dialog
-
-namespace {
-
-QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    return b;
-}
-
-} // namespace
 
 UrlBox::UrlBox()
     : QDialog(mainWindow())

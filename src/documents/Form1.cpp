@@ -17,7 +17,6 @@
 #include "documents/DocumentEvents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Documents.h"
-#include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "sidepanel/SidePanel.h"
@@ -117,8 +116,7 @@ void Form1::Form_Activate()
         return;
     QString workDir = folderPart(Caption());
     if (workDir.isEmpty())
-        workDir = Services::settings().get(QStringLiteral("Default"), QStringLiteral("StandKat"),
-                                           AppPaths::appPath() + QStringLiteral("/nyafiler"));
+        workDir = Prefs::StandKat.get();
     state().WorkDir = workDir;
     if (Tag > 0 && Tag < DocStates().size() && DocStates()[Tag].Dirty)
         SetDocEdited();

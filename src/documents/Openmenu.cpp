@@ -39,6 +39,7 @@
 #include "core/base/Version.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -121,9 +122,7 @@ QPixmap arrowPicture()
 
 QToolButton *viewButton(QWidget *parent, QStyle::StandardPixmap icon, const QString &tip, int leftTwips)
 {
-    auto *b = new QToolButton(parent);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(tip);
+    QToolButton *b = makeIconButton(icon, tip, parent);
     b->setAutoRaise(true);
     b->setGeometry(leftTwips / TwipsPerPixel, 8, 24, 24);
     return b;

@@ -25,17 +25,10 @@
 #include "media/SoundBrowse.h"
 #include "media/SoundTags.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Prompts.h"
 
 namespace {
-
-QComboBox *makeCombo(QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
 
 void fill(QComboBox *combo, const QStringList &items, const QString &shown)
 {
@@ -67,10 +60,10 @@ EmbedBox::EmbedBox()
     Frame1 = new QGroupBox(QStringLiteral("Inställningar:"), this);
     Text2 = new QLineEdit(QStringLiteral("140"), Frame1);
     Text3 = new QLineEdit(QStringLiteral("60"), Frame1);
-    Combo4 = makeCombo(Frame1);
-    Combo3 = makeCombo(Frame1);
-    Combo5 = makeCombo(Frame1);
-    Combo6 = makeCombo(Frame1);
+    Combo4 = makeEditableList(Frame1);
+    Combo3 = makeEditableList(Frame1);
+    Combo5 = makeEditableList(Frame1);
+    Combo6 = makeEditableList(Frame1);
     auto *values = new QFormLayout;
     values->addRow(QStringLiteral("Bredd:"), Text2);
     values->addRow(QStringLiteral("Höjd:"), Text3);

@@ -34,20 +34,13 @@
 #include "media/SoundBrowse.h"
 #include "media/PictureTags.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
 namespace {
 
 constexpr QSize FrameSize(420, 260);
-
-QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    return b;
-}
 
 QRadioButton *makeOption(const QString &text, const QString &tip, QWidget *parent)
 {

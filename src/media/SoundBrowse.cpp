@@ -16,6 +16,7 @@
 #include "media/MediaPlayback.h"
 #include "media/PictureSize.h"
 #include "media/SoundTags.h"
+#include "platform/Controls.h"
 #include "platform/Prompts.h"
 
 namespace SoundBrowse {
@@ -54,18 +55,13 @@ FolderBrowser *makeBrowser(QWidget *parent)
 
 QToolButton *makeFavouriteButton(QWidget *parent)
 {
-    auto *b = new QToolButton(parent);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_DirLinkIcon));
-    b->setToolTip(QStringLiteral("Hoppa till favoritkatalog"));
-    return b;
+    return makeIconButton(QStyle::SP_DirLinkIcon, QStringLiteral("Hoppa till favoritkatalog"), parent);
 }
 
 QToolButton *makeListenButton(QWidget *parent)
 {
-    auto *b = new QToolButton(parent);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_MediaVolume));
+    QToolButton *b = makeIconButton(QStyle::SP_MediaVolume, QStringLiteral("Lyssna på markerad fil"), parent);
     b->setIconSize(QSize(32, 32));
-    b->setToolTip(QStringLiteral("Lyssna på markerad fil"));
     return b;
 }
 

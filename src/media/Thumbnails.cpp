@@ -32,6 +32,7 @@
 #include "media/PictureTags.h"
 #include "media/ThumbnailLoader.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
 
@@ -52,22 +53,6 @@ QLabel *valueLabel(QWidget *parent, int lines = 1)
     l->setMinimumHeight(l->fontMetrics().height() * lines + 6);
     l->setMinimumWidth(150);
     return l;
-}
-
-QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    return b;
-}
-
-QToolButton *iconButton(QStyle::StandardPixmap icon, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(tip);
-    return b;
 }
 
 } // namespace
@@ -121,8 +106,8 @@ Thumbnails::Thumbnails()
     Command3 = makeButton(QStringLiteral("Gif och Jpg"), QStringLiteral("Visa både Gif och Jpg-bilder"), this);
     Command9 = makeButton(QStringLiteral("Redigera bild"), QStringLiteral("Öppna bild för redigering i annat program"), this);
     Command7 = makeButton(QStringLiteral("Byt katalog"), QStringLiteral("Visa bilder i annan katalog på hårddisken"), this);
-    Command10 = iconButton(QStyle::SP_DirLinkIcon, QStringLiteral("Hoppa till favoritkatalog"), this);
-    Command21 = iconButton(QStyle::SP_MessageBoxQuestion, QStringLiteral("Funktionstips om fotoalbumet..."), this);
+    Command10 = makeIconButton(QStyle::SP_DirLinkIcon, QStringLiteral("Hoppa till favoritkatalog"), this);
+    Command21 = makeIconButton(QStyle::SP_MessageBoxQuestion, QStringLiteral("Funktionstips om fotoalbumet..."), this);
     Command4 = makeButton(QStringLiteral("0"), QStringLiteral("Bläddra en bildserie bakåt"), this);
     Command4->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     Command5 = makeButton(QStringLiteral("12"), QStringLiteral("Bläddra en bildserie framåt"), this);

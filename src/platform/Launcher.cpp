@@ -2,6 +2,17 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
+
+QString Launcher::findFirstProgram(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString found = findProgram(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
 
 std::optional<int> QtLauncher::runAndWait(const QString &program, const QStringList &arguments)
 {
@@ -22,4 +33,9 @@ bool QtLauncher::startDetached(const QString &program, const QStringList &argume
 bool QtLauncher::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+QString QtLauncher::findProgram(const QString &name)
+{
+    return QStandardPaths::findExecutable(name);
 }

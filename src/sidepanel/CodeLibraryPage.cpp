@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "core/base/Dispatcher.h"
@@ -21,6 +20,7 @@
 #include "core/base/PlainTextEditor.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
 #include "platform/TextCodec.h"
@@ -144,17 +144,12 @@ EditorDropFilter *dropTargets()
 
 QPushButton *button(const QString &caption, const QString &tip, const char *name, QWidget *parent)
 {
-    auto *b = new QPushButton(caption, parent);
+    QPushButton *b = makeButton(caption, tip, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
     return b;
 }
 
 } // namespace
-
-std::function<QString(const QString &)> CodeLibraryPage::findProgram = [](const QString &program) {
-    return QStandardPaths::findExecutable(program);
-};
 
 CodeTreeView::CodeTreeView(CodeLibraryPage *page, QWidget *parent) : QTreeWidget(parent), m_page(page) {}
 
@@ -349,7 +344,7 @@ void CodeLibraryPage::Command9_Click()
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
-    if (EditListFile(file, findProgram))
+    if (EditListFile(file))
         LaddaKoder();
 }
 

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <QWidget>
-#include <functional>
 
 #include "documents/DocWriter.h"
 
@@ -129,9 +128,6 @@ public:
 
     // The node with a key, or nullptr.
     QTreeWidgetItem *node(const QString &key) const;
-
-    // Where a text editor for the library is found; tests replace it.
-    static std::function<QString(const QString &program)> findProgram;
 
 private:
     int m_placeholder = 0;

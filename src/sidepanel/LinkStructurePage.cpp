@@ -13,12 +13,12 @@
 #include "commands/NewPage.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
 #include "core/help/Help.h"
 #include "core/base/MainWindow.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
-#include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"
 #include "platform/Prompts.h"
@@ -45,8 +45,7 @@ QString folderOfDocument(const QString &name)
         return folderPart(name);
     QString folder = state().WorkDir;
     if (folder.isEmpty())
-        folder = Services::settings().get(QStringLiteral("Default"), QStringLiteral("StandKat"),
-                                          AppPaths::appPath() + QStringLiteral("/nyafiler"));
+        folder = Prefs::StandKat.get();
     return folder;
 }
 

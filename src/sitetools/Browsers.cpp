@@ -24,11 +24,6 @@ const QString Section = QStringLiteral("Default");
 // The settings dialog's page with the second browser's program.
 constexpr int BrowserPage = 0;
 
-QString machineFind(const QString &program)
-{
-    return QStandardPaths::findExecutable(program);
-}
-
 QString machineDefaultBrowser()
 {
     QStringList texts;
@@ -90,12 +85,10 @@ bool isWebAddress(const QString &text)
 
 namespace BrowserDetection {
 
-std::function<QString(const QString &)> findProgram = machineFind;
 std::function<QString()> defaultBrowserName = machineDefaultBrowser;
 
 void useMachine()
 {
-    findProgram = machineFind;
     defaultBrowserName = machineDefaultBrowser;
 }
 
@@ -113,12 +106,7 @@ const QStringList &knownBrowsers()
 
 QString findSecondBrowser()
 {
-    for (const QString &name : knownBrowsers()) {
-        const QString path = findProgram ? findProgram(name) : QString();
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
+    return Services::launcher().findFirstProgram(knownBrowsers());
 }
 
 QString defaultEntryIn(const QStringList &mimeappsTexts)

@@ -14,9 +14,6 @@
 
 namespace BrowserDetection {
 
-// Where an installed program is: its full path, or empty. Looks on PATH
-// unless a test has put something else here.
-extern std::function<QString(const QString &program)> findProgram;
 // The desktop's default program for web pages as the user knows it (its
 // menu name), or empty when the desktop names none.
 extern std::function<QString()> defaultBrowserName;

@@ -25,6 +25,7 @@
 #include "documents/Openmenu.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -208,11 +209,8 @@ namespace {
 
 QToolButton *pictureButton(QWidget *parent, QStyle::StandardPixmap pixmap, const QString &tip = QString())
 {
-    auto *b = new QToolButton(parent);
-    b->setIcon(parent->style()->standardIcon(pixmap));
+    QToolButton *b = makeIconButton(pixmap, tip, parent);
     b->setIconSize(QSize(20, 20));
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
     return b;
 }
 

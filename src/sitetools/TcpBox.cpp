@@ -26,6 +26,7 @@
 #include "documents/RecentFiles.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
@@ -36,14 +37,6 @@
 namespace {
 
 const QString ExampleAddress = QStringLiteral("www.orbelune.se/index.htm");
-
-QPushButton *makeButton(const QString &caption, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 

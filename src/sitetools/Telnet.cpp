@@ -1,7 +1,6 @@
 #include "sitetools/Telnet.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "platform/FileDialogs.h"
 #include "platform/Prompts.h"
@@ -10,8 +9,7 @@
 
 namespace Telnet {
 
-std::optional<Command> inTerminal(const QString &program, const QStringList &arguments,
-                                  const std::function<QString(const QString &)> &findProgram)
+std::optional<Command> inTerminal(const QString &program, const QStringList &arguments)
 {
     // Each terminal takes the program to run in its own way; everything after
     // the marker goes to the program as it stands.
@@ -24,7 +22,7 @@ std::optional<Command> inTerminal(const QString &program, const QStringList &arg
         {"mate-terminal", "-x"},       {"lxterminal", "-e"},     {"qterminal", "-e"}, {"xterm", "-e"},
     };
     for (const Known &k : known) {
-        const QString path = findProgram(QString::fromLatin1(k.name));
+        const QString path = Services::launcher().findProgram(QString::fromLatin1(k.name));
         if (!path.isEmpty())
             return Command{path, QStringList{QString::fromLatin1(k.marker), program} + arguments};
     }
@@ -48,11 +46,6 @@ namespace {
 const QString Section = QStringLiteral("Default");
 const QString Key = QStringLiteral("TelnetApplication");
 
-QString findInstalled(const QString &name)
-{
-    return QStandardPaths::findExecutable(name);
-}
-
 // Telnet and the terminal are the system's programs, not the editor's: the
 // user installs the package that holds them.
 void missingFile(const QString &path, const QString &package)
@@ -72,12 +65,12 @@ void cannotStart(const QString &program)
 
 void startStandardTelnet()
 {
-    const QString telnet = findInstalled(QStringLiteral("telnet"));
+    const QString telnet = Services::launcher().findProgram(QStringLiteral("telnet"));
     if (telnet.isEmpty()) {
         missingFile(Telnet::systemProgramFolder() + QStringLiteral("telnet"), QStringLiteral("telnet"));
         return;
     }
-    const std::optional<Telnet::Command> cmd = Telnet::inTerminal(telnet, {}, findInstalled);
+    const std::optional<Telnet::Command> cmd = Telnet::inTerminal(telnet, {});
     if (!cmd) {
         missingFile(Telnet::systemProgramFolder() + Telnet::preferredTerminal(), QStringLiteral("xterm"));
         return;

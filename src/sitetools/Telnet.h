@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 // Working on a server over telnet: the user's own terminal program (chosen
@@ -16,10 +15,8 @@ struct Command {
     QStringList arguments;
 };
 // The first installed terminal of a short list, set to run the program with
-// its arguments; nothing when none is installed. findProgram gives a program's
-// full path from its name, empty when it is not installed.
-std::optional<Command> inTerminal(const QString &program, const QStringList &arguments,
-                                  const std::function<QString(const QString &)> &findProgram);
+// its arguments; nothing when none is installed.
+std::optional<Command> inTerminal(const QString &program, const QStringList &arguments);
 // The terminal looked for first, named in the message when none is found.
 QString preferredTerminal();
 // Where the system's programs are, with a trailing "/": where telnet is looked

@@ -131,8 +131,7 @@ private Q_SLOTS:
         QVERIFY(a);
         QCOMPARE(windowOf(a), u"page3.htm|"_s + first);
 
-        const auto oldFind = CodeLibraryPage::findProgram;
-        CodeLibraryPage::findProgram = [](const QString &) { return QString(); };
+        env.launcher->installed.clear();   // no text editor of the desktop
         QString edited;
         env.modal->driver = [&](QDialog *d) {
             if (auto *ed = qobject_cast<PlainTextEditor *>(d))
@@ -143,7 +142,6 @@ private Q_SLOTS:
             CodeLibraryPage page;
             page.Command9_Click();
         }
-        CodeLibraryPage::findProgram = oldFind;
         env.modal->driver = nullptr;
         QCOMPARE(edited, AppPaths::path(u"koder.ini"_s));
         QCOMPARE(ActiveDocument(), a);

@@ -30,28 +30,6 @@ void writeTemplate(int slot, const QStringList &lines)
     QVERIFY(TextCodec::writeDataLines(fontTemplatePath(slot), lines));
 }
 
-// A folder on the PATH holding empty programs of the given names, for as long as it lives.
-class ProgramsOnPath {
-public:
-    explicit ProgramsOnPath(const QStringList &names) : m_oldPath(qgetenv("PATH"))
-    {
-        for (const QString &name : names) {
-            QFile f(m_dir.filePath(name));
-            f.open(QIODevice::WriteOnly);
-            f.write("#!/bin/sh\n");
-            f.close();
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", m_dir.path().toLocal8Bit());
-    }
-    ~ProgramsOnPath() { qputenv("PATH", m_oldPath); }
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_oldPath;
-};
-
 } // namespace
 
 class TstFontCommands : public QObject {
@@ -349,7 +327,7 @@ private Q_SLOTS:
 
     void fontViewerMissing()
     {
-        ProgramsOnPath programs({});
+        ProgramsInstalled programs(m_doc.env()->launcher, {});
         const QString viewer = AppPaths::path(u"program/vimbrel"_s);
         QFile::remove(viewer);
         m_prompts->expect(u"Tillbehörsprogrammet "_s + viewer + u" saknas. Installera om Orbelune..."_s, Answer::OK,
@@ -372,7 +350,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, installed);
         QFETCH(QString, started);
-        ProgramsOnPath programs(installed);
+        ProgramsInstalled programs(m_doc.env()->launcher, installed);
         QFile::remove(AppPaths::path(u"program/vimbrel"_s));
         setUp(editor(), u"x|"_s);
         run(u"Granska typsnitt"_s);   // no message: an unscripted one fails the test
@@ -385,7 +363,7 @@ private Q_SLOTS:
 
     void desktopFontViewerFailsToStart()
     {
-        ProgramsOnPath programs({u"gnome-font-viewer"_s});
+        ProgramsInstalled programs(m_doc.env()->launcher, {u"gnome-font-viewer"_s});
         const QString viewer = AppPaths::path(u"program/vimbrel"_s);
         QFile::remove(viewer);
         m_doc.env()->launcher->startResult = false;
@@ -428,7 +406,7 @@ private Q_SLOTS:
 
     void fontManagerInstalled()
     {
-        ProgramsOnPath programs({u"gnome-font-viewer"_s});
+        ProgramsInstalled programs(m_doc.env()->launcher, {u"gnome-font-viewer"_s});
         run(u"Editera typsnitt"_s);
         QCOMPARE(m_doc.env()->launcher->calls.size(), 1);
         QCOMPARE(m_doc.env()->launcher->calls.first().program, programs.path(u"gnome-font-viewer"_s));
@@ -438,7 +416,7 @@ private Q_SLOTS:
 
     void fontFolderWithoutManager()
     {
-        ProgramsOnPath programs({});
+        ProgramsInstalled programs(m_doc.env()->launcher, {});
         const QString folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/fonts"_s;
         run(u"Editera typsnitt"_s);

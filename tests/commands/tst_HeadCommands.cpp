@@ -43,28 +43,6 @@ public:
     }
 };
 
-// A folder on the PATH holding empty programs of the given names, for as long as it lives.
-class ProgramsOnPath {
-public:
-    explicit ProgramsOnPath(const QStringList &names) : m_oldPath(qgetenv("PATH"))
-    {
-        for (const QString &name : names) {
-            QFile f(m_dir.filePath(name));
-            f.open(QIODevice::WriteOnly);
-            f.write("#!/bin/sh\n");
-            f.close();
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", m_dir.path().toLocal8Bit());
-    }
-    ~ProgramsOnPath() { qputenv("PATH", m_oldPath); }
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_oldPath;
-};
-
 } // namespace
 
 class TstHeadCommands : public QObject {
@@ -402,7 +380,7 @@ private Q_SLOTS:
 
     void characterMapInstalled()
     {
-        ProgramsOnPath programs({u"kcharselect"_s});
+        ProgramsInstalled programs(m_doc.env()->launcher, {u"kcharselect"_s});
         run(u"Specialtecken"_s);
         QCOMPARE(m_doc.env()->launcher->calls.size(), 1);
         QCOMPARE(m_doc.env()->launcher->calls.first().program, programs.path(u"kcharselect"_s));
@@ -412,7 +390,7 @@ private Q_SLOTS:
 
     void characterTableOfOurOwn()
     {
-        ProgramsOnPath programs({});
+        ProgramsInstalled programs(m_doc.env()->launcher, {});
         setUp(editor(), u"a|b"_s);
         run(u"Specialtecken"_s);
         QVERIFY(m_doc.env()->launcher->calls.isEmpty());
@@ -430,7 +408,7 @@ private Q_SLOTS:
 
     void characterMapThatCannotStart()
     {
-        ProgramsOnPath programs({u"gucharmap"_s});
+        ProgramsInstalled programs(m_doc.env()->launcher, {u"gucharmap"_s});
         m_doc.env()->launcher->startResult = false;
         run(u"Specialtecken"_s);
         m_doc.env()->launcher->startResult = true;

@@ -39,18 +39,15 @@ QTreeWidgetItem *node(GlobSetup *d, const QString &caption)
     return found.value(0);
 }
 
-// While it lives, programs are looked for only in the given folder.
-class PathOverride {
+// While it lives, the running desktop is the given one.
+class DesktopOverride {
 public:
-    PathOverride(const QString &folder, const QByteArray &desktop)
-        : m_path(qgetenv("PATH")), m_desktop(qgetenv("XDG_CURRENT_DESKTOP"))
+    explicit DesktopOverride(const QByteArray &desktop) : m_desktop(qgetenv("XDG_CURRENT_DESKTOP"))
     {
-        qputenv("PATH", QFile::encodeName(folder));
         qputenv("XDG_CURRENT_DESKTOP", desktop);
     }
-    ~PathOverride()
+    ~DesktopOverride()
     {
-        qputenv("PATH", m_path);
         if (m_desktop.isNull())
             qunsetenv("XDG_CURRENT_DESKTOP");
         else
@@ -58,18 +55,8 @@ public:
     }
 
 private:
-    QByteArray m_path, m_desktop;
+    QByteArray m_desktop;
 };
-
-void makeProgram(const QString &folder, const QString &name)
-{
-    QDir().mkpath(folder);
-    QFile f(folder + QLatin1Char('/') + name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nexit 0\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
 
 } // namespace
 
@@ -385,11 +372,9 @@ private Q_SLOTS:
         QFETCH(QString, mouseProgram);
         QFETCH(QStringList, mouseArguments);
         TestEnv env;
-        const QString bin = env.file(QStringLiteral("bin"));
-        QDir().mkpath(bin);
         for (const QString &p : installed)
-            makeProgram(bin, p);
-        PathOverride path(bin, desktop);
+            env.launcher->install(p);
+        DesktopOverride running(desktop);
         GlobSetup *d = GlobSetup::instance();
         const QList<QPushButton *> buttons{d->Command42, d->Command43, d->Command44, d->Command45, d->Command46};
         for (QPushButton *b : buttons) {
@@ -407,7 +392,7 @@ private Q_SLOTS:
         }
         d->Command45->click();
         QCOMPARE(env.launcher->calls.size(), 1);
-        QCOMPARE(env.launcher->calls[0].program, bin + QLatin1Char('/') + mouseProgram);
+        QCOMPARE(env.launcher->calls[0].program, env.launcher->installed.value(mouseProgram));
         QCOMPARE(env.launcher->calls[0].arguments, mouseArguments);
         QVERIFY(!env.launcher->calls[0].waited);
         // A program that will not start is told.

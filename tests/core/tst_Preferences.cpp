@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <climits>
@@ -124,6 +125,38 @@ private Q_SLOTS:
         GlobSetup *d = GlobSetup::instance();
         d->ReloadSetup();
         QCOMPARE(d->TipsYes->isChecked(), showTip);
+    }
+
+    // The working folder of documents never saved: the stored text as it
+    // stands, the installation's "nyafiler" only when nothing is stored. The
+    // settings load puts that folder in for an empty text as well.
+    void workingFolder_data()
+    {
+        QTest::addColumn<QString>("stored");     // "-": missing
+        QTest::addColumn<QString>("inForce");    // "=": the installation's folder
+        QTest::addColumn<QString>("afterLoad");
+        QTest::newRow("missing") << u"-"_s << u"="_s << u"="_s;
+        QTest::newRow("empty") << QString() << QString() << u"="_s;
+        QTest::newRow("own folder") << u"/srv/webb/"_s << u"/srv/webb/"_s << u"/srv/webb/"_s;
+    }
+
+    void workingFolder()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, inForce);
+        QFETCH(QString, afterLoad);
+        TestEnv env;
+        const QString installed = env.appPath() + u"/nyafiler"_s;
+        store("StandKat", stored);
+        QCOMPARE(Prefs::StandKat.fallback(), installed);
+        QCOMPARE(Prefs::StandKat.get(), inForce == "="_L1 ? installed : inForce);
+        env.prompts->answerAllWith(Answer::OK);
+        state().SetupReady = true;
+        GlobSetup *d = GlobSetup::instance();
+        d->ReloadSetup();
+        const QString loaded = afterLoad == "="_L1 ? installed : afterLoad;
+        QCOMPARE(Prefs::StandKat.stored(), std::optional<QString>(loaded));
+        QCOMPARE(d->StandKat->text(), loaded);
     }
 };
 

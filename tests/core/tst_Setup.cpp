@@ -384,9 +384,8 @@ void TestSetup::browsersFoundOnThisMachine()
     TestEnv env(false);
     fillInstallation();
     const QString program = env.writeFile("bin/chromium", "#!/bin/sh\n");
-    BrowserDetection::findProgram = [&](const QString &name) {
-        return browserProgram && name == "chromium" ? program : QString();
-    };
+    if (browserProgram)
+        env.launcher->installed.insert("chromium", program);
     BrowserDetection::defaultBrowserName = [&] { return defaultBrowser; };
     if (browserProgram)
         env.prompts->expect("Webläsaren " + program + " upptäckt i denna dator", Answer::OK,

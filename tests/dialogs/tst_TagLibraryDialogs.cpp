@@ -138,7 +138,7 @@ void TstTagLibraryDialogs::init()
     m_prompts = m_doc.freshState();
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("ColorText"),
                              QString::number(MarkedText::TextColor));
-    CodeWizard::findProgram = [](const QString &) { return QString(); };
+    m_doc.env()->launcher->installed.clear();
     m_doc.env()->launcher->calls.clear();
     m_doc.env()->launcher->runResult = 0;
     m_form = m_doc.freshDocument();
@@ -262,18 +262,23 @@ void TstTagLibraryDialogs::pickersInAnyCase()
 void TstTagLibraryDialogs::editorChoice()
 {
     const QString file = QStringLiteral("/hem/sys/codelib2.dat");
-    const auto only = [](const QStringList &installed) {
-        return [installed](const QString &p) { return installed.contains(p) ? QStringLiteral("/usr/bin/") + p : QString(); };
+    FakeLauncher *launcher = m_doc.env()->launcher;
+    const auto only = [launcher, file](const QStringList &installed) {
+        launcher->installed.clear();
+        for (const QString &p : installed)
+            launcher->installed.insert(p, QStringLiteral("/usr/bin/") + p);
+        return desktopTextEditorFor(file);
     };
-    QVERIFY(!desktopTextEditorFor(file, only({})).has_value());
+    QVERIFY(!only({}).has_value());
     // Every one waits until the user is done with the file.
-    const auto kate = desktopTextEditorFor(file, only({"kate", "leafpad"}));
+    const auto kate = only({"kate", "leafpad"});
     QCOMPARE(kate->program, QStringLiteral("/usr/bin/kate"));
     QCOMPARE(kate->arguments, (QStringList{"--block", file}));
-    const auto gedit = desktopTextEditorFor(file, only({"mousepad", "gedit"}));
+    const auto gedit = only({"mousepad", "gedit"});
     QCOMPARE(gedit->arguments, (QStringList{"--wait", "--new-window", file}));
-    const auto mousepad = desktopTextEditorFor(file, only({"mousepad"}));
+    const auto mousepad = only({"mousepad"});
     QCOMPARE(mousepad->arguments, (QStringList{"--disable-server", file}));
+    launcher->installed.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -666,9 +671,7 @@ void TstTagLibraryDialogs::editingTheLibraryReadsItAgain()
     CodeWizard *w = openWizard();
     w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<IMG>")));
     w->SubAttribs_Click(1, QStringLiteral("right"));
-    CodeWizard::findProgram = [](const QString &p) {
-        return p == QLatin1String("kwrite") ? QStringLiteral("/usr/bin/kwrite") : QString();
-    };
+    m_doc.env()->launcher->installed.insert(QStringLiteral("kwrite"), QStringLiteral("/usr/bin/kwrite"));
     // What the user does in the editor: a new tag, and IMG gets one more attribute.
     useLibrary(":HTML-VERSION Test 2\r\n<IMG>=BORDER|0,ALIGN|left|right|center\r\n<HR>=SIZE|1\r\n");
     w->Command4_Click();
@@ -690,9 +693,7 @@ void TstTagLibraryDialogs::editingWithoutAnEditorUsesTheOwnEditor()
     useLibrary(TestLibrary);
     CodeWizard *w = openWizard();
     // An editor that does not start counts as none.
-    CodeWizard::findProgram = [](const QString &p) {
-        return p == QLatin1String("gedit") ? QStringLiteral("/usr/bin/gedit") : QString();
-    };
+    m_doc.env()->launcher->installed.insert(QStringLiteral("gedit"), QStringLiteral("/usr/bin/gedit"));
     m_doc.env()->launcher->runResult = std::nullopt;
     // The library opens as plain text in the program's own editor, never as
     // an HTML document; what the user saves there is read again.

@@ -437,15 +437,12 @@ void TstLibraryPages::editRunsTheEditorAndReloads()
     writeLibrary({u"Fet=<B>...</B>"_s});
     CodeLibraryPage page;
     page.LaddaKoder();
-    const auto oldFind = CodeLibraryPage::findProgram;
-    CodeLibraryPage::findProgram = [](const QString &name) {
-        return name == "mousepad"_L1 ? u"/usr/bin/mousepad"_s : QString();
-    };
+    FakeLauncher *launcher = m_doc.env()->launcher;
+    launcher->installed.insert(u"mousepad"_s, u"/usr/bin/mousepad"_s);
     // The editor "changes" the file while the program waits for it.
     writeLibrary({u"Fet=<B>...</B>"_s, u"Kursiv=<I>...</I>"_s});
     page.Command9_Click();
-    CodeLibraryPage::findProgram = oldFind;
-    FakeLauncher *launcher = m_doc.env()->launcher;
+    launcher->installed.clear();
     QCOMPARE(launcher->calls.size(), 1);
     QCOMPARE(launcher->calls.first().program, u"/usr/bin/mousepad"_s);
     QVERIFY(launcher->calls.first().waited);

@@ -558,14 +558,11 @@ void TstDocumentChecks::secondBrowserSearchedAgainOnRequest()
     Services::settings().set(Default, u"PathNS"_s, QString());
     const QString chromium = site() + u"/bin/chromium"_s;
     writeBytes(chromium, "#!/bin/sh\n");
-    const auto oldFind = BrowserDetection::findProgram;
-    BrowserDetection::findProgram = [chromium](const QString &name) {
-        return name == "chromium"_L1 ? chromium : QString();
-    };
+    launcher()->installed.insert(u"chromium"_s, chromium);
     m_doc.prompts()->expect(u"Ingen webläsare för granskning är angiven!"_s, Answer::Yes, u"Programfil saknas"_s);
     m_doc.prompts()->expect(u"Webläsaren "_s + chromium + u" upptäckt"_s, Answer::OK, u"Automatisk koppling till webläsare"_s);
     QVERIFY(!PreviewInNetscape(site() + u"/sida.htm"_s, false));
-    BrowserDetection::findProgram = oldFind;
+    launcher()->installed.clear();
     QVERIFY2(m_doc.prompts()->allUsed(), qPrintable(m_doc.prompts()->pending().join(u", "_s)));
     QCOMPARE(m_doc.prompts()->shown.first().icon, MsgIcon::Question);
     QCOMPARE(Services::settings().get(Default, u"PathNS"_s), chromium);

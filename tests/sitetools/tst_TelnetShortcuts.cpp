@@ -16,31 +16,6 @@ namespace {
 
 const QString Question = u"Vill du använda ett annat program än standard Telnet-program för Unix-emulering?"_s;
 
-// Programs found on the search path while it lives: only those made here.
-class FakePath {
-public:
-    FakePath()
-        : m_old(qgetenv("PATH"))
-    {
-        qputenv("PATH", m_dir.path().toLocal8Bit());
-    }
-    ~FakePath() { qputenv("PATH", m_old); }
-    QString add(const QString &name)
-    {
-        const QString p = m_dir.filePath(name);
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-        return p;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_old;
-};
-
 QByteArray content(const QString &path)
 {
     QFile f(path);
@@ -76,12 +51,14 @@ private Q_SLOTS:
         QFETCH(QStringList, installed);
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
-        const auto find = [&](const QString &name) { return installed.contains(name) ? u"/bin/"_s + name : QString(); };
-        const std::optional<Telnet::Command> cmd = Telnet::inTerminal(u"/usr/bin/telnet"_s, {u"a.se"_s}, find);
+        TestEnv env;
+        for (const QString &name : installed)
+            env.launcher->install(name);
+        const std::optional<Telnet::Command> cmd = Telnet::inTerminal(u"/usr/bin/telnet"_s, {u"a.se"_s});
         QCOMPARE(cmd.has_value(), !program.isEmpty());
         if (!cmd)
             return;
-        QCOMPARE(cmd->program, u"/bin/"_s + program);
+        QCOMPARE(cmd->program, env.launcher->installed.value(program));
         QCOMPARE(cmd->arguments, arguments);
     }
 
@@ -101,10 +78,9 @@ private Q_SLOTS:
         QFETCH(QString, missing);
         QFETCH(QString, package);
         TestEnv env;
-        FakePath path;
         QStringList made;
         for (const QString &p : installed)
-            made << path.add(p);
+            made << env.launcher->install(p);
         env.prompts->expect(Question, Answer::No, u"Välj Telnet-programvara"_s);
         if (!missing.isEmpty())
             env.prompts->expect(u"Filen "_s + missing + u" för Telnet-modulen saknas! Installera paketet "_s + package
@@ -136,9 +112,8 @@ private Q_SLOTS:
     {
         QFETCH(int, secondAnswer);
         TestEnv env;
-        FakePath path;
-        const QString telnet = path.add(u"telnet"_s);
-        const QString xterm = path.add(u"xterm"_s);
+        const QString telnet = env.launcher->install(u"telnet"_s);
+        const QString xterm = env.launcher->install(u"xterm"_s);
         const QString own = env.writeFile(u"program/min-terminal"_s, "#!/bin/sh\n");
         env.prompts->expect(Question, Answer::Yes);
         env.prompts->expect(Question, secondAnswer);

@@ -127,6 +127,20 @@ bool FakeLauncher::openUrl(const QUrl &url)
     return openResult;
 }
 
+QString FakeLauncher::install(const QString &name)
+{
+    const QString path = QStringLiteral("/opt/fake-bin/") + name;
+    installed.insert(name, path);
+    return path;
+}
+
+ProgramsInstalled::ProgramsInstalled(FakeLauncher *launcher, const QStringList &names) : m_launcher(launcher)
+{
+    m_launcher->installed.clear();
+    for (const QString &name : names)
+        m_launcher->install(name);
+}
+
 bool FakeTrash::moveToTrash(const QString &path)
 {
     trashed << path;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -68,10 +69,29 @@ public:
     std::optional<int> runResult = 0;     // no value: "could not be started"
     bool startResult = true;
     bool openResult = true;
+    // The programs the lookup finds, name to full path; no other program is
+    // installed, whatever the machine running the tests has.
+    QHash<QString, QString> installed;
 
     std::optional<int> runAndWait(const QString &program, const QStringList &arguments) override;
     bool startDetached(const QString &program, const QStringList &arguments, const QString &workingDir) override;
     bool openUrl(const QUrl &url) override;
+    QString findProgram(const QString &name) override { return installed.value(name); }
+    // Makes the program installed in a made-up folder; returns its full path.
+    QString install(const QString &name);
+};
+
+// The programs installed for as long as it lives, and no others.
+class ProgramsInstalled {
+public:
+    ProgramsInstalled(FakeLauncher *launcher, const QStringList &names);
+    ~ProgramsInstalled() { m_launcher->installed.clear(); }
+    ProgramsInstalled(const ProgramsInstalled &) = delete;
+    ProgramsInstalled &operator=(const ProgramsInstalled &) = delete;
+    QString path(const QString &name) const { return m_launcher->installed.value(name); }
+
+private:
+    FakeLauncher *m_launcher;
 };
 
 class FakeClock : public Clock {

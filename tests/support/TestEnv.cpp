@@ -43,9 +43,9 @@ TestEnv::TestEnv(bool withInstall)
     auto m = std::make_unique<FakeModal>();
     modal = m.get();
     Services::setModal(std::move(m));
-    // No browser of the machine running the tests is found; a test that
-    // wants one puts it here.
-    BrowserDetection::findProgram = [](const QString &) { return QString(); };
+    // No default browser of the machine running the tests is found (nor,
+    // through the fake launcher, any of its programs); a test that wants one
+    // puts it here.
     BrowserDetection::defaultBrowserName = [] { return QString(); };
     if (withInstall)
         AppPaths::ensureInstalled();

@@ -122,7 +122,7 @@ bool EditTextFile(const QString &path)
     return true;
 }
 
-std::optional<TextEditorCommand> desktopTextEditorFor(const QString &file, const FindProgram &findProgram)
+std::optional<TextEditorCommand> desktopTextEditorFor(const QString &file)
 {
     struct Known {
         const char *program;
@@ -136,16 +136,16 @@ std::optional<TextEditorCommand> desktopTextEditorFor(const QString &file, const
         {"leafpad", {}},
     };
     for (const Known &k : known) {
-        const QString path = findProgram(QString::fromLatin1(k.program));
+        const QString path = Services::launcher().findProgram(QString::fromLatin1(k.program));
         if (!path.isEmpty())
             return TextEditorCommand{path, k.waitArguments + QStringList{file}};
     }
     return std::nullopt;
 }
 
-bool EditListFile(const QString &path, const FindProgram &findProgram)
+bool EditListFile(const QString &path)
 {
-    if (const std::optional<TextEditorCommand> editor = desktopTextEditorFor(path, findProgram))
+    if (const std::optional<TextEditorCommand> editor = desktopTextEditorFor(path))
         if (RunAndWait(editor->program, editor->arguments))
             return true;
     return EditTextFile(path);

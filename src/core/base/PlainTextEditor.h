@@ -2,7 +2,6 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "platform/TextCodec.h"
@@ -48,17 +47,15 @@ bool EditTextFile(const QString &path);
 // installed one of a short list, with the arguments that make it stay until
 // the user closes the file (a second start of some editors hands the file to
 // the one already running and returns at once). Nothing when none is found.
-// findProgram gives a program's full path, empty when it is not installed.
 struct TextEditorCommand {
     QString program;
     QStringList arguments;
 };
-using FindProgram = std::function<QString(const QString &program)>;
-std::optional<TextEditorCommand> desktopTextEditorFor(const QString &file, const FindProgram &findProgram);
+std::optional<TextEditorCommand> desktopTextEditorFor(const QString &file);
 
 // One of the program's own list files (the tag library, the code library,
 // the link lists) edited by the user as plain text: in the desktop's text
 // editor when one is installed and starts, else in the editor window above;
 // never as an HTML document. Returns when the editing is done, so the caller
 // reads its list again. False when the file could not be opened.
-bool EditListFile(const QString &path, const FindProgram &findProgram);
+bool EditListFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/AppPaths.h"
 #include "platform/Services.h"
 
 std::optional<QString> storedPreference(const char *section, const char *key)
@@ -12,6 +13,11 @@ std::optional<QString> storedPreference(const char *section, const char *key)
 void storePreference(const char *section, const char *key, const QString &text)
 {
     Services::settings().set(QString::fromUtf8(section), QString::fromUtf8(key), text);
+}
+
+QString FolderPref::fallback() const
+{
+    return AppPaths::path(QString::fromUtf8(installFolder));
 }
 
 namespace PrefRules {

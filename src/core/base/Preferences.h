@@ -61,6 +61,26 @@ std::optional<bool> parseExactOne(const QString &text);
 std::optional<bool> parseNumberOne(const QString &text);
 } // namespace PrefRules
 
+// A folder preference whose default is a folder of the installation: it
+// cannot be a constant, as the installation folder is known only at run time.
+struct FolderPref {
+    const char *section;
+    const char *key;
+    // The default: this folder of the installation folder.
+    const char *installFolder;
+
+    QString sectionName() const { return QString::fromUtf8(section); }
+    QString keyName() const { return QString::fromUtf8(key); }
+    // The full path of the default folder.
+    QString fallback() const;
+    // The stored text; no value when the key is missing.
+    std::optional<QString> stored() const { return storedPreference(section, key); }
+    // The value in force: the stored text as it stands (the empty one too),
+    // the default folder only when the key is missing.
+    QString get() const { return stored().value_or(fallback()); }
+    void set(const QString &text) const { storePreference(section, key, text); }
+};
+
 // Inside a namespace: several windows have controls of the same names.
 namespace Prefs {
 
@@ -78,5 +98,8 @@ inline constexpr Pref<bool> AddStopTaggs{DefaultSectionName, "AddStopTaggs", fal
 // Checks run when a document is saved: links and the code.
 inline constexpr Pref<bool> ChkBrokenLinks{DefaultSectionName, "ChkBrokenLinks", false, PrefRules::parseExactOne};
 inline constexpr Pref<bool> ChkCodeYes{DefaultSectionName, "ChkCodeYes", false, PrefRules::parseExactOne};
+// The working folder of documents never saved. The settings load puts the
+// default folder in when the stored text is empty or missing.
+inline constexpr FolderPref StandKat{DefaultSectionName, "StandKat", "nyafiler"};
 
 } // namespace Prefs

@@ -23,18 +23,8 @@
 #include "core/settings/GlobSetup.h"
 #include "core/base/Helpers.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Services.h"
-
-namespace {
-QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Favourite folders in the settings

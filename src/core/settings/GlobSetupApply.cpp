@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include "core/base/AppState.h"
@@ -18,6 +17,7 @@
 #include "core/settings/GlobSetup.h"
 #include "core/help/Help.h"
 #include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/PlainTextEditor.h"
 #include "platform/AppPaths.h"
@@ -124,7 +124,7 @@ void GlobSetup::Command10_Click()
 void GlobSetup::Command9_Click()
 {
     const QString folder = StandKat->text();
-    put(QStringLiteral("StandKat"), folder);
+    Prefs::StandKat.set(folder);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         QDir().mkdir(folder);   // a folder that cannot be made is left to the next LoadSetup
     msgBox(QStringLiteral("Viktigt"), QStringLiteral("Standard arbetskatalog förändras ej förrän du skapar ett nytt dokument!"),
@@ -407,7 +407,7 @@ std::optional<DesktopLaunch> DesktopSettings::find(Panel panel)
     });
     for (const DesktopEntry &d : order) {
         for (const PanelProgram &p : d.panels.value(panel)) {
-            const QString found = QStandardPaths::findExecutable(QString::fromLatin1(p.program));
+            const QString found = Services::launcher().findProgram(QString::fromLatin1(p.program));
             if (!found.isEmpty())
                 return DesktopLaunch{found, p.arguments};
         }

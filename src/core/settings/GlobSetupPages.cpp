@@ -18,17 +18,9 @@
 
 #include "core/pickers/FolderBrowser.h"
 #include "core/settings/GlobSetup.h"
+#include "platform/Controls.h"
 
 namespace {
-
-QPushButton *button(QWidget *parent, const QString &text, const QString &tip = QString())
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
 
 QLabel *note(QWidget *parent, const QString &text)
 {
@@ -68,7 +60,8 @@ void yesNo(QWidget *parent, QRadioButton *&yes, QRadioButton *&no, QVBoxLayout *
 // The apply button at the foot of a page.
 QPushButton *applyRow(QWidget *parent, QVBoxLayout *into, QWidget *leftWidget = nullptr)
 {
-    auto *apply = button(parent, QStringLiteral("Verkställ"), QStringLiteral("Spara inställningarna på denna sida"));
+    auto *apply = makeButton(QStringLiteral("Verkställ"),
+                             QStringLiteral("Spara inställningarna på denna sida"), parent);
     apply->setMinimumWidth(100);
     into->addStretch(1);
     auto *row = new QHBoxLayout;
@@ -90,7 +83,7 @@ QHBoxLayout *editWithBrowse(QLineEdit *edit, QPushButton *browse)
 
 QPushButton *helpButton(QWidget *parent, const QString &tip)
 {
-    auto *b = button(parent, QStringLiteral("?"), tip);
+    auto *b = makeButton(QStringLiteral("?"), tip, parent);
     b->setFixedWidth(28);
     return b;
 }
@@ -132,8 +125,8 @@ void GlobSetup::createPages()
         QWidget *b = Box[0];
         PathNS = new QLineEdit(b);
         PathIE = new QLineEdit(b);
-        Command4 = button(b, QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Netscape"));
-        Command33 = button(b, QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Internet Explorer"));
+        Command4 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Netscape"), b);
+        Command33 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Internet Explorer"), b);
         lay[0]->addWidget(note(b, QStringLiteral("Ange var webläsarna finns, så att du kan granska dina dokument "
                                                  "som hemsidor direkt från programmet.")));
         lay[0]->addWidget(new QLabel(QStringLiteral("Sökväg till Netscape:"), b));
@@ -192,11 +185,11 @@ void GlobSetup::createPages()
         lay[5]->addWidget(note(b, QStringLiteral("Här öppnar du skrivbordets egna inställningar. En knapp som inte "
                                                  "kan användas på den här datorn är grå; håll muspekaren över den "
                                                  "för att se varför.")));
-        Command42 = button(b, QStringLiteral("Anpassa tangenter, mus etc för handikappade personer"));
-        Command43 = button(b, QStringLiteral("Ställ in skärmupplösning, antal färger i skärmbild etc..."));
-        Command44 = button(b, QStringLiteral("Ändra på grundfärgerna i Windows menyer och fönster"));
-        Command45 = button(b, QStringLiteral("Ändra på inställningar för musknapparna"));
-        Command46 = button(b, QStringLiteral("Starta Kontrollpanelen för att ändra på valfria inställningar"));
+        Command42 = makeButton(QStringLiteral("Anpassa tangenter, mus etc för handikappade personer"), b);
+        Command43 = makeButton(QStringLiteral("Ställ in skärmupplösning, antal färger i skärmbild etc..."), b);
+        Command44 = makeButton(QStringLiteral("Ändra på grundfärgerna i Windows menyer och fönster"), b);
+        Command45 = makeButton(QStringLiteral("Ändra på inställningar för musknapparna"), b);
+        Command46 = makeButton(QStringLiteral("Starta Kontrollpanelen för att ändra på valfria inställningar"), b);
         for (QPushButton *p : {Command42, Command43, Command44, Command45, Command46}) {
             p->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 10px;"));
             lay[5]->addWidget(p);
@@ -212,7 +205,7 @@ void GlobSetup::createPages()
         lay[6]->addWidget(question(b, QStringLiteral("Hur skall logotypen infogas?")));
         yesNo(b, Sidhuvud, Sidfot, lay[6], QStringLiteral("Som sidhuvud"), QStringLiteral("Som sidfot"));
         SidfotLogo = new QLineEdit(b);
-        OpenLogo = button(b, QStringLiteral("Bläddra..."), QStringLiteral("Välj bild för logotype"));
+        OpenLogo = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Välj bild för logotype"), b);
         SidfotText = new QLineEdit(b);
         SidFotUrl = new QLineEdit(b);
         MailText = new QLineEdit(b);
@@ -223,7 +216,7 @@ void GlobSetup::createPages()
         form->addRow(QStringLiteral("Adress till hemsida:"), SidFotUrl);
         form->addRow(QStringLiteral("Epost-adress:"), MailText);
         lay[6]->addLayout(form);
-        Command50 = button(b, QStringLiteral("Egna val för meta"));
+        Command50 = makeButton(QStringLiteral("Egna val för meta"), b);
         Command18 = applyRow(b, lay[6], Command50);
     }
 
@@ -276,7 +269,7 @@ void GlobSetup::createPages()
     {
         QWidget *b = Box[8];
         PhotoEdit = new QLineEdit(b);
-        Command5 = button(b, QStringLiteral("Bläddra..."), QStringLiteral("Välj bildredigerings-program"));
+        Command5 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Välj bildredigerings-program"), b);
         lay[8]->addWidget(note(b, QStringLiteral("Ange det program som du vill använda när du redigerar bilder "
                                                  "från Orbelune.")));
         lay[8]->addWidget(new QLabel(QStringLiteral("Valt program för bildredigering:"), b));
@@ -291,7 +284,7 @@ void GlobSetup::createPages()
         yesNo(b, BrYes, BrNo, lay[9]);
         lay[9]->addWidget(note(b, QStringLiteral("Om du väljer Ja infogas koden <BR> för radbrytning varje gång du "
                                                  "trycker på Enter i dokumentet.")));
-        Command25 = button(b, QStringLiteral("Fler tips"), QStringLiteral("Mer om automatisk radbrytning"));
+        Command25 = makeButton(QStringLiteral("Fler tips"), QStringLiteral("Mer om automatisk radbrytning"), b);
         Command22 = applyRow(b, lay[9], Command25);
     }
 
@@ -304,8 +297,8 @@ void GlobSetup::createPages()
                                                   "skriver, så att texten visas rätt i alla webläsare.")));
         lay[10]->addWidget(note(b, QStringLiteral("Övriga tecken som konverteras via funktionen \"Konvertera\":")));
         const QString tip = QStringLiteral("Öppna teckentabell för redigering...");
-        Command40 = button(b, QStringLiteral("Konfigurera standard teckentabell"), tip);
-        Command41 = button(b, QStringLiteral("Konfigurera numerisk teckentabell"), tip);
+        Command40 = makeButton(QStringLiteral("Konfigurera standard teckentabell"), tip, b);
+        Command41 = makeButton(QStringLiteral("Konfigurera numerisk teckentabell"), tip, b);
         auto *row = new QHBoxLayout;
         row->addWidget(Command40);
         row->addWidget(Command41);
@@ -323,7 +316,7 @@ void GlobSetup::createPages()
         Dir1 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders, b);
         Dir1->setLabels(QStringLiteral("Enhet:"), QStringLiteral("Katalog:"), QString());
         lay[11]->addWidget(Dir1, 1);
-        Command9 = button(b, QStringLiteral("Verkställ"), QStringLiteral("Spara inställningarna på denna sida"));
+        Command9 = makeButton(QStringLiteral("Verkställ"), QStringLiteral("Spara inställningarna på denna sida"), b);
         Command9->setMinimumWidth(100);
         auto *row = new QHBoxLayout;
         row->addStretch(1);
@@ -337,10 +330,10 @@ void GlobSetup::createPages()
         lay[12]->addWidget(note(b, QStringLiteral("Här ändrar du hur knapparna i Flik-menyn visas. Ändringarna syns "
                                                   "direkt i menyerna.")));
         Frame1 = new QGroupBox(QStringLiteral("Utseende på knappar"), b);
-        Command34 = button(Frame1, QStringLiteral("Standard"));
-        Command24 = button(Frame1, QStringLiteral("Både ikoner och texter"));
-        Command13 = button(Frame1, QStringLiteral("Endast texter"));
-        Command7 = button(Frame1, QStringLiteral("Endast ikoner"));
+        Command34 = makeButton(QStringLiteral("Standard"), Frame1);
+        Command24 = makeButton(QStringLiteral("Både ikoner och texter"), Frame1);
+        Command13 = makeButton(QStringLiteral("Endast texter"), Frame1);
+        Command7 = makeButton(QStringLiteral("Endast ikoner"), Frame1);
         auto *f1 = new QGridLayout(Frame1);
         f1->addWidget(Command34, 0, 0);
         f1->addWidget(Command24, 0, 1);
@@ -348,10 +341,10 @@ void GlobSetup::createPages()
         f1->addWidget(Command7, 1, 1);
 
         PosBox = new QGroupBox(QStringLiteral("Position på knapptexter"), b);
-        Command37 = button(PosBox, QStringLiteral("Under ikon"));
-        Command36 = button(PosBox, QStringLiteral("Över ikon"));
-        Command35 = button(PosBox, QStringLiteral("Vänster om ikon"));
-        Command3 = button(PosBox, QStringLiteral("Höger om ikon"));
+        Command37 = makeButton(QStringLiteral("Under ikon"), PosBox);
+        Command36 = makeButton(QStringLiteral("Över ikon"), PosBox);
+        Command35 = makeButton(QStringLiteral("Vänster om ikon"), PosBox);
+        Command3 = makeButton(QStringLiteral("Höger om ikon"), PosBox);
         auto *pos = new QGridLayout(PosBox);
         pos->addWidget(Command37, 0, 0);
         pos->addWidget(Command36, 0, 1);
@@ -359,8 +352,8 @@ void GlobSetup::createPages()
         pos->addWidget(Command3, 1, 1);
 
         Frame3 = new QGroupBox(QStringLiteral("Justera flikarna på Flik-menyn"), b);
-        Command48 = button(Frame3, QStringLiteral("Placera flikarna under knapparna"));
-        Command47 = button(Frame3, QStringLiteral("Placera flikarna ovanför knapparna"));
+        Command48 = makeButton(QStringLiteral("Placera flikarna under knapparna"), Frame3);
+        Command47 = makeButton(QStringLiteral("Placera flikarna ovanför knapparna"), Frame3);
         auto *f3 = new QHBoxLayout(Frame3);
         f3->addWidget(Command48);
         f3->addWidget(Command47);
@@ -373,11 +366,11 @@ void GlobSetup::createPages()
         Picture4->setFixedSize(220, 90);
         Picture4->setFrameShape(QFrame::StyledPanel);
         Picture4->setAlignment(Qt::AlignCenter);
-        Command38 = button(Frame2, QStringLiteral("Använd bild"),
-                           QStringLiteral("Använd markerad bild som bakgrundsbild i menyerna..."));
+        Command38 = makeButton(QStringLiteral("Använd bild"),
+                               QStringLiteral("Använd markerad bild som bakgrundsbild i menyerna..."), Frame2);
         Command38->setEnabled(false);
-        Command31 = button(Frame2, QStringLiteral("Ta bort"),
-                           QStringLiteral("Använd ingen bild alls som bakgrundsbild i menyerna..."));
+        Command31 = makeButton(QStringLiteral("Ta bort"),
+                               QStringLiteral("Använd ingen bild alls som bakgrundsbild i menyerna..."), Frame2);
         auto *f2 = new QGridLayout(Frame2);
         f2->addWidget(File1, 0, 0, 3, 1);
         f2->addWidget(Picture4, 0, 1, 1, 2);
@@ -415,9 +408,9 @@ void GlobSetup::createPages()
         Statbar->setTextFormat(Qt::PlainText);
         Statbar->setMinimumHeight(Statbar->fontMetrics().height() + 8);
         lay[13]->addWidget(Statbar);
-        FavButt = button(b, QStringLiteral("Spara som bokmärke"),
-                         QStringLiteral("Klicka här för att spara ovan katalog som bokmärke"));
-        Command27 = button(b, QStringLiteral("Radera bokmärke"), QStringLiteral("Töm vald plats"));
+        FavButt = makeButton(QStringLiteral("Spara som bokmärke"),
+                             QStringLiteral("Klicka här för att spara ovan katalog som bokmärke"), b);
+        Command27 = makeButton(QStringLiteral("Radera bokmärke"), QStringLiteral("Töm vald plats"), b);
         auto *row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(FavButt);
@@ -437,12 +430,12 @@ void GlobSetup::createPages()
         ColorText = new ColorSwatch(b);
         EditBackCol = new ColorSwatch(b);
         const QString tip = QStringLiteral("Öppna färghanterare");
-        CodeColor = button(b, QStringLiteral("Ändra"), tip);
-        CommentColor = button(b, QStringLiteral("Ändra"), tip);
-        Command29 = button(b, QStringLiteral("Ändra"), tip);
-        Command30 = button(b, QStringLiteral("Ändra"), tip);
-        Command32 = button(b, QStringLiteral("Ändra"), tip);
-        Command17 = button(b, QStringLiteral("Ändra"), tip);
+        CodeColor = makeButton(QStringLiteral("Ändra"), tip, b);
+        CommentColor = makeButton(QStringLiteral("Ändra"), tip, b);
+        Command29 = makeButton(QStringLiteral("Ändra"), tip, b);
+        Command30 = makeButton(QStringLiteral("Ändra"), tip, b);
+        Command32 = makeButton(QStringLiteral("Ändra"), tip, b);
+        Command17 = makeButton(QStringLiteral("Ändra"), tip, b);
         struct Row {
             const char *caption;
             ColorSwatch *swatch;
@@ -485,8 +478,10 @@ void GlobSetup::createPages()
         limit->addStretch(1);
         lay[14]->addLayout(limit);
 
-        Command1 = button(b, QStringLiteral("Standard"), QStringLiteral("Återställ till grön och röd färgsättning"));
-        Command8 = button(b, QStringLiteral("Orbelune"), QStringLiteral("Återställ till blå och vinröd färgsättning"));
+        Command1 = makeButton(QStringLiteral("Standard"),
+                              QStringLiteral("Återställ till grön och röd färgsättning"), b);
+        Command8 = makeButton(QStringLiteral("Orbelune"),
+                              QStringLiteral("Återställ till blå och vinröd färgsättning"), b);
         auto *presets = new QHBoxLayout;
         presets->addWidget(new QLabel(QStringLiteral("Förvalda färgsättningar:"), b));
         presets->addWidget(Command1);
@@ -510,7 +505,7 @@ void GlobSetup::createPages()
         form->addRow(QStringLiteral("Beskrivning av innehåll:"), DefOpenValuesDescription);
         form->addRow(QStringLiteral("Sökord för sökmaskiner:"), DefOpenValuesKeywords);
         lay[15]->addLayout(form);
-        Command49 = button(b, QStringLiteral("Ange egen logotype"));
+        Command49 = makeButton(QStringLiteral("Ange egen logotype"), b);
         Command10 = applyRow(b, lay[15], Command49);
     }
 

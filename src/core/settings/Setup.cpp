@@ -178,13 +178,13 @@ void LoadSetup()
     s.KonvSweCharOn = konv ? 1 : 0;
 
     // The standard folder of new documents; a folder that cannot be made is no failure.
-    const QString standKat = read(QStringLiteral("StandKat"), QString());
+    const QString standKat = Prefs::StandKat.stored().value_or(QString());
     if (standKat.isEmpty()) {
-        const QString folder = app + QStringLiteral("/nyafiler");
+        const QString folder = Prefs::StandKat.fallback();
         if (!QFileInfo(folder).isDir())
             QDir().mkdir(folder);
         dlg->StandKat->setText(folder);
-        store.set(Default, QStringLiteral("StandKat"), folder);
+        Prefs::StandKat.set(folder);
     } else {
         if (!QFileInfo(standKat).isDir())
             QDir().mkdir(standKat);

@@ -134,7 +134,7 @@ void settleInterruptedSaves()
     QStringList folders;
     for (const auto &entry : Services::settings().list(QStringLiteral("Recent Files")))
         folders.append(QFileInfo(entry.second).absolutePath());
-    folders.append(Services::settings().get(QStringLiteral("Default"), QStringLiteral("StandKat")));
+    folders.append(Prefs::StandKat.get());
     folders.removeAll(QString());
     folders.removeDuplicates();
     resolveInterruptedSavesIn(folders);

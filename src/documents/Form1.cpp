@@ -20,7 +20,6 @@
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
-#include "sidepanel/SidePanel.h"
 
 namespace {
 
@@ -125,7 +124,6 @@ void Form1::Form_Activate()
     else
         SetDocNotEdited();
     SelectDocTab(Caption());
-    SidePanelDocumentActivated();
     Q_EMIT DocumentEvents::instance().activated(this);
 }
 

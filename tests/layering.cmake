@@ -31,22 +31,6 @@ set(allowed
   "dialogs/UrlBox.cpp -> media/PictureSize.h"
   # dialogs -> sidepanel: rooms of one level that reach each other directly instead of through a request seam
   "dialogs/TableboxTemplates.cpp -> sidepanel/FileKinds.h"
-  # documents -> commands: the tool state told of opened and closed documents
-  "documents/DocumentSlots.cpp -> commands/ToolState.h"
-  "documents/OpenSave.cpp -> commands/ToolState.h"
-  # documents -> dialogs: colour coding and typing assistance use the colour dialog and the tag library
-  "documents/ColorCoding.cpp -> dialogs/Colorboxen.h"
-  "documents/Form1Keys.cpp -> dialogs/HtmlAttrib.h"
-  "documents/SyntaxHelp.cpp -> dialogs/HtmlAttrib.h"
-  "documents/SyntaxHelp.cpp -> dialogs/TagLibrary.h"
-  # documents -> sidepanel: the side panel told of opened, saved and closed documents
-  "documents/DocumentSlots.cpp -> sidepanel/SidePanel.h"
-  "documents/Form1.cpp -> sidepanel/SidePanel.h"
-  "documents/OpenSave.cpp -> sidepanel/SidePanel.h"
-  "documents/Openmenu.cpp -> sidepanel/SidePanel.h"
-  # documents -> sitetools: link and code checks run on open and save
-  "documents/OpenSave.cpp -> sitetools/SiteServices.h"
-  "documents/RecentFiles.cpp -> sitetools/SiteServices.h"
   # sidepanel -> dialogs: rooms of one level that reach each other directly instead of through a request seam
   "sidepanel/CodeLibraryPage.cpp -> dialogs/CodeWizard.h"
   "sidepanel/FilePage.cpp -> dialogs/UrlBox.h"

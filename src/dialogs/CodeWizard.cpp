@@ -29,7 +29,7 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
-#include "dialogs/TagLibrary.h"
+#include "documents/TagLibrary.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"

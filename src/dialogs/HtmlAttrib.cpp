@@ -10,7 +10,7 @@
 
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
-#include "dialogs/TagLibrary.h"
+#include "documents/TagLibrary.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -34,6 +34,27 @@ PieceRole roleInside(const QString &tag)
 }
 
 } // namespace
+
+void ShowAttribPopup()
+{
+    // A fresh load, so the list belongs to the tag selected now.
+    HtmlAttrib::unload();
+    HtmlAttrib *dialog = HtmlAttrib::instance();
+    if (dialog->Hotmeny->count() == 0) {
+        HtmlAttrib::unload();
+        msgBox(QStringLiteral("Addera attribut till markerad kod"),
+               QStringLiteral("Det finns inga fler oanvända attribut för markerad html-kod..."), MsgIcon::Information,
+               MsgButtons::OK, 0, true);
+        return;
+    }
+    Services::modal().exec(dialog);
+}
+
+void CloseAttribPopup()
+{
+    if (HtmlAttrib::isLoaded())
+        HtmlAttrib::unload();
+}
 
 HtmlAttrib::HtmlAttrib()
 {

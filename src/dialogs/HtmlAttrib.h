@@ -40,3 +40,10 @@ private:
     QString chosenEntry() const;
     void updateButtons();
 };
+
+// The editor's attribute pop-up: a fresh load for the tag text selected in the
+// active editor, shown modally, or a notice when that tag has no attribute
+// left to add.
+void ShowAttribPopup();
+// Closes the pop-up when it is open.
+void CloseAttribPopup();

@@ -12,7 +12,7 @@
 #include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
 #include "core/info/StatusWindows.h"
-#include "dialogs/Colorboxen.h"
+#include "documents/DialogRequests.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
@@ -182,7 +182,7 @@ void LoadDocTextColored(int slot, const QString &text)
         DocStates()[form->Tag].Dirty = false;
     ed->document()->setModified(false);
     // The page colours samples show the active document's colours.
-    ReadBodyColors();
+    DialogRequests::readPageColors();
     ShowActiveDocEdited();
     HideWaitAnim();
     QCoreApplication::processEvents();

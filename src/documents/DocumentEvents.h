@@ -1,16 +1,36 @@
 #pragma once
 #include <QObject>
+#include <QString>
 
 class Form1;
 
-// What happens to the document windows, for the windows above this room
-// that show something of the active document and must follow it.
+// What happens to the document windows, for the rooms above this one, which
+// this room may not call. Each signal is emitted at its step of the documents'
+// own work, which goes on only when every receiver has run: a receiver
+// connected directly works in the order of those steps.
 class DocumentEvents : public QObject {
     Q_OBJECT
 public:
     static DocumentEvents &instance();
 
 Q_SIGNALS:
+    // A document is about to stand in a window of its own: a new one (its
+    // window already shown), or a file read whole, before its window is made.
+    void opening();
+    // An opened file's text stands in its window and does not count as
+    // unchanged yet: what marks the text now is no edit of the user's. path
+    // is the file.
+    void loaded(Form1 *document, const QString &path);
+    // A file was opened into its window and counts as unchanged: the last
+    // step of opening it. path is the file as the working folder names it.
+    void opened(Form1 *document, const QString &path);
+    // The user opened path with a command (the open dialog), not at start-up
+    // and not as one of a project's documents.
+    void openedByUser(const QString &path);
+    // A document is about to be saved; it was made the active one.
+    void saving(Form1 *document);
+    // A save to path has ended: written tells whether the file was written.
+    void saveEnded(const QString &path, bool written);
     // A document window became the active one.
     void activated(Form1 *document);
     // The last document window has closed.

@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QPointer>
 
-#include "commands/ToolState.h"
 #include "core/base/AppState.h"
 #include "core/base/MainWindow.h"
 #include "documents/DocumentEvents.h"
@@ -20,7 +19,6 @@
 #include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
-#include "sidepanel/SidePanel.h"
 
 namespace {
 
@@ -178,13 +176,11 @@ void RemoveDocTool(int slot)
 
 void DocumentsEmptied()
 {
-    SidePanelTreeInit();
-    DisableDocTools();
+    Q_EMIT DocumentEvents::instance().lastClosed();
     // With no document left the status band speaks of none.
     SetDocNotEdited();
     if (CommandTool *t = StatusTool(QStringLiteral("RowCount")))
         t->setCaption(QStringLiteral("Rad: 0 / 0"));
-    Q_EMIT DocumentEvents::instance().lastClosed();
 }
 
 Form1 *NewDocument()
@@ -202,7 +198,7 @@ Form1 *NewDocument()
     form->StartTid->setText(StartTimeText());
     DocStates()[slot].Dirty = false;
     ShowDocWindow(form);
-    EnableDocTools();
+    Q_EMIT DocumentEvents::instance().opening();
     SetColorText();
     DocStates()[slot].Dirty = false;
     SetDocNotEdited();

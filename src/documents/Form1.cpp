@@ -19,7 +19,6 @@
 #include "documents/Documents.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
-#include "sidepanel/SidePanel.h"
 
 namespace {
 
@@ -123,7 +122,6 @@ void Form1::Form_Activate()
     else
         SetDocNotEdited();
     SelectDocTab(Caption());
-    SidePanelDocumentActivated();
     Q_EMIT DocumentEvents::instance().activated(this);
 }
 

@@ -13,8 +13,8 @@
 #include "core/base/AppState.h"
 #include "core/help/Help.h"
 #include "core/base/MainWindow.h"
-#include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"
+#include "documents/DialogRequests.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
@@ -352,8 +352,7 @@ void Form1::Text1_KeyUp(int keyCode, int)
 
 void Form1::Text1_MouseDown(int, int, int, int)
 {
-    if (HtmlAttrib::isLoaded())
-        HtmlAttrib::unload();
+    DialogRequests::closeAttributeDialog();
 }
 
 void Form1::Text1_MouseMove(int, int, int x, int)
@@ -388,7 +387,7 @@ void Form1::Text1_MouseUp(int button, int, int x, int y)
         Text1->setSelStart(clicked);
         return;
     }
-    ShowAttribPopup();
+    DialogRequests::showAttributeDialog();
 }
 
 void Form1::MoreHlp_Click()

@@ -4,13 +4,11 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "commands/ToolState.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
-#include "core/base/Preferences.h"
-#include "core/info/StatusWindows.h"
 #include "core/base/Version.h"
 #include "documents/ColorCoding.h"
+#include "documents/DocumentEvents.h"
 #include "documents/DocumentFile.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
@@ -26,8 +24,6 @@
 #include "platform/SafeWrite.h"
 #include "platform/SaveRecovery.h"
 #include "platform/Services.h"
-#include "sidepanel/SidePanel.h"
-#include "sitetools/SiteServices.h"
 
 namespace {
 
@@ -162,7 +158,8 @@ bool OpenDocument(const QString &path)
     }
     AppState &st = state();
     BusyCursor wait;
-    EnableDocTools();
+    DocumentEvents &events = DocumentEvents::instance();
+    Q_EMIT events.opening();
     const int slot = GetFreeDocIndex();
     Form1 *form = DocWindows()[slot];
     if (!form)
@@ -191,14 +188,11 @@ bool OpenDocument(const QString &path)
     // The row display was last set while the window was still empty.
     ShowRowCount();
     doc->StartTid->setText(StartTimeText());
-    if (Prefs::ChkBrokenLinks.get()) {
-        CheckBrokenLinks(doc->Text1->text(), fileName);
-        HideStatus();
-    }
+    Q_EMIT events.loaded(doc, path);
     if (slot < DocStates().size())
         DocStates()[slot].Dirty = false;
     ShowActiveDocEdited();
-    ShowDocNoteAtOpen(st.WorkDir + fileName);
+    Q_EMIT events.opened(doc, st.WorkDir + fileName);
     return true;
 }
 
@@ -240,8 +234,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
     // The stamp rewrite and the code check look at the active document.
     ActivateDocWindow(doc);
     UpdateCreatedStamp(doc);
-    if (Prefs::ChkCodeYes.get())
-        GranskaHtmlCodes();
+    Q_EMIT DocumentEvents::instance().saving(doc);
     if (!doc)
         return false;
     // A name picked in a dialog may be another file that exists: Enter keeps it.
@@ -289,7 +282,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
                 SetDocNotEdited();
         }
         QCoreApplication::processEvents();
-        FillFileTypeTree();
+        Q_EMIT DocumentEvents::instance().saveEnded(path, ok);
     }
     return ok;
 }

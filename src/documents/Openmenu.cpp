@@ -37,13 +37,13 @@
 #include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/Version.h"
+#include "documents/DocumentEvents.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
-#include "sidepanel/SidePanel.h"
 
 namespace {
 
@@ -765,7 +765,7 @@ void registerOpenmenuCommands()
         // A file that could not be opened is neither shown nor remembered.
         if (!OpenDocument(file))
             return;
-        LoadTreeDocument(file);
+        Q_EMIT DocumentEvents::instance().openedByUser(file);
         AddRecentFile(file);
     });
 }

@@ -13,7 +13,6 @@
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
-#include "sitetools/SiteServices.h"
 
 namespace {
 

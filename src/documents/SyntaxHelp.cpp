@@ -1,6 +1,5 @@
 #include "SyntaxHelp.h"
 
-#include <QListWidget>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,8 +18,7 @@
 #include "core/help/Help.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/MainWindow.h"
-#include "dialogs/HtmlAttrib.h"
-#include "dialogs/TagLibrary.h"
+#include "documents/TagLibrary.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
@@ -352,21 +350,6 @@ void ShowTagFamilyHint(QString &name)
     ShowAssistTip(QStringLiteral("Klicka här om du vill veta hur du kan hantera \"") + topic
                       + QStringLiteral("\" i detta program..."),
                   topic);
-}
-
-void ShowAttribPopup()
-{
-    // A fresh load, so the list belongs to the tag selected now.
-    HtmlAttrib::unload();
-    HtmlAttrib *dialog = HtmlAttrib::instance();
-    if (dialog->Hotmeny->count() == 0) {
-        HtmlAttrib::unload();
-        msgBox(QStringLiteral("Addera attribut till markerad kod"),
-               QStringLiteral("Det finns inga fler oanvända attribut för markerad html-kod..."), MsgIcon::Information,
-               MsgButtons::OK, 0, true);
-        return;
-    }
-    Services::modal().exec(dialog);
 }
 
 void HelpOnSelText()

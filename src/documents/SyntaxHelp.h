@@ -4,9 +4,8 @@
 
 class QWidget;
 
-// The syntax-help line under the editor, the automatic end tag, the tag-family
-// tip and the attribute pop-up, all started by the editor's key and mouse
-// handling.
+// The syntax-help line under the editor, the automatic end tag and the
+// tag-family tip, all started by the editor's key handling.
 
 // Shows the help line for a tag typed so far ("<table "); trims the argument
 // in place and remembers it as the tag whose end tag may follow.
@@ -16,8 +15,6 @@ void ShowSyntaxHelp(QString &tag);
 QString AddEndTag(QString &tag);
 // Offers the tip assistant's hint for a tag name (the text after "<").
 void ShowTagFamilyHint(QString &name);
-// Opens the attribute dialog for the tag text selected in the active editor.
-void ShowAttribPopup();
 // Lays out the active document window: 1 without the help line, 2 with it.
 void ArrangeSyntaxHelp(int mode);
 // The command "HelpSeltext": help on the selected text.

@@ -15,7 +15,7 @@
 #include "core/pickers/Pickers.h"
 #include "dialogs/CodeWizard.h"
 #include "dialogs/HtmlAttrib.h"
-#include "dialogs/TagLibrary.h"
+#include "documents/TagLibrary.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"

@@ -23,7 +23,7 @@
 #include "dialogs/MailLink.h"
 #include "dialogs/StyleInsert.h"
 #include "dialogs/Tablebox.h"
-#include "dialogs/TagLibrary.h"
+#include "documents/TagLibrary.h"
 #include "dialogs/UrlBox.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

@@ -17,6 +17,7 @@
 #include "core/info/StatusWindows.h"
 #include "documents/Documents.h"
 #include "core/base/MainWindow.h"
+#include "core/shell/DocumentWiring.h"
 #include "core/shell/SingleInstance.h"
 #include "core/shell/Startup.h"
 #include "core/shell/frmSplash.h"
@@ -29,9 +30,11 @@
 namespace {
 
 // A document window opened before the start-up made the main window (as in a
-// test) makes it; the program's own start makes it first.
+// test) makes it; the program's own start makes it first. What the documents
+// tell and ask is wired as early, so it holds in a test as in the program.
 [[maybe_unused]] const bool s_makerInstalled = [] {
     setMainWindowMaker([]() -> QWidget * { return MDIForm1::instance(); });
+    wireDocuments();
     return true;
 }();
 

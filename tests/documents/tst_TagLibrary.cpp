@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "dialogs/TagLibrary.h"
+#include "documents/TagLibrary.h"
 #include "support/TestEnv.h"
 
 using namespace TagLibrary;

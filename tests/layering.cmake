@@ -53,12 +53,6 @@ set(allowed
   "core/settings/Setup.cpp -> sidepanel/SidePanel.h"
   # core/settings -> sitetools: the settings dialog runs the browser detection
   "core/settings/Setup.cpp -> sitetools/SiteServices.h"
-  # dialogs -> media: rooms of one level that reach each other directly instead of through a request seam
-  "dialogs/CodeWizard.cpp -> media/Fotolista.h"
-  "dialogs/MapBox.cpp -> media/Fotolista.h"
-  "dialogs/UrlBox.cpp -> media/PictureSize.h"
-  # dialogs -> sidepanel: rooms of one level that reach each other directly instead of through a request seam
-  "dialogs/TableboxTemplates.cpp -> sidepanel/FileKinds.h"
   # documents -> commands: the tool state told of opened and closed documents
   "documents/DocumentSlots.cpp -> commands/ToolState.h"
   "documents/OpenSave.cpp -> commands/ToolState.h"
@@ -75,18 +69,6 @@ set(allowed
   # documents -> sitetools: link and code checks run on open and save
   "documents/OpenSave.cpp -> sitetools/SiteServices.h"
   "documents/RecentFiles.cpp -> sitetools/SiteServices.h"
-  # sidepanel -> dialogs: rooms of one level that reach each other directly instead of through a request seam
-  "sidepanel/CodeLibraryPage.cpp -> dialogs/CodeWizard.h"
-  "sidepanel/FilePage.cpp -> dialogs/UrlBox.h"
-  # sidepanel -> media: rooms of one level that reach each other directly instead of through a request seam
-  "sidepanel/FilePage.cpp -> media/PictureSize.h"
-  "sidepanel/FilePage.cpp -> media/Thumbnails.h"
-  # sitetools -> sidepanel: rooms of one level that reach each other directly instead of through a request seam
-  "sitetools/DocumentChecks.cpp -> sidepanel/LinkTree.h"
-  "sitetools/Projects.cpp -> sidepanel/SidePanel.h"
-  "sitetools/PublicationCollector.cpp -> sidepanel/LinkTree.h"
-  "sitetools/Publisher.cpp -> sidepanel/LinkTree.h"
-  "sitetools/TcpBox.cpp -> sidepanel/SidePanel.h"
 )
 
 function(room_of path out)

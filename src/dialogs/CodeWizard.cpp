@@ -30,13 +30,13 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
+#include "dialogs/PictureRequests.h"
 #include "dialogs/TagLibrary.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/PlainTextEditor.h"
-#include "media/Fotolista.h"
 #include "media/PictureSeams.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -436,25 +436,6 @@ void CodeWizard::DBGrid1_ButtonClick(int row)
     SubAttribs->setFocus();
 }
 
-namespace {
-
-// The picture dialog as the wizard's picker: a picture's name is all it can
-// give (no placement, size, background, link button or image map), from the
-// GIF and JPEG files, and the wizard waits for it.
-void pickPictureForWizard()
-{
-    Fotolista *f = Fotolista::instance();
-    for (QWidget *w : std::initializer_list<QWidget *>{f->AsBack, f->MakeButtPic, f->AlignLeft, f->AlignCenter,
-                                                        f->AlignRight, f->Option3D1, f->ChangeSize, f->SSCommand1})
-        w->setEnabled(false);
-    f->setPattern(QStringLiteral("*.jpg;*.gif"));
-    if (f->isVisible())
-        f->hide();
-    Services::modal().exec(f);
-}
-
-} // namespace
-
 void CodeWizard::SubAttribs_Click(int row, const QString &entry)
 {
     if (!TaggLoaded || row < 0 || row >= GridData.size())
@@ -494,7 +475,7 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
     case WizardTag::Picker::Picture:
         // The same for the picture dialog and the picture's name.
         st.LinkRequestMode = 3;
-        pickPictureForWizard();
+        PictureRequests::pickPictureForWizard();
         st.LinkRequestMode = 0;
         break;
     case WizardTag::Picker::None:
@@ -628,4 +609,5 @@ void registerCodeWizardCommands()
     };
     UrlBox::wizardReceiver = intoCurrentRow;
     PictureSeams::setCodeWizardCellWriter(intoCurrentRow);
+    PictureSeams::setShowCodeWizard(CodeWizard::showModeless);
 }

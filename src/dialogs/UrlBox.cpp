@@ -1,5 +1,4 @@
 #include "dialogs/UrlBox.h"
-#include "media/PictureSize.h"
 
 #include "documents/DocWriter.h"
 
@@ -23,6 +22,7 @@
 #include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/PictureSize.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/base/MainWindow.h"
@@ -528,4 +528,5 @@ void registerUrlBoxCommands()
 {
     Dispatcher::registerCommand(QStringLiteral("Automatisk länkning"), [](CommandTool *) { ShowAutoLink(); });
     PictureSeams::setAskPictureButtonAddress(pictureButtonAddress);
+    PictureSeams::setInsertPictureLink(InsertLinkToTreeFile);
 }

@@ -1,8 +1,10 @@
 #include "media/PictureCommands.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -18,6 +20,7 @@
 #include "media/Thumbnails.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "platform/Services.h"
 
 void ChooseBackgroundPicture()
 {
@@ -49,6 +52,25 @@ void InsertBackgroundPicture()
     Fotolista::SearchColorLine(name);
 }
 
+namespace {
+
+// The picture dialog as the wizard's picker: a picture's name is all it can
+// give (no placement, size, background, link button or image map), from the
+// GIF and JPEG files, and the wizard waits for it.
+void pickPictureForWizard()
+{
+    Fotolista *f = Fotolista::instance();
+    for (QWidget *w : std::initializer_list<QWidget *>{f->AsBack, f->MakeButtPic, f->AlignLeft, f->AlignCenter,
+                                                        f->AlignRight, f->Option3D1, f->ChangeSize, f->SSCommand1})
+        w->setEnabled(false);
+    f->setPattern(QStringLiteral("*.jpg;*.gif"));
+    if (f->isVisible())
+        f->hide();
+    Services::modal().exec(f);
+}
+
+} // namespace
+
 void registerPictureCommands()
 {
     // The element dialogs ask for pictures through their own seam; these windows answer it.
@@ -61,6 +83,12 @@ void registerPictureCommands()
             Fotolista::instance()->SSCommand1->setEnabled(false);
         Fotolista::showWithPattern(pattern);
     });
+    PictureRequests::setWizardPicker(pickPictureForWizard);
+    PictureRequests::setPictureDialogCloser([] {
+        if (Fotolista::isLoaded())
+            Fotolista::unload();
+    });
+    PictureRequests::setAlbum([](const QString &folder) { Thumbnails::showAlbum(folder); });
     Dispatcher::registerCommand(QStringLiteral("GIF-bild"), [](CommandTool *) {
         Fotolista::showWithPattern(QStringLiteral("*.gif"));
     });

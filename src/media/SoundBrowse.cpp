@@ -15,7 +15,7 @@
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
 #include "media/MediaPlayback.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "media/SoundTags.h"
 #include "platform/Prompts.h"
 

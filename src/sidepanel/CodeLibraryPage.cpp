@@ -15,10 +15,10 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
-#include "dialogs/CodeWizard.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/PlainTextEditor.h"
+#include "media/PictureSeams.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
@@ -360,7 +360,7 @@ void CodeLibraryPage::Command12_Click()
 
 void CodeLibraryPage::Command16_Click()
 {
-    CodeWizard::showModeless();
+    PictureSeams::showCodeWizard();
 }
 
 QMimeData *CodeLibraryPage::makeDragData() const

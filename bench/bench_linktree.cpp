@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "sidepanel/LinkStructurePage.h"
-#include "sidepanel/LinkTree.h"
+#include "documents/LinkTree.h"
 
 namespace {
 

@@ -25,24 +25,6 @@ set(seams dialogs/PictureRequests.h media/PictureSeams.h)
 # shrinks: an edge that is gone must leave it (the test says so), and no new
 # edge may join it.
 set(allowed
-  # dialogs -> media: rooms of one level that reach each other directly instead of through a request seam
-  "dialogs/CodeWizard.cpp -> media/Fotolista.h"
-  "dialogs/MapBox.cpp -> media/Fotolista.h"
-  "dialogs/UrlBox.cpp -> media/PictureSize.h"
-  # dialogs -> sidepanel: rooms of one level that reach each other directly instead of through a request seam
-  "dialogs/TableboxTemplates.cpp -> sidepanel/FileKinds.h"
-  # sidepanel -> dialogs: rooms of one level that reach each other directly instead of through a request seam
-  "sidepanel/CodeLibraryPage.cpp -> dialogs/CodeWizard.h"
-  "sidepanel/FilePage.cpp -> dialogs/UrlBox.h"
-  # sidepanel -> media: rooms of one level that reach each other directly instead of through a request seam
-  "sidepanel/FilePage.cpp -> media/PictureSize.h"
-  "sidepanel/FilePage.cpp -> media/Thumbnails.h"
-  # sitetools -> sidepanel: rooms of one level that reach each other directly instead of through a request seam
-  "sitetools/DocumentChecks.cpp -> sidepanel/LinkTree.h"
-  "sitetools/Projects.cpp -> sidepanel/SidePanel.h"
-  "sitetools/PublicationCollector.cpp -> sidepanel/LinkTree.h"
-  "sitetools/Publisher.cpp -> sidepanel/LinkTree.h"
-  "sitetools/TcpBox.cpp -> sidepanel/SidePanel.h"
 )
 
 function(room_of path out)

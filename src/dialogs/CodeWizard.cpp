@@ -29,13 +29,13 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
+#include "dialogs/PictureRequests.h"
 #include "documents/TagLibrary.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "core/base/PlainTextEditor.h"
-#include "media/Fotolista.h"
 #include "media/PictureSeams.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -467,7 +467,7 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
     }
     case WizardTag::Picker::Picture:
         // The same for the picture dialog and the picture's name.
-        Fotolista::showForCodeWizard();
+        PictureRequests::pickPictureForWizard();
         break;
     case WizardTag::Picker::None:
         setValue(row, entry);
@@ -600,4 +600,5 @@ void registerCodeWizardCommands()
     };
     UrlBox::wizardReceiver = intoCurrentRow;
     PictureSeams::setCodeWizardCellWriter(intoCurrentRow);
+    PictureSeams::setShowCodeWizard(CodeWizard::showModeless);
 }

@@ -20,11 +20,11 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/base/MainWindow.h"
 #include "dialogs/MapWriter.h"
+#include "dialogs/PictureRequests.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
-#include "media/Fotolista.h"
 #include "media/PictureSeams.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
@@ -466,8 +466,7 @@ void MapBox::SaveAll_Click()
     if (!w || !self)
         return;
     w->write(MapWriter::mapPieces(fileName, name, areaLines()));
-    if (Fotolista::isLoaded())
-        Fotolista::unload();
+    PictureRequests::closePictureDialog();
     // Not close(): deleted from inside its close event, the window would go
     // in the processEvents below while its menu is still at work.
     unload();

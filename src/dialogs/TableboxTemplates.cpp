@@ -10,11 +10,11 @@
 #include "core/base/AppState.h"
 #include "dialogs/TableTemplates.h"
 #include "dialogs/Tablebox.h"
+#include "documents/FileKinds.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
-#include "sidepanel/FileKinds.h"
 
 namespace {
 

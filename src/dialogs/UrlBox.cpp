@@ -1,5 +1,4 @@
 #include "dialogs/UrlBox.h"
-#include "media/PictureSize.h"
 
 #include "documents/DocWriter.h"
 
@@ -25,6 +24,7 @@
 #include "core/base/AppState.h"
 #include "core/base/ModalRequest.h"
 #include "core/base/Helpers.h"
+#include "core/base/PictureSize.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/base/MainWindow.h"
@@ -515,4 +515,5 @@ void registerUrlBoxCommands()
     commandHooks().showMailLinkDialog = [] { MailLink::showModeless(); };
     Dispatcher::registerCommand(QStringLiteral("Automatisk länkning"), [](CommandTool *) { ShowAutoLink(); });
     PictureSeams::setAskPictureButtonAddress(pictureButtonAddress);
+    PictureSeams::setInsertPictureLink(InsertLinkToTreeFile);
 }

@@ -26,7 +26,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "media/SoundBrowse.h"
 #include "media/PictureTags.h"
 #include "platform/BusyCursor.h"

@@ -30,7 +30,7 @@
 #include "documents/Form1.h"
 #include "media/PictureEditor.h"
 #include "media/PictureSeams.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "media/SoundBrowse.h"
 #include "media/PictureTags.h"
 #include "platform/BusyCursor.h"

@@ -17,7 +17,7 @@
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/MainWindow.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "media/SoundBrowse.h"
 #include "platform/BusyCursor.h"
 #include "platform/Services.h"

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/MainWindow.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 
 GranskaBild::GranskaBild()
     : QWidget(mainWindow(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

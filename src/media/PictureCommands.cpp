@@ -1,8 +1,10 @@
 #include "media/PictureCommands.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -18,6 +20,7 @@
 #include "media/Thumbnails.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "platform/Services.h"
 
 void ChooseBackgroundPicture()
 {
@@ -61,6 +64,12 @@ void registerPictureCommands()
             Fotolista::instance()->SSCommand1->setEnabled(false);
         Fotolista::showWithPattern(pattern);
     });
+    PictureRequests::setWizardPicker([] { Fotolista::showForCodeWizard(); });
+    PictureRequests::setPictureDialogCloser([] {
+        if (Fotolista::isLoaded())
+            Fotolista::unload();
+    });
+    PictureRequests::setAlbum([](const QString &folder) { Thumbnails::showAlbum(folder); });
     Dispatcher::registerCommand(QStringLiteral("GIF-bild"), [](CommandTool *) {
         Fotolista::showWithPattern(QStringLiteral("*.gif"));
     });

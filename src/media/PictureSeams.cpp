@@ -10,6 +10,8 @@ struct Hooks {
     WriteCell table;
     WriteCell wizard;
     ShowOverview overview;
+    InsertPictureLink pictureLink;
+    ShowWindow codeWizard;
 };
 
 Hooks &hooks()
@@ -78,6 +80,28 @@ void showPictureOverview(const QString &documentPath)
 {
     if (hooks().overview)
         hooks().overview(documentPath);
+}
+
+void setInsertPictureLink(InsertPictureLink hook)
+{
+    hooks().pictureLink = std::move(hook);
+}
+
+void insertPictureLink(const QString &folder, const QString &fileName)
+{
+    if (hooks().pictureLink)
+        hooks().pictureLink(folder, fileName);
+}
+
+void setShowCodeWizard(ShowWindow hook)
+{
+    hooks().codeWizard = std::move(hook);
+}
+
+void showCodeWizard()
+{
+    if (hooks().codeWizard)
+        hooks().codeWizard();
 }
 
 void reset()

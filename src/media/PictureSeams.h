@@ -5,9 +5,9 @@
 
 class QWidget;
 
-// Where the picture windows meet the element dialogs, which they may not
-// include. Each dialog installs its hook when it registers its commands at
-// start-up.
+// Where the picture windows and the side panel meet the element dialogs,
+// which they may not include. Each dialog installs its hook when it registers
+// its commands at start-up.
 namespace PictureSeams {
 
 // The link dialog asked for a picture button's address: shown modally over
@@ -38,6 +38,18 @@ bool writeCodeWizardCell(const QString &text);
 using ShowOverview = std::function<void(const QString &documentPath)>;
 void setShowPictureOverview(ShowOverview hook);
 void showPictureOverview(const QString &documentPath);
+
+// The file page's picture made a link: the link dialog asks for the address,
+// then the picture (fileName in folder, copied beside the document) goes in
+// as a link at the active document's caret. Nothing when it is closed.
+using InsertPictureLink = std::function<void(const QString &folder, const QString &fileName)>;
+void setInsertPictureLink(InsertPictureLink hook);
+void insertPictureLink(const QString &folder, const QString &fileName);
+
+// The code wizard, shown without blocking.
+using ShowWindow = std::function<void()>;
+void setShowCodeWizard(ShowWindow hook);
+void showCodeWizard();
 
 // Back to nothing installed (tests).
 void reset();

@@ -14,7 +14,7 @@
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
 #include "media/MediaPlayback.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "media/SoundTags.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "documents/Form1.h"
 #include "media/GranskaBild.h"
 #include "media/PictureEditor.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "media/PictureTags.h"
 #include "media/ThumbnailLoader.h"
 #include "platform/BusyCursor.h"

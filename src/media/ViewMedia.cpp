@@ -26,7 +26,7 @@
 #include "documents/Form1.h"
 #include "media/MediaPlayback.h"
 #include "media/PictureEditor.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"

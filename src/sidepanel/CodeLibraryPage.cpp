@@ -14,10 +14,10 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
-#include "dialogs/CodeWizard.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "core/base/PlainTextEditor.h"
+#include "media/PictureSeams.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
@@ -355,7 +355,7 @@ void CodeLibraryPage::Command12_Click()
 
 void CodeLibraryPage::Command16_Click()
 {
-    CodeWizard::showModeless();
+    PictureSeams::showCodeWizard();
 }
 
 QMimeData *CodeLibraryPage::makeDragData() const

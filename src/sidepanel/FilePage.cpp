@@ -1,5 +1,4 @@
 #include "sidepanel/FilePage.h"
-#include "media/PictureSize.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,23 +27,24 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/PictureSize.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
-#include "dialogs/UrlBox.h"
+#include "dialogs/PictureRequests.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
+#include "documents/FileKinds.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
-#include "media/Thumbnails.h"
+#include "media/PictureSeams.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
 #include "platform/SafeRead.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
-#include "sidepanel/FileKinds.h"
 #include "sidepanel/EditorDrops.h"
 #include "sidepanel/PageIcons.h"
 #include "sidepanel/SidePanel.h"
@@ -606,13 +606,13 @@ void FilePage::Command35_Click()
     }
     // The name as it is on disk: the picture is copied and measured by it,
     // and the copy beside the document answers to that name.
-    InsertLinkToTreeFile(folder(), m_fileName);
+    PictureSeams::insertPictureLink(folder(), m_fileName);
 }
 
 void FilePage::Command32_Click()
 {
     state().DialogAnswer = 1;
-    Thumbnails::showAlbum(folder());
+    PictureRequests::showAlbum(folder());
 }
 
 void FilePage::Command21_Click()

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "sidepanel/LinkTree.h"
+#include "documents/LinkTree.h"
 
 class QToolButton;
 class QPushButton;

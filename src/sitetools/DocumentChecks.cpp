@@ -20,7 +20,7 @@
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/TextCodec.h"
-#include "sidepanel/LinkTree.h"
+#include "documents/LinkTree.h"
 #include "sitetools/SiteServices.h"
 
 namespace DocChecks {

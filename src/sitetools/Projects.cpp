@@ -29,8 +29,8 @@
 #include "platform/Prompts.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
-#include "sidepanel/SidePanel.h"
 #include "sitetools/Publisher.h"
+#include "sitetools/SiteEvents.h"
 
 void SaveProjectFile()
 {
@@ -570,7 +570,7 @@ void Projbox2::Command4_Click()
         self->close();
     QCoreApplication::processEvents();
     Form1 *active = ActiveDocument();
-    LoadTreeDocument(active ? active->Caption() : QString());
+    Q_EMIT SiteEvents::instance().documentsOpened(active ? active->Caption() : QString());
     busy.end();
     QCoreApplication::processEvents();
     if (!missing.isEmpty())

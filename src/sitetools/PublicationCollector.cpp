@@ -8,7 +8,7 @@
 #include "documents/TagScanner.h"
 #include "platform/SafeRead.h"
 #include "platform/TextCodec.h"
-#include "sidepanel/LinkTree.h"
+#include "documents/LinkTree.h"
 
 namespace Publication {
 

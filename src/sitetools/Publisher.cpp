@@ -8,7 +8,7 @@
 #include "core/base/Helpers.h"
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
-#include "sidepanel/LinkTree.h"
+#include "documents/LinkTree.h"
 
 namespace Publication {
 

@@ -31,7 +31,7 @@
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
-#include "sidepanel/SidePanel.h"
+#include "sitetools/SiteEvents.h"
 #include "sitetools/Telnet.h"
 
 namespace {
@@ -392,7 +392,7 @@ void TcpBox::SSCommand3_Click()
         return;
     AddRecentFile(path);
     if (Form1 *doc = ActiveDocument())
-        LoadTreeDocument(doc->Caption());
+        Q_EMIT SiteEvents::instance().documentsOpened(doc->Caption());
     msgBox(QStringLiteral("Viktigt"),
            QStringLiteral("Filen \"") + resultFileName() +
                QStringLiteral("\" är temporär fil, och kommer att skrivas över vid nästa nerladdning! Spara därför om detta "

@@ -24,6 +24,8 @@
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
 #include "documents/RecentFiles.h"
+#include "media/Fotolista.h"
+#include "media/PictureCommands.h"
 #include "media/PictureSeams.h"
 #include "platform/RichEdit.h"
 #include "support/DocumentCase.h"
@@ -152,6 +154,7 @@ void TstFramesAndMaps::initTestCase()
 {
     registerFrameboxCommands();
     registerMapBoxCommands();
+    registerPictureCommands();
     m_fx = new MainWindowWithEnv;
 }
 
@@ -933,11 +936,14 @@ void TstFramesAndMaps::saveWritesTheMap()
     drag(m, QPoint(10, 20), QPoint(60, 50));
     drag(m, QPoint(100, 30), QPoint(150, 90));
     m_prompts->expectInput(QStringLiteral("Ange ett unikt namn"), QStringLiteral("meny"));
+    // The picture dialog the map was asked from goes with it.
+    Fotolista::instance();
     QPointer<MapBox> alive(m);
     m->SaveAll_Click();
     // Gone from view at once, deleted only once its menu has finished.
     QVERIFY(alive);
     QVERIFY(!MapBox::isLoaded());
+    QVERIFY(!Fotolista::isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!alive);
     const QString expected =

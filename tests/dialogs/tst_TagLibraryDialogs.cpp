@@ -22,6 +22,7 @@
 #include "documents/Form1.h"
 #include "core/base/PlainTextEditor.h"
 #include "media/Fotolista.h"
+#include "media/PictureCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -119,6 +120,8 @@ private:
 void TstTagLibraryDialogs::initTestCase()
 {
     registerCodeWizardCommands();
+    // The wizard's picture picker is the picture dialog's.
+    registerPictureCommands();
     m_doc.start();
     QFile f(TagLibrary::path());
     QVERIFY(f.open(QIODevice::ReadOnly));

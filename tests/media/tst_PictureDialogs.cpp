@@ -26,7 +26,7 @@
 #include "media/GranskaBild.h"
 #include "media/PictureCommands.h"
 #include "media/PictureSeams.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "media/Thumbnails.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"

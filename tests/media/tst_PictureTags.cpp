@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "documents/Form1.h"
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 #include "media/PictureTags.h"
 #include "support/TestPictures.h"
 

@@ -20,10 +20,11 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "dialogs/UrlBox.h"
+#include "media/PictureCommands.h"
 #include "media/Thumbnails.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
-#include "sidepanel/FileKinds.h"
+#include "documents/FileKinds.h"
 #include "sidepanel/FilePage.h"
 #include "sidepanel/LinkStructurePage.h"
 #include "sidepanel/SidePanel.h"
@@ -134,6 +135,9 @@ private Q_SLOTS:
     {
         m_fx = std::make_unique<MainWindowWithEnv>();
         registerSidePanelCommands();
+        // The link dialog and the photo album answer the page's picture buttons.
+        registerUrlBoxCommands();
+        registerPictureCommands();
         SettingsStore &s = Services::settings();
         s.set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
         s.removeKey(u"Default"_s, u"MaxKbColorText"_s);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/base/AppState.h"
+#include "dialogs/CodeWizard.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void groupNodesDragNothing();
     void editRunsTheEditorAndReloads();
     void editWithoutLibraryWarns();
+    void wizardButtonOpensTheCodeWizard();
 
     void searchListHoldsEveryLineOfTheReferenceFile();
     void markingNeedsAColourChosenSinceOpening();
@@ -461,6 +463,22 @@ void TstLibraryPages::editWithoutLibraryWarns()
     QVERIFY(m_doc.prompts()->allUsed());
     QCOMPARE(m_doc.prompts()->shown.last().icon, MsgIcon::Exclamation);
     QVERIFY(m_doc.env()->launcher->calls.isEmpty());
+}
+
+// The page's wizard button shows the code wizard, with the wizard's
+// registration as at start.
+void TstLibraryPages::wizardButtonOpensTheCodeWizard()
+{
+    registerCodeWizardCommands();
+    // The wizard writes into a document that has its base codes.
+    setUp(u"<HTML>|</HTML>"_s);
+    CodeLibraryPage page;
+    QVERIFY(!CodeWizard::isLoaded());
+    page.Command16->click();
+    CodeWizard *wizard = CodeWizard::existing();
+    QVERIFY(wizard);
+    QVERIFY(wizard->isVisible());
+    CodeWizard::destroyInstance();
 }
 
 // ---------------------------------------------------------------------------

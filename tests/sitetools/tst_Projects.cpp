@@ -5,6 +5,8 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
+#include "sidepanel/LinkStructurePage.h"
+#include "sidepanel/SidePanel.h"
 #include "sitetools/Projects.h"
 #include "support/MainWindowFixture.h"
 
@@ -372,6 +374,10 @@ void TstProjects::openingOpensWhatExistsAndCountsWhatOpened()
     QCOMPARE(captions(), (QStringList{dir.path() + u"/Webb/Index.htm"_s, dir.path() + u"/Webb/Om.htm"_s}));
     QCOMPARE(state().WorkDir, dir.path() + u"/Webb/"_s);
     QVERIFY(!Projbox2::isLoaded());
+    // The side panel's link structure shows the document active afterwards.
+    QTreeWidgetItem *root = sidePanel()->linkPage->Tree->topLevelItem(0);
+    QVERIFY(root && root->childCount() == 1);
+    QCOMPARE(root->child(0)->text(0), u"Om.htm"_s);
 }
 
 void TstProjects::openingAnEmptyProjectSaysNothing()

@@ -9,7 +9,7 @@
 #include "documents/TagScanner.h"
 #include "media/PictureTags.h"
 #include "platform/SafeWrite.h"
-#include "sidepanel/FileKinds.h"
+#include "documents/FileKinds.h"
 #include "sitetools/PublicationCollector.h"
 #include "sitetools/Publisher.h"
 #include "support/TestPictures.h"

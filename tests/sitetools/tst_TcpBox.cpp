@@ -8,6 +8,8 @@
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/TextCodec.h"
+#include "sidepanel/LinkStructurePage.h"
+#include "sidepanel/SidePanel.h"
 #include "sitetools/HttpFetch.h"
 #include "sitetools/TcpBox.h"
 #include "support/MainWindowFixture.h"
@@ -593,6 +595,10 @@ private Q_SLOTS:
         QCOMPARE(doc->Text1->toRawText(), u"<html><body>Hej åäö €</body></html>\n"_s);
         QCOMPARE(fx.docCaptions(), QStringList{u"nerladdat via http.htm"_s});
         QCOMPARE(Services::settings().list(u"Recent Files"_s).size(), 1);
+        // The side panel's link structure shows the page opened.
+        QTreeWidgetItem *root = sidePanel()->linkPage->Tree->topLevelItem(0);
+        QVERIFY(root && root->childCount() == 1);
+        QCOMPARE(root->child(0)->text(0), u"nerladdat via http.htm"_s);
         QTRY_VERIFY(box.isNull());
     }
 

@@ -26,6 +26,7 @@
 #include "platform/CommandBarView.h"
 #include "platform/Services.h"
 #include "sidepanel/SidePanel.h"
+#include "sitetools/SiteEvents.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ void MDIForm1::buildFrame()
     barMain = new CommandBar(this);
 
     setSidePanel(new SidePanel(this));
+    // The link structure follows the documents a project or a download opened.
+    connect(&SiteEvents::instance(), &SiteEvents::documentsOpened, this,
+            [](const QString &activePath) { LoadTreeDocument(activePath); });
 
     connect(barMain, &CommandBar::toolClicked, this, &MDIForm1::barMain_Click);
     connect(barMain, &CommandBar::comboSelChange, this, &MDIForm1::barMain_ComboSelChange);

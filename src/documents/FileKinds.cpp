@@ -1,4 +1,4 @@
-#include "sidepanel/FileKinds.h"
+#include "documents/FileKinds.h"
 
 #include <QDir>
 #include <QFileInfo>

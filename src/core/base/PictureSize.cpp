@@ -1,4 +1,4 @@
-#include "media/PictureSize.h"
+#include "core/base/PictureSize.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "sidepanel/LinkTree.h"
+#include "documents/LinkTree.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "sidepanel/LinkTree.h"
+#include "documents/LinkTree.h"
 
 using namespace Qt::StringLiterals;
 using namespace LinkTree;

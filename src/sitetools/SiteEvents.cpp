@@ -1,0 +1,7 @@
+#include "sitetools/SiteEvents.h"
+
+SiteEvents &SiteEvents::instance()
+{
+    static SiteEvents events;
+    return events;
+}

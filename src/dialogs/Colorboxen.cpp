@@ -191,7 +191,7 @@ void Colorboxen::showModal()
 }
 
 Colorboxen::Colorboxen()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Färger i hemsida"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -639,10 +639,8 @@ void Colorboxen::Command3D1_Click()
 
 void Colorboxen::closeEvent(QCloseEvent *event)
 {
-    event->accept();
     state().NewPageColorMode = 0;
-    if (isDefaultInstance(this))
-        unload();
+    DefaultDialog::closeEvent(event);
 }
 
 // ---------------------------------------------------------------------------

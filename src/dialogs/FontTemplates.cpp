@@ -1,7 +1,6 @@
 #include "FontTemplates.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -149,7 +148,7 @@ QString FontMallSetup::slotPath(int slot)
 }
 
 FontMallSetup::FontMallSetup()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Inställningar av typsnittsmallar"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -430,13 +429,6 @@ void FontMallSetup::Command2_Click()
 {
     close();
     QCoreApplication::processEvents();
-}
-
-void FontMallSetup::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void registerFontTemplateCommands()

@@ -91,7 +91,7 @@ void MapBox::unload()
 }
 
 MapBox::MapBox()
-    : QMainWindow(mainWindow(), Qt::Window)
+    : DefaultWindow(mainWindow(), Qt::Window)
 {
     setWindowTitle(OpeningCaption);
     m_markColour = MapWriter::MarkPurple;
@@ -222,11 +222,9 @@ void MapBox::Avsluta_Click()
 
 void MapBox::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
-    else
+    if (!isDefaultInstance(this))
         state().LinkRequestMode = 0;
+    DefaultWindow::closeEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -129,7 +129,7 @@ QPushButton *makeButton(const QString &text, const QString &tip, QWidget *parent
 } // namespace
 
 UrlBox::UrlBox()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Externa länkar (URL)"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -287,11 +287,9 @@ void UrlBox::Command3D2_Click()
 
 void UrlBox::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (!isDefaultInstance(this))
-        return;
-    state().ChosenPath = QStringLiteral("0");
-    unload();
+    if (isDefaultInstance(this))
+        state().ChosenPath = QStringLiteral("0");
+    DefaultDialog::closeEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class FolderBrowser;
 class Form1;
@@ -25,7 +25,7 @@ class QToolButton;
 // (state().TableRequest, state().LinkRequestMode 3), into that dialog.
 //
 //   Fotolista::showWithPattern(QStringLiteral("*.gif"));   // caption "Infoga GIF-bild"
-class Fotolista : public QDialog, public DefaultInstance<Fotolista> {
+class Fotolista : public DefaultDialog<Fotolista> {
     Q_OBJECT
     friend class DefaultInstance<Fotolista>;
 
@@ -80,11 +80,6 @@ public:
     // Where the picture goes when no other dialog asked for it.
     // The full path of the selected file, empty when none is selected.
     QString selectedPath() const;
-
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     Fotolista();

@@ -73,7 +73,7 @@ QToolButton *iconButton(QStyle::StandardPixmap icon, const QString &tip, QWidget
 } // namespace
 
 Thumbnails::Thumbnails()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Fotoalbum"));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
@@ -498,9 +498,7 @@ void Thumbnails::Command9_Click()
 
 void Thumbnails::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (isDefaultInstance(this)) {
+    if (isDefaultInstance(this))
         m_loader->cancel();
-        unload();
-    }
+    DefaultDialog::closeEvent(event);
 }

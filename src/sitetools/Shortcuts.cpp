@@ -1,6 +1,5 @@
 #include "sitetools/Shortcuts.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,11 +170,4 @@ void Shortcuts::Create_Click()
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
     close();
-}
-
-void Shortcuts::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

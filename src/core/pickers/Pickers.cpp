@@ -1,7 +1,6 @@
 #include "core/pickers/Pickers.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -242,13 +241,6 @@ void Colorpalett::Command2_Click()
     QCoreApplication::processEvents();
 }
 
-void Colorpalett::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
-}
-
 // ---------------------------------------------------------------------------
 // FavoritDirs
 
@@ -366,13 +358,6 @@ void FavoritDirs::Command2_Click()
     unload();
 }
 
-void FavoritDirs::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
-}
-
 // ---------------------------------------------------------------------------
 // WorkdirBox
 
@@ -446,13 +431,6 @@ void WorkdirBox::Command3D1_Click()
     QCoreApplication::processEvents();
 }
 
-void WorkdirBox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
-}
-
 // ---------------------------------------------------------------------------
 // GlobalInputbox
 
@@ -494,11 +472,4 @@ void GlobalInputbox::Command2_Click()
 {
     state().ChosenPath.clear();
     unload();
-}
-
-void GlobalInputbox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

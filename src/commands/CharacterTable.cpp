@@ -1,6 +1,5 @@
 #include "CharacterTable.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -27,7 +26,7 @@ QString CharacterTable::characters()
     return chars;
 }
 
-CharacterTable::CharacterTable() : QDialog(mainWindow())
+CharacterTable::CharacterTable() : DefaultWindow(mainWindow())
 {
     setWindowTitle(QStringLiteral("Specialtecken"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -65,11 +64,4 @@ void CharacterTable::pick(QChar character)
 QWidget *CharacterTable::button(QChar character) const
 {
     return findChild<QToolButton *>(QStringLiteral("char%1").arg(character.unicode()));
-}
-
-void CharacterTable::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QGridLayout;
 class QLabel;
@@ -10,7 +10,7 @@ class QLabel;
 // "Specialtecken": a table of the characters beyond plain ASCII that a page
 // may hold. A click puts the character in at the caret of the active
 // document. Not modal; it stays open for the next character.
-class CharacterTable : public QDialog, public DefaultInstance<CharacterTable> {
+class CharacterTable : public DefaultWindow<CharacterTable> {
     Q_OBJECT
     friend class DefaultInstance<CharacterTable>;
 
@@ -23,9 +23,6 @@ public:
     QWidget *button(QChar character) const;
 
     QLabel *Label1 = nullptr;   // the code of the character under the pointer
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     CharacterTable();

@@ -11,7 +11,7 @@
 #include "core/base/MainWindow.h"
 #include "platform/Services.h"
 
-KonvertType::KonvertType() : QDialog(mainWindow())
+KonvertType::KonvertType() : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Välj teckentabell för konvertering"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -72,8 +72,6 @@ void KonvertType::Command1_Click()
 
 void KonvertType::closeEvent(QCloseEvent *event)
 {
-    event->accept();
     setResult(QDialog::Rejected);
-    if (isDefaultInstance(this))
-        unload();
+    DefaultDialog::closeEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ class QRadioButton;
 
 // "Välj teckentabell för konvertering": which character table a conversion
 // uses. Opens with the HTML-code table chosen every time.
-class KonvertType : public QDialog, public DefaultInstance<KonvertType> {
+class KonvertType : public DefaultDialog<KonvertType> {
     Q_OBJECT
     friend class DefaultInstance<KonvertType>;
 
@@ -28,9 +28,6 @@ public:
     void Option1_Click();
     void Option2_Click();
     void Command1_Click();
-
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

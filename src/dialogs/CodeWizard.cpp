@@ -585,9 +585,7 @@ bool CodeWizard::eventFilter(QObject *watched, QEvent *event)
 void CodeWizard::closeEvent(QCloseEvent *event)
 {
     SubAttribs->hide();
-    QDialog::closeEvent(event);
-    if (isDefaultInstance(this))
-        unload();
+    DefaultDialog::closeEvent(event);
 }
 
 void registerCodeWizardCommands()

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 // The pieces a writer takes (documents/DocWriter.h).
 struct DocPiece;
@@ -65,7 +65,7 @@ bool needsPlaceholderNotice(const QList<Row> &rows);
 // an address, a sound file, a picture or by hand) and writes the tag at the
 // caret of the document the wizard was opened for. Shown without blocking;
 // one default instance, closed after writing.
-class CodeWizard : public QDialog, public DefaultInstance<CodeWizard> {
+class CodeWizard : public DefaultDialog<CodeWizard> {
     Q_OBJECT
     friend class DefaultInstance<CodeWizard>;
 
@@ -112,8 +112,6 @@ public:
     // version, keeping the chosen tag and its values when it is still there.
     void reloadLibrary();
 
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

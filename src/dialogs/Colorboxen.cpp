@@ -183,7 +183,7 @@ void Colorboxen::showModal()
 }
 
 Colorboxen::Colorboxen()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Färger i hemsida"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -626,13 +626,6 @@ void Colorboxen::Command3D3_Click()
 void Colorboxen::Command3D1_Click()
 {
     unload();
-}
-
-void Colorboxen::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 // ---------------------------------------------------------------------------

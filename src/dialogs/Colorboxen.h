@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class Form1;
 class QComboBox;
@@ -64,7 +64,7 @@ std::optional<TextSpan> oldBodyTag(const QString &text);
 // One default instance: made (and loaded) when it is first
 // shown or when ReadBodyColors first touches its samples, forgotten when it
 // closes.
-class Colorboxen : public QDialog, public DefaultInstance<Colorboxen> {
+class Colorboxen : public DefaultDialog<Colorboxen> {
     Q_OBJECT
     friend class DefaultInstance<Colorboxen>;
 
@@ -141,12 +141,6 @@ public:
     // Puts read values into the samples, each label taking the current
     // background as well; an unusable value is reported and skipped.
     void applyBodyColors(const QList<BodyColors::Value> &values);
-
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     Colorboxen();

@@ -1,7 +1,6 @@
 #include "FontTemplates.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -143,7 +142,7 @@ QString FontMallSetup::slotPath(int slot)
 }
 
 FontMallSetup::FontMallSetup()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Inställningar av typsnittsmallar"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -424,13 +423,6 @@ void FontMallSetup::Command2_Click()
 {
     close();
     QCoreApplication::processEvents();
-}
-
-void FontMallSetup::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void registerFontTemplateCommands()

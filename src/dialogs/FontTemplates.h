@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QComboBox;
 class QFrame;
@@ -54,7 +54,7 @@ QString ShowFontDialog();
 // font templates that the command bar's template combo lists and inserts.
 // Shown modally by the tool "Typsnittsmallar"; every opening starts afresh
 // at slot 0.
-class FontMallSetup : public QDialog, public DefaultInstance<FontMallSetup> {
+class FontMallSetup : public DefaultDialog<FontMallSetup> {
     Q_OBJECT
     friend class DefaultInstance<FontMallSetup>;
 
@@ -99,12 +99,6 @@ public:
     void Command3_Click();
     void Command1_Click();
     void Command2_Click();
-
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     FontMallSetup();

@@ -1,7 +1,6 @@
 #include "Formbox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -551,13 +550,6 @@ void Formbox::Command3D4_Click()
     }
     unload();
     QCoreApplication::processEvents();
-}
-
-void Formbox::closeEvent(QCloseEvent *event)
-{
-    QDialog::closeEvent(event);
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void registerFormboxCommands()

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "dialogs/FormWriter.h"
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class Form1;
 class QCheckBox;
@@ -22,7 +22,7 @@ class QTabWidget;
 // the address and writes the form. Shown without blocking; every opening
 // starts from the defaults. A section or row is on exactly when its key
 // control is enabled.
-class Formbox : public QDialog, public DefaultInstance<Formbox> {
+class Formbox : public DefaultDialog<Formbox> {
     Q_OBJECT
     friend class DefaultInstance<Formbox>;
 
@@ -97,11 +97,7 @@ public:
     static int widthTwips(const QWidget *w);
     static int heightTwips(const QWidget *w);
 
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,7 +1,6 @@
 #include "dialogs/Framebox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -149,7 +148,7 @@ void Framebox::unload()
 }
 
 Framebox::Framebox()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Ramar/Frame meny"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -323,13 +322,6 @@ bool Framebox::Form_QueryUnload()
         state().WorkDir = m_savedWorkDir;
     }
     return true;
-}
-
-void Framebox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void Framebox::Command3D2_Click()

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "dialogs/FramesetWriter.h"
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class Form1;
 class QCheckBox;
@@ -23,7 +23,7 @@ class QWidget;
 // invisible borders for all frames. "&Infoga" writes the page into the empty
 // document window made for it and offers to save it as the site's index page.
 // One default instance, shown without blocking.
-class Framebox : public QDialog, public DefaultInstance<Framebox> {
+class Framebox : public DefaultDialog<Framebox> {
     Q_OBJECT
     friend class DefaultInstance<Framebox>;
 
@@ -92,11 +92,6 @@ public:
     void Command3D1_Click();
     void Command3D2_Click();
     void Command3D4_Click();
-
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     Framebox();

@@ -1,6 +1,5 @@
 #include "HtmlAttrib.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPointer>
@@ -193,11 +192,4 @@ void HtmlAttrib::Command21_Click()
 void HtmlAttrib::Hotmeny_DblClick()
 {
     Command1_Click();
-}
-
-void HtmlAttrib::closeEvent(QCloseEvent *event)
-{
-    QDialog::closeEvent(event);
-    if (isDefaultInstance(this))
-        unload();
 }

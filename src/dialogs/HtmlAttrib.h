@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QListWidget;
 class QPushButton;
@@ -11,7 +11,7 @@ class QPushButton;
 // the tag selected in the active document does not hold yet, and writes the
 // chosen one into the tag before its ">". One default instance; loading it
 // fills the list.
-class HtmlAttrib : public QDialog, public DefaultInstance<HtmlAttrib> {
+class HtmlAttrib : public DefaultWindow<HtmlAttrib> {
     Q_OBJECT
     friend class DefaultInstance<HtmlAttrib>;
 
@@ -30,9 +30,6 @@ public:
     void Command2_Click();
     void Command21_Click();
     void Hotmeny_DblClick();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     HtmlAttrib();

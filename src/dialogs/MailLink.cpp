@@ -2,7 +2,6 @@
 
 #include "documents/DocWriter.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,7 +57,7 @@ void MailLink::showModeless()
 }
 
 MailLink::MailLink()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Skapa Epost-länk"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -172,11 +171,4 @@ void MailLink::Command2_Click()
 void MailLink::Command1_Click()
 {
     unload();
-}
-
-void MailLink::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

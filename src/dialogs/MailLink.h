@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 // The pieces of documents/DocWriter.h, declared here so that this header
 // stays light.
@@ -30,7 +30,7 @@ DocPieces pictureLink(const QString &address, const QString &pictureFile);
 // address is the text selected there, else the user's own address of the
 // settings ("RegMailLink"); the visible text is remembered ("MyMailText").
 // One default instance, shown without blocking, loaded at each showing.
-class MailLink : public QDialog, public DefaultInstance<MailLink> {
+class MailLink : public DefaultDialog<MailLink> {
     Q_OBJECT
     friend class DefaultInstance<MailLink>;
 
@@ -54,11 +54,6 @@ public:
     void Command3_Click();
     void Command2_Click();
     void Command1_Click();
-
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     MailLink();

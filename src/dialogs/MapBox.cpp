@@ -85,7 +85,7 @@ void MapBox::showFor(const QString &picturePath, bool fromAlbum)
 }
 
 MapBox::MapBox()
-    : QMainWindow(mainWindow(), Qt::Window)
+    : DefaultWindow(mainWindow(), Qt::Window)
 {
     setWindowTitle(OpeningCaption);
     m_markColour = MapWriter::MarkPurple;
@@ -211,13 +211,6 @@ void MapBox::setPointer(Pointer p)
 void MapBox::Avsluta_Click()
 {
     close();
-}
-
-void MapBox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 // ---------------------------------------------------------------------------

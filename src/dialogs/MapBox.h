@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QAction;
 class QLabel;
@@ -19,7 +19,7 @@ class QStackedWidget;
 // table, and "Spara och infoga bildmapp..." writes the IMG tag with USEMAP
 // and the MAP element at the caret of the active document. One default
 // instance, shown without blocking.
-class MapBox : public QMainWindow, public DefaultInstance<MapBox> {
+class MapBox : public DefaultWindow<MapBox, QMainWindow> {
     Q_OBJECT
     friend class DefaultInstance<MapBox>;
 
@@ -74,7 +74,6 @@ public:
     void ChangeBock() {}
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

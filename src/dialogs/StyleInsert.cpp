@@ -1,7 +1,6 @@
 #include "StyleInsert.h"
 
 #include <QCoreApplication>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -96,7 +95,7 @@ std::optional<int> headInsertPosition(const QString &text)
 // The dialog
 
 StyleInsert::StyleInsert()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Infoga layout-mall, välj typ:"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -175,11 +174,4 @@ void StyleInsert::Command2_Click()
 void StyleInsert::Command1_Click()
 {
     close();
-}
-
-void StyleInsert::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

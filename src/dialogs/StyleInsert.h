@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 struct DocPiece;
 class Form1;
@@ -40,7 +40,7 @@ std::optional<int> headInsertPosition(const QString &text);
 // attribute or a bare rule body, then closes itself and the template dialog.
 // Modeless, opened by the template dialog's "&Infoga"; it writes into the
 // document that was active when it opened (the active one when none was).
-class StyleInsert : public QDialog, public DefaultInstance<StyleInsert> {
+class StyleInsert : public DefaultDialog<StyleInsert> {
     Q_OBJECT
     friend class DefaultInstance<StyleInsert>;
 
@@ -59,11 +59,6 @@ public:
 
     void Command2_Click();
     void Command1_Click();
-
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     StyleInsert();

@@ -148,7 +148,7 @@ const QString EditCaption = QStringLiteral("Redigering av Layout-mallar / Cascad
 } // namespace
 
 StyleSheet::StyleSheet()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(InsertCaption);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -556,10 +556,8 @@ void StyleSheet::Image1_Click()
 
 void StyleSheet::closeEvent(QCloseEvent *event)
 {
-    event->accept();
     SavedStyles.clear();
-    if (isDefaultInstance(this))
-        unload();
+    DefaultDialog::closeEvent(event);
 }
 
 void StyleSheet::showModeless(StyleSheet *w)

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QComboBox;
 class QGroupBox;
@@ -56,7 +56,7 @@ std::optional<QPair<QString, QString>> importLine(const QString &line);
 // of layout values, keeps named sets in the settings, exports them to and
 // imports them from ".sts" files, and hands its values to the insertion
 // choice (StyleInsert). Modeless, one default instance.
-class StyleSheet : public QDialog, public DefaultInstance<StyleSheet> {
+class StyleSheet : public DefaultDialog<StyleSheet> {
     Q_OBJECT
     friend class DefaultInstance<StyleSheet>;
 
@@ -133,8 +133,6 @@ public:
     QPushButton *Command9 = nullptr;  // "I&mportera"
     QPushButton *Command21 = nullptr; // help
     QPushButton *Image1 = nullptr;    // the browser note
-
-    void reject() override { close(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

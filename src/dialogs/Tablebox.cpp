@@ -1,6 +1,5 @@
 #include "dialogs/Tablebox.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -127,7 +126,7 @@ void Tablebox::unload()
 }
 
 Tablebox::Tablebox()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Kolumn-meny"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -549,13 +548,6 @@ void Tablebox::Command3D2_Click()
 void Tablebox::Command28_Click()
 {
     ShowHelpKey(QStringLiteral("TABLE"));
-}
-
-void Tablebox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void registerTableboxCommands()

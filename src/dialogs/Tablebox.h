@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "dialogs/TableWriter.h"
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class Form1;
 class QComboBox;
@@ -21,7 +21,7 @@ class QTableWidget;
 // One default instance, shown without blocking; closing it in any way
 // forgets everything, and clears TableRequest, through which the link and
 // picture dialogs put their results into the current cell.
-class Tablebox : public QDialog, public DefaultInstance<Tablebox> {
+class Tablebox : public DefaultDialog<Tablebox> {
     Q_OBJECT
     friend class DefaultInstance<Tablebox>;
 
@@ -104,11 +104,6 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
-
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     Tablebox();

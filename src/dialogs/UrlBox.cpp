@@ -121,7 +121,7 @@ DocPieces pictureLink(const QString &address, const QString &pictureName, const 
 // The dialog
 
 UrlBox::UrlBox()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Externa länkar (URL)"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -272,14 +272,6 @@ void UrlBox::Command3D2_Click()
 {
     unload();
     QCoreApplication::processEvents();
-}
-
-void UrlBox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (!isDefaultInstance(this))
-        return;
-    unload();
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 // The pieces of documents/DocWriter.h, declared here so that this header
 // stays light.
@@ -62,7 +62,7 @@ DocPieces pictureLink(const QString &address, const QString &pictureName, const 
 // the head of that document instead; it is the dialog's own mode, so no
 // shared answer variable can turn a link into a refresh. Callers that want
 // the target options out of the way disable Frame1 after instance().
-class UrlBox : public QDialog, public DefaultInstance<UrlBox> {
+class UrlBox : public DefaultDialog<UrlBox> {
     Q_OBJECT
     friend class DefaultInstance<UrlBox>;
 
@@ -129,11 +129,6 @@ public:
     void SSOption2_Click();
     // The last part of a path, after its last separator.
     static QString ParseDir(const QString &path);
-
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     UrlBox();

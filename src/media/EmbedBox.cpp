@@ -1,6 +1,5 @@
 #include "media/EmbedBox.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -40,7 +39,7 @@ void fill(QComboBox *combo, const QStringList &items, const QString &shown)
 } // namespace
 
 EmbedBox::EmbedBox()
-    : QDialog(mainWindow())
+    : DefaultWindow(mainWindow())
 {
     setWindowTitle(QStringLiteral("Inbädda ljudfiler som objekt - LiveAudio i Netscape"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -183,11 +182,4 @@ void EmbedBox::Command3D1_Click()
 {
     unload();
     QCoreApplication::processEvents();
-}
-
-void EmbedBox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class FolderBrowser;
 class Form1;
@@ -19,7 +19,7 @@ class QToolButton;
 // a player with its size, start, repeat, volume, look and visibility,
 // followed by a text for browsers without the player. Shown without
 // blocking; it writes into the document that was active when it was shown.
-class EmbedBox : public QDialog, public DefaultInstance<EmbedBox> {
+class EmbedBox : public DefaultWindow<EmbedBox> {
     Q_OBJECT
     friend class DefaultInstance<EmbedBox>;
 
@@ -49,9 +49,6 @@ public:
     QPushButton *Command3D1 = nullptr;
 
     void reject() override { Command3D1_Click(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     EmbedBox();

@@ -1,7 +1,6 @@
 #include "media/FileSelectBox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,7 +31,7 @@
 #include "platform/BusyCursor.h"
 
 FileSelectBox::FileSelectBox()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Infoga flera bilder automatiskt"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -243,11 +242,4 @@ void FileSelectBox::Command3D1_Click()
 {
     unload();
     QCoreApplication::processEvents();
-}
-
-void FileSelectBox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

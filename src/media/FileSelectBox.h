@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class FolderBrowser;
 class Form1;
@@ -21,7 +21,7 @@ class QToolButton;
 // the document that was active when it was shown. The caller sets the
 // caption, adds the types to Combo1 and selects the first (which sets the
 // pattern), then shows it without blocking.
-class FileSelectBox : public QDialog, public DefaultInstance<FileSelectBox> {
+class FileSelectBox : public DefaultDialog<FileSelectBox> {
     Q_OBJECT
     friend class DefaultInstance<FileSelectBox>;
 
@@ -60,11 +60,8 @@ public:
     // Marks the files named (a click with Ctrl does the same).
     void markFiles(const QStringList &names);
 
-    void reject() override { close(); }
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     FileSelectBox();

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -60,7 +59,7 @@ bool refuseWithoutFile(const QString &name)
 } // namespace
 
 Fotolista::Fotolista()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Infoga bild"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -371,11 +370,4 @@ void Fotolista::Option3D1_Click()
     // The group lets one option stand; the three alignments go with this one on.
     for (QRadioButton *b : {AlignCenter, AlignLeft, AlignRight})
         b->setChecked(false);
-}
-
-void Fotolista::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

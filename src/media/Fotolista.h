@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class FolderBrowser;
 class Form1;
@@ -26,7 +26,7 @@ class QToolButton;
 // into that dialog.
 //
 //   Fotolista::showWithPattern(QStringLiteral("*.gif"));   // caption "Infoga GIF-bild"
-class Fotolista : public QDialog, public DefaultInstance<Fotolista> {
+class Fotolista : public DefaultDialog<Fotolista> {
     Q_OBJECT
     friend class DefaultInstance<Fotolista>;
 
@@ -84,11 +84,6 @@ public:
     // Where the picture goes when no other dialog asked for it.
     // The full path of the selected file, empty when none is selected.
     QString selectedPath() const;
-
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     Fotolista();

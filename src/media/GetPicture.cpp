@@ -39,7 +39,7 @@ bool GetPicture::showModal()
 }
 
 GetPicture::GetPicture()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Välj bild"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -135,11 +135,10 @@ void GetPicture::Command1_Click()
 
 void GetPicture::closeEvent(QCloseEvent *event)
 {
-    event->accept();
     if (isDefaultInstance(this)) {
         // Closed without OK: nothing was chosen.
         state().ChosenPath.clear();
         state().ChosenFile.clear();
-        unload();
     }
+    DefaultDialog::closeEvent(event);
 }

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class FolderBrowser;
 class QLabel;
@@ -20,7 +20,7 @@ class QToolButton;
 // Only "OK" leaves a choice: state().ChosenPath the folder with its "/",
 // state().ChosenFile the selected file's name ("" when none is selected),
 // both as spelt on disk. Closed any other way, both are empty.
-class GetPicture : public QDialog, public DefaultInstance<GetPicture> {
+class GetPicture : public DefaultDialog<GetPicture> {
     Q_OBJECT
     friend class DefaultInstance<GetPicture>;
 
@@ -46,8 +46,6 @@ public:
 
     // The full path of the file last clicked; the picker's own, never a result.
     QString clickedPath() const { return m_clicked; }
-
-    void reject() override { close(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,5 @@
 #include "media/GranskaBild.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -16,7 +15,7 @@
 #include "core/base/PictureSize.h"
 
 GranskaBild::GranskaBild()
-    : QWidget(mainWindow(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : DefaultWindow(mainWindow(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Granska bild"));
     auto *bar = new QMenuBar(this);
@@ -144,11 +143,4 @@ bool GranskaBild::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void GranskaBild::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QAction;
 class QLabel;
@@ -19,7 +19,7 @@ class QScrollArea;
 //   GranskaBild::showPicture(path, caption);
 //   // close it (the album does when it closes)
 //   GranskaBild::unload();
-class GranskaBild : public QWidget, public DefaultInstance<GranskaBild> {
+class GranskaBild : public DefaultWindow<GranskaBild, QWidget> {
     Q_OBJECT
     friend class DefaultInstance<GranskaBild>;
 
@@ -46,7 +46,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     GranskaBild();

@@ -1,6 +1,5 @@
 #include "media/Ljudbox.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +22,7 @@
 #include "platform/RichEdit.h"
 
 Ljudbox::Ljudbox()
-    : QDialog(mainWindow())
+    : DefaultWindow(mainWindow())
 {
     setWindowTitle(QStringLiteral("Välj en ljudfil"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -120,11 +119,4 @@ void Ljudbox::Command3D1_Click()
 {
     unload();
     QCoreApplication::processEvents();
-}
-
-void Ljudbox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

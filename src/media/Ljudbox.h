@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class FolderBrowser;
 class Form1;
@@ -18,7 +18,7 @@ class QToolButton;
 // tool starts from a fresh dialog.
 //
 //   Ljudbox::showFor(QStringLiteral("Infoga ljudfil i WAV-format:"), QStringLiteral("*.wav"), false);
-class Ljudbox : public QDialog, public DefaultInstance<Ljudbox> {
+class Ljudbox : public DefaultWindow<Ljudbox> {
     Q_OBJECT
     friend class DefaultInstance<Ljudbox>;
 
@@ -42,9 +42,6 @@ public:
     QPushButton *Command3D1 = nullptr;
 
     void reject() override { Command3D1_Click(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     Ljudbox();

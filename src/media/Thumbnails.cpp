@@ -58,7 +58,7 @@ QLabel *valueLabel(QWidget *parent, int lines = 1)
 } // namespace
 
 Thumbnails::Thumbnails()
-    : QDialog(mainWindow())
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Fotoalbum"));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
@@ -480,9 +480,7 @@ void Thumbnails::Command9_Click()
 
 void Thumbnails::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (isDefaultInstance(this)) {
+    if (isDefaultInstance(this))
         m_loader->cancel();
-        unload();
-    }
+    DefaultDialog::closeEvent(event);
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <array>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QFrame;
 class QLabel;
@@ -17,7 +17,7 @@ struct Thumbnail;
 // a page. A click selects a picture and fills the information panel; a right
 // click shows it at its own size (GranskaBild). Thumbnails are made off the
 // GUI thread and appear as they are ready; paging never waits for them.
-class Thumbnails : public QDialog, public DefaultInstance<Thumbnails, NoLoadStep> {
+class Thumbnails : public DefaultDialog<Thumbnails, NoLoadStep> {
     Q_OBJECT
     friend class DefaultInstance<Thumbnails, NoLoadStep>;
 
@@ -82,8 +82,6 @@ public:
     // Slots still waiting for their thumbnail on the page shown.
     int pendingCount() const { return m_pending; }
     void setAlbumFolder(const QString &folder);
-
-    void reject() override { close(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -27,6 +27,9 @@ struct NoLoadStep {};
 //
 // A class with more to do on unloading declares its own static unload() and
 // calls DefaultInstance<T>::unload() from it.
+//
+// A window that unloads when it closes takes DefaultWindow or DefaultDialog
+// (DefaultWindow.h) as its base instead; they bring this template along.
 template<class T, class Load = RunLoadStep>
 class DefaultInstance {
 public:

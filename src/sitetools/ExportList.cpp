@@ -492,9 +492,7 @@ void ExportList::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
+    DefaultWindow::closeEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,7 +27,7 @@ QString outsideFilesText(int count);
 // publication, which the user trims or adds to and then saves into a folder
 // of its own under "publikationer". One default instance, shown without
 // blocking; closing it discards the lists.
-class ExportList : public QDialog, public DefaultInstance<ExportList> {
+class ExportList : public DefaultWindow<ExportList> {
     Q_OBJECT
     friend class DefaultInstance<ExportList>;
 

@@ -1,7 +1,6 @@
 #include "sitetools/Notes.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateEdit>
@@ -269,7 +268,7 @@ void registerNoteCommands()
 // The notes window
 
 EgnaNotes::EgnaNotes()
-    : QDialog(mainWindow())
+    : DefaultWindow(mainWindow())
 {
     setWindowTitle(QStringLiteral("Egna anteckningar för dokument"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -370,13 +369,6 @@ void EgnaNotes::Command3_Click()
 void EgnaNotes::Command2_Click()
 {
     unload();
-}
-
-void EgnaNotes::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 // ---------------------------------------------------------------------------

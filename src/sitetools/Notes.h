@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QDateEdit;
 class QLabel;
@@ -67,7 +67,7 @@ void ShowDocNote();
 
 // "Egna anteckningar för dokument": the note of one saved document. Shown
 // without blocking; it keeps the document it was loaded for until closed.
-class EgnaNotes : public QDialog, public DefaultInstance<EgnaNotes> {
+class EgnaNotes : public DefaultWindow<EgnaNotes> {
     Q_OBJECT
     friend class DefaultInstance<EgnaNotes>;
 
@@ -88,9 +88,6 @@ public:
     // The note file a save writes.
     QString noteFile() const { return m_noteFile; }
     void reject() override { Command2_Click(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     EgnaNotes();

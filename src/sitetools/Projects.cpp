@@ -1,6 +1,5 @@
 #include "sitetools/Projects.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -481,13 +480,6 @@ bool Projbox2::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate)
         ReloadBooks();
     return QDialog::event(e);
-}
-
-void Projbox2::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void Projbox2::ReloadBooks()

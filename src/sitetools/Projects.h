@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -92,7 +92,7 @@ private:
 
 // "Öppna projekt": the projects, the documents of the one clicked, and
 // opening them all at once. Shown without blocking.
-class Projbox2 : public QDialog, public DefaultInstance<Projbox2> {
+class Projbox2 : public DefaultWindow<Projbox2> {
     Q_OBJECT
     friend class DefaultInstance<Projbox2>;
 
@@ -114,7 +114,6 @@ public:
 
 protected:
     bool event(QEvent *e) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     Projbox2();

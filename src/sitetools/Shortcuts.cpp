@@ -1,6 +1,5 @@
 #include "sitetools/Shortcuts.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,13 +173,6 @@ void Shortcuts::Create_Click()
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
     close();
-}
-
-void Shortcuts::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void SaveShortcut()

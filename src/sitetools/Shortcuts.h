@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +23,7 @@ QString pathFor(const QString &folder, const QString &name);
 // "Spara dokument som genväg": the document's path and a proposed name are
 // filled in by the caller; the user picks the folder and saves. Shown
 // without blocking; it stays open while the shortcut cannot be made.
-class Shortcuts : public QDialog, public DefaultInstance<Shortcuts> {
+class Shortcuts : public DefaultWindow<Shortcuts> {
     Q_OBJECT
     friend class DefaultInstance<Shortcuts>;
 
@@ -43,9 +43,6 @@ public:
 
     void Browsedestination_Click();
     void Create_Click();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     Shortcuts();

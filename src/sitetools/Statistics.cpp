@@ -1,6 +1,5 @@
 #include "sitetools/Statistics.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -133,14 +132,6 @@ void StatistikBox::Command1_Click()
 void StatistikBox::reject()
 {
     Command1_Click();
-}
-
-void StatistikBox::closeEvent(QCloseEvent *event)
-{
-    // Closing by the title bar unloads the window as "&OK" does.
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void ShowDocStatistics()

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -31,7 +31,7 @@ DocStatistics CountDocStatistics(const QString &text);
 QString FormatStatNumber(qint64 value);
 
 // The statistics window "Dokumentstatistik": one row per value.
-class StatistikBox : public QDialog, public DefaultInstance<StatistikBox> {
+class StatistikBox : public DefaultWindow<StatistikBox> {
     Q_OBJECT
     friend class DefaultInstance<StatistikBox>;
 
@@ -56,9 +56,6 @@ public:
 
     // Escape closes it as "&OK" does.
     void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     StatistikBox();

@@ -410,9 +410,7 @@ void TcpBox::closeEvent(QCloseEvent *event)
         m_fetcher->cancel();
     }
     setFetching(false);
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
+    DefaultWindow::closeEvent(event);
 }
 
 void registerNetworkToolCommands()

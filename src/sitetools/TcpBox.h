@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 #include "sitetools/HttpFetch.h"
 
 class QComboBox;
@@ -20,7 +20,7 @@ class QToolButton;
 // "nerladdat via http.htm" and opens that file as a document. Also keeps the
 // user's own list of addresses ("download urls.ini"). Shown without blocking;
 // the fetch runs while the window goes on answering, so it can be cancelled.
-class TcpBox : public QDialog, public DefaultInstance<TcpBox> {
+class TcpBox : public DefaultWindow<TcpBox> {
     Q_OBJECT
     friend class DefaultInstance<TcpBox>;
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 struct Counts {
     int made = 0;
@@ -13,9 +13,31 @@ struct Counts {
     int destroyed = 0;
 };
 
+// The ways a dialog goes: unloaded by its own handler, or closed through
+// close() (the close box does the same), reject() or the Escape key.
+enum class Ending { Unload, Close, Reject, Escape };
+Q_DECLARE_METATYPE(Ending)
+
+static void closeWindow(QDialog *w, Ending how)
+{
+    switch (how) {
+    case Ending::Unload:
+        break;
+    case Ending::Close:
+        w->close();
+        break;
+    case Ending::Reject:
+        w->reject();
+        break;
+    case Ending::Escape:
+        QTest::keyClick(w, Qt::Key_Escape);
+        break;
+    }
+}
+
 // A dialog as the program writes them: private making, a load step, a
-// button whose handler unloads its own window and then goes on working.
-class Probe : public QDialog, public DefaultInstance<Probe> {
+// button whose handler makes its own window go and then goes on working.
+class Probe : public DefaultDialog<Probe> {
     Q_OBJECT
     friend class DefaultInstance<Probe>;
 
@@ -24,25 +46,25 @@ public:
     QLabel *Label1 = nullptr;
     QPushButton *Command1 = nullptr;
     QString afterUnload;
+    Ending ending = Ending::Unload;
 
     void Form_Load() { ++counts.loads; }
 
     void Command1_Click()
     {
-        unload();
-        // What real handlers do after unloading: let the screen catch up,
-        // then touch their own controls.
-        QCoreApplication::processEvents();
+        if (ending == Ending::Unload) {
+            unload();
+            // What real handlers do after unloading: let the screen catch
+            // up, then touch their own controls.
+            QCoreApplication::processEvents();
+        } else {
+            // Closing goes through the close event, so the window may go as
+            // soon as an event loop turns, the handler's own processEvents()
+            // included: a handler that closes its window touches it before.
+            closeWindow(this, ending);
+        }
         Label1->setText(QStringLiteral("klart"));
         afterUnload = Label1->text();
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->accept();
-        if (isDefaultInstance(this))
-            unload();
     }
 
 private:
@@ -55,6 +77,59 @@ private:
         connect(Command1, &QPushButton::clicked, this, &Probe::Command1_Click);
     }
     ~Probe() override { ++counts.destroyed; }
+};
+
+// Has more to do on unloading than the template: closing runs it too.
+class OwnUnload : public DefaultDialog<OwnUnload> {
+    Q_OBJECT
+    friend class DefaultInstance<OwnUnload>;
+
+public:
+    static inline int ownUnloads = 0;
+    static void unload()
+    {
+        ++ownUnloads;
+        DefaultInstance<OwnUnload>::unload();
+    }
+
+private:
+    OwnUnload() = default;
+};
+
+// Refuses to close while it works; once done, closes as the others do.
+class Busy : public DefaultDialog<Busy> {
+    Q_OBJECT
+    friend class DefaultInstance<Busy>;
+
+public:
+    bool busy = true;
+    int refused = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (busy) {
+            ++refused;
+            event->ignore();
+            return;
+        }
+        DefaultDialog::closeEvent(event);
+    }
+
+private:
+    Busy() = default;
+};
+
+// A window that is no dialog; its base takes the making arguments.
+class PlainWindow : public DefaultWindow<PlainWindow, QWidget> {
+    Q_OBJECT
+    friend class DefaultInstance<PlainWindow>;
+
+private:
+    PlainWindow()
+        : DefaultWindow(nullptr, Qt::Tool)
+    {
+    }
 };
 
 // Runs its Form_Load itself, on every opening.
@@ -98,6 +173,18 @@ static void flushDeletes()
 
 class TestDefaultInstance : public QObject {
     Q_OBJECT
+
+    // The ways a window closes; with withUnload, also its handler's unload().
+    static void endings(bool withUnload = false)
+    {
+        QTest::addColumn<Ending>("how");
+        if (withUnload)
+            QTest::newRow("unload") << Ending::Unload;
+        QTest::newRow("close") << Ending::Close;
+        QTest::newRow("reject") << Ending::Reject;
+        QTest::newRow("Escape") << Ending::Escape;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -140,9 +227,13 @@ private Q_SLOTS:
         QCOMPARE(Probe::counts.made, 1);
     }
 
+    void handlerThatUnloadsItsOwnWindowFinishesAndTheNextTouchIsFresh_data() { endings(true); }
+
     void handlerThatUnloadsItsOwnWindowFinishesAndTheNextTouchIsFresh()
     {
+        QFETCH(Ending, how);
         QPointer<Probe> old = Probe::instance();
+        old->ending = how;
         old->show();
         QVERIFY(QTest::qWaitForWindowExposed(old));
         QTest::mouseClick(old->Command1, Qt::LeftButton);
@@ -169,6 +260,92 @@ private Q_SLOTS:
         fresh->show();
         fresh->close();
         QVERIFY(!Probe::isLoaded());
+    }
+
+    void closingTheDefaultInstanceUnloadsIt_data() { endings(); }
+
+    void closingTheDefaultInstanceUnloadsIt()
+    {
+        QFETCH(Ending, how);
+        QPointer<Probe> p = Probe::instance();
+        p->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        closeWindow(p, how);
+        QVERIFY(!Probe::isLoaded());
+        QVERIFY(p);   // gone at the next turn, not in mid-call
+        QVERIFY(!p->isVisible());
+        flushDeletes();
+        QVERIFY(!p);
+        QCOMPARE(Probe::counts.destroyed, 1);
+
+        QVERIFY(Probe::instance());
+        QCOMPARE(Probe::counts.made, 2);
+        QCOMPARE(Probe::counts.loads, 2);
+    }
+
+    void closingAWindowThatIsNoLongerTheDefaultOnlyClosesIt_data() { endings(); }
+
+    void closingAWindowThatIsNoLongerTheDefaultOnlyClosesIt()
+    {
+        QFETCH(Ending, how);
+        QPointer<Probe> old = Probe::instance();
+        Probe::unload();
+        Probe *fresh = Probe::instance();
+        fresh->show();
+        old->show();
+        closeWindow(old, how);
+        QVERIFY(!old->isVisible());
+        QCOMPARE(Probe::existing(), fresh);
+        QVERIFY(fresh->isVisible());
+        flushDeletes();
+        QVERIFY(!old);
+        QCOMPARE(Probe::existing(), fresh);
+        QCOMPARE(Probe::counts.made, 2);
+    }
+
+    void closingRunsTheClassesOwnUnload_data() { endings(); }
+
+    void closingRunsTheClassesOwnUnload()
+    {
+        QFETCH(Ending, how);
+        OwnUnload::ownUnloads = 0;
+        QPointer<OwnUnload> w = OwnUnload::instance();
+        w->show();
+        closeWindow(w, how);
+        QCOMPARE(OwnUnload::ownUnloads, 1);
+        QVERIFY(!OwnUnload::isLoaded());
+        flushDeletes();
+        QVERIFY(!w);
+    }
+
+    void escapeOnAWindowThatRefusesToCloseLeavesItOpen()
+    {
+        QPointer<Busy> w = Busy::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCOMPARE(w->refused, 1);
+        QVERIFY(w->isVisible());
+        QVERIFY(Busy::isLoaded());
+
+        w->busy = false;
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!Busy::isLoaded());
+        flushDeletes();
+        QVERIFY(!w);
+    }
+
+    void aWindowThatIsNoDialogUnloadsWhenClosed()
+    {
+        QPointer<PlainWindow> w = PlainWindow::instance();
+        QVERIFY(w->windowFlags().testFlag(Qt::Tool));
+        w->show();
+        QVERIFY(w->close());
+        QVERIFY(!w->isVisible());
+        QVERIFY(!PlainWindow::isLoaded());
+        flushDeletes();
+        QVERIFY(!w);
     }
 
     void destroyInstanceDeletesAtOnce()

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,7 +14,7 @@ class QPushButton;
 //
 // The start-up ticks the check box and shows the default instance modally.
 // "OK" and the close box close and unload it.
-class TipsBox : public QDialog, public DefaultInstance<TipsBox> {
+class TipsBox : public DefaultDialog<TipsBox> {
     Q_OBJECT
     friend class DefaultInstance<TipsBox>;
 
@@ -44,13 +44,6 @@ public:
     void cmdNextTip_Click();
     void cmdOK_Click();
     void chkLoadTipsAtStartup_Click();
-
-    // Escape closes and unloads the window as its close box does.
-    void reject() override
-    {
-        QDialog::reject();
-        close();
-    }
 
 private:
     TipsBox();

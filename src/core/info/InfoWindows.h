@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -76,7 +76,7 @@ private:
 };
 
 // "Systeminformation": what the computer is, read afresh on every opening.
-class SysBox : public QDialog, public DefaultInstance<SysBox> {
+class SysBox : public DefaultDialog<SysBox> {
     Q_OBJECT
     friend class DefaultInstance<SysBox>;
 
@@ -99,13 +99,6 @@ public:
 
     void Form_Load();
     void Command3D2_Click();
-
-    // Escape closes and unloads the window as its close box does.
-    void reject() override
-    {
-        QDialog::reject();
-        close();
-    }
 
 private:
     SysBox();

@@ -1,7 +1,6 @@
 #include "core/info/StatusWindows.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -170,7 +169,7 @@ void HideWaitAnim()
 // --------------------------------------------------------- GlobalMessages
 
 GlobalMessages::GlobalMessages()
-    : QDialog(mainWindow(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : DefaultWindow(mainWindow(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("GlobalMessages"));
     setWindowTitle(QStringLiteral("Meddelande"));
@@ -199,13 +198,6 @@ void GlobalMessages::Command1_Click()
     if (isDefaultInstance(this))
         unload();
     QCoreApplication::processEvents();
-}
-
-void GlobalMessages::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }
 
 void PrepareGlobalMessage(const QString &caption)

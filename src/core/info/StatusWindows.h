@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class QFrame;
 class QLabel;
@@ -57,7 +57,7 @@ private:
 };
 
 // The message window that lists findings line by line; the callers show it modally.
-class GlobalMessages : public QDialog, public DefaultInstance<GlobalMessages> {
+class GlobalMessages : public DefaultWindow<GlobalMessages> {
     Q_OBJECT
     friend class DefaultInstance<GlobalMessages>;
 
@@ -65,9 +65,6 @@ public:
     QPlainTextEdit *Text1 = nullptr;
     QPushButton *Command1 = nullptr;
     void Command1_Click();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     GlobalMessages();

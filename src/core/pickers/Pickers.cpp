@@ -1,7 +1,6 @@
 #include "core/pickers/Pickers.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -233,13 +232,6 @@ void Colorpalett::Command2_Click()
     QCoreApplication::processEvents();
 }
 
-void Colorpalett::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
-}
-
 // ---------------------------------------------------------------------------
 // FavoritDirs
 
@@ -364,13 +356,6 @@ void FavoritDirs::Command2_Click()
     unload();
 }
 
-void FavoritDirs::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
-}
-
 void tellFolderUnavailable()
 {
     msgBox(QStringLiteral("Fel"), QStringLiteral("Vald enhet ej tillgänglig..."), MsgIcon::Exclamation);
@@ -455,13 +440,6 @@ void WorkdirBox::Command3D1_Click()
     QCoreApplication::processEvents();
 }
 
-void WorkdirBox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
-}
-
 // ---------------------------------------------------------------------------
 // GlobalInputbox
 
@@ -503,11 +481,4 @@ void GlobalInputbox::Command2_Click()
 {
     state().ChosenPath.clear();
     unload();
-}
-
-void GlobalInputbox::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
 }

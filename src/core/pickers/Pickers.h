@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class FolderBrowser;
 class QComboBox;
@@ -42,7 +42,7 @@ private:
 
 // "Färglåda (216 färger)": the colour picker. The result goes into
 // state().ChosenColor, which is NoColorChosen until a colour is picked.
-class Colorpalett : public QDialog, public DefaultInstance<Colorpalett> {
+class Colorpalett : public DefaultDialog<Colorpalett> {
     Q_OBJECT
     friend class DefaultInstance<Colorpalett>;
 
@@ -60,18 +60,12 @@ public:
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
 
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     Colorpalett();
 };
 
 // "Hoppa till favoritkatalog": lists the saved favourite folders to pick one.
-class FavoritDirs : public QDialog, public DefaultInstance<FavoritDirs> {
+class FavoritDirs : public DefaultDialog<FavoritDirs> {
     Q_OBJECT
     friend class DefaultInstance<FavoritDirs>;
 
@@ -92,15 +86,9 @@ public:
     QPushButton *Command2 = nullptr;
     QString selectedFolder() const { return m_selected; }
 
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
-
 Q_SIGNALS:
     // OK with a favourite selected, just before the window unloads.
     void folderChosen(const QString &folder);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     FavoritDirs();
@@ -120,7 +108,7 @@ void jumpToFavoriteFolder(QWidget *owner, FolderBrowser *browser);
 // state().ChosenPath, may set the caption, Label1 and the pattern of Dir1, and
 // reads ChosenPath afterwards: a file path (or a folder with its "/" when no
 // file was selected), or empty.
-class WorkdirBox : public QDialog, public DefaultInstance<WorkdirBox> {
+class WorkdirBox : public DefaultDialog<WorkdirBox> {
     Q_OBJECT
     friend class DefaultInstance<WorkdirBox>;
 
@@ -142,12 +130,6 @@ public:
     // The folder and the file name joined with one "/".
     static QString joinPath(const QString &folder, const QString &fileName);
 
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     WorkdirBox();
 };
@@ -155,7 +137,7 @@ private:
 // "Välj värde": a list of values to pick one from. The caller fills Combo1,
 // sets the caption, selects the first item and empties state().ChosenPath;
 // ChosenPath holds the value afterwards, empty when none was chosen.
-class GlobalInputbox : public QDialog, public DefaultInstance<GlobalInputbox> {
+class GlobalInputbox : public DefaultDialog<GlobalInputbox> {
     Q_OBJECT
     friend class DefaultInstance<GlobalInputbox>;
 
@@ -168,12 +150,6 @@ public:
     QComboBox *Combo1 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
-
-    // Escape closes the window as its close box does.
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     GlobalInputbox();

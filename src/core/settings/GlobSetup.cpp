@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -210,14 +209,6 @@ GlobSetup::GlobSetup()
 }
 
 GlobSetup::~GlobSetup() = default;
-
-void GlobSetup::closeEvent(QCloseEvent *event)
-{
-    // The close box writes nothing; the next opening loads the stored values.
-    event->accept();
-    if (isDefaultInstance(this))
-        unload();
-}
 
 void GlobSetup::createControls()
 {

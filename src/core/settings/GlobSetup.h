@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/DefaultInstance.h"
+#include "platform/DefaultWindow.h"
 
 class CommandBar;
 class FolderBrowser;
@@ -76,7 +76,7 @@ std::optional<DesktopLaunch> find(Panel panel);
 // default instance, loaded hidden on first use; LoadSetup spreads the
 // preferences over its controls, and each page's "Verkställ" writes that
 // page's keys of section "Default" at once.
-class GlobSetup : public QDialog, public DefaultInstance<GlobSetup> {
+class GlobSetup : public DefaultDialog<GlobSetup> {
     Q_OBJECT
     friend class DefaultInstance<GlobSetup>;
 
@@ -260,12 +260,6 @@ public:
     QPushButton *Command1 = nullptr, *Command8 = nullptr, *Command21 = nullptr;
     // Box(15): META defaults.
     QPushButton *Command49 = nullptr, *Command10 = nullptr;
-
-    // Escape closes the dialog as its close box does.
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     GlobSetup();

@@ -13,19 +13,13 @@ cmake_minimum_required(VERSION 3.25)
 # of level 5 may not include each other either, except through the request
 # seams named below; a lower room tells a higher one what happened through
 # signals. An include that breaks this fails the test with the file and the
-# header, unless it is one of the edges listed below.
+# header.
 set(levels
   platform=0 core/base=1 core/help=2 core/info=2 core/pickers=2 core/settings=2
   documents=3 commands=4 dialogs=5 media=5 sidepanel=5 sitetools=5 core/shell=6 app=7)
 
 # The headers through which two rooms of level 5 ask each other for a window.
 set(seams dialogs/PictureRequests.h media/PictureSeams.h)
-
-# The upward edges that remain today (file -> included header). The list only
-# shrinks: an edge that is gone must leave it (the test says so), and no new
-# edge may join it.
-set(allowed
-)
 
 function(room_of path out)
   if(path MATCHES "^core/([^/]+)/")
@@ -51,7 +45,6 @@ endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
 set(bad "")
-set(used "")
 foreach(rel ${files})
   room_of("${rel}" from)
   level_of("${from}" from_level)
@@ -74,24 +67,11 @@ foreach(rel ${files})
       set(wrong TRUE)
     endif()
     if(wrong)
-      set(edge "${rel} -> ${inc}")
-      if(edge IN_LIST allowed)
-        list(APPEND used "${edge}")
-      else()
-        list(APPEND bad "${edge}")
-      endif()
+      list(APPEND bad "${rel} -> ${inc}")
     endif()
   endforeach()
 endforeach()
 
-foreach(edge ${allowed})
-  if(NOT edge IN_LIST used)
-    list(APPEND bad "${edge} (listed as allowed but gone: take it off the list)")
-  endif()
-endforeach()
-
-list(LENGTH allowed count)
-message(STATUS "Upward includes still listed as allowed: ${count}")
 if(bad)
   list(JOIN bad "\n" text)
   message(FATAL_ERROR "Includes that reach above their room:\n${text}")

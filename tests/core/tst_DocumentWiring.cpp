@@ -20,9 +20,11 @@
 
 using namespace Qt::StringLiterals;
 
-// The rooms above the documents follow them without any unit registered:
-// the tools, the link and code checks, the document's note and the link
-// structure, each at its step and in the order the documents take them.
+// The rooms above the documents follow them through the shell's wiring, with
+// no command unit registered (only the side panel, whose registration hands
+// the tool state its way to show and hide the panel): the tools, the link and
+// code checks, the document's note and the link structure, each at its step
+// and in the order the documents take them.
 class TstDocumentWiring : public QObject {
     Q_OBJECT
 
@@ -47,6 +49,7 @@ private:
 void TstDocumentWiring::toolsFollowTheDocuments()
 {
     MainWindowWithEnv fx(MainWindowFixture::Options{.bar = MainWindowFixture::Bar::Designed});
+    registerSidePanelCommands();
     CommandBar *bar = fx.bar();
     for (CommandTool *t : bar->tools())
         t->setEnabled(false);

@@ -167,16 +167,6 @@ DocPieces fontSizePieces(const QString &value, const QString &selected)
     return pieces;
 }
 
-namespace {
-
-void focusActiveEditor()
-{
-    if (RichEdit *ed = ActiveEditor())
-        ed->setFocus();
-}
-
-} // namespace
-
 void AddFontMall(int slot)
 {
     const QString path = fontTemplatePath(slot);

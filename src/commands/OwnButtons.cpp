@@ -142,12 +142,6 @@ std::optional<QString> keptIconName(const QString &name, QString *why)
 
 namespace {
 
-void focusActiveEditor()
-{
-    if (RichEdit *ed = ActiveEditor())
-        ed->setFocus();
-}
-
 // Inserts a data file's whole text, its final line break included.
 void insertFileText(const QString &path)
 {

@@ -100,12 +100,6 @@ QStringList formFieldTools()
 
 namespace {
 
-void focusActiveEditor()
-{
-    if (RichEdit *ed = ActiveEditor())
-        ed->setFocus();
-}
-
 // The non-empty lines of a list file; no value (and the user told) when it is missing.
 std::optional<QStringList> readListFile(const QString &relative, bool upperCase)
 {

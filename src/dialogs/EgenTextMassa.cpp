@@ -240,16 +240,6 @@ void EgenTextMassa::SSCommand1_Click()
                MsgIcon::Exclamation, MsgButtons::OK, 0, true);
 }
 
-namespace {
-
-void focusActiveEditor()
-{
-    if (RichEdit *ed = ActiveEditor())
-        ed->setFocus();
-}
-
-} // namespace
-
 void EditEgetButton(const QString &toolName, const QString &caption)
 {
     AppState &st = state();

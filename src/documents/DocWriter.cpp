@@ -402,3 +402,9 @@ RichEdit *ActiveEditor()
     Form1 *f = ActiveDocument();
     return f ? f->Text1 : nullptr;
 }
+
+void focusActiveEditor()
+{
+    if (RichEdit *ed = ActiveEditor())
+        ed->setFocus();
+}

@@ -148,3 +148,6 @@ private:
 
 // The active document window's editor, or nullptr.
 RichEdit *ActiveEditor();
+// Gives the active document's editor the keyboard (after a tool or a window
+// had it); nothing without a document.
+void focusActiveEditor();

@@ -12,9 +12,9 @@ struct CommandHooks {
     std::function<void(const QString &path)> showLinkStructure;
     std::function<void()> showDragMenuPage;
     std::function<void()> hideSidePanel;
-    // The page colours dialog: follows the active document's BODY colours;
-    // asked modally for the colours of a new page.
-    std::function<void()> readPageColors;
+    // The page colours dialog asked modally for the colours of a new page
+    // (its following of the active document's colours goes through
+    // documents/DialogRequests).
     std::function<void()> askPageColors;
     // The link dialog (modal) and the mail-link dialog (not blocking).
     std::function<void()> showLinkDialog;

@@ -16,6 +16,7 @@
 #include "core/info/StatusWindows.h"
 #include "core/base/MainWindow.h"
 #include "documents/ColorCoding.h"
+#include "documents/DialogRequests.h"
 #include "documents/DocumentFile.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -125,7 +126,7 @@ void OpenTemplateDoc()
             BeginColorCoding();
             InsertTextColored(read.text);
             EndColorCoding();
-            callHook(commandHooks().readPageColors);
+            DialogRequests::readPageColors();
         } else {
             msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Dokumentmallen ") + file + QStringLiteral(" kunde inte läsas. ") + read.reason,
                    MsgIcon::Exclamation, MsgButtons::OK);

@@ -13,6 +13,7 @@
 #include "core/base/Helpers.h"
 #include "core/base/Version.h"
 #include "core/pickers/Pickers.h"
+#include "documents/DialogRequests.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -471,7 +472,7 @@ void ChangeOnlyHexColor()
         return;
     RichEdit *ed = w->editor();
     w->write(roleAtCaret(ed), *colour);
-    callHook(commandHooks().readPageColors);
+    DialogRequests::readPageColors();
     if (w->document())
         ed->setFocus();
 }

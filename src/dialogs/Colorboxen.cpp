@@ -653,7 +653,6 @@ void ReadBodyColors()
 void registerColorboxenCommands()
 {
     CommandHooks &hooks = commandHooks();
-    hooks.readPageColors = [] { ReadBodyColors(); };
     hooks.askPageColors = [] {
         // Already open for another document it would write there: it reads
         // the new one (which has no colours yet) first.

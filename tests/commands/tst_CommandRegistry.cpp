@@ -105,7 +105,6 @@ private Q_SLOTS:
         QVERIFY(c.showLinkStructure);
         QVERIFY(c.showDragMenuPage);
         QVERIFY(c.hideSidePanel);
-        QVERIFY(c.readPageColors);
         QVERIFY(c.askPageColors);
         QVERIFY(c.showLinkDialog);
         QVERIFY(c.showMailLinkDialog);

@@ -167,7 +167,10 @@ void FindBookmarks()
     RichEdit *ed = ActiveEditor();
     const QString text = ed ? ed->text() : QString();
     ShowStatus(QStringLiteral("Söker efter bokmärken, vänta..."));
+    // Emptied whole: the edit field too, or a document without bookmarks
+    // would offer the field's first text as one.
     box->Combo1->clear();
+    box->Combo1->clearEditText();
     QStringList entries = SortLines::sorted(Bookmarks::entriesOf(text));
     box->Combo1->addItems(entries);
     HideStatus();
@@ -287,8 +290,6 @@ void BookmarkBox::Form_Load()
     if (Combo1->count() > 0) {
         Combo1->setCurrentIndex(0);
         Combo1->setEditText(Combo1->itemText(0));
-    } else {
-        Combo1->setEditText(QStringLiteral("Combo1"));
     }
     QCoreApplication::processEvents();
 }

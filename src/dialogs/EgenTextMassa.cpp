@@ -63,6 +63,8 @@ EgenTextMassa::EgenTextMassa()
     Label3 = new QLabel(QStringLiteral("Text i tipsrutan för knapp (max 100 tkn):"), this);
     ToolText = new QLineEdit(this);
     ToolText->setMaxLength(100);
+    // Wide enough to show the longest tip the box takes.
+    ToolText->setMinimumWidth(ToolText->fontMetrics().averageCharWidth() * 100);
     ToolText->setToolTip(QStringLiteral("Skriv in den text som skall visas då muspekaren rör vid knappen..."));
     Label2 = new QLabel(QStringLiteral("Text att infoga i dokument vid knapptryckning:"), this);
     Text1 = new QPlainTextEdit(this);
@@ -217,6 +219,7 @@ void EgenTextMassa::Command4_Click()
     setIcon(defaultIconName());
     Knapptext->setText(OwnButtons::resetCaption(windowTitle()));
     ToolText->setText(OwnButtons::deliveredToolTip());
+    ToolText->home(false);
     Text1->clear();
 }
 
@@ -255,6 +258,9 @@ void EditEgetButton(const QString &toolName, const QString &caption)
     if (button) {
         dlg->Knapptext->setText(button->caption());
         dlg->ToolText->setText(OwnButtons::shownToolTip(button->toolTip()));
+        // A text longer than the box is read from its start.
+        dlg->Knapptext->home(false);
+        dlg->ToolText->home(false);
     }
     // A stored text that cannot be read is never replaced by the empty box:
     // the user is told why, and OK then keeps the file as it is.

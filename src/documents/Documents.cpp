@@ -80,7 +80,7 @@ bool IsNeverSavedCaption(const QString &caption)
 QString StartTimeText()
 {
     const QDateTime now = Services::clock().now();
-    const QLocale loc = QLocale::system();
+    const QLocale loc;
     return loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ")
            + loc.toString(now.time(), QLocale::ShortFormat);
 }

@@ -15,7 +15,7 @@ QString GetTypePattern(const QString &typeEntry);
 // A file size in whole units of 1000 bytes after adding half a unit and
 // rounding halves up, grouped in threes, with " kb": 0 and 999 bytes give
 // "1 kb", 1000 bytes "2 kb".
-QString FormatSizeKb(qint64 size, const QLocale &locale = QLocale::system());
+QString FormatSizeKb(qint64 size, const QLocale &locale = QLocale());
 
 // The page picture of a document, relative to "Dokumentbilder/": the name up
 // to and including its first ".", then "gif" ("my.page.htm" -> "my.gif";
@@ -23,9 +23,9 @@ QString FormatSizeKb(qint64 size, const QLocale &locale = QLocale::system());
 QString SnapshotName(const QString &documentName);
 
 // The short date of a time; empty when the time is not valid.
-QString FileTimeToDateStr(const QDateTime &time, const QLocale &locale = QLocale::system());
-// Date and time as the system writes them: short date, a blank, the time with seconds.
-QString GeneralDateTimeText(const QDateTime &time, const QLocale &locale = QLocale::system());
+QString FileTimeToDateStr(const QDateTime &time, const QLocale &locale = QLocale());
+// Date and time as the program's locale writes them: short date, a blank, the time with seconds.
+QString GeneralDateTimeText(const QDateTime &time, const QLocale &locale = QLocale());
 
 // The preview of a document from its first bytes. When the file goes on
 // past them (cut), a character that the cut splits at the end is left out
@@ -36,6 +36,6 @@ QString PreviewText(const QByteArray &prefix, bool cut);
 // The ten lines of the property list.
 QStringList PropertyLines(const QString &folder, const QString &fileName, const QString &fileType,
                           const QDateTime &lastChanged, const QString &sizeText, const QString &title,
-                          const QLocale &locale = QLocale::system());
+                          const QLocale &locale = QLocale());
 
 } // namespace OpenmenuText

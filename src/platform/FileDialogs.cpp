@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSortFilterProxyModel>
 
 QString convertFilter(const QString &filter)
 {
@@ -50,10 +53,40 @@ QString withFilterExtension(const QString &path, const QString &qtNameFilter)
     return path;
 }
 
+namespace {
+
+// Qt's file list writes its dates as the machine's locale does, whatever the
+// program's; they are written in the program's own (Swedish) locale instead.
+// Sorting stays with the file list, which compares the times themselves.
+class LocaleDates : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    static constexpr int DateColumn = 3;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == DateColumn) {
+            if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel())) {
+                const QDateTime when = files->lastModified(mapToSource(index));
+                return when.isValid() ? QLocale().toString(when, QLocale::ShortFormat) : QString();
+            }
+        }
+        return QSortFilterProxyModel::data(index, role);
+    }
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (sourceModel())
+            sourceModel()->sort(column, order);
+    }
+};
+
+} // namespace
+
 static void prepare(QFileDialog &dlg, const FileDialogRequest &r)
 {
     dlg.setWindowTitle(r.title);
     dlg.setOption(QFileDialog::DontUseNativeDialog, false);
+    dlg.setProxyModel(new LocaleDates(&dlg));
     if (!r.startDir.isEmpty())
         dlg.setDirectory(r.startDir);
     const QStringList filters = convertFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);

@@ -3,9 +3,15 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
+
+QString contextKey(const char *context, const char *sourceText)
+{
+    return QString::fromUtf8(context) + QChar(4) + QString::fromUtf8(sourceText);
+}
 
 // Texts of Qt's own windows that the catalogue Debian ships leaves in
 // English (it predates the contexts Qt 6 asks in), by their English source.
@@ -87,18 +93,149 @@ const QHash<QString, QString> &gaps()
     return table;
 }
 
+// Texts that are Swedish only in one of Qt's windows: a word such as
+// "Page" or "None" means something else elsewhere, so these are looked up by
+// the context Qt asks them in (its class name) as well.
+const QHash<QString, QString> &gapsInContext()
+{
+    static const QHash<QString, QString> table = [] {
+        struct Row {
+            const char *context;
+            const char *source;
+            const char *swedish;
+        };
+        static const Row rows[] = {
+            // File dialogs: the type column, the side list
+            {"QAbstractFileIconProvider", "Folder", "Mapp"},
+            {"QAbstractFileIconProvider", "File", "Fil"},
+            {"QAbstractFileIconProvider", "Drive", "Enhet"},
+            {"QAbstractFileIconProvider", "Shortcut", "Genväg"},
+            {"QAbstractFileIconProvider", "Unknown", "Okänd"},
+            {"QFileSystemModel", "Computer", "Dator"},
+            // Font dialog: writing systems
+            {"QFontDatabase", "Latin", "Latinskt"},
+            {"QFontDatabase", "Greek", "Grekiskt"},
+            {"QFontDatabase", "Cyrillic", "Kyrilliskt"},
+            {"QFontDatabase", "Armenian", "Armeniskt"},
+            {"QFontDatabase", "Hebrew", "Hebreiskt"},
+            {"QFontDatabase", "Arabic", "Arabiskt"},
+            {"QFontDatabase", "Syriac", "Syriskt"},
+            {"QFontDatabase", "Thaana", "Thaana"},
+            {"QFontDatabase", "Devanagari", "Devanagari"},
+            {"QFontDatabase", "Bengali", "Bengaliskt"},
+            {"QFontDatabase", "Gurmukhi", "Gurmukhi"},
+            {"QFontDatabase", "Gujarati", "Gujarati"},
+            {"QFontDatabase", "Oriya", "Oriya"},
+            {"QFontDatabase", "Tamil", "Tamilskt"},
+            {"QFontDatabase", "Telugu", "Telugu"},
+            {"QFontDatabase", "Kannada", "Kannada"},
+            {"QFontDatabase", "Malayalam", "Malayalam"},
+            {"QFontDatabase", "Sinhala", "Singalesiskt"},
+            {"QFontDatabase", "Thai", "Thailändskt"},
+            {"QFontDatabase", "Lao", "Laotiskt"},
+            {"QFontDatabase", "Tibetan", "Tibetanskt"},
+            {"QFontDatabase", "Myanmar", "Burmesiskt"},
+            {"QFontDatabase", "Georgian", "Georgiskt"},
+            {"QFontDatabase", "Khmer", "Khmer"},
+            {"QFontDatabase", "Simplified Chinese", "Förenklad kinesiska"},
+            {"QFontDatabase", "Traditional Chinese", "Traditionell kinesiska"},
+            {"QFontDatabase", "Japanese", "Japanska"},
+            {"QFontDatabase", "Korean", "Koreanska"},
+            {"QFontDatabase", "Vietnamese", "Vietnamesiska"},
+            {"QFontDatabase", "Symbol", "Symboler"},
+            {"QFontDatabase", "Ogham", "Ogham"},
+            {"QFontDatabase", "Runic", "Runor"},
+            {"QFontDatabase", "N'Ko", "N'Ko"},
+            // Print dialog: the printer's properties window
+            {"QPrintPropertiesDialog", "Printer Properties", "Skrivaregenskaper"},
+            {"QPrintPropertiesDialog", "Job Options", "Utskriftsalternativ"},
+            {"QPrintPropertiesWidget", "Page", "Sida"},
+            {"QPrintPropertiesWidget", "Advanced", "Avancerat"},
+            {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+             "Några alternativ går inte ihop. Rätta till dem."},
+            // ... its page page (also the page set-up window)
+            {"QPageSetupWidget", "Paper", "Papper"},
+            {"QPageSetupWidget", "Width:", "Bredd:"},
+            {"QPageSetupWidget", "Height:", "Höjd:"},
+            {"QPageSetupWidget", "Orientation", "Orientering"},
+            {"QPageSetupWidget", "Reverse landscape", "Omvänt liggande"},
+            {"QPageSetupWidget", "Reverse portrait", "Omvänt stående"},
+            {"QPageSetupWidget", "Margins", "Marginaler"},
+            {"QPageSetupWidget", "top margin", "övre marginal"},
+            {"QPageSetupWidget", "left margin", "vänster marginal"},
+            {"QPageSetupWidget", "right margin", "höger marginal"},
+            {"QPageSetupWidget", "bottom margin", "nedre marginal"},
+            {"QPageSetupWidget", "Page Layout", "Sidlayout"},
+            {"QPageSetupWidget", "Page order:", "Sidordning:"},
+            {"QPageSetupWidget", "Pages per sheet:", "Sidor per ark:"},
+            {"QPageSetupWidget", "Millimeters (mm)", "Millimeter (mm)"},
+            {"QPageSetupWidget", "Inches (in)", "Tum (in)"},
+            {"QPageSetupWidget", "Points (pt)", "Punkter (pt)"},
+            {"QPageSetupWidget", "Custom", "Anpassad"},
+            {"QPrintDialog", "Left to Right, Top to Bottom", "Vänster till höger, uppifrån och ned"},
+            {"QPrintDialog", "Left to Right, Bottom to Top", "Vänster till höger, nedifrån och upp"},
+            {"QPrintDialog", "Right to Left, Bottom to Top", "Höger till vänster, nedifrån och upp"},
+            {"QPrintDialog", "Right to Left, Top to Bottom", "Höger till vänster, uppifrån och ned"},
+            {"QPrintDialog", "Bottom to Top, Left to Right", "Nedifrån och upp, vänster till höger"},
+            {"QPrintDialog", "Bottom to Top, Right to Left", "Nedifrån och upp, höger till vänster"},
+            {"QPrintDialog", "Top to Bottom, Left to Right", "Uppifrån och ned, vänster till höger"},
+            {"QPrintDialog", "Top to Bottom, Right to Left", "Uppifrån och ned, höger till vänster"},
+            // ... and its job page
+            {"QCupsJobWidget", "Job", "Jobb"},
+            {"QCupsJobWidget", "Job Control", "Jobbhantering"},
+            {"QCupsJobWidget", "Scheduled printing:", "Schemalagd utskrift:"},
+            {"QCupsJobWidget", "Billing information:", "Faktureringsinformation:"},
+            {"QCupsJobWidget", "Job priority:", "Jobbprioritet:"},
+            {"QCupsJobWidget", "Banner Pages", "Försättsblad"},
+            {"QCupsJobWidget", "Start:", "Början:"},
+            {"QCupsJobWidget", "End:", "Slutet:"},
+            {"QCupsJobWidget", "Print Immediately", "Skriv ut genast"},
+            {"QCupsJobWidget", "Hold Indefinitely", "Vänta tills vidare"},
+            {"QCupsJobWidget", "Day (06:00 to 17:59)", "Dag (06:00 till 17:59)"},
+            {"QCupsJobWidget", "Night (18:00 to 05:59)", "Natt (18:00 till 05:59)"},
+            {"QCupsJobWidget", "Second Shift (16:00 to 23:59)", "Andra skiftet (16:00 till 23:59)"},
+            {"QCupsJobWidget", "Third Shift (00:00 to 07:59)", "Tredje skiftet (00:00 till 07:59)"},
+            {"QCupsJobWidget", "Weekend (Saturday to Sunday)", "Helg (lördag till söndag)"},
+            {"QCupsJobWidget", "Specific Time", "Vid en viss tid"},
+            {"QCupsJobWidget", "None", "Inget"},
+            {"QCupsJobWidget", "Unclassified", "Ej klassificerad"},
+            {"QCupsJobWidget", "Confidential", "Konfidentiell"},
+            {"QCupsJobWidget", "Classified", "Klassificerad"},
+            {"QCupsJobWidget", "Secret", "Hemlig"},
+            {"QCupsJobWidget", "Top Secret", "Kvalificerat hemlig"},
+            // ... and its page range box
+            {"QPrintSettingsOutput",
+             "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. "
+             "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+             "Ange sidor eller intervall åtskilda med kommatecken. Ett intervall anges med två tal och ett bindestreck "
+             "emellan. Exempel: 3,5-7,9 skriver ut sidorna 3, 5, 6, 7 och 9."},
+        };
+        QHash<QString, QString> out;
+        for (const Row &row : rows)
+            out.insert(contextKey(row.context, row.source), QString::fromUtf8(row.swedish));
+        return out;
+    }();
+    return table;
+}
+
 // Asked after the catalogue (installed before it): fills only its gaps.
 class GapTranslator : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
-    QString translate(const char *, const char *sourceText, const char *, int) const override
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
     {
-        return gaps().value(QString::fromUtf8(sourceText));
+        const QString own = gapsInContext().value(contextKey(context, sourceText));
+        return own.isEmpty() ? gaps().value(QString::fromUtf8(sourceText)) : own;
     }
 };
 
 } // namespace
+
+void useSwedishLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+}
 
 bool installSwedishQtCatalogue()
 {

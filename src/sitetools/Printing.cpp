@@ -70,7 +70,7 @@ QList<QStringList> PaginateText(const QString &text)
 
 QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, const QDateTime &now)
 {
-    const QLocale loc = QLocale::system();
+    const QLocale loc;
     return {
         {QStringLiteral("Dokument:"), name},
         {QStringLiteral("Datum:"), loc.toString(now.date(), QLocale::ShortFormat)},

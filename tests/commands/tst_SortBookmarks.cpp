@@ -271,7 +271,7 @@ private Q_SLOTS:
         // Unloaded: the next opening scans again.
         run(u"Sök bokmärke"_s);
         QCOMPARE(BookmarkBox::existing()->Combo1->count(), 0);
-        QCOMPARE(BookmarkBox::existing()->Combo1->currentText(), u"Combo1"_s);
+        QCOMPARE(BookmarkBox::existing()->Combo1->currentText(), QString());
     }
 };
 

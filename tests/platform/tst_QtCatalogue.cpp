@@ -1,6 +1,7 @@
 #include "platform/QtCatalogue.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -9,6 +10,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 class tst_QtCatalogue : public QObject {
@@ -17,6 +20,9 @@ private Q_SLOTS:
     void stockButtonsSpeakSwedish_data();
     void stockButtonsSpeakSwedish();
     void qtDialogsSpeakSwedish();
+    void textsOfQtWindows_data();
+    void textsOfQtWindows();
+    void printerPropertiesSpeakSwedish();
 };
 
 void tst_QtCatalogue::stockButtonsSpeakSwedish_data()
@@ -49,6 +55,15 @@ static QStringList textsOf(const QWidget &w)
         out << b->text();
     for (const QGroupBox *g : w.findChildren<QGroupBox *>())
         out << g->title();
+    for (const QTabWidget *t : w.findChildren<QTabWidget *>()) {
+        for (int i = 0; i < t->count(); ++i)
+            out << t->tabText(i);
+    }
+    for (const QComboBox *c : w.findChildren<QComboBox *>()) {
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+    }
+    out << w.windowTitle();
     return out;
 }
 
@@ -74,6 +89,99 @@ void tst_QtCatalogue::qtDialogsSpeakSwedish()
         for (const QString &e : english)
             QVERIFY2(!texts.contains(e), qPrintable(QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(": ") + e));
     }
+}
+
+// Texts Qt asks for in the windows it shows, by the context (its class) it
+// asks them in, as the application's translators answer them.
+void tst_QtCatalogue::textsOfQtWindows_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("swedish");
+    const auto row = [](const char *context, const char *english, const char *swedish) {
+        QTest::addRow("%s: %s", context, english) << QString::fromLatin1(context) << QString::fromLatin1(english)
+                                                 << QString::fromUtf8(swedish);
+    };
+    // The printer's properties window: its own caption and tabs, ...
+    row("QPrintPropertiesDialog", "Printer Properties", "Skrivaregenskaper");
+    row("QPrintPropertiesDialog", "Job Options", "Utskriftsalternativ");
+    row("QPrintPropertiesWidget", "Page", "Sida");
+    row("QPrintPropertiesWidget", "Advanced", "Avancerat");
+    // ... the page tab (Qt's page set-up), ...
+    row("QPageSetupWidget", "Paper", "Papper");
+    row("QPageSetupWidget", "Orientation", "Orientering");
+    row("QPageSetupWidget", "Margins", "Marginaler");
+    row("QPageSetupWidget", "Page Layout", "Sidlayout");
+    row("QPageSetupWidget", "Page order:", "Sidordning:");
+    row("QPageSetupWidget", "Millimeters (mm)", "Millimeter (mm)");
+    row("QPageSetupWidget", "Portrait", "Stående");   // Qt's own catalogue
+    row("QPrintDialog", "Left to Right, Top to Bottom", "Vänster till höger, uppifrån och ned");
+    // ... and the job tab.
+    row("QCupsJobWidget", "Job Control", "Jobbhantering");
+    row("QCupsJobWidget", "Print Immediately", "Skriv ut genast");
+    row("QCupsJobWidget", "Billing information:", "Faktureringsinformation:");
+    row("QCupsJobWidget", "Job priority:", "Jobbprioritet:");
+    row("QCupsJobWidget", "Banner Pages", "Försättsblad");
+    row("QCupsJobWidget", "None", "Inget");
+    // A word asked in another window stays that window's: "Page" of the
+    // print dialog's own list is not the properties window's tab.
+    row("QPrintSettingsOutput", "Pages", "Sidor");
+    // The file dialogs' type column and side list.
+    row("QAbstractFileIconProvider", "Folder", "Mapp");
+    row("QAbstractFileIconProvider", "Drive", "Enhet");
+    row("QFileSystemModel", "Computer", "Dator");
+    // The font dialog's writing systems.
+    row("QFontDatabase", "Greek", "Grekiskt");
+    row("QFontDatabase", "Cyrillic", "Kyrilliskt");
+    row("QFontDatabase", "Simplified Chinese", "Förenklad kinesiska");
+}
+
+void tst_QtCatalogue::textsOfQtWindows()
+{
+    QVERIFY(installSwedishQtCatalogue());
+    QFETCH(QString, context);
+    QFETCH(QString, english);
+    QFETCH(QString, swedish);
+    QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), english.toLatin1().constData()), swedish);
+}
+
+// The print dialog's "Egenskaper" window as the user sees it: none of the
+// texts Qt writes in it is left in English.
+void tst_QtCatalogue::printerPropertiesSpeakSwedish()
+{
+    QVERIFY(installSwedishQtCatalogue());
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    auto *properties = print.findChild<QPushButton *>(QStringLiteral("properties"));
+    QVERIFY(properties);
+    QVERIFY(properties->isEnabled());
+    QStringList texts;
+    QString shown;
+    // The window is modal: read it once it is up, then close it.
+    QTimer::singleShot(0, &print, [&] {
+        if (QWidget *w = QApplication::activeModalWidget(); w && w != &print) {
+            shown = QString::fromLatin1(w->metaObject()->className());
+            texts = textsOf(*w);
+            w->close();
+        }
+    });
+    properties->click();
+    QCOMPARE(shown, QStringLiteral("QPrintPropertiesDialog"));
+    const QStringList english{QStringLiteral("Printer Properties"), QStringLiteral("Page"),
+                              QStringLiteral("Job Options"),        QStringLiteral("Advanced"),
+                              QStringLiteral("Paper"),              QStringLiteral("Orientation"),
+                              QStringLiteral("Margins"),            QStringLiteral("Page Layout"),
+                              QStringLiteral("Page order:"),        QStringLiteral("Millimeters (mm)"),
+                              QStringLiteral("Job Control"),        QStringLiteral("Print Immediately"),
+                              QStringLiteral("Billing information:"), QStringLiteral("Job priority:"),
+                              QStringLiteral("Banner Pages"),       QStringLiteral("None"),
+                              QStringLiteral("Width:"),             QStringLiteral("Pages per sheet:")};
+    for (const QString &e : english)
+        QVERIFY2(!texts.contains(e), qPrintable(e));
+    for (const QString &s : {QStringLiteral("Skrivaregenskaper"), QStringLiteral("Sida"), QStringLiteral("Papper"),
+                             QStringLiteral("Orientering"), QStringLiteral("Marginaler"), QStringLiteral("Sidlayout"),
+                             QStringLiteral("Millimeter (mm)")})
+        QVERIFY2(texts.contains(s), qPrintable(s + QStringLiteral(" in ") + texts.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(tst_QtCatalogue)

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QInputMethod>
 #include <QLocale>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -381,15 +382,16 @@ void SysBox::Form_Load()
     PCTyp->setText(InfoText::MemoryText(readProcFile(QStringLiteral("/proc/meminfo"))));
     const QStorageInfo disk(AppPaths::appPath());
     MatteProc->setText(InfoText::DiskText(disk.bytesAvailable(), disk.bytesTotal()));
-    const QLocale loc = QLocale::system();
-    TBord->setText(loc.nativeLanguageName().isEmpty()
-                       ? loc.name()
-                       : loc.nativeLanguageName() + QStringLiteral(" (") + loc.name() + QLatin1Char(')'));
+    // The keyboard is the machine's: the language its input is typed in.
+    const QLocale keys = QGuiApplication::inputMethod()->locale();
+    TBord->setText(keys.nativeLanguageName().isEmpty()
+                       ? keys.name()
+                       : keys.nativeLanguageName() + QStringLiteral(" (") + keys.name() + QLatin1Char(')'));
     Vdriver->setText(graphicsSystemText(QGuiApplication::platformName()));
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         ScrSize->setText(InfoText::ScreenSizeText(screen->size().width(), screen->size().height()));
-        ScrCol->setText(InfoText::SingleText(GetScreenColors(), loc.decimalPoint().at(0)));
+        ScrCol->setText(InfoText::SingleText(GetScreenColors(), QLocale().decimalPoint().at(0)));
     }
     Ljudkort->setText(InfoText::SoundCardText(int(QMediaDevices::audioOutputs().size())));
     if (QScreen *s = QGuiApplication::primaryScreen()) {

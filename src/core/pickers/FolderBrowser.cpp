@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStylePainter>
 #include <QTreeWidget>
 
 namespace {
@@ -101,6 +102,41 @@ void fillSubfolders(QTreeWidgetItem *item, const QIcon &closedIcon)
     }
 }
 
+// A location's caption that is wider than the closed list shortens its path
+// in the middle, so the note after it ("(hemkatalogen)") stays whole; the
+// opened list shows it all.
+class LocationCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        if (!opt.currentIcon.isNull())
+            field.setWidth(field.width() - opt.iconSize.width() - 4);
+        opt.currentText = fitted(opt.currentText, field.width() - 4);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+
+private:
+    QString fitted(const QString &caption, int width) const
+    {
+        const QFontMetrics fm = fontMetrics();
+        if (fm.horizontalAdvance(caption) <= width)
+            return caption;
+        const qsizetype note = caption.endsWith(QLatin1Char(')')) ? caption.lastIndexOf(QStringLiteral(" (")) : -1;
+        if (note <= 0)
+            return fm.elidedText(caption, Qt::ElideMiddle, width);
+        const QString tail = caption.mid(note);
+        return fm.elidedText(caption.left(note), Qt::ElideMiddle, qMax(0, width - fm.horizontalAdvance(tail))) + tail;
+    }
+};
+
 QString locationCaption(const QString &location)
 {
     if (location == QLatin1String("/"))
@@ -118,7 +154,7 @@ FolderBrowser::FolderBrowser(Parts parts, QWidget *parent) : QWidget(parent), m_
     grid->setContentsMargins(0, 0, 0, 0);
 
     locationLabel = new QLabel(this);
-    locationList = new QComboBox(this);
+    locationList = new LocationCombo(this);
     locationLabel->setBuddy(locationList);
     folderLabel = new QLabel(this);
     folderTree = new QTreeWidget(this);

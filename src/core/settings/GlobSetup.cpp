@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
@@ -64,6 +65,8 @@ void ColorSwatch::mousePressEvent(QMouseEvent *event)
 
 namespace {
 constexpr int WrapCheckWidth = 420;   // the width a caption wraps at when nothing else is asked
+// What a window manager's frame (borders and title bar) may take, per edge.
+constexpr int WindowFrameAllowance = 16;
 }
 
 WrapCheckBox::WrapCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent)
@@ -266,7 +269,13 @@ void GlobSetup::createControls()
     lay->addLayout(right, 1);
 
     connectHandlers();
-    resize(qMax(sizeHint().width(), 1040), qMax(sizeHint().height(), 600));
+    // Roomy where the screen has the space, but never wider or taller than
+    // its free area with a window frame around it: OK and the help buttons
+    // stay on a 1024 by 768 screen.
+    QSize size(qMax(sizeHint().width(), 1040), qMax(sizeHint().height(), 600));
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(WindowFrameAllowance, 2 * WindowFrameAllowance));
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 const QList<GlobSetup::PageNode> &GlobSetup::pageNodes()

@@ -113,6 +113,12 @@ void MDIForm1::MDIForm_Load()
     SettingsStore &store = Services::settings();
     const QString section = QStringLiteral("Default");
 
+    // Until a placement is stored the window fills the screen's free area:
+    // maximising needs a window manager, and without one the window would
+    // keep Qt's small first size, too narrow for the status band's fields.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+
     // 0 normal, 1 minimised, 2 maximised.
     bool ok = false;
     const int ws = store.get(section, QStringLiteral("FormWindowState"), QStringLiteral("2")).trimmed().toInt(&ok);

@@ -293,6 +293,12 @@ int RunProgram(const QString &commandLine)
     return rc;
 }
 
+void SetUpSwedish()
+{
+    useSwedishLocale();
+    installSwedishQtCatalogue();
+}
+
 int runOrbelune(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -301,7 +307,7 @@ int runOrbelune(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("orbelune"));
     // The main window ends the program itself, after saving the settings.
     QApplication::setQuitOnLastWindowClosed(false);
-    installSwedishQtCatalogue();
+    SetUpSwedish();
 
     // The whole command line is one document path (a path with blanks may arrive split at its blanks).
     QStringList parts;

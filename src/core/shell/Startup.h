@@ -10,6 +10,10 @@ int runOrbelune(int argc, char **argv);
 // Returns the program's exit status.
 int RunProgram(const QString &commandLine);
 
+// Makes the running application Swedish whatever the machine's locale:
+// Swedish dates, numbers and type names, and Qt's own windows in Swedish.
+void SetUpSwedish();
+
 // Ends the program: the event loop ends, or, when it does not run yet, the
 // start-up stops and the loop is never entered.
 void RequestQuit();

@@ -120,6 +120,23 @@ QPixmap arrowPicture()
     return pix;
 }
 
+// The current folder's line: a folder too long for it is shortened in the
+// middle, keeping the start and the folder's own name; its tooltip is whole.
+class FolderLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
+        setToolTip(shown == text() ? QString() : text());
+        style()->drawItemText(&p, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
 QToolButton *viewButton(QWidget *parent, QStyle::StandardPixmap icon, const QString &tip, int leftTwips)
 {
     QToolButton *b = makeIconButton(icon, tip, parent);
@@ -275,7 +292,7 @@ Openmenu::Openmenu(QWidget *parent) : QDialog(parent)
     previewArea->addWidget(RichTextBox1);
     previewArea->hide();
 
-    lblMessage = new QLabel(QStringLiteral("Aktuell katalog:"), this);
+    lblMessage = new FolderLine(QStringLiteral("Aktuell katalog:"), this);
     lblMessage->setGeometry(8, 404, 420, 20);
     Command5 = new QPushButton(QStringLiteral("&Öppna"), this);
     Command5->setToolTip(QStringLiteral("Öppna markerat dokument..."));

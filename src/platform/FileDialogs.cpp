@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTreeView>
 
 QString convertFilter(const QString &filter)
 {
@@ -87,6 +90,15 @@ static void prepare(QFileDialog &dlg, const FileDialogRequest &r)
     dlg.setWindowTitle(r.title);
     dlg.setOption(QFileDialog::DontUseNativeDialog, false);
     dlg.setProxyModel(new LocaleDates(&dlg));
+    // Room for whole dates and type names in the detail view, and for the
+    // names in the side list.
+    dlg.resize(dlg.sizeHint().expandedTo(QSize(780, 480)));
+    if (auto *view = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        view->header()->setSectionResizeMode(LocaleDates::DateColumn, QHeaderView::ResizeToContents);
+        view->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    }
+    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({170, 610});
     if (!r.startDir.isEmpty())
         dlg.setDirectory(r.startDir);
     const QStringList filters = convertFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);

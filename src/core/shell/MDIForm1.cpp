@@ -116,7 +116,9 @@ void MDIForm1::MDIForm_Load()
     // Until a placement is stored the window fills the screen's free area:
     // maximising needs a window manager, and without one the window would
     // keep Qt's small first size, too narrow for the status band's fields.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
+    const bool placed = store.contains(section, QStringLiteral("FormWidth"))
+                        && store.contains(section, QStringLiteral("FormHeight"));
+    if (QScreen *screen = QGuiApplication::primaryScreen(); screen && !placed)
         setGeometry(screen->availableGeometry());
 
     // 0 normal, 1 minimised, 2 maximised.

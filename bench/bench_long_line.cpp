@@ -33,6 +33,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/HeapTuning.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -184,6 +185,9 @@ void typeAt(QPlainTextEdit *ed, int pos, int keys, const char *label)
 
 int main(int argc, char **argv)
 {
+    // The heap as the program sets it: a key in a long line makes its layout
+    // anew, and where that memory comes from is much of what a key costs.
+    tuneHeapForBigDocuments(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int keys = 40;

@@ -231,26 +231,45 @@ void UpdateColorCoding()
     if (!form)
         return;
     RichEdit *ed = form->Text1;
-    const QString t = editorText(ed->text());
+    // Colours still waiting go in first, while the history they need off is
+    // still as it was.
+    ed->finishColoring();
+    const QString old = ed->text();
+    const QString t = editorText(old);
+    // The caret (and a selection) stay where they were in the text; the
+    // picture markers that go take no place.
+    const auto place = [&old](int pos) { return pos - int(QStringView(old).first(qBound(0, pos, int(old.size()))).count(QChar(0xFFFC))); };
+    const int selFrom = place(ed->selStart());
+    const int selTo = place(ed->selStart() + ed->selLength());
     ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
     ed->setVisible(false);
     // The text goes in anew in the plain text colour: marks, underlines and
-    // pictures of the old text do not come along. It is one undo step with
-    // the undo history on (switching it off would empty the history), so
-    // the user's earlier steps stay and undo brings the old text back.
+    // pictures of the old text do not come along. Recolouring is no change
+    // of the user's: with the history on (switching it off would empty it)
+    // it is a step that undo and redo take together with the user's last
+    // one, so the earlier history stays. With no history the recolouring is
+    // left out of it altogether.
+    QTextDocument *doc = ed->document();
+    const bool inHistory = doc->isUndoAvailable();
+    if (!inHistory)
+        doc->setUndoRedoEnabled(false);
     QTextCharFormat base;
     base.setForeground(RichEdit::toQColor(textColor()));
     {
         RichEdit::EditStep step(ed);
-        QTextCursor c(ed->document());
+        QTextCursor c(doc);
         c.select(QTextCursor::Document);
         c.removeSelectedText();
         c.setBlockCharFormat(base);
         c.insertText(t, base);
         colorTagsIn(c, t, 0);
     }
+    if (inHistory)
+        ed->joinLastStepToPrevious();
+    else
+        doc->setUndoRedoEnabled(true);
     ed->setVisible(true);
-    ed->setSelStart(0);
+    ed->select(selFrom, selTo - selFrom);
     HideWaitAnim();
     QCoreApplication::processEvents();
 }

@@ -11,11 +11,14 @@ void tuneHeapForBigDocuments(char **argv)
     static const char kTunable[] = "glibc.malloc.hugetlb";
     const QByteArray current = qgetenv("GLIBC_TUNABLES");
     if (current.contains(kTunable)) {
-        // Big arrays in pages of their own, which huge pages make cheap to
-        // touch. A fixed threshold also stops glibc from raising it after a
-        // big block is freed, which would put the next big array back on the
-        // heap. Without huge pages, fresh pages cost more than the copies.
-        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        // Only the biggest arrays (the largest glibc allows) get pages of
+        // their own. A layout of a long line takes some megabytes and is
+        // made anew on every key typed in it: from pages of its own, the
+        // kernel cleared every one of them on every key (half the time of a
+        // key in a line of 200,000 characters); from the heap the same
+        // memory serves again. The heap lies in huge pages too, so the
+        // copies when an array grows stay cheap.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
         return;
     }
     if (!argv || !argv[0])

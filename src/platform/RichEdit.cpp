@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -183,6 +182,7 @@ RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
         keepLayoutOf(textCursor().block());
     };
     connect(this, &QPlainTextEdit::selectionChanged, this, follow);
+
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, follow);
 }
 
@@ -640,6 +640,81 @@ void RichEdit::EditStep::resume()
 
 namespace {
 
+// The steps of a document's history that go with the one below them, known
+// by the undo count (Qt counts changes, not steps) with them on top. Undone,
+// a pair remembers the count below it, where redo must take both again. A
+// change made where a joined step stood (after undoing it) forgets it.
+class JoinedSteps : public QObject {
+    Q_OBJECT
+public:
+    struct Pair {
+        int top = 0;
+        int below = -1;
+        bool undone = false;
+    };
+
+    explicit JoinedSteps(QTextDocument *doc) : QObject(doc)
+    {
+        connect(doc, &QTextDocument::undoCommandAdded, this, [this, doc] {
+            const int n = doc->availableUndoSteps();
+            pairs.removeIf([n](const Pair &p) { return p.undone || n <= p.top; });
+        });
+    }
+    static JoinedSteps *of(QTextDocument *doc, bool make)
+    {
+        auto *j = doc->findChild<JoinedSteps *>(QString(), Qt::FindDirectChildrenOnly);
+        return j || !make ? j : new JoinedSteps(doc);
+    }
+    QList<Pair> pairs;
+};
+
+} // namespace
+
+void RichEdit::joinLastStepToPrevious()
+{
+    const int n = document()->availableUndoSteps();
+    JoinedSteps *j = JoinedSteps::of(document(), true);
+    if (n > 0 && std::none_of(j->pairs.cbegin(), j->pairs.cend(), [n](const auto &p) { return p.top == n; }))
+        j->pairs.append({n, -1, false});
+}
+
+void RichEdit::undo()
+{
+    finishColoring();
+    QTextDocument *d = document();
+    const int n = d->availableUndoSteps();
+    QPlainTextEdit::undo();
+    if (JoinedSteps *j = JoinedSteps::of(d, false)) {
+        for (JoinedSteps::Pair &p : j->pairs) {
+            if (p.top == n && !p.undone && d->isUndoAvailable()) {
+                p.below = d->availableUndoSteps();
+                p.undone = true;
+                QPlainTextEdit::undo();
+                break;
+            }
+        }
+    }
+}
+
+void RichEdit::redo()
+{
+    finishColoring();
+    QTextDocument *d = document();
+    QPlainTextEdit::redo();
+    if (JoinedSteps *j = JoinedSteps::of(d, false)) {
+        const int n = d->availableUndoSteps();
+        for (JoinedSteps::Pair &p : j->pairs) {
+            if (p.undone && p.below == n && d->isRedoAvailable()) {
+                p.undone = false;
+                QPlainTextEdit::redo();
+                break;
+            }
+        }
+    }
+}
+
+namespace {
+
 // Up to this many runs are coloured at once; a bigger set (a document of
 // some hundred kilobytes) is coloured on screen first and the rest later.
 constexpr qsizetype kColorAtOnce = 20000;
@@ -657,24 +732,42 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
     const bool undo = d->isUndoRedoEnabled();
     const bool modified = d->isModified();
     ++m_formatOnly;
-    d->setUndoRedoEnabled(false);
+    d->setUndoRedoEnabled(false);   // empties the history
+    if (JoinedSteps *j = JoinedSteps::of(d, false))
+        j->pairs.clear();
     const int n = textLength();
     QTextCursor c(d);
     c.beginEditBlock();
-    QTextCharFormat f;
-    int last = INT_MIN;
+    // The runs colour text just put in, all of it in one format, and every
+    // change of it finishes the colouring first: so each run gets that
+    // format in its colour, made once per colour and set whole. Merging it
+    // into each run's own format cost a tenth more.
+    QTextCharFormat base;
+    QList<QPair<int, QTextCharFormat>> formats;
+    const auto formatFor = [&](int color) -> const QTextCharFormat & {
+        for (const auto &f : std::as_const(formats))
+            if (f.first == color)
+                return f.second;
+        QTextCharFormat f = base;
+        f.setForeground(toQColor(color));
+        formats.append({color, f});
+        return formats.last().second;
+    };
+    bool first = true;
     for (const ColorRun &r : runs) {
         const int p = qBound(0, r.pos, n);
         const int e = qBound(p, r.pos + r.length, n);
         if (e == p)
             continue;
-        if (r.color != last) {
-            f.setForeground(toQColor(r.color));
-            last = r.color;
-        }
         c.setPosition(p);
+        if (first) {
+            c.setPosition(p + 1);
+            base = c.charFormat();
+            first = false;
+            c.setPosition(p);
+        }
         c.setPosition(e, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(f);
+        c.setCharFormat(formatFor(r.color));
     }
     c.endEditBlock();
     d->setUndoRedoEnabled(undo);
@@ -883,6 +976,13 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
     // Moving about may go on while the colouring does; an edit may not.
     if (mayEdit(event))
         finishColoring();
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        if (!isReadOnly()) {
+            event->matches(QKeySequence::Undo) ? undo() : redo();
+            event->accept();
+            return;
+        }
+    }
     const SelectionEdit edit = beginSelectionEdit();
     // A line break is always a plain one: Shift+Enter would otherwise put a
     // line separator into the text, which no file holds.

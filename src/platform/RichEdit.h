@@ -115,6 +115,13 @@ public:
         bool m_open = false;
     };
 
+    // The undo step just made goes with the one before it: undo (the key or
+    // undo()) takes back both, and redo brings both back.
+    void joinLastStepToPrevious();
+    // Undo and redo of the document, keeping such pairs together.
+    void undo();
+    void redo();
+
     // Colours many runs (sorted, not overlapping) with undo off; meant for a
     // text just put in, whose undo history is empty. Not counted as a change
     // of the text, nor as a modification of the document. A big set is

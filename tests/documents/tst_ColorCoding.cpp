@@ -66,6 +66,9 @@ private Q_SLOTS:
     void insertColoursOnlyTheNewText();
     void insertPlainAboveLimit();
     void updateColorCoding();
+    void updateKeepsTheCaret_data();
+    void updateKeepsTheCaret();
+    void updateKeepsTheUndoHistory_data();
     void updateKeepsTheUndoHistory();
     void updateRefusedWhenOff();
     void updateAnsweredNo();
@@ -356,31 +359,118 @@ void TstColorCoding::updateColorCoding()
     QCOMPARE(colourMask(f->Text1), tagMask(QStringLiteral("p"), 'T') + plain(4) + tagMask(QStringLiteral("b"), 'T') + plain(3)
                                        + tagMask(QStringLiteral("/b"), 'T') + tagMask(QStringLiteral("/p"), 'T'));
     QVERIFY(!underlinedAt(f->Text1, 3));
-    QCOMPARE(f->Text1->selStart(), 0);
     QVERIFY(f->Text1->isVisible());
 }
 
-// The recolouring is one more undo step: what the user did before it can
-// still be undone, and undoing it brings back the old text with its marks.
+// The caret (or the selection) stays where it was in the text; a picture
+// marker before it goes and takes no place.
+void TstColorCoding::updateKeepsTheCaret_data()
+{
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("startAfter");
+    QTest::addColumn<int>("lengthAfter");
+    QTest::newRow("caret inside") << -1 << 5 << 0 << 5 << 0;
+    QTest::newRow("caret at the end") << -1 << 21 << 0 << 21 << 0;
+    QTest::newRow("selection") << -1 << 3 << 3 << 3 << 3;
+    QTest::newRow("picture before the caret") << 2 << 9 << 0 << 8 << 0;
+    QTest::newRow("picture inside the selection") << 5 << 3 << 4 << 3 << 3;
+    QTest::newRow("picture after the caret") << 10 << 4 << 0 << 4 << 0;
+}
+
+void TstColorCoding::updateKeepsTheCaret()
+{
+    QFETCH(int, picture);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, startAfter);
+    QFETCH(int, lengthAfter);
+    Form1 *f = loadDoc(QStringLiteral("<p>ett <b>två</b></p>"));
+    RichEdit *ed = f->Text1;
+    if (picture >= 0) {
+        ed->setSelStart(picture);
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ed->insertPicture(img);
+    }
+    ed->select(start, length);
+    m_prompts->expect(QStringLiteral("bildmarkeringar"), Answer::Yes, QStringLiteral("Viktigt"));
+    UpdateColorCoding();
+    QCOMPARE(ed->pictureCount(), 0);
+    QCOMPARE(ed->selStart(), startAfter);
+    QCOMPARE(ed->selLength(), lengthAfter);
+}
+
+// Recolouring takes no undo step of its own: undo right after it takes back
+// the user's last change (a key, an insertion, a mark), and what came before
+// it stays to be undone after. With no history there is nothing to undo.
+void TstColorCoding::updateKeepsTheUndoHistory_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::newRow("typed") << "typed";
+    QTest::newRow("inserted") << "inserted";
+    QTest::newRow("marked") << "marked";
+    QTest::newRow("no history") << "";
+}
+
 void TstColorCoding::updateKeepsTheUndoHistory()
 {
+    QFETCH(QString, last);
     Form1 *f = loadDoc(QStringLiteral("<p>ett</p>"));
     RichEdit *ed = f->Text1;
-    ed->setSelStart(6);
-    InsertTextColored(QStringLiteral(" <b>två</b>"));
-    MarkAllOccurrences(ed, QStringLiteral("ett"), 255, 0, 1);
-    QVERIFY(underlinedAt(ed, 3));
+    const QString inserted = QStringLiteral("<p>ett <b>två</b></p>");
+    const QString insertedMask = tagMask(QStringLiteral("p"), 'T') + plain(4) + tagMask(QStringLiteral("b"), 'T')
+                                 + plain(3) + tagMask(QStringLiteral("/b"), 'T') + tagMask(QStringLiteral("/p"), 'T');
+    if (!last.isEmpty()) {
+        ed->setSelStart(6);
+        InsertTextColored(QStringLiteral(" <b>två</b>"));
+        MarkAllOccurrences(ed, QStringLiteral("ett"), 255, 0, 1);
+        QVERIFY(underlinedAt(ed, 3));
+    }
+    if (last == QLatin1String("typed")) {
+        ed->setFocus();
+        ed->setSelStart(17);
+        typeText(ed, QStringLiteral("åö"));
+        QCOMPARE(ed->toRawText(), QStringLiteral("<p>ett <b>två</b>åö</p>"));
+    } else if (last == QLatin1String("inserted")) {
+        ed->setSelStart(17);
+        InsertTextColored(QStringLiteral("<i>ö"));
+    } else if (last == QLatin1String("marked")) {
+        MarkAllOccurrences(ed, QStringLiteral("två"), 255, 1, 0);
+    }
     ed->setSelStart(4);
     m_prompts->expect(QStringLiteral("bildmarkeringar"), Answer::Yes, QStringLiteral("Viktigt"));
     UpdateColorCoding();
     QVERIFY(!underlinedAt(ed, 3));
-    // Undo takes back the recolouring, then the marks, then the insertion.
-    ed->undo();
+    QCOMPARE(ed->selStart(), 4);
+    const QString recoloured = colourMask(ed);
+    if (last.isEmpty()) {
+        // Nothing to undo: the text and its new colours stay.
+        QVERIFY(!ed->document()->isUndoAvailable());
+        ed->undo();
+        QCOMPARE(ed->toRawText(), QStringLiteral("<p>ett</p>"));
+        QCOMPARE(colourMask(ed), tagMask(QStringLiteral("p"), 'T') + plain(3) + tagMask(QStringLiteral("/p"), 'T'));
+        return;
+    }
+    // Ctrl+Z takes back the last change with the recolouring: the text and
+    // its marks are as they were before that change.
+    ed->setFocus();
+    QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ed->toRawText(), inserted);
     QVERIFY(underlinedAt(ed, 3));
-    QCOMPARE(ed->textCursor().position(), 4);
+    QCOMPARE(colourMask(ed), insertedMask);
+    // Redo brings both back, and undo takes both again.
+    ed->redo();
+    QVERIFY(!underlinedAt(ed, 3));
+    QCOMPARE(colourMask(ed), recoloured);
+    ed->undo();
+    QCOMPARE(ed->toRawText(), inserted);
+    QVERIFY(underlinedAt(ed, 3));
+    // The earlier history stays: the mark, then the insertion.
     ed->undo();
     QVERIFY(!underlinedAt(ed, 3));
-    QCOMPARE(ed->toRawText(), QStringLiteral("<p>ett <b>två</b></p>"));
+    QCOMPARE(ed->toRawText(), inserted);
     ed->undo();
     QCOMPARE(ed->toRawText(), QStringLiteral("<p>ett</p>"));
 }

@@ -31,6 +31,12 @@ void write(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+QByteArray content(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 QStringList sorted(QStringList l)
 {
     l.sort();
@@ -389,10 +395,6 @@ void TstPublication::publishKeepsFoldersAndReportsEveryFailure()
     QCOMPARE(r.failures.at(1).code, 75);
     QVERIFY(r.failures.at(1).reason.contains(u"skrivskyddad"_s));
 
-    auto content = [](const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
     // Each file keeps its folder below the sources' common folder, so two
     // files of one name from two folders are both published.
     QCOMPARE(content(out + u"/a.htm"_s), QByteArray("A"));
@@ -502,11 +504,8 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     QCOMPARE(sorted(published), sorted({u"Index.htm"_s, u"Logo.gif"_s, u"Sidor/Om.htm"_s, u"Sidor/Galleri.htm"_s,
                                         u"Sidor/Logo.gif"_s, u"Bilder/Sol.jpg"_s, u"Bilder/Moln.JPG"_s,
                                         u"Ljud/Hej.wav"_s}));
-    for (const QString &rel : std::as_const(published)) {
-        QFile a(site + u'/' + rel), b(folder + u'/' + rel);
-        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-        QCOMPARE(b.readAll(), a.readAll());
-    }
+    for (const QString &rel : std::as_const(published))
+        QCOMPARE(content(folder + u'/' + rel), content(site + u'/' + rel));
 
     // Every local address of every published page names a published file,
     // spelt as it is on disk.
@@ -515,9 +514,7 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     for (const QString &rel : std::as_const(published)) {
         if (!rel.endsWith(u".htm"_s))
             continue;
-        QFile f(folder + u'/' + rel);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(f.readAll());
+        const QString text = QString::fromUtf8(content(folder + u'/' + rel));
         Publication::forEachTag(text, [&](QStringView inner) {
             for (const Publication::Attribute &a : Publication::tagAttributes(inner.toString())) {
                 if (a.name != "href"_L1 && a.name != "src"_L1 && a.name != "background"_L1)
@@ -771,10 +768,6 @@ void TstPublication::savingPublishesAndLogs()
     QVERIFY(QFileInfo::exists(folder + u"/outside.gif"_s));
     QVERIFY(QFileInfo::exists(folder + u"/annat.txt"_s));
     // The two logo pictures are both there, each in its own folder.
-    auto content = [](const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
     QCOMPARE(content(folder + u"/site/pics/logo.gif"_s), QByteArray("data of pics/logo.gif"));
     QCOMPARE(content(folder + u"/site/sub/logo.gif"_s), QByteArray("another logo"));
     // The window closes after the publishing.

@@ -451,16 +451,30 @@ void ExportList::Command2_Click()
     CopiedCount = result.attempted;
     for (const Publication::CopyFailure &f : result.failures)
         VisaFel(f.source + QStringLiteral(" -> ") + f.target, f.code, f.reason);
+    const QList<Publication::AddressProblem> problems = Publication::checkPublishedPages(
+        result, folder, m_collector ? m_collector->siteFolder() : result.base);
     if (m_movie)
         m_movie->stop();
     Animation1->hide();
     m_busy = false;
 
-    if (logging) {
-        if (CopyErrors == 0) {
+    // A published page whose addresses do not work is shown in the result
+    // window whether logging is on or not: the site would look whole here
+    // and be broken on the server.
+    const bool showResult = logging || !problems.isEmpty();
+    if (showResult && !logging) {
+        PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
+        for (const Publication::CopyFailure &f : result.failures)
+            for (const QString &line : Publication::failureLines(f))
+                AddGlobalMessage(line);
+    }
+    if (showResult) {
+        for (const QString &line : Publication::addressLines(problems))
+            AddGlobalMessage(line);
+        if (CopyErrors == 0 && problems.isEmpty()) {
             VisaFel(folder, 0);
         } else {
-            const QStringList summary = Publication::summaryLines(result, folder);
+            const QStringList summary = Publication::summaryLines(result, folder, int(problems.size()));
             for (const QString &line : summary)
                 AddGlobalMessage(line);
         }

@@ -26,10 +26,9 @@ bool isBlank(QChar c)
     return c.isSpace();
 }
 
-// Calls f with the inner text of every tag of text, in order. A "<" with no
-// ">" after it makes the rest of the text the last tag.
-template<class F>
-void forEachTag(const QString &text, F f)
+} // namespace
+
+void forEachTag(const QString &text, const std::function<void(QStringView inner)> &f)
 {
     qsizetype pos = 0;
     const qsizetype n = text.size();
@@ -47,15 +46,13 @@ void forEachTag(const QString &text, F f)
     }
 }
 
-std::optional<QString> readText(const QString &path)
+std::optional<QString> readPageText(const QString &path)
 {
     const FileRead r = readRegularFile(path);
     if (r.status != FileRead::Status::Ok)
         return std::nullopt;
     return TextCodec::decodeDocument(r.bytes).text;
 }
-
-} // namespace
 
 std::optional<ListKind> kindOfFile(const QString &path)
 {
@@ -144,10 +141,30 @@ bool isExternal(const QString &value)
     return false;
 }
 
+bool isLocalDiskAddress(const QString &value, const QString &siteFolder)
+{
+    QString v = value.trimmed();
+    if (v.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) || v.startsWith(QLatin1String("\\\\")))
+        return true;
+    if (v.size() >= 2 && v.at(0).unicode() < 128 && v.at(0).isLetter() && v.at(1) == QLatin1Char(':'))
+        return true;
+    v.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!v.startsWith(QLatin1Char('/')) || v.startsWith(QLatin1String("//")))
+        return false;
+    // "/Bilder/x.gif" counted from the site's own top folder is an address a
+    // server serves; "/home/..." is not, as no site has such a folder.
+    const QString first = v.section(QLatin1Char('/'), 1, 1);
+    if (first.isEmpty() || first == QLatin1String(".") || first == QLatin1String(".."))
+        return false;
+    if (QFileInfo::exists(joinPath(siteFolder, first)))
+        return false;
+    return QFileInfo(QLatin1Char('/') + first).isDir();
+}
+
 QString UrlToLocalPath(const QString &value, const QString &folder, const QString &siteFolder)
 {
     QString v = value.trimmed();
-    if (v.isEmpty() || isExternal(v))
+    if (v.isEmpty() || isExternal(v) || isLocalDiskAddress(v, siteFolder))
         return QString();
     const qsizetype cut = [&v] {
         const qsizetype hash = v.indexOf(QLatin1Char('#'));
@@ -258,7 +275,7 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
         const QString path = pending.takeLast();
         if (progress && !progress(path))
             return false;
-        const std::optional<QString> text = readText(path);
+        const std::optional<QString> text = readPageText(path);
         // A linked file that cannot be read is neither listed nor scanned.
         if (!text)
             continue;
@@ -270,7 +287,7 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
 
 bool Collector::CollectDocFiles(const QString &path)
 {
-    const std::optional<QString> text = readText(path);
+    const std::optional<QString> text = readPageText(path);
     if (!text)
         return false;
     collectTextFiles(path, *text);

@@ -36,10 +36,26 @@ QList<Attribute> tagAttributes(const QString &inner);
 // "mailto:", "ftp:", "javascript:", "file:" ...) or "//" first.
 bool isExternal(const QString &value);
 
+// A value that names a place on this computer's own disk, which no copy can
+// make work on a server: "file:", a drive ("C:\..."), a network share
+// ("\\server\..."), or a path from the disk's root ("/home/...") whose first
+// folder is one of the disk's and not one of the site's (siteFolder).
+bool isLocalDiskAddress(const QString &value, const QString &siteFolder);
+
+// Calls f with the inner text of every tag of text, in order (a ">" inside a
+// quoted value does not end the tag). A "<" with no ">" after it makes the
+// rest of the text the last tag.
+void forEachTag(const QString &text, const std::function<void(QStringView inner)> &f);
+
+// The text of a page on disk, decoded as documents are; nothing when it
+// cannot be read.
+std::optional<QString> readPageText(const QString &path);
+
 // The file a link value names, for a document in folder: anchors ("#...")
 // and queries ("?...") stripped, "\" read as "/", "../" climbing from the
 // folder, a leading "/" counted from siteFolder. Empty for an external
-// value or one that names no file (an anchor of the same page).
+// value, one on the computer's own disk (isLocalDiskAddress) or one that
+// names no file (an anchor of the same page).
 QString UrlToLocalPath(const QString &value, const QString &folder, const QString &siteFolder);
 
 // True when path lies inside the site's folder tree.

@@ -1,14 +1,16 @@
 #include "Publisher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
+#include <QUrl>
 
 #include "core/base/Helpers.h"
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 #include "documents/LinkTree.h"
+#include "sitetools/PublicationCollector.h"
 
 namespace Publication {
 
@@ -71,33 +73,69 @@ CopyFailure readFailure(const QString &source, const QString &target, const File
 
 } // namespace
 
+QString commonFolder(const QStringList &paths)
+{
+    QStringList common;
+    bool first = true;
+    for (const QString &path : paths) {
+        QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!parts.isEmpty())
+            parts.removeLast();
+        if (first) {
+            common = parts;
+            first = false;
+            continue;
+        }
+        qsizetype same = 0;
+        while (same < common.size() && same < parts.size() && common.at(same) == parts.at(same))
+            ++same;
+        common.resize(same);
+    }
+    if (first)
+        return QString();
+    return QLatin1Char('/') + common.join(QLatin1Char('/'));
+}
+
 PublishResult publishFiles(const QStringList &sources, const QString &folder,
                            const std::function<void(const QString &source)> &progress)
 {
     PublishResult result;
+    QStringList clean;
+    for (const QString &source : sources)
+        clean << QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    result.base = commonFolder(clean);
     QSet<QString> done;
-    QHash<QString, QString> takenBy;   // target name -> the source copied there
     const bool folderOk = QFileInfo(folder).isDir();
-    for (const QString &source : sources) {
-        if (done.contains(source))
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const QString &source = sources.at(i);
+        const QString &path = clean.at(i);
+        if (done.contains(path))
             continue;
-        done.insert(source);
+        done.insert(path);
         ++result.attempted;
         if (progress)
             progress(source);
-        const QString name = fileNamePart(source);
-        const QString target = joinPath(folder, name);
-        if (!folderOk || name.isEmpty()) {
+        // Every source lies below the common folder, so the target cannot
+        // leave the publication folder.
+        const QString below = result.base == QLatin1String("/") ? path.mid(1) : path.mid(result.base.size() + 1);
+        const QString target = joinPath(folder, below);
+        if (!folderOk || fileNamePart(path).isEmpty()) {
             result.failures << CopyFailure{source, target, 76,
                                            folderOk ? QStringLiteral("Sökvägen saknar filnamn.")
                                                     : QStringLiteral("Publikationskatalogen finns inte.")};
             continue;
         }
-        if (const auto it = takenBy.constFind(name); it != takenBy.cend()) {
-            result.failures << CopyFailure{source, target, 75,
-                                           QStringLiteral("En annan fil med samma namn (%1) har redan kopierats "
-                                                          "till publikationen; den skrivs inte över.")
-                                               .arg(it.value())};
+        // Read first: a file that cannot come leaves no empty folder behind.
+        const FileRead r = readRegularFile(source);
+        if (r.status != FileRead::Status::Ok) {
+            result.failures << readFailure(source, target, r);
+            continue;
+        }
+        const QString targetFolder = QFileInfo(target).path();
+        if (!QDir().mkpath(targetFolder) || !QFileInfo(targetFolder).isDir()) {
+            result.failures << CopyFailure{source, target, 76,
+                                           QStringLiteral("Katalogen %1 kunde inte skapas i publikationskatalogen.")
+                                               .arg(targetFolder)};
             continue;
         }
         const QFileInfo targetInfo(target);
@@ -114,20 +152,120 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder,
                                                                 "med samma namn.")};
             continue;
         }
-        const FileRead r = readRegularFile(source);
-        if (r.status != FileRead::Status::Ok) {
-            result.failures << readFailure(source, target, r);
-            continue;
-        }
         QString why;
         if (!writeFileAtomically(target, r.bytes, &why)) {
             result.failures << CopyFailure{source, target, 57, why.isEmpty() ? QStringLiteral("Okänt fel.") : why};
             continue;
         }
-        takenBy.insert(name, source);
+        result.files << PublishedFile{source, target};
         ++result.copied;
     }
     return result;
+}
+
+namespace {
+
+bool isAddressAttribute(const QString &name)
+{
+    static const QStringList names{QStringLiteral("href"), QStringLiteral("src"), QStringLiteral("background"),
+                                   QStringLiteral("lowsrc"), QStringLiteral("dynsrc")};
+    return names.contains(name);
+}
+
+// Looks up a local address of a published page; true when a server would
+// find what it names.
+bool resolves(LinkTree::PathResolver &resolver, const QString &pageFolder, const QString &siteRoot,
+              const QString &address, QString *caseOnlyMatch)
+{
+    QString path = address;
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (path.at(i) == QLatin1Char('#') || path.at(i) == QLatin1Char('?')) {
+            path.truncate(i);
+            break;
+        }
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Only an anchor or a query: the page itself.
+    if (path.isEmpty())
+        return true;
+    const QString from = path.startsWith(QLatin1Char('/')) ? siteRoot : pageFolder;
+    const bool folderTarget = path.endsWith(QLatin1Char('/'));
+    const auto found = [&](const QString &p) {
+        const LinkTree::PathResolver::Result r = resolver.resolve(from, p);
+        if (r.exists && (r.isDir || !folderTarget))
+            return true;
+        if (caseOnlyMatch->isEmpty() && !r.caseOnlyMatch.isEmpty())
+            *caseOnlyMatch = QDir(pageFolder).relativeFilePath(r.caseOnlyMatch);
+        return false;
+    };
+    // A server reads "%20" as the blank of the file's name.
+    return found(path) || (path.contains(QLatin1Char('%')) && found(QUrl::fromPercentEncoding(path.toUtf8())));
+}
+
+} // namespace
+
+QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QString &folder,
+                                          const QString &siteFolder)
+{
+    const QString site = QDir::cleanPath(siteFolder);
+    // The site's top folder in the publication, for addresses that start with "/".
+    QString siteRoot = folder;
+    if (!result.base.isEmpty() && site != result.base && isInside(site, result.base))
+        siteRoot = joinPath(folder, QDir(result.base).relativeFilePath(site));
+    LinkTree::PathResolver resolver;
+    QList<AddressProblem> problems;
+    for (const PublishedFile &file : result.files) {
+        if (kindOfFile(file.target) != ListKind::Documents)
+            continue;
+        const std::optional<QString> text = readPageText(file.target);
+        if (!text)
+            continue;
+        const QString pageFolder = QFileInfo(file.target).path();
+        QSet<QString> seen;
+        forEachTag(*text, [&](QStringView inner) {
+            for (const Attribute &a : tagAttributes(inner.toString())) {
+                if (!isAddressAttribute(a.name))
+                    continue;
+                const QString value = a.value.trimmed();
+                if (value.isEmpty() || value.startsWith(QLatin1Char('#')) || seen.contains(value))
+                    continue;
+                AddressProblem p{AddressProblem::Kind::LocalDisk, file.source, value, QString()};
+                if (!isLocalDiskAddress(value, siteRoot)) {
+                    if (isExternal(value) || resolves(resolver, pageFolder, siteRoot, value, &p.caseOnlyMatch))
+                        continue;
+                    p.kind = AddressProblem::Kind::Unresolved;
+                }
+                seen.insert(value);
+                problems << p;
+            }
+        });
+    }
+    return problems;
+}
+
+QStringList addressLines(const QList<AddressProblem> &problems)
+{
+    QStringList lines;
+    const auto section = [&](AddressProblem::Kind kind, const QString &heading) {
+        bool any = false;
+        for (const AddressProblem &p : problems) {
+            if (p.kind != kind)
+                continue;
+            if (!any)
+                lines << heading;
+            any = true;
+            QString line = p.page + QStringLiteral(": ") + p.address;
+            if (!p.caseOnlyMatch.isEmpty())
+                line += QStringLiteral(" (heter ") + p.caseOnlyMatch + QStringLiteral(" på disken)");
+            lines << line;
+        }
+        if (any)
+            lines << QString();
+    };
+    section(AddressProblem::Kind::LocalDisk,
+            QStringLiteral("Adresser till filer på den egna datorn, som inte följer med publikationen: "));
+    section(AddressProblem::Kind::Unresolved,
+            QStringLiteral("Adresser som inte leder till någon fil i publikationskatalogen: "));
+    return lines;
 }
 
 QStringList failureLines(const CopyFailure &failure)
@@ -139,15 +277,17 @@ QStringList failureLines(const CopyFailure &failure)
             QStringLiteral("Orsak: ") + reason, QString()};
 }
 
-QStringList summaryLines(const PublishResult &result, const QString &folder)
+QStringList summaryLines(const PublishResult &result, const QString &folder, int addressProblems)
 {
     QStringList lines;
-    if (result.failures.isEmpty())
+    if (result.failures.isEmpty() && addressProblems == 0)
         lines << QStringLiteral("Publikation utfördes ok!");
     lines << QString::number(result.copied) + QStringLiteral(" filer kopierades till publikationskatalogen ") + folder +
                  QLatin1Char('.');
     if (!result.failures.isEmpty())
         lines << QString::number(result.failures.size()) + QStringLiteral(" filer kunde inte kopieras.");
+    if (addressProblems > 0)
+        lines << QString::number(addressProblems) + QStringLiteral(" adresser i de publicerade sidorna fungerar inte.");
     return lines;
 }
 

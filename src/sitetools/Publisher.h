@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <functional>
 
-// Copying the files of a publication side by side into its folder, and the
-// result log. No windows here.
+// Copying the files of a publication into its folder, keeping the folders
+// they lie in, checking the published pages' addresses, and the result log.
+// No windows here.
 namespace Publication {
 
 // A publication or project name: one folder or file name, so no "/" or "\",
@@ -13,9 +14,8 @@ namespace Publication {
 bool isValidName(const QString &name);
 
 // The log's line for an error number: 53 missing source, 75 a target that
-// cannot be replaced (write-protected, or already taken by a file of the
-// same name from another folder), 76 a folder that cannot be used, 57 any
-// other failure to read or write.
+// cannot be replaced (write-protected, or a folder of that name), 76 a
+// folder that cannot be used, 57 any other failure to read or write.
 QString errorLine(int code);
 
 struct CopyFailure {
@@ -25,25 +25,61 @@ struct CopyFailure {
     QString reason;   // in Swedish words
 };
 
+struct PublishedFile {
+    QString source;
+    QString target;
+};
+
 struct PublishResult {
     int attempted = 0;   // distinct files tried
     int copied = 0;      // of them, copied
     QList<CopyFailure> failures;
+    QString base;                 // the common folder of the sources: the publication folder stands for it
+    QList<PublishedFile> files;   // those copied
 };
 
+// The deepest folder that holds every path ("/" at the top, no trailing
+// "/" otherwise); empty for no paths.
+QString commonFolder(const QStringList &paths);
+
 // Copies every source (in order; a path listed twice is copied once) to
-// folder + "/" + its file name, replacing a file there unless it is
-// write-protected. A second file of a name already copied from another
-// folder is not copied and counts as failed. progress is called before each
-// copy with the source.
+// folder + its path below the sources' common folder, making the folders
+// on the way, so an address from one listed file to another works the same
+// in the publication; sources that share one folder lie side by side.
+// A file there is replaced unless it is write-protected. progress is called
+// before each copy with the source.
 PublishResult publishFiles(const QStringList &sources, const QString &folder,
                            const std::function<void(const QString &source)> &progress = {});
+
+// An address of a published page that does not work where it is published.
+struct AddressProblem {
+    enum class Kind { LocalDisk, Unresolved };
+    Kind kind = Kind::Unresolved;
+    QString page;            // the page as it was listed
+    QString address;         // as written
+    QString caseOnlyMatch;   // Unresolved only: the file there in another letter case, from the page's folder
+    bool operator==(const AddressProblem &) const = default;
+};
+
+// Reads every published page (".htm", ".html") in the publication and looks
+// up each address of its HREF, SRC, BACKGROUND, LOWSRC and DYNSRC values the
+// way a case-sensitive web server would. siteFolder is the site's top folder
+// before publishing: an address starting with "/" counts from its place in
+// the publication. Addresses off the disk ("http:", "mailto:" ...) and
+// anchors of the page itself are not looked up; one on the computer's own
+// disk is reported as such. Each address is reported once per page.
+QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QString &folder,
+                                          const QString &siteFolder);
 
 // The lines of one failure in the result log: the error's line, the source
 // and target, the reason, an empty line.
 QStringList failureLines(const CopyFailure &failure);
-// The closing lines: "Publikation utfördes ok!" when nothing failed, then
-// the count of copied files and, after failures, the count of those that failed.
-QStringList summaryLines(const PublishResult &result, const QString &folder);
+// The result log's lines for the addresses that do not work: a heading for
+// each kind that occurs, a line for each address with its page, an empty line.
+QStringList addressLines(const QList<AddressProblem> &problems);
+// The closing lines: "Publikation utfördes ok!" when nothing failed and
+// every address works, then the count of copied files and, after failures,
+// the count of those that failed and of the addresses that do not work.
+QStringList summaryLines(const PublishResult &result, const QString &folder, int addressProblems = 0);
 
 } // namespace Publication

@@ -4,7 +4,12 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
+#include "dialogs/TableWriter.h"
+#include "dialogs/UrlBox.h"
+#include "documents/DocWriter.h"
 #include "documents/Documents.h"
+#include "documents/FileKinds.h"
+#include "documents/LinkTree.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
@@ -24,6 +29,12 @@ void write(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     f.write(bytes);
+}
+
+QByteArray content(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 QStringList sorted(QStringList l)
@@ -135,8 +146,13 @@ private Q_SLOTS:
     void progressCanStopTheWalk();
     void unreadableLinkedDocumentIsSkipped();
 
-    void publishCopiesFlatAndReportsEveryFailure();
+    void commonFolder_data();
+    void commonFolder();
+    void publishKeepsFoldersAndReportsEveryFailure();
     void failureLinesAndSummary();
+    void publishedSiteKeepsItsFoldersAndEveryAddressResolves();
+    void resultShowsAddressesThatDoNotWork_data();
+    void resultShowsAddressesThatDoNotWork();
 
     void windowListsWhatWasFoundAndMarksOutsideFiles();
     void removeAsksAndTheCountsFollow();
@@ -225,6 +241,11 @@ void TstPublication::urlToLocalPath_data()
     QTest::newRow("javascript") << u"javascript:go('a.htm')"_s << QString();
     QTest::newRow("no scheme") << u"//cdn.example.com/a.gif"_s << QString();
     QTest::newRow("a folder") << u"bilder/"_s << QString();
+    QTest::newRow("file address") << u"file:///home/anna/x.gif"_s << QString();
+    QTest::newRow("drive") << u"C:\\Bilder\\x.gif"_s << QString();
+    QTest::newRow("drive, forward slashes") << u"d:/x.gif"_s << QString();
+    QTest::newRow("network share") << u"\\\\server\\bilder\\x.gif"_s << QString();
+    QTest::newRow("the disk's root") << u"/usr/share/bilder/x.gif"_s << QString();
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -319,7 +340,31 @@ void TstPublication::unreadableLinkedDocumentIsSkipped()
     QVERIFY(!c.CollectDocFiles(dir.path() + u"/saknas.htm"_s));
 }
 
-void TstPublication::publishCopiesFlatAndReportsEveryFailure()
+void TstPublication::commonFolder_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("one folder") << QStringList{u"/w/site/a.htm"_s, u"/w/site/b.gif"_s} << u"/w/site"_s;
+    QTest::newRow("sub-folders") << QStringList{u"/w/site/Sidor/a.htm"_s, u"/w/site/Index.htm"_s,
+                                                u"/w/site/Bilder/b.gif"_s}
+                                 << u"/w/site"_s;
+    QTest::newRow("only sub-folders") << QStringList{u"/w/site/Sidor/a.htm"_s, u"/w/site/Bilder/b.gif"_s}
+                                      << u"/w/site"_s;
+    QTest::newRow("names that start alike") << QStringList{u"/w/site/a.htm"_s, u"/w/site2/b.htm"_s} << u"/w"_s;
+    QTest::newRow("letter case counts") << QStringList{u"/w/Site/a.htm"_s, u"/w/site/b.htm"_s} << u"/w"_s;
+    QTest::newRow("one file") << QStringList{u"/w/site/a.htm"_s} << u"/w/site"_s;
+    QTest::newRow("nothing shared") << QStringList{u"/home/a.htm"_s, u"/tmp/b.gif"_s} << u"/"_s;
+    QTest::newRow("none") << QStringList{} << QString();
+}
+
+void TstPublication::commonFolder()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QString, folder);
+    QCOMPARE(Publication::commonFolder(paths), folder);
+}
+
+void TstPublication::publishKeepsFoldersAndReportsEveryFailure()
 {
     QTemporaryDir dir;
     const QString src = dir.path() + u"/src"_s;
@@ -339,27 +384,38 @@ void TstPublication::publishCopiesFlatAndReportsEveryFailure()
         Publication::publishFiles(sources, out, [&seen](const QString &s) { seen << s; });
     QCOMPARE(r.attempted, 5);
     QCOMPARE(seen.size(), 5);
-    QCOMPARE(r.copied, 2);
-    QCOMPARE(r.failures.size(), 3);
+    QCOMPARE(r.copied, 3);
+    QCOMPARE(r.failures.size(), 2);
+    QCOMPARE(r.base, src);
 
     QCOMPARE(r.failures.at(0).source, src + u"/saknas.wav"_s);
     QCOMPARE(r.failures.at(0).code, 53);
     QCOMPARE(r.failures.at(0).target, out + u"/saknas.wav"_s);
-    // The second file of one name is not copied over the first.
+    QCOMPARE(r.failures.at(1).source, src + u"/skyddad.gif"_s);
     QCOMPARE(r.failures.at(1).code, 75);
-    QVERIFY(r.failures.at(1).reason.contains(src + u"/bilder/b.gif"_s));
-    QCOMPARE(r.failures.at(2).source, src + u"/skyddad.gif"_s);
-    QCOMPARE(r.failures.at(2).code, 75);
-    QVERIFY(r.failures.at(2).reason.contains(u"skrivskyddad"_s));
+    QVERIFY(r.failures.at(1).reason.contains(u"skrivskyddad"_s));
 
-    auto content = [](const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
+    // Each file keeps its folder below the sources' common folder, so two
+    // files of one name from two folders are both published.
     QCOMPARE(content(out + u"/a.htm"_s), QByteArray("A"));
-    QCOMPARE(content(out + u"/b.gif"_s), QByteArray("B"));
+    QCOMPARE(content(out + u"/bilder/b.gif"_s), QByteArray("B"));
+    QCOMPARE(content(out + u"/annan/b.gif"_s), QByteArray("other B"));
+    QVERIFY(!QFileInfo::exists(out + u"/b.gif"_s));
     QCOMPARE(content(out + u"/skyddad.gif"_s), QByteArray("old"));
     QCOMPARE(content(out + u"/kvar.txt"_s), QByteArray("kept"));
+    QCOMPARE(r.files.size(), 3);
+    QCOMPARE(r.files.at(1).source, src + u"/bilder/b.gif"_s);
+    QCOMPARE(r.files.at(1).target, out + u"/bilder/b.gif"_s);
+
+    // A file where a folder must be made: that file fails, the others go on.
+    const QString blocked = dir.path() + u"/hinder"_s;
+    write(blocked + u"/bilder"_s, "a file, not a folder");
+    const Publication::PublishResult b =
+        Publication::publishFiles({src + u"/bilder/b.gif"_s, src + u"/a.htm"_s}, blocked);
+    QCOMPARE(b.copied, 1);
+    QCOMPARE(b.failures.size(), 1);
+    QCOMPARE(b.failures.first().code, 76);
+    QVERIFY(b.failures.first().reason.contains(blocked + u"/bilder kunde inte skapas"_s));
 
     // Into a folder that is not there, every file fails with the reason.
     const Publication::PublishResult none = Publication::publishFiles({src + u"/a.htm"_s}, dir.path() + u"/nej"_s);
@@ -384,6 +440,163 @@ void TstPublication::failureLinesAndSummary()
     bad.failures << f;
     QCOMPARE(Publication::summaryLines(bad, u"/p"_s),
              (QStringList{u"2 filer kopierades till publikationskatalogen /p."_s, u"1 filer kunde inte kopieras."_s}));
+}
+
+// A site with pages and pictures in sub-folders and two different pictures of
+// one name, its pages written by the program's own writers, collected and
+// published through the publication window; then every address of every
+// published page is looked up the way a case-sensitive web server would.
+void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/Webbplats"_s;
+    write(site + u"/Logo.gif"_s, "the site's logo");
+    write(site + u"/Sidor/Logo.gif"_s, "the pages' own logo");
+    write(site + u"/Bilder/Sol.jpg"_s, "sun");
+    write(site + u"/Bilder/Moln.JPG"_s, "clouds");
+    write(site + u"/Ljud/Hej.wav"_s, "hello");
+
+    // The start page: a picture from the file page, a table of links from the
+    // link dialog, a sound, and a picture named from the site's top folder.
+    TableWriter::Table table;
+    table.columns = u"2"_s;
+    table.cells = {{LinkHtml::cellLink(u"Sidor/Om.htm"_s, u"Om oss"_s, QString()),
+                    LinkHtml::cellLink(u"Sidor/Galleri.htm#topp"_s, u"Galleri"_s, QString())}};
+    const QString index = site + u"/Index.htm"_s;
+    const QString indexText = u"<HTML><BODY>\n"_s + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString()))
+                              + piecesText(FileKinds::insertPieces(u"Bilder/Sol.jpg"_s, QString()))
+                              + piecesText(TableWriter::tablePieces(table))
+                              + u"<BGSOUND SRC=\"Ljud/Hej.wav\">\n<IMG SRC=\"/Bilder/Moln.JPG\">\n</BODY></HTML>\n"_s;
+    write(index, indexText.toUtf8());
+    write(site + u"/Sidor/Om.htm"_s,
+          (u"<HTML><BODY BACKGROUND=\"../Bilder/Moln.JPG\">\n"_s
+           + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString()))
+           + piecesText(LinkHtml::pictureLink(u"../Index.htm"_s, u"../Bilder/Sol.jpg"_s, QString()))
+           + piecesText(LinkHtml::documentLink(u"Galleri.htm"_s, u"Galleri"_s, QString())) + u"</BODY></HTML>\n"_s)
+              .toUtf8());
+    write(site + u"/Sidor/Galleri.htm"_s,
+          "<HTML><BODY><A NAME=\"topp\"></A><IMG SRC=\"../Logo.gif\"><IMG SRC=\"../Bilder/Sol.jpg\">"
+          "<A HREF=\"Om.htm\">Om oss</A></BODY></HTML>\n");
+
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(index, indexText));
+    QCOMPARE(ExportList::paths(w->List1),
+             sorted({index, site + u"/Sidor/Galleri.htm"_s, site + u"/Sidor/Om.htm"_s}));
+    QCOMPARE(ExportList::paths(w->List2),
+             sorted({site + u"/Logo.gif"_s, site + u"/Sidor/Logo.gif"_s, site + u"/Bilder/Sol.jpg"_s,
+                     site + u"/Bilder/Moln.JPG"_s}));
+
+    w->DoLogg->setChecked(true);
+    env.prompts->expectInput(u"Ange namn"_s, u"Min sajt"_s);
+    QString log;
+    captureLog(env.modal, &log);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY2(log.contains(u"Publikation utfördes ok!"_s), qPrintable(log));
+    QVERIFY2(log.contains(u"8 filer kopierades"_s), qPrintable(log));
+
+    // The site's own layout, and both logos, each from its own folder.
+    const QString folder = env.appPath() + u"/publikationer/Min sajt"_s;
+    QStringList published;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        published << QDir(folder).relativeFilePath(it.next());
+    QCOMPARE(sorted(published), sorted({u"Index.htm"_s, u"Logo.gif"_s, u"Sidor/Om.htm"_s, u"Sidor/Galleri.htm"_s,
+                                        u"Sidor/Logo.gif"_s, u"Bilder/Sol.jpg"_s, u"Bilder/Moln.JPG"_s,
+                                        u"Ljud/Hej.wav"_s}));
+    for (const QString &rel : std::as_const(published))
+        QCOMPARE(content(folder + u'/' + rel), content(site + u'/' + rel));
+
+    // Every local address of every published page names a published file,
+    // spelt as it is on disk.
+    LinkTree::PathResolver resolver;
+    int addresses = 0;
+    for (const QString &rel : std::as_const(published)) {
+        if (!rel.endsWith(u".htm"_s))
+            continue;
+        const QString text = QString::fromUtf8(content(folder + u'/' + rel));
+        Publication::forEachTag(text, [&](QStringView inner) {
+            for (const Publication::Attribute &a : Publication::tagAttributes(inner.toString())) {
+                if (a.name != "href"_L1 && a.name != "src"_L1 && a.name != "background"_L1)
+                    continue;
+                if (a.value.startsWith(u'#') || Publication::isExternal(a.value))
+                    continue;
+                ++addresses;
+                const QString path = a.value.section(u'#', 0, 0);
+                const QString from = path.startsWith(u'/') ? folder : QFileInfo(folder + u'/' + rel).path();
+                const LinkTree::PathResolver::Result r = resolver.resolve(from, path);
+                QVERIFY2(r.exists && !r.isDir, qPrintable(rel + u": "_s + a.value));
+            }
+        });
+    }
+    // Index: two pictures, two table links, the sound, the top-folder picture;
+    // Om: background, logo, picture link and its picture, a link; Galleri:
+    // two pictures and a link.
+    QCOMPARE(addresses, 14);
+}
+
+void TstPublication::resultShowsAddressesThatDoNotWork_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("logging");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString local = u"Adresser till filer på den egna datorn, som inte följer med publikationen: "_s;
+    const QString missing = u"Adresser som inte leder till någon fil i publikationskatalogen: "_s;
+    QTest::newRow("file address") << u"<IMG SRC=\"file:///home/anna/Sol.jpg\">"_s << true
+                                  << QStringList{local, u"%1: file:///home/anna/Sol.jpg"_s};
+    QTest::newRow("drive, no log") << u"<IMG SRC=\"C:\\Bilder\\Sol.jpg\">"_s << false
+                                   << QStringList{local, u"%1: C:\\Bilder\\Sol.jpg"_s};
+    QTest::newRow("the disk's root") << u"<A HREF=\"/usr/share/sida.htm\">x</A>"_s << true
+                                     << QStringList{local, u"%1: /usr/share/sida.htm"_s};
+    // The collection takes no ".png": the address is left without its file.
+    QTest::newRow("a file not collected, no log")
+        << u"<IMG SRC=\"Bilder/Sol.jpg\"><IMG SRC=\"Bilder/Sol.png\">"_s << false
+        << QStringList{missing, u"%1: Bilder/Sol.png"_s};
+    QTest::newRow("letter case, no log")
+        << u"<IMG SRC=\"Bilder/Sol.jpg\"><A HREF=\"bilder/Sol.jpg\">stor</A>"_s << false
+        << QStringList{u"Fel 53, angiven fil saknades i källkatalogen: "_s, missing,
+                       u"%1: bilder/Sol.jpg (heter Bilder/Sol.jpg på disken)"_s};
+    QTest::newRow("everything works, no log") << u"<IMG SRC=\"Bilder/Sol.jpg\"><A HREF=\"#topp\">upp</A>"_s << false
+                                              << QStringList{};
+}
+
+void TstPublication::resultShowsAddressesThatDoNotWork()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, logging);
+    QFETCH(QStringList, lines);
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString index = dir.path() + u"/Index.htm"_s;
+    write(index, page.toUtf8());
+    write(dir.path() + u"/Bilder/Sol.jpg"_s, "sun");
+    write(dir.path() + u"/Bilder/Sol.png"_s, "sun");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(index, page));
+    w->DoLogg->setChecked(logging);
+    env.prompts->expectInput(u"Ange namn"_s, u"Prov"_s);
+    QString log;
+    captureLog(env.modal, &log);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    // Nothing but the name was asked: what is wrong is in the result window.
+    QCOMPARE(env.prompts->shown.size(), 0);
+    if (lines.isEmpty()) {
+        QVERIFY(env.modal->shown.isEmpty());
+        return;
+    }
+    const QStringList shown = log.split(u'\n');
+    QCOMPARE(shown.first(), u"Publikationsinformation"_s);
+    qsizetype at = 0;
+    for (const QString &line : std::as_const(lines)) {
+        const QString expected = QString(line).replace(u"%1"_s, index);
+        const qsizetype found = shown.indexOf(expected, at);
+        QVERIFY2(found >= 0, qPrintable(expected + u"\n--\n"_s + log));
+        at = found + 1;
+    }
+    QVERIFY(!shown.contains(u"Publikation utfördes ok!"_s));
+    QVERIFY2(shown.contains(u"1 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(log));
 }
 
 void TstPublication::windowListsWhatWasFoundAndMarksOutsideFiles()
@@ -518,12 +731,13 @@ void TstPublication::savingPublishesAndLogs()
     env.dialogs->openResults << std::optional<QString>(s.p(u"sub/logo.gif"_s));
     w->Command7->click();
 
-    // The publication folder exists already, with a write-protected file of
-    // a name that is published.
+    // The publication folder exists already, with a write-protected file
+    // where a published one goes. The picture outside the site's folder
+    // makes the folder above the site the publication's top.
     const QString folder = env.appPath() + u"/publikationer/Webben"_s;
-    write(folder + u"/top.jpg"_s, "old top");
+    write(folder + u"/site/pics/top.jpg"_s, "old top");
     write(folder + u"/annat.txt"_s, "kept");
-    QVERIFY(QFile::setPermissions(folder + u"/top.jpg"_s, QFile::ReadOwner));
+    QVERIFY(QFile::setPermissions(folder + u"/site/pics/top.jpg"_s, QFile::ReadOwner));
 
     w->DoLogg->setChecked(true);
     env.prompts->expectInput(u"Ange namn för den publikationskatalog"_s, u"Webben"_s);
@@ -538,24 +752,24 @@ void TstPublication::savingPublishesAndLogs()
     const QStringList lines = log.split(u'\n');
     QCOMPARE(lines.first(), u"Publikationsinformation"_s);
     QVERIFY2(lines.contains(u"Fel 75, fel sökväg eller så fanns denna fil redan i målkatalogen: "_s), qPrintable(log));
-    QVERIFY(lines.contains(s.p(u"pics/top.jpg"_s) + u" -> "_s + folder + u"/top.jpg"_s));
+    QVERIFY(lines.contains(s.p(u"pics/top.jpg"_s) + u" -> "_s + folder + u"/site/pics/top.jpg"_s));
     QVERIFY(lines.contains(u"Orsak: Filen i publikationskatalogen är skrivskyddad."_s));
-    // The two logo pictures: the later one is reported, not copied over the first.
-    QVERIFY(lines.contains(s.p(u"sub/logo.gif"_s) + u" -> "_s + folder + u"/logo.gif"_s));
     QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
-    // 6 documents, 7 pictures, 1 sound; two failed.
-    QVERIFY2(lines.contains(u"12 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(log));
-    QCOMPARE(w->CopiedCount, 12);
+    // 6 documents, 7 pictures, 1 sound; one failed. Every address of the
+    // published pages works (the old top.jpg is still there).
+    QVERIFY2(lines.contains(u"13 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(log));
+    QVERIFY2(!log.contains(u"Adresser"_s), qPrintable(log));
+    QCOMPARE(w->CopiedCount, 13);
     QCOMPARE(w->CopyErrors, 1);
 
-    QVERIFY(QFileInfo::exists(folder + u"/index.htm"_s));
-    QVERIFY(QFileInfo::exists(folder + u"/c.htm"_s));
-    QVERIFY(QFileInfo::exists(folder + u"/intro.wav"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/site/index.htm"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/site/sub/deeper/c.htm"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/site/ljud/intro.wav"_s));
     QVERIFY(QFileInfo::exists(folder + u"/outside.gif"_s));
     QVERIFY(QFileInfo::exists(folder + u"/annat.txt"_s));
-    QFile logo(folder + u"/logo.gif"_s);
-    QVERIFY(logo.open(QIODevice::ReadOnly));
-    QCOMPARE(logo.readAll(), QByteArray("data of pics/logo.gif"));
+    // The two logo pictures are both there, each in its own folder.
+    QCOMPARE(content(folder + u"/site/pics/logo.gif"_s), QByteArray("data of pics/logo.gif"));
+    QCOMPARE(content(folder + u"/site/sub/logo.gif"_s), QByteArray("another logo"));
     // The window closes after the publishing.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!ExportList::isLoaded());

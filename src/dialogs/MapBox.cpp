@@ -25,8 +25,8 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/PickerStart.h"
 #include "media/PictureSeams.h"
-#include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -385,7 +385,7 @@ void MapBox::GetGif_Click()
     r.title = QStringLiteral("Välj en Gif-bild att skapa map av:");
     r.filter = QStringLiteral("Gif, Jpg och Png (*.gif;*.jpg;*.png)|*.gif;*.jpg;*.jpeg;*.png");
     r.filterIndex = 1;
-    r.startDir = AppPaths::appPath();
+    r.startDir = PickerStartFolder();
     QPointer<MapBox> self(this);
     const std::optional<QString> chosen = Services::fileDialogs().openFile(r);
     if (!self || !chosen || chosen->isEmpty())

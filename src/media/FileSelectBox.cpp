@@ -25,6 +25,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/PickerStart.h"
 #include "core/base/PictureSize.h"
 #include "media/SoundBrowse.h"
 #include "media/PictureTags.h"
@@ -142,6 +143,7 @@ void FileSelectBox::Form_Load()
     // beside the page whenever automatic copying is on, as every other
     // picture path does.
     Check3->setChecked(state().AutoCopyOn == 1);
+    Dir1->setFolder(PickerStartFolder());
     File1_PathChange();
 }
 

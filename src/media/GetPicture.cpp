@@ -18,6 +18,7 @@
 #include "core/pickers/Pickers.h"
 #include "core/base/MainWindow.h"
 #include "core/base/PictureSize.h"
+#include "documents/PickerStart.h"
 #include "media/SoundBrowse.h"
 #include "platform/BusyCursor.h"
 #include "platform/Services.h"
@@ -88,6 +89,7 @@ GetPicture::GetPicture()
 void GetPicture::Form_Load()
 {
     state().ChosenPath.clear();
+    Dir1->setFolder(PickerStartFolder());
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
@@ -126,10 +128,18 @@ void GetPicture::Command2_Click()
 void GetPicture::Command1_Click()
 {
     AppState &st = state();
-    const QString folder = Dir1->folder();
-    st.ChosenPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    st.ChosenFile = Dir1->selectedFile();
-    setResult(QDialog::Accepted);
+    const QString file = Dir1->selectedFile();
+    if (file.isEmpty()) {
+        // OK without a picture chooses nothing: the caller keeps what it had.
+        st.ChosenPath.clear();
+        st.ChosenFile.clear();
+        setResult(QDialog::Rejected);
+    } else {
+        const QString folder = Dir1->folder();
+        st.ChosenPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        st.ChosenFile = file;
+        setResult(QDialog::Accepted);
+    }
     unload();
 }
 

@@ -9,23 +9,24 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-// "Välj bild": the picture picker. A caller may set the caption and point it
-// at a folder, then shows it modally:
+// "Välj bild": the picture picker. It opens where PickerStartFolder says; a
+// caller may set the caption and point it at another folder, then shows it
+// modally:
 //
 //   GetPicture *p = GetPicture::instance();          // its load empties ChosenPath
 //   p->setWindowTitle(...); p->pointAt(folder);       // both optional
 //   state().ChosenFile.clear();
 //   GetPicture::showModal();
 //
-// Only "OK" leaves a choice: state().ChosenPath the folder with its "/",
-// state().ChosenFile the selected file's name ("" when none is selected),
-// both as spelt on disk. Closed any other way, both are empty.
+// Only "OK" with a file selected leaves a choice: state().ChosenPath the
+// folder with its "/", state().ChosenFile the file's name, both as spelt on
+// disk. OK with no file selected, or closed any other way, both are empty.
 class GetPicture : public DefaultDialog<GetPicture> {
     Q_OBJECT
     friend class DefaultInstance<GetPicture>;
 
 public:
-    // True after OK.
+    // True when a picture was chosen.
     static bool showModal();
 
     void Form_Load();

@@ -41,11 +41,22 @@ QByteArray folderOf(const QByteArray &path)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+// The copy must be on the disk before the file is touched; each sync tells
+// the step hook once it is done, so a test sees that it ran and when.
+int syncCopy(int fd)
+{
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    inPlaceStep("copy synced");
+    return 0;
+}
+
 void syncFolder(const QByteArray &dir)
 {
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        if (::fsync(fd) == 0 || errno == EINVAL)
+            inPlaceStep("copy folder synced");
         ::close(fd);
     }
 }
@@ -108,8 +119,8 @@ int writeCopyInto(const QByteArray &dir, const QByteArray &finalName, const QByt
         err = copyContent(source, fd, off_t(header.size()), &copied);
     if (!err && copied != oldSize)
         err = EIO;   // the file changed under us: the copy would not be the old version
-    if (!err && ::fsync(fd) != 0 && errno != EINVAL)
-        err = errno;
+    if (!err)
+        err = syncCopy(fd);
     if (err)
         return fail(err);
     const QByteArray target = dir + '/' + finalName;

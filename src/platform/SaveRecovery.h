@@ -57,6 +57,6 @@ void resolveInterruptedSavesIn(const QStringList &folders);
 void removeLeftOverTemporaries(const QString &folder);
 
 // Test seam: called with the name of each step of a save in place, so a
-// test can end the writing process at that point.
+// test can end the writing process at that point or check the steps' order.
 void setInPlaceStepHook(std::function<void(const char *step)> hook);
 void inPlaceStep(const char *step);

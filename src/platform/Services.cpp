@@ -1,5 +1,8 @@
 #include "Services.h"
+#include "ChosenFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -27,7 +30,65 @@ T &getOrMake(std::unique_ptr<T> &p)
         p = std::make_unique<Real>();
     return *p;
 }
+
+// Every file dialog goes through here, whoever shows it, so the folder the
+// user last chose is known wherever a picker needs a place to start.
+class RememberingFileDialogs : public FileDialogs {
+public:
+    QString lastFolder;
+
+    std::optional<QString> openFile(const FileDialogRequest &request) override
+    {
+        return remember(dialogs().openFile(request), false);
+    }
+    std::optional<QString> saveFile(const FileDialogRequest &request) override
+    {
+        return remember(dialogs().saveFile(request), false);
+    }
+    std::optional<QString> folder(const QString &title, const QString &startDir) override
+    {
+        return remember(dialogs().folder(title, startDir), true);
+    }
+    std::optional<QColor> color(const QColor &initial, const QString &title) override
+    {
+        return dialogs().color(initial, title);
+    }
+    std::optional<QFont> font(const QFont &initial, const QString &title) override
+    {
+        return dialogs().font(initial, title);
+    }
+    bool print(QPrinter &printer, const QString &title, const QString &fileName) override
+    {
+        return dialogs().print(printer, title, fileName);
+    }
+
+private:
+    static FileDialogs &dialogs() { return getOrMake<FileDialogs, QtFileDialogs>(holder().fileDialogs); }
+
+    std::optional<QString> remember(std::optional<QString> chosen, bool isFolder)
+    {
+        if (chosen && !chosen->isEmpty()) {
+            const QFileInfo info(QDir::fromNativeSeparators(*chosen));
+            const QString folder = QDir::cleanPath(isFolder ? info.absoluteFilePath() : info.absolutePath());
+            if (QFileInfo(folder).isDir())
+                lastFolder = folder;
+        }
+        return chosen;
+    }
+};
+
+RememberingFileDialogs &rememberingDialogs()
+{
+    static RememberingFileDialogs d;
+    return d;
+}
+
 } // namespace
+
+QString lastChosenFolder()
+{
+    return rememberingDialogs().lastFolder;
+}
 
 QString Services::settingsFilePath(const QString &application)
 {
@@ -36,7 +97,7 @@ QString Services::settingsFilePath(const QString &application)
 }
 
 Prompts &Services::prompts() { return getOrMake<Prompts, QtPrompts>(holder().prompts); }
-FileDialogs &Services::fileDialogs() { return getOrMake<FileDialogs, QtFileDialogs>(holder().fileDialogs); }
+FileDialogs &Services::fileDialogs() { return rememberingDialogs(); }
 Launcher &Services::launcher() { return getOrMake<Launcher, QtLauncher>(holder().launcher); }
 Registry &Services::registry() { return getOrMake<Registry, NoRegistry>(holder().registry); }
 Trash &Services::trash() { return getOrMake<Trash, QtTrash>(holder().trash); }
@@ -61,7 +122,11 @@ SettingsStore &Services::ftpSettings()
 }
 
 void Services::setPrompts(std::unique_ptr<Prompts> p) { holder().prompts = std::move(p); }
-void Services::setFileDialogs(std::unique_ptr<FileDialogs> p) { holder().fileDialogs = std::move(p); }
+void Services::setFileDialogs(std::unique_ptr<FileDialogs> p)
+{
+    holder().fileDialogs = std::move(p);
+    rememberingDialogs().lastFolder.clear();
+}
 void Services::setLauncher(std::unique_ptr<Launcher> p) { holder().launcher = std::move(p); }
 void Services::setRegistry(std::unique_ptr<Registry> p) { holder().registry = std::move(p); }
 void Services::setTrash(std::unique_ptr<Trash> p) { holder().trash = std::move(p); }
@@ -76,6 +141,7 @@ void Services::reset()
     Holder &h = holder();
     h.prompts.reset();
     h.fileDialogs.reset();
+    rememberingDialogs().lastFolder.clear();
     h.launcher.reset();
     h.registry.reset();
     h.trash.reset();

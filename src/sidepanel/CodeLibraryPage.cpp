@@ -1,7 +1,6 @@
 #include "sidepanel/CodeLibraryPage.h"
 
 #include <QCoreApplication>
-#include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -398,11 +397,7 @@ void CodeLibraryPage::TreeView2_OLEStartDrag()
     QMimeData *data = makeDragData();
     if (!data)
         return;
-    installDropTargets(true);
-    auto *drag = new QDrag(TreeView2);
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
-    installDropTargets(false);
+    dropTargets()->runDrag(TreeView2, data);
     // The next drag needs a new click on a node.
     m_dragArmed = false;
 }

@@ -1,6 +1,7 @@
 #include "sidepanel/EditorDrops.h"
 
 #include <QCoreApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -52,6 +53,35 @@ void EditorDropFilter::watchEditors(bool on)
                 o->installEventFilter(this);
         }
     }
+}
+
+namespace {
+
+std::function<void(QMimeData *)> &dragRunner()
+{
+    static std::function<void(QMimeData *)> runner;
+    return runner;
+}
+
+} // namespace
+
+void EditorDropFilter::setDragRunner(std::function<void(QMimeData *data)> runner)
+{
+    dragRunner() = std::move(runner);
+}
+
+void EditorDropFilter::runDrag(QWidget *source, QMimeData *data)
+{
+    watchEditors(true);
+    if (dragRunner()) {
+        dragRunner()(data);
+        delete data;
+    } else {
+        auto *drag = new QDrag(source);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    }
+    watchEditors(false);
 }
 
 std::optional<DocWriter> writerAtDropPoint(Form1 *document, const QPoint &viewportPos)

@@ -2,12 +2,14 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "documents/DocWriter.h"
 
 class Form1;
 class QMimeData;
+class QWidget;
 
 // Takes a drag from a side-panel page into one of the open documents: the
 // drop reaches the editor's viewport, or the editor itself when the viewport
@@ -25,6 +27,12 @@ public:
     // Puts the filter on every open document's editor for the length of one
     // drag, or takes it off again.
     void watchEditors(bool on);
+    // One drag of data (taken over) out of source, the filter on the editors
+    // while it runs.
+    void runDrag(QWidget *source, QMimeData *data);
+    // Test seam: run in place of the drag's own event loop while the filter
+    // is on, with the data dragged; an empty function restores the real drag.
+    static void setDragRunner(std::function<void(QMimeData *data)> runner);
 
 private:
     QString m_format;

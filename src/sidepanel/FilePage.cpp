@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -387,11 +386,7 @@ void FilePage::TreeView1_OLEStartDrag()
         editor->setFocus();
     // The copy is made when the drag starts, also when it is then cancelled.
     CopyToWorkDir(folder(), m_fileName);
-    installDropTargets(true);
-    auto *drag = new QDrag(TreeView1);
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
-    installDropTargets(false);
+    dropTargets()->runDrag(TreeView1, data);
     // The next drag needs a new click on a file node.
     m_dragArmed = false;
     TreeView1->setDragEnabled(false);

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -109,11 +108,7 @@ void ScriptList::startDrag(Qt::DropActions)
     QMimeData *data = m_page->Javafiler_OLEStartDrag();
     if (!data)
         return;
-    ScriptsPage::installDropTargets(true);
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
-    ScriptsPage::installDropTargets(false);
+    dropTargets()->runDrag(this, data);
 }
 
 ScriptsPage::ScriptsPage(QWidget *parent) : QWidget(parent), m_folder(AppPaths::path(QStringLiteral("plugins")))

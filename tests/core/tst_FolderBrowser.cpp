@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,48 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(moved.size(), 1);
         QCOMPARE(b.folder(), m_root + QStringLiteral("/sidor/bilder"));
+    }
+
+    // Typing a name selects the matching entry of the folder shown, never an
+    // ancestor of it, and moves nowhere until Enter opens it.
+    void typingSelectsAnEntryOfTheFolderShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected");   // empty: the folder shown stays current
+        QTest::newRow("whole name") << QStringLiteral("tmp") << QStringLiteral("tmp");
+        QTest::newRow("longer name, other case") << QStringLiteral("tmpl") << QStringLiteral("Tmpl");
+        QTest::newRow("first letter") << QStringLiteral("b") << QStringLiteral("bilder");
+        QTest::newRow("only an ancestor matches") << QStringLiteral("arkiv") << QString();
+        QTest::newRow("nothing matches") << QStringLiteral("xyz") << QString();
+    }
+
+    void typingSelectsAnEntryOfTheFolderShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = FolderBrowser::cleanFolder(dir.path());
+        const QString shown = root + QStringLiteral("/arkiv/tmp-sajt/webb");
+        for (const char *sub : {"bilder", "tmp", "Tmpl"})
+            QVERIFY(QDir(shown).mkpath(QString::fromLatin1(sub)));
+        FolderBrowser b(FolderBrowser::Locations | FolderBrowser::Folders);
+        b.setLocations({QStringLiteral("/")});
+        QVERIFY(b.setFolder(shown));
+        // However slowly the machine types, the letters make one name.
+        const int interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(60000);
+        QTest::keyClicks(b.folderTree, typed);
+        QApplication::setKeyboardInputInterval(interval);
+        QTreeWidgetItem *current = b.folderTree->currentItem();
+        QVERIFY(current);
+        QCOMPARE(current->text(0), selected.isEmpty() ? QStringLiteral("webb") : selected);
+        QVERIFY(current->isSelected());
+        QCOMPARE(b.folder(), shown);
+        if (selected.isEmpty())
+            return;
+        QTest::keyClick(b.folderTree, Qt::Key_Return);
+        QTRY_COMPARE(b.folder(), shown + QLatin1Char('/') + selected);
     }
 
     void fileSelectionSignals()

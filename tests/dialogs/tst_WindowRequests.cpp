@@ -9,11 +9,14 @@
 
 #include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
+#include "core/base/Dispatcher.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/MailLink.h"
+#include "dialogs/MapBox.h"
 #include "dialogs/Tablebox.h"
 #include "dialogs/UrlBox.h"
 #include "documents/Form1.h"
+#include "media/FileSelectBox.h"
 #include "media/Fotolista.h"
 #include "media/GetPicture.h"
 #include "platform/AppPaths.h"
@@ -40,6 +43,8 @@ private Q_SLOTS:
 
     void mailLinkPictureFromThePicker_data();
     void mailLinkPictureFromThePicker();
+    void pickersStartWhereTheUserWorks_data();
+    void pickersStartWhereTheUserWorks();
     void tableBackgroundFromTheBackgroundChooser();
     void tablePictureCellsFromThePictureDialog_data();
     void tablePictureCellsFromThePictureDialog();
@@ -88,6 +93,10 @@ void TstWindowRequests::init()
     s.set(u"Default"_s, u"MyMailText"_s, u"Skriv till oss"_s);
     state().WorkDir = m_pics.path() + u'/';
     state().AutoCopyOn = 0;
+    // No folder chosen in a file dialog carries over from the previous case.
+    auto dialogs = std::make_unique<FakeFileDialogs>();
+    m_doc.env()->dialogs = dialogs.get();
+    Services::setFileDialogs(std::move(dialogs));
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);
 }
@@ -100,6 +109,9 @@ void TstWindowRequests::cleanup()
     UrlBox::destroyInstance();
     Tablebox::destroyInstance();
     MailLink::destroyInstance();
+    FileSelectBox::destroyInstance();
+    if (MapBox::isLoaded())
+        MapBox::unload();
     m_doc.closeDocuments();
     QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
 }
@@ -107,49 +119,120 @@ void TstWindowRequests::cleanup()
 // ---------------------------------------------------------------------------
 // The picture picker
 
+// Each use of the picker, in order: "pick" chooses Brev.gif, "close" closes
+// the window, "empty" presses OK with no file selected, which chooses
+// nothing either: the text, or the picture chosen before, stays.
 void TstWindowRequests::mailLinkPictureFromThePicker_data()
 {
-    QTest::addColumn<bool>("pick");
+    QTest::addColumn<QStringList>("uses");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("written");
-    QTest::newRow("picture chosen") << true << u"<Vald bild>"_s
-                                    << uR"(<A HREF="mailto:a@b.se"><IMG SRC="Brev.gif" BORDER="0"></A>)"_s;
-    QTest::newRow("picker closed") << false << u"Skriv till oss"_s
-                                   << uR"(<A HREF="mailto:a@b.se">Skriv till oss</A>)"_s;
+    const QString picture = uR"(<A HREF="mailto:a@b.se"><IMG SRC="Brev.gif" BORDER="0"></A>)"_s;
+    const QString text = uR"(<A HREF="mailto:a@b.se">Skriv till oss</A>)"_s;
+    QTest::newRow("picture chosen") << QStringList{u"pick"_s} << u"<Vald bild>"_s << picture;
+    QTest::newRow("picker closed") << QStringList{u"close"_s} << u"Skriv till oss"_s << text;
+    QTest::newRow("OK with no file") << QStringList{u"empty"_s} << u"Skriv till oss"_s << text;
+    QTest::newRow("OK with no file after a picture") << QStringList{u"pick"_s, u"empty"_s} << u"<Vald bild>"_s
+                                                     << picture;
 }
 
 void TstWindowRequests::mailLinkPictureFromThePicker()
 {
-    QFETCH(bool, pick);
+    QFETCH(QStringList, uses);
     QFETCH(QString, shown);
     QFETCH(QString, written);
     QFile::remove(m_work.filePath(u"Brev.gif"_s));
     state().WorkDir = m_work.path() + u'/';
     state().AutoCopyOn = 1;
     QString title;
+    QString use;
     m_doc.env()->modal->driver = [&](QDialog *d) {
         auto *g = qobject_cast<GetPicture *>(d);
         QVERIFY(g);
         title = g->windowTitle();
-        if (!pick) {
+        if (use == u"close"_s) {
             g->close();
             return;
         }
         QVERIFY(g->pointAt(m_pics.path()));
-        QVERIFY(g->Dir1->selectFile(u"Brev.gif"_s));
+        if (use == u"pick"_s)
+            QVERIFY(g->Dir1->selectFile(u"Brev.gif"_s));
         g->Command1->click();
     };
     MarkedText::setUp(ed(), u"|"_s);
     MailLink::showModeless();
     MailLink *m = MailLink::existing();
     QVERIFY(m);
-    m->Command3->click();
+    for (const QString &u : uses) {
+        use = u;
+        m->Command3->click();
+    }
+    const bool picked = uses.contains(u"pick"_s);
     QCOMPARE(title, u"Välj bild"_s);
     QCOMPARE(m->Text2->text(), shown);
-    QCOMPARE(m->Text2->isEnabled(), !pick);
+    QCOMPARE(m->Text2->isEnabled(), !picked);
     m->Command2->click();
     QCOMPARE(ed()->text(), written);
-    QCOMPARE(QFileInfo::exists(m_work.filePath(u"Brev.gif"_s)), pick);
+    QVERIFY(!ed()->text().contains(u"Vald bild"_s));
+    QCOMPARE(QFileInfo::exists(m_work.filePath(u"Brev.gif"_s)), picked);
+}
+
+// The pickers a Part opens on no folder of their own ("Välj bild" from the
+// picture tool and from the e-mail link, "Flera bilder", the image-map
+// editor's "Öppna ny bild...") open where the user works: the active
+// document's folder, else the folder last chosen in a file dialog, else the
+// installation folder.
+void TstWindowRequests::pickersStartWhereTheUserWorks_data()
+{
+    QTest::addColumn<QString>("known");
+    QTest::newRow("a saved document is active") << u"document"_s;
+    QTest::newRow("an unsaved document, a file dialog used") << u"file dialog"_s;
+    QTest::newRow("nothing known") << u"nothing"_s;
+}
+
+void TstWindowRequests::pickersStartWhereTheUserWorks()
+{
+    QFETCH(QString, known);
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    const QString documentFolder = FolderBrowser::cleanFolder(site.path() + u"/Webb"_s);
+    const QString dialogFolder = FolderBrowser::cleanFolder(site.path() + u"/Senast"_s);
+    QVERIFY(QDir().mkpath(documentFolder) && QDir().mkpath(dialogFolder));
+    if (known != u"nothing"_s) {
+        m_doc.env()->dialogs->openResults << dialogFolder + u"/sida.htm"_s;
+        QVERIFY(Services::fileDialogs().openFile(FileDialogRequest{}));
+    }
+    if (known == u"document"_s)
+        m_form->setCaption(documentFolder + u"/Index.htm"_s);
+    const QString expected = known == u"document"_s      ? documentFolder
+                             : known == u"file dialog"_s ? dialogFolder
+                                                         : FolderBrowser::cleanFolder(AppPaths::appPath());
+
+    QStringList opened;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *g = qobject_cast<GetPicture *>(d);
+        QVERIFY(g);
+        opened << g->Dir1->folder();
+        g->close();
+    };
+    Dispatcher::handler(u"Klickbar bild/bildmapp"_s)(nullptr);
+    QCOMPARE(opened, QStringList{expected});
+
+    MapBox *map = MapBox::existing();
+    QVERIFY(map);
+    m_doc.env()->dialogs->openResults << std::nullopt;
+    map->GetGif_Click();
+    QCOMPARE(m_doc.env()->dialogs->requests.last().title, u"Välj en Gif-bild att skapa map av:"_s);
+    QCOMPARE(FolderBrowser::cleanFolder(m_doc.env()->dialogs->requests.last().startDir), expected);
+
+    MailLink::showModeless();
+    QVERIFY(MailLink::existing());
+    MailLink::existing()->Command3->click();
+    QCOMPARE(opened, (QStringList{expected, expected}));
+
+    Dispatcher::handler(u"Flera bilder"_s)(nullptr);
+    QVERIFY(FileSelectBox::existing());
+    QCOMPARE(FileSelectBox::existing()->Dir1->folder(), expected);
 }
 
 void TstWindowRequests::tableBackgroundFromTheBackgroundChooser()

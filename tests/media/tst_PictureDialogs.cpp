@@ -534,13 +534,14 @@ void TstPictureDialogs::pickerOk()
     QCOMPARE(state().ChosenPath, FolderBrowser::cleanFolder(pictures()) + u'/');
     QCOMPARE(state().ChosenFile, u"Moln.GIF"_s);
 
-    // OK with no file: the folder, and no file.
+    // OK with no file chooses nothing, as closing the window does.
     p = GetPicture::instance();
     QVERIFY(p->pointAt(u"/"_s));
     m_doc.env()->modal->driver = [](QDialog *d) { qobject_cast<GetPicture *>(d)->Command1->click(); };
-    QVERIFY(GetPicture::showModal());
-    QCOMPARE(state().ChosenPath, u"/"_s);
+    QVERIFY(!GetPicture::showModal());
+    QCOMPARE(state().ChosenPath, QString());
     QCOMPARE(state().ChosenFile, QString());
+    QVERIFY(!GetPicture::isLoaded());
 }
 
 void TstPictureDialogs::pickerClosedGivesNothing()

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void theUserMayKeepTheFileOrDecideLater_data();
     void theUserMayKeepTheFileOrDecideLater();
     void aSaveInPlaceLeavesNoCopyBehind();
+    void theCopyIsOnTheDiskBeforeTheFileIsWritten();
     void leftOverTemporariesGoAtTheNextSave();
 
 private:
@@ -223,6 +224,32 @@ void TestSaveRecovery::aSaveInPlaceLeavesNoCopyBehind()
     QVERIFY(writeFileAtomically(path, "ny text\n"));
     QCOMPARE(readAll(m_folder + "/länk.htm"), QByteArray("ny text\n"));
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A copy still in the disk's cache is lost with the power, and with it the
+// only whole version once the rewrite has begun: the copy and its name are
+// synced before the first byte of the file changes.
+void TestSaveRecovery::theCopyIsOnTheDiskBeforeTheFileIsWritten()
+{
+    const QByteArray old = content('a', 2 * 1024 * 1024 + 3);
+    const QString path = makeLinkedFile(old, true);
+    QStringList steps;
+    QList<bool> fileStillOld;
+    setInPlaceStepHook([&](const char *step) {
+        steps << QString::fromLatin1(step);
+        fileStillOld << (readAll(path) == old);
+    });
+    QVERIFY(writeFileAtomically(path, content('b', 1024)));
+    setInPlaceStepHook({});
+
+    const qsizetype synced = steps.indexOf(QStringLiteral("copy synced"));
+    const qsizetype named = steps.indexOf(QStringLiteral("copy folder synced"));
+    const qsizetype written = steps.indexOf(QStringLiteral("piece"));
+    QVERIFY2(synced >= 0 && named >= 0 && written >= 0, qPrintable(steps.join(u',')));
+    QVERIFY2(synced < named && named < written, qPrintable(steps.join(u',')));
+    QVERIFY(fileStillOld.at(synced));
+    QVERIFY(fileStillOld.at(named));
+    QVERIFY(!fileStillOld.at(written));
 }
 
 void TestSaveRecovery::leftOverTemporariesGoAtTheNextSave()

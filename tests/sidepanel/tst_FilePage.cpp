@@ -25,6 +25,7 @@
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "documents/FileKinds.h"
+#include "sidepanel/EditorDrops.h"
 #include "sidepanel/FilePage.h"
 #include "sidepanel/LinkStructurePage.h"
 #include "sidepanel/SidePanel.h"
@@ -388,6 +389,51 @@ private Q_SLOTS:
         QCOMPARE(state().DialogAnswer, kind);
         click(u"GIF-BILDER"_s);
         QVERIFY(!page()->makeDragData());
+        QVERIFY(!page()->dragArmed());
+    }
+
+    // Starting the drag copies the file into the working folder under the
+    // name it has on disk (a lower-cased copy leaves the page's tag pointing
+    // at nothing on a case-sensitive server), before anything is dropped;
+    // the next drag needs a new click.
+    void dragStartCopiesTheFileUnderItsOwnName_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("autoCopy");
+        QTest::newRow("picture in mixed case") << u"Banner.GIF"_s << true;
+        QTest::newRow("page in mixed case") << u"Index.HTM"_s << true;
+        QTest::newRow("copying off") << u"Banner.GIF"_s << false;
+    }
+
+    void dragStartCopiesTheFileUnderItsOwnName()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, autoCopy);
+        Form1 *f = newDocument();
+        QVERIFY(f);
+        const QString work = m_fx->env.root() + u"/dragarbete/"_s;
+        QVERIFY(QDir().mkpath(work));
+        state().WorkDir = work;
+        state().AutoCopyOn = autoCopy ? 1 : 0;
+        click(node);
+        QVERIFY(page()->dragArmed());
+        QStringList copiedBeforeTheDrop;
+        QString dragged;
+        EditorDropFilter::setDragRunner([&](QMimeData *data) {
+            copiedBeforeTheDrop = QDir(work).entryList(QDir::Files);
+            dragged = data->text();
+            // Let go over the document, as the drag manager hands it on.
+            QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QVERIFY(FilePage::dropFilter()->eventFilter(f->Text1->viewport(), &drop));
+        });
+        page()->TreeView1_OLEStartDrag();
+        EditorDropFilter::setDragRunner({});
+        QCOMPARE(copiedBeforeTheDrop, autoCopy ? QStringList{node} : QStringList());
+        QCOMPARE(QDir(work).entryList(QDir::Files), autoCopy ? QStringList{node} : QStringList());
+        if (autoCopy)
+            QCOMPARE(QFile(work + node).size(), QFile(m_folder + u'/' + node).size());
+        QVERIFY(dragged.contains(u'"' + node + u'"'));
+        QCOMPARE(f->Text1->text(), dragged);
         QVERIFY(!page()->dragArmed());
     }
 

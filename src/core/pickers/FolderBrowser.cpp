@@ -137,6 +137,32 @@ private:
     }
 };
 
+// Typing selects an entry of the folder shown, as in a folder list: the
+// view's own search would go through every row of the tree, the folder's
+// ancestors too, and land anywhere.
+class FolderTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    QString shownFolder;
+
+    void keyboardSearch(const QString &search) override
+    {
+        QTreeWidgetItem *shown = topLevelItemCount() == 1 ? findFolderItem(topLevelItem(0), shownFolder) : nullptr;
+        QTreeWidgetItem *before = currentItem();
+        if (!shown || shown->childCount() == 0 || !before)
+            return;
+        // The view searches among the siblings of the current row, starting
+        // after it: from the last entry a new search starts at the first.
+        if (before->parent() != shown)
+            selectionModel()->setCurrentIndex(indexFromItem(shown->child(shown->childCount() - 1)),
+                                              QItemSelectionModel::NoUpdate);
+        QAbstractItemView::keyboardSearch(search);
+        // Nothing matched: the row that was current stays so.
+        if (currentItem() && !currentItem()->isSelected())
+            selectionModel()->setCurrentIndex(indexFromItem(before), QItemSelectionModel::NoUpdate);
+    }
+};
+
 QString locationCaption(const QString &location)
 {
     if (location == QLatin1String("/"))
@@ -157,7 +183,8 @@ FolderBrowser::FolderBrowser(Parts parts, QWidget *parent) : QWidget(parent), m_
     locationList = new LocationCombo(this);
     locationLabel->setBuddy(locationList);
     folderLabel = new QLabel(this);
-    folderTree = new QTreeWidget(this);
+    auto *tree = new FolderTree(this);
+    folderTree = tree;
     folderTree->setHeaderHidden(true);
     folderTree->setRootIsDecorated(false);
     folderTree->setIndentation(14);
@@ -386,6 +413,7 @@ bool FolderBrowser::setFolder(const QString &path)
 void FolderBrowser::fillFolderTree()
 {
     QSignalBlocker block(folderTree);
+    static_cast<FolderTree *>(folderTree)->shownFolder = m_folder;
     if (m_folder.isEmpty()) {
         folderTree->clear();
         return;

@@ -126,15 +126,14 @@ QString stateText(int state)
     return QString::fromUtf8(texts[state]);
 }
 
-
 // A compressed page unpacked a piece at a time, so what it grows to is
 // counted as it grows and nothing beyond the cap is ever made.
 class Unpacker {
 public:
     enum class Result { Working, Ended, Damaged };
 
-    // Nothing for a page sent as it is; an Unpacker that refuses every byte
-    // for a packing it does not know.
+    // Nothing for a page sent as it is, and nothing with *known false for
+    // a packing we did not ask for.
     static std::unique_ptr<Unpacker> forEncoding(const QByteArray &contentEncoding, bool *known)
     {
         *known = true;

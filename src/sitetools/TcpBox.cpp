@@ -331,6 +331,22 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         text = QStringLiteral("Serverns certifikat kunde inte godkännas, så ingen säker förbindelse kunde upprättas. "
                               "Dokumentet hämtades inte...");
         break;
+    case Status::TooManyRedirects:
+        title = QStringLiteral("Dokumentet kunde inte hämtas");
+        text = QStringLiteral("Servern hänvisar vidare till en ny adress gång på gång (mer än 10 gånger), troligen i en "
+                              "slinga. Dokumentet hämtades inte...");
+        break;
+    case Status::BadRedirect:
+        title = QStringLiteral("Dokumentet kunde inte hämtas");
+        text = QStringLiteral("Servern hänvisar vidare till adressen ") + result.refusedAddress +
+               QStringLiteral(", som inte följs: endast adresser som börjar med http:// eller https:// hämtas, och "
+                              "aldrig från https:// till http://. Dokumentet hämtades inte...");
+        break;
+    case Status::TransferError:
+        title = QStringLiteral("Dokumentet kunde inte hämtas");
+        text = QStringLiteral("Hämtningen misslyckades: ") + result.errorString +
+               QStringLiteral(". Dokumentet hämtades inte...");
+        break;
     case Status::Ok:
     case Status::Timeout:
     case Status::NetworkError:

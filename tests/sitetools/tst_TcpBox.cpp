@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <zlib.h>
 
 #include "core/base/AppState.h"
 #include "documents/Documents.h"
@@ -21,6 +22,70 @@ Q_DECLARE_METATYPE(HttpFetch::Status)
 Q_DECLARE_METATYPE(TextCodec::Encoding)
 
 namespace {
+
+// Packs as a server does for "Content-Encoding: gzip".
+QByteArray gzip(const QByteArray &data)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// The beginning of a gzip stream of `megabytes` MB of zeros, about a
+// thousandth of that packed. Made of one packed megabyte repeated, so it
+// costs nothing to make however large; it never ends, since nobody should
+// read that far.
+QByteArray gzipBomb(int megabytes)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(1024 * 1024, '\0');
+    auto packMegabyte = [&] {
+        QByteArray out(64 * 1024, '\0');
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = uInt(zeros.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        // A full flush: what follows never refers back, so the piece can repeat.
+        deflate(&z, Z_FULL_FLUSH);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    QByteArray bomb = packMegabyte();   // with the gzip header
+    const QByteArray megabyte = packMegabyte();
+    deflateEnd(&z);
+    for (int i = 1; i < megabytes; ++i)
+        bomb += megabyte;
+    return bomb;
+}
+
+// The memory this process holds now, and the most it has held since
+// resetPeakMemory(), in bytes.
+qint64 memoryLine(const QByteArray &key)
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+qint64 currentMemory() { return memoryLine("VmRSS:"); }
+qint64 peakMemory() { return memoryLine("VmHWM:"); }
+bool resetPeakMemory()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
 
 // A small web server on this machine, answering each path in its own way:
 // pages, a redirect, errors, silence, a body that never ends, a cut-off body.
@@ -91,6 +156,13 @@ private:
             respond(s, "302 Found", "Location: /page\r\n", "");
         } else if (path == "/loop") {
             respond(s, "302 Found", "Location: /loop\r\n", "");
+        } else if (path == "/to-file") {
+            respond(s, "302 Found", "Location: file:///etc/passwd\r\n", "");
+        } else if (path == "/to-ftp") {
+            respond(s, "301 Moved Permanently", "Location: ftp://127.0.0.1/index.htm\r\n", "");
+        } else if (path == "/garbage") {
+            s->write("Detta är inget svar\r\n\r\n");
+            s->disconnectFromHost();
         } else if (path == "/missing") {
             respond(s, "404 Not Found", "Content-Type: text/html\r\n", "<html>Finns inte</html>");
         } else if (path == "/empty") {
@@ -111,6 +183,32 @@ private:
             // 64 MB of blanks packed into a few tens of kilobytes.
             respond(s, "200 OK", "Content-Type: text/html\r\nContent-Encoding: deflate\r\n",
                     qCompress(QByteArray(64 * 1024 * 1024, ' '), 9).mid(4));
+        } else if (path == "/gzip-bomb") {
+            // A gigabyte of zeros in a megabyte.
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Encoding: gzip\r\nConnection: close\r\n\r\n");
+            s->write(gzipBomb(1024));
+            s->disconnectFromHost();
+        } else if (path == "/gzip-page") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: gzip\r\n",
+                    gzip(utf8Page()));
+        } else if (path == "/gzip-cut") {
+            // A packed page whose end never came, though its length was right.
+            respond(s, "200 OK", "Content-Type: text/html\r\nContent-Encoding: gzip\r\n",
+                    gzip(QByteArray(100000, 'a')).chopped(8));
+        } else if (path == "/drip") {
+            // A byte every 50 ms: never silent for long, never done (for 20 s).
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n");
+            auto *timer = new QTimer(s);
+            auto left = std::make_shared<int>(400);
+            connect(timer, &QTimer::timeout, s, [s, timer, left] {
+                if (--*left >= 0 && s->state() == QAbstractSocket::ConnectedState) {
+                    s->write("x");
+                    return;
+                }
+                timer->stop();
+                s->disconnectFromHost();
+            });
+            timer->start(50);
         } else if (path == "/packed") {
             respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: deflate\r\n",
                     qCompress(utf8Page()).mid(4));
@@ -266,13 +364,21 @@ private Q_SLOTS:
         QTest::newRow("empty page") << u"/empty"_s << 10000 << cap << Status::Ok << QString();
         QTest::newRow("not found") << u"/missing"_s << 10000 << cap << Status::HttpError << QString();
         QTest::newRow("server error") << u"/nothing-here"_s << 10000 << cap << Status::HttpError << QString();
-        QTest::newRow("redirect loop") << u"/loop"_s << 10000 << cap << Status::NetworkError << QString();
+        QTest::newRow("redirect loop") << u"/loop"_s << 10000 << cap << Status::TooManyRedirects << QString();
+        QTest::newRow("redirect to a local file") << u"/to-file"_s << 10000 << cap << Status::BadRedirect << QString();
+        QTest::newRow("redirect to ftp") << u"/to-ftp"_s << 10000 << cap << Status::BadRedirect << QString();
+        QTest::newRow("hangs up without an answer") << u"/garbage"_s << 10000 << cap << Status::TransferError << QString();
         QTest::newRow("server says nothing") << u"/stall"_s << 300 << cap << Status::Timeout << QString();
         QTest::newRow("server stops mid-body") << u"/slow"_s << 300 << cap << Status::Timeout << QString();
+        // Never silent for the time-out, so only the limit on the whole fetch ends it.
+        QTest::newRow("server drips") << u"/drip"_s << 300 << cap << Status::Timeout << QString();
         QTest::newRow("50 MB announced") << u"/huge"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("50 MB unannounced") << u"/huge-unannounced"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("closed mid-body") << u"/cut"_s << 10000 << cap << Status::Cut << QString();
         QTest::newRow("packed page") << u"/packed"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("gzip page") << u"/gzip-page"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("gzip, end missing") << u"/gzip-cut"_s << 10000 << cap << Status::BadPacking << QString();
+        QTest::newRow("gzip 1 GB") << u"/gzip-bomb"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("packed 64 MB") << u"/bomb"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("damaged packing") << u"/bad-packing"_s << 10000 << cap << Status::BadPacking << QString();
         QTest::newRow("utf-8 named, bytes are not") << u"/bad-utf8"_s << 10000 << cap << Status::BadEncoding << QString();
@@ -297,6 +403,53 @@ private Q_SLOTS:
             QCOMPARE(r.httpStatus, 404);
         if (path == "/redirect"_L1)
             QCOMPARE(r.finalUrl.path(), u"/page"_s);
+        if (path == "/to-file"_L1)
+            QCOMPARE(r.refusedAddress, u"file:///etc/passwd"_s);
+        if (path == "/drip"_L1)
+            QVERIFY(r.received > 0);   // it was not silent
+        if (status == Status::TooLarge)
+            QVERIFY2(r.received <= maxBytes + 1, qPrintable(QString::number(r.received)));
+    }
+
+    // A packed page of a gigabyte is unpacked only up to the cap, memory
+    // stays near it, and the event loop runs again and again meanwhile.
+    void packedPageStaysNearTheCap()
+    {
+        LocalServer server;
+        HttpFetcher f;
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+        QList<qint64> seen;   // the page's size at each turn of the event loop
+        qint64 highest = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            highest = qMax(highest, currentMemory());
+            if (f.isRunning() && f.pageBytes() > 0)
+                seen << f.pageBytes();
+        });
+        const bool exactPeak = resetPeakMemory();
+        const qint64 before = currentMemory();
+        QVERIFY(before > 0);
+        ticker.start();
+        f.start(QUrl(server.url(u"/gzip-bomb"_s)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        ticker.stop();
+        if (exactPeak)
+            highest = qMax(highest, peakMemory());
+
+        QCOMPARE(result->status, Status::TooLarge);
+        QVERIFY(result->packed);
+        // Unpacking stopped just past the cap.
+        QVERIFY2(result->received > HttpFetch::MaxBytes && result->received <= HttpFetch::MaxBytes + 1,
+                 qPrintable(QString::number(result->received)));
+        // The page itself, the network layer's buffers and little else: far
+        // from the gigabyte it would unpack to.
+        const qint64 grew = highest - before;
+        QVERIFY2(grew < 3 * HttpFetch::MaxBytes, qPrintable(u"grew %1 MB"_s.arg(grew / (1024 * 1024))));
+        // The window had its turn many times while the page grew.
+        const QSet<qint64> sizes(seen.cbegin(), seen.cend());
+        QVERIFY2(sizes.size() >= 8, qPrintable(u"%1 turns"_s.arg(sizes.size())));
     }
 
     void nobodyListening()
@@ -305,21 +458,48 @@ private Q_SLOTS:
         QCOMPARE(r.status, Status::NetworkError);
     }
 
-    void cancelWhileReceiving()
+    // The user can stop a fetch at any moment: waiting for an answer,
+    // receiving, from a server that drips, while a packed page is unpacked.
+    void cancelAtAnyMoment_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("waiting") << u"/stall"_s << u"asked"_s;
+        QTest::newRow("receiving") << u"/slow"_s << u"receiving"_s;
+        QTest::newRow("dripping") << u"/drip"_s << u"receiving"_s;
+        QTest::newRow("unpacking") << u"/gzip-bomb"_s << u"unpacking"_s;
+    }
+    void cancelAtAnyMoment()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, when);
         LocalServer server;
         HttpFetcher f;
         std::optional<HttpFetch::Result> result;
         connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
         bool receiving = false;
         connect(&f, &HttpFetcher::stateChanged, this, [&](int s) { receiving = receiving || s == 7; });
-        f.start(QUrl(server.url(u"/slow"_s)), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(receiving, 20000);
-        QVERIFY(f.isRunning());
-        f.cancel();
-        QTRY_VERIFY(result.has_value());
+        // Looked at on every turn of the event loop, as a click would be.
+        bool cancelled = false;
+        QTimer user;
+        user.setInterval(0);
+        connect(&user, &QTimer::timeout, this, [&] {
+            const bool now = when == "asked"_L1 ? server.requests == 1
+                             : when == "receiving"_L1 ? receiving
+                                                     : f.pageBytes() > 0;
+            if (now && !cancelled && f.isRunning()) {
+                cancelled = true;
+                f.cancel();
+            }
+        });
+        user.start();
+        f.start(QUrl(server.url(path)), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
+        QVERIFY(cancelled);
         QCOMPARE(result->status, Status::Cancelled);
         QVERIFY(!f.isRunning());
+        if (when == "unpacking"_L1)
+            QVERIFY(result->received < HttpFetch::MaxBytes);
     }
 
     void stateTexts()
@@ -406,6 +586,14 @@ private Q_SLOTS:
                                       << u"Dokumentet är packat och blir större än 16 MB uppackat"_s;
         QTest::newRow("damaged packing") << u"/bad-packing"_s << u"30"_s << u"Dokumentet kunde inte packas upp"_s
                                          << u"det packade innehållet är skadat"_s;
+        QTest::newRow("gzip 1 GB") << u"/gzip-bomb"_s << u"30"_s << u"Dokumentet är för stort"_s
+                                   << u"Dokumentet är packat och blir större än 16 MB uppackat"_s;
+        QTest::newRow("redirect loop") << u"/loop"_s << u"5"_s << u"Dokumentet kunde inte hämtas"_s
+                                       << u"Servern hänvisar vidare till en ny adress gång på gång"_s;
+        QTest::newRow("redirect to a local file") << u"/to-file"_s << u"5"_s << u"Dokumentet kunde inte hämtas"_s
+                                                  << u"Servern hänvisar vidare till adressen file:///etc/passwd, som inte följs"_s;
+        QTest::newRow("hangs up without an answer") << u"/garbage"_s << u"5"_s << u"Dokumentet kunde inte hämtas"_s
+                                       << u"Hämtningen misslyckades: Connection closed."_s;
     }
     void failuresAreTold()
     {

@@ -9,6 +9,7 @@
 
 #include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/MailLink.h"
 #include "dialogs/Tablebox.h"
@@ -87,7 +88,7 @@ void TstWindowRequests::init()
     s.set(u"Default"_s, u"RegMailLink"_s, u"a@b.se"_s);
     s.set(u"Default"_s, u"MyMailText"_s, u"Skriv till oss"_s);
     state().WorkDir = m_pics.path() + u'/';
-    state().AutoCopyOn = 0;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);
 }
@@ -125,7 +126,7 @@ void TstWindowRequests::mailLinkPictureFromThePicker()
     QFETCH(QString, written);
     QFile::remove(m_work.filePath(u"Brev.gif"_s));
     state().WorkDir = m_work.path() + u'/';
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     QString title;
     m_doc.env()->modal->driver = [&](QDialog *d) {
         auto *g = qobject_cast<GetPicture *>(d);

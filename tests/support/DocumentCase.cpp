@@ -67,7 +67,8 @@ void DocumentCase::closeDocuments()
 
 QString colourMask(RichEdit *ed, int textColour)
 {
-    const AppState &st = state();
+    const int tag = Prefs::ColorTagg.get(), link = Prefs::ColorLink.get(), img = Prefs::ColorImg.get(),
+              rem = Prefs::ColorRem.get();
     QString mask;
     const int n = ed->textLength();
     QTextCursor c(ed->document());
@@ -75,13 +76,13 @@ QString colourMask(RichEdit *ed, int textColour)
         c.setPosition(i + 1);
         const QBrush b = c.charFormat().foreground();
         const int col = b.style() == Qt::NoBrush ? 0 : RichEdit::toColorNumber(b.color());
-        if (col == Prefs::ColorTagg.get())
+        if (col == tag)
             mask += QLatin1Char('T');
-        else if (col == Prefs::ColorLink.get())
+        else if (col == link)
             mask += QLatin1Char('L');
-        else if (col == Prefs::ColorImg.get())
+        else if (col == img)
             mask += QLatin1Char('I');
-        else if (col == Prefs::ColorRem.get())
+        else if (col == rem)
             mask += QLatin1Char('R');
         else if (col == textColour)
             mask += QLatin1Char('.');

@@ -171,7 +171,6 @@ void TstTagCommands::init()
     SettingsStore &s = Services::settings();
     s.set(QStringLiteral("Default"), QStringLiteral("ColorText"), QString::number(TextColor));
     s.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("0"));
-    AppState &st = state();
     Prefs::SyntaxHelp.set(QStringLiteral("0"));
     Prefs::AssistanceHelp.set(QStringLiteral("0"));
     Prefs::BrYes.set(QStringLiteral("0"));
@@ -346,7 +345,7 @@ void TstTagCommands::constructs()
     QFETCH(QStringList, prompts);
 
     const bool colouring = !mask.isNull();
-    Prefs::UseColorTaggs.set(QStringLiteral(colouring ? "1" : "0"));
+    Prefs::UseColorTaggs.set(QString::fromLatin1(colouring ? "1" : "0"));
     setUp(editor(), before);
     answer(answers);
     run(tool);

@@ -289,7 +289,6 @@ void tst_Assistant::tipIsSilentWithoutTheSoundFile()
 void tst_Assistant::keystrokesAreHandledWhileTheFigureMoves()
 {
     TestEnv env;
-    AppState &st = state();
     Prefs::AssistanceHelp.set(QStringLiteral("1"));
     Prefs::SyntaxHelp.set(QStringLiteral("0"));
     MDIForm1::instance()->show();

@@ -107,7 +107,6 @@ void TstDocWriter::init()
     s.removeKey(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"));
     s.set(QStringLiteral("Default"), QStringLiteral("ColorText"), QString::number(TextColor));
     s.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("0"));
-    AppState &st = state();
     Prefs::SyntaxHelp.set(QStringLiteral("0"));
     Prefs::AssistanceHelp.set(QStringLiteral("0"));
     Prefs::BrYes.set(QStringLiteral("0"));
@@ -359,7 +358,6 @@ void TstDocWriter::downFollowsScreenLinesInsideAStep()
 
 void TstDocWriter::writesIntoItsOwnDocument()
 {
-    AppState &st = state();
     QPointer<Form1> own = m_form;
     // The user moves on to another document while the dialog stays open.
     Form1 *other = m_doc.freshDocument();

@@ -105,7 +105,6 @@ void TstTyping::init()
         s.removeKey(QStringLiteral("Default"), QString::fromLatin1(key));
     s.set(QStringLiteral("Default"), QStringLiteral("ColorText"), QString::number(TextColor));
     s.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("1"));
-    AppState &st = state();
     Prefs::SyntaxHelp.set(QStringLiteral("1"));
     Prefs::AssistanceHelp.set(QStringLiteral("0"));
     Prefs::BrYes.set(QStringLiteral("0"));

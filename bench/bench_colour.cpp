@@ -201,9 +201,9 @@ int main(int argc, char **argv)
     settings.set(QStringLiteral("Default"), QStringLiteral("ChkBrokenLinks"), QStringLiteral("0"));
     settings.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("1"));
     AppState &st = state();
-    st.ColorTaggsOn = -1;
-    st.SyntaxHelpOn = 1;
-    st.AssistanceHelpOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("1"));
+    Prefs::SyntaxHelp.set(QStringLiteral("1"));
+    Prefs::AssistanceHelp.set(QStringLiteral("0"));
 
     MDIForm1 *main = MDIForm1::instance();
     main->resize(1280, 900);
@@ -280,7 +280,7 @@ int main(int argc, char **argv)
     std::printf("skriva \"<!--\" nära början: %5.2f ms sammanlagt, längsta tryck %5.2f ms (cpu %5.2f ms, %5.2f ms)\n",
                 ms(sumWall), stats(wall).max, ms(sumCpu), stats(cpu).max);
 
-    st.ClosingAllNoSave = true;
+    CloseDocumentWindows(UnsavedChanges::Discard);
     MDIForm1::destroyInstance();
     return 0;
 }

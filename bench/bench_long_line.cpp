@@ -217,9 +217,9 @@ int main(int argc, char **argv)
     settings.set(QStringLiteral("Default"), QStringLiteral("ChkBrokenLinks"), QStringLiteral("0"));
     settings.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("1"));
     AppState &st = state();
-    st.ColorTaggsOn = -1;
-    st.SyntaxHelpOn = 1;
-    st.AssistanceHelpOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("1"));
+    Prefs::SyntaxHelp.set(QStringLiteral("1"));
+    Prefs::AssistanceHelp.set(QStringLiteral("0"));
 
     MDIForm1 *main = MDIForm1::instance();
     main->resize(1280, 900);
@@ -256,7 +256,7 @@ int main(int argc, char **argv)
     typeAt(ed, ed->document()->findBlock(longStart).position() + ed->document()->findBlock(longStart).length() - 1,
            keys, "Orbelune, i slutet av den långa raden:");
     typeAt(ed, longStart / 2, keys, "Orbelune, på en vanlig rad:");
-    st.ClosingAllNoSave = true;
+    CloseDocumentWindows(UnsavedChanges::Discard);
     MDIForm1::destroyInstance();
 
     // The same text in a bare editor of the same size, for comparison.

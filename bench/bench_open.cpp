@@ -63,7 +63,7 @@ private Q_SLOTS:
         Services::reset();
         Services::setPrompts(std::make_unique<NoPrompts>());
         AppState::reset();
-        state().ColorTaggsOn = 0;
+        Prefs::UseColorTaggs.set(QStringLiteral("0"));
         state().ActivateEnabled = true;
         m_path = m_dir.path() + QStringLiteral("/stor.htm");
         QFile f(m_path);
@@ -94,18 +94,14 @@ private Q_SLOTS:
             t.restart();
             QVERIFY(SaveDocument(m_path, 0));
             save << t.elapsed();
-            state().ClosingAllNoSave = true;
-            f->subWindow()->close();
-            state().ClosingAllNoSave = false;
+            CloseDocumentWindow(f, UnsavedChanges::Discard);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         qInfo("10 MB HTML, colouring off, median of 5: open %lld ms, open and first paint %lld ms, save %lld ms",
               median(open), median(shown), median(save));
         QBENCHMARK {
             QVERIFY(OpenDocument(m_path));
-            state().ClosingAllNoSave = true;
-            ActiveDocument()->subWindow()->close();
-            state().ClosingAllNoSave = false;
+            CloseDocumentWindow(ActiveDocument(), UnsavedChanges::Discard);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }

@@ -3,10 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QNetworkInterface>
-#include <QPointer>
 
 #include "commands/BarCommands.h"
 #include "core/base/Dispatcher.h"
@@ -19,15 +16,6 @@
 #include "platform/Services.h"
 
 namespace {
-
-// Closes one document window the way the user does; false when it stayed open.
-bool closeWindow(Form1 *doc)
-{
-    QPointer<Form1> guard(doc);
-    QMdiSubWindow *sub = doc->subWindow();
-    const bool closed = sub ? sub->close() : doc->close();
-    return closed || !guard;
-}
 
 // The next open document: the active one when there is one, otherwise the
 // first slot that still holds a window (the active window can be none while
@@ -50,7 +38,7 @@ void CloseDok()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (Form1 *doc = ActiveDocument())
-        closeWindow(doc);
+        CloseDocumentWindow(doc);
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
 }
@@ -63,7 +51,7 @@ void CloseAllDok()
         if (!doc)
             break;
         // A document the user chose to keep stops the loop; the ones not yet reached stay open.
-        if (!closeWindow(doc))
+        if (!CloseDocumentWindow(doc))
             break;
         QCoreApplication::processEvents();
     }
@@ -74,14 +62,12 @@ void CloseAllDokNoSave()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     AppState &st = state();
-    st.ClosingAllNoSave = true;
     st.ActivateEnabled = false;
     while (AnyDocumentsLeft()) {
         Form1 *doc = nextOpenDocument();
-        if (!doc || !closeWindow(doc))
+        if (!doc || !CloseDocumentWindow(doc, UnsavedChanges::Discard))
             break;
     }
-    st.ClosingAllNoSave = false;
     st.ActivateEnabled = true;
     QApplication::restoreOverrideCursor();
 }

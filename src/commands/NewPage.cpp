@@ -335,13 +335,8 @@ void CreateNewPage()
 
     // The caret goes to the start of the third empty line under the start
     // marker, whatever stands above it and however the lines wrap.
-    RichEdit *ed = doc->Text1;
-    ed->setFocus();
-    st.CreatingNewPage = true;
-    ed->setSelStart(marker + int(StartMarker.size()) + 3);
-    ed->ensureCursorVisible();
-    QCoreApplication::processEvents();
-    st.CreatingNewPage = false;
+    doc->Text1->setFocus();
+    doc->placeCaretQuietly(marker + int(StartMarker.size()) + 3);
     QCoreApplication::processEvents();
     ShowRowCount();
 }

@@ -10,6 +10,7 @@
 #include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/base/Helpers.h"
 #include "core/base/Version.h"
 #include "core/pickers/Pickers.h"
@@ -37,10 +38,9 @@ bool cancelled(const QString &answer)
 QStringList linesOf(QString text)
 {
     QStringList lines;
-    AppState &st = state();
-    st.MoreParts = true;
-    while (st.MoreParts)
-        lines << GetNextPart2(text, QStringLiteral("\n"));
+    bool more = true;
+    while (more)
+        lines << GetNextPart2(text, QStringLiteral("\n"), more);
     return lines;
 }
 
@@ -326,20 +326,19 @@ bool runConstruct(ConstructRun &r, int code)
 // there without a colour of its own looks like its neighbours.
 PieceRole roleAtCaret(RichEdit *ed)
 {
-    const AppState &st = state();
-    if (st.ColorTaggsOn == 0)
+    if (!Prefs::UseColorTaggs.get())
         return PieceRole::Text;
     QTextCursor c(ed->document());
     c.setPosition(ed->selStart());
     const QBrush b = c.charFormat().foreground();
     const int colour = b.style() == Qt::NoBrush ? 0 : RichEdit::toColorNumber(b.color());
-    if (colour == st.ColorTaggValue)
+    if (colour == Prefs::ColorTagg.get())
         return PieceRole::Tag;
-    if (colour == st.ColorLinkValue)
+    if (colour == Prefs::ColorLink.get())
         return PieceRole::Link;
-    if (colour == st.ColorImgValue)
+    if (colour == Prefs::ColorImg.get())
         return PieceRole::Picture;
-    if (colour == st.ColorRemValue)
+    if (colour == Prefs::ColorRem.get())
         return PieceRole::Comment;
     return PieceRole::Text;
 }

@@ -433,9 +433,10 @@ void Colorboxen::Command2_Click()
     QString value = SavedSetValues[size_t(index)];
     // A part that is not a number (a value edited by hand) leaves its sample as it is.
     std::optional<int> parts[5];
+    bool more = true;   // a missing part reads as empty
     for (std::optional<int> &part : parts) {
         bool ok = false;
-        const int n = GetNextPart(value, QStringLiteral(",")).trimmed().toInt(&ok);
+        const int n = GetNextPart(value, QStringLiteral(","), more).trimmed().toInt(&ok);
         if (ok)
             part = n;
     }
@@ -644,8 +645,6 @@ void ReadBodyColors()
     if (!form)
         return;
     const std::optional<QString> line = BodyColors::findBodyLine(text);
-    // The tokenizers' end flag is left as a split to the end leaves it.
-    state().MoreParts = false;
     if (line)
         box->applyBodyColors(BodyColors::readLine(*line));
 }

@@ -98,24 +98,9 @@ int Formbox::heightTwips(const QWidget *w)
     return w->property(TwipsHeight).toInt();
 }
 
-Formbox::Formbox()
+// The white box of dummies showing what has been chosen so far.
+QFrame *Formbox::makePreview()
 {
-    setWindowTitle(QStringLiteral("Konfigurera formulär"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-
-    // Left: what has been chosen.
-    auto *heading = new QLabel(QStringLiteral("Formulär"), this);
-    QFont hf = heading->font();
-    hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.4);
-    heading->setFont(hf);
-    heading->setFrameShape(QFrame::Panel);
-    heading->setFrameShadow(QFrame::Raised);
-    heading->setMargin(6);
-    auto *strip = new QLabel(QStringLiteral("Detta har du valt att infoga:"), this);
-    strip->setFrameShape(QFrame::Panel);
-    strip->setFrameShadow(QFrame::Sunken);
-    strip->setMargin(2);
     auto *preview = new QFrame(this);
     preview->setFrameShape(QFrame::StyledPanel);
     preview->setAutoFillBackground(true);
@@ -156,6 +141,176 @@ Formbox::Formbox()
     pb->addStretch(1);
     pl->addLayout(pb);
     pl->addStretch(1);
+    return preview;
+}
+
+// 0 "Textbox": the text area.
+void Formbox::makeTextboxSection()
+{
+    auto *page = new QWidget;
+    TextboxOnOff = makeButton(QStringLiteral("På/Av"), SwitchTip, page);
+    Rows = new QComboBox(page);
+    Cols = new QComboBox(page);
+    Text = new QPlainTextEdit(page);
+    Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text->setEnabled(false);
+    Rows->setEnabled(false);
+    Cols->setEnabled(false);
+    auto *row = new QHBoxLayout;
+    row->addWidget(TextboxOnOff);
+    row->addWidget(new QLabel(QStringLiteral("Rad/Kol:"), page));
+    row->addWidget(Rows);
+    row->addWidget(Cols);
+    row->addStretch(1);
+    auto *lay = new QVBoxLayout(page);
+    lay->addLayout(row);
+    lay->addWidget(Text, 0, Qt::AlignLeft | Qt::AlignTop);
+    lay->addStretch(1);
+    SSIndexTab1->addTab(scrolled(page), QStringLiteral("Textbox"));
+}
+
+// 1 "Checkbox" and 2 "Optionbox": one row per item.
+void Formbox::makeChoiceSections()
+{
+    auto *checks = new QWidget;
+    auto *options = new QWidget;
+    auto *cl = new QGridLayout(checks);
+    auto *ol = new QGridLayout(options);
+    for (int i = 0; i < Items; ++i) {
+        Check1[i] = new QCheckBox(QStringLiteral("Checkbox"), checks);
+        Check1[i]->setEnabled(false);
+        Command9[i] = makeButton(QStringLiteral("På / Av"), checks);
+        Label[i] = makeButton(QStringLiteral("Ettikett:"), checks);
+        cl->addWidget(Check1[i], i, 0);
+        cl->addWidget(Command9[i], i, 1);
+        cl->addWidget(Label[i], i, 2);
+        Option1[i] = new QRadioButton(QStringLiteral("Option"), options);
+        Option1[i]->setEnabled(false);
+        Option1[i]->installEventFilter(this);
+        Command10[i] = makeButton(QStringLiteral("På / Av"), options);
+        LabelOpt[i] = makeButton(QStringLiteral("Ettikett:"), options);
+        ol->addWidget(Option1[i], i, 0);
+        ol->addWidget(Command10[i], i, 1);
+        ol->addWidget(LabelOpt[i], i, 2);
+    }
+    cl->setColumnStretch(0, 1);
+    ol->setColumnStretch(0, 1);
+    cl->setRowStretch(Items, 1);
+    ol->setRowStretch(Items, 1);
+    Command9[0]->setToolTip(SwitchTip);
+    Command10[0]->setToolTip(SwitchTip);
+    Label[0]->setToolTip(QStringLiteral("Ange rubriktext/ettikett för checkbox"));
+    LabelOpt[0]->setToolTip(QStringLiteral("Ange rubriktext/ettikett för radioknapp"));
+    SSIndexTab1->addTab(scrolled(checks), QStringLiteral("Checkbox"));
+    SSIndexTab1->addTab(scrolled(options), QStringLiteral("Optionbox"));
+}
+
+// 3 "Textfält".
+void Formbox::makeTextFieldSection()
+{
+    auto *page = new QWidget;
+    auto *lay = new QGridLayout(page);
+    for (int i = 0; i < Items; ++i) {
+        Textonoff[i] = makeButton(QStringLiteral("På / Av"), page);
+        Textbox[i] = new QLineEdit(QStringLiteral("Ange text för etikett här!"), page);
+        Textbox[i]->setEnabled(false);
+        setBase(Textbox[i], QColor(0xC0, 0xC0, 0xC0));
+        Combo1[i] = new QComboBox(page);
+        lay->addWidget(Textonoff[i], i, 0);
+        lay->addWidget(Textbox[i], i, 1, Qt::AlignLeft);
+        lay->addWidget(Combo1[i], i, 2, Qt::AlignLeft);
+    }
+    lay->setColumnStretch(3, 1);
+    lay->setRowStretch(Items, 1);
+    Textonoff[0]->setToolTip(SwitchTip);
+    Textbox[0]->setToolTip(QStringLiteral("Skriv in rubriktext/ettikett för textfält"));
+    SSIndexTab1->addTab(scrolled(page), QStringLiteral("Textfält"));
+}
+
+// 4 "Password".
+void Formbox::makePasswordSection()
+{
+    auto *page = new QWidget;
+    Passwd = new QLineEdit(page);
+    Passwd->setEchoMode(QLineEdit::Password);
+    Passwd->setEnabled(false);
+    Command8 = makeButton(Inactive, SwitchTip, page);
+    auto *lay = new QHBoxLayout(page);
+    lay->addWidget(Passwd, 0, Qt::AlignTop);
+    lay->addWidget(Command8, 0, Qt::AlignTop);
+    lay->addStretch(1);
+    SSIndexTab1->addTab(page, QStringLiteral("Password"));
+}
+
+// 5 "Select".
+void Formbox::makeSelectSection()
+{
+    auto *page = new QWidget;
+    Selectt = new QComboBox(page);
+    Selectt->setMinimumContentsLength(20);
+    Selectt->setEnabled(false);
+    AntSelects = new QComboBox(page);
+    AntSelects->setEnabled(false);
+    Command1 = makeButton(Inactive, SwitchTip, page);
+    Command2 = makeButton(QStringLiteral("Lägg till"), QStringLiteral("Lägg till nytt listval"), page);
+    Command2->setEnabled(false);
+    Command3 = makeButton(QStringLiteral("Ta bort"), QStringLiteral("Radera markerat listval"), page);
+    Command3->setEnabled(false);
+    auto *lay = new QGridLayout(page);
+    lay->addWidget(Selectt, 0, 0);
+    lay->addWidget(Command1, 0, 1);
+    lay->addWidget(AntSelects, 1, 0);
+    auto *edit = new QHBoxLayout;
+    edit->addWidget(Command2);
+    edit->addWidget(Command3);
+    edit->addStretch(1);
+    lay->addLayout(edit, 2, 0, 1, 2);
+    lay->setRowStretch(3, 1);
+    lay->setColumnStretch(2, 1);
+    SSIndexTab1->addTab(page, QStringLiteral("Select"));
+}
+
+void Formbox::connectHandlers()
+{
+    connect(Command8, &QPushButton::clicked, this, &Formbox::Command8_Click);
+    connect(Command1, &QPushButton::clicked, this, &Formbox::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Formbox::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Formbox::Command3_Click);
+    connect(TextboxOnOff, &QPushButton::clicked, this, &Formbox::TextboxOnOff_Click);
+    connect(Rows, &QComboBox::currentIndexChanged, this, &Formbox::Rows_Click);
+    connect(Cols, &QComboBox::currentIndexChanged, this, &Formbox::Cols_Click);
+    connect(Command3D4, &QPushButton::clicked, this, &Formbox::Command3D4_Click);
+    connect(Command3D2, &QPushButton::clicked, this, &Formbox::Command3D2_Click);
+    for (int i = 0; i < Items; ++i) {
+        connect(Textonoff[i], &QPushButton::clicked, this, [this, i] { Textonoff_Click(i); });
+        connect(Command9[i], &QPushButton::clicked, this, [this, i] { Command9_Click(i); });
+        connect(Command10[i], &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
+        connect(Label[i], &QPushButton::clicked, this, [this, i] { Label_Click(i); });
+        connect(LabelOpt[i], &QPushButton::clicked, this, [this, i] { LabelOpt_Click(i); });
+        connect(Combo1[i], &QComboBox::currentIndexChanged, this, [this, i] { Combo1_Click(i); });
+    }
+}
+
+Formbox::Formbox()
+{
+    setWindowTitle(QStringLiteral("Konfigurera formulär"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    // Left: what has been chosen.
+    auto *heading = new QLabel(QStringLiteral("Formulär"), this);
+    QFont hf = heading->font();
+    hf.setBold(true);
+    hf.setPointSizeF(hf.pointSizeF() * 1.4);
+    heading->setFont(hf);
+    heading->setFrameShape(QFrame::Panel);
+    heading->setFrameShadow(QFrame::Raised);
+    heading->setMargin(6);
+    auto *strip = new QLabel(QStringLiteral("Detta har du valt att infoga:"), this);
+    strip->setFrameShape(QFrame::Panel);
+    strip->setFrameShadow(QFrame::Sunken);
+    strip->setMargin(2);
+    QFrame *preview = makePreview();
 
     // Right: the instruction and the six sections.
     auto *instruction = new QLabel(
@@ -166,123 +321,11 @@ Formbox::Formbox()
     instruction->setWordWrap(true);
     SSIndexTab1 = new QTabWidget(this);
 
-    // 0 "Textbox": the text area.
-    {
-        auto *page = new QWidget;
-        TextboxOnOff = makeButton(QStringLiteral("På/Av"), SwitchTip, page);
-        Rows = new QComboBox(page);
-        Cols = new QComboBox(page);
-        Text = new QPlainTextEdit(page);
-        Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        Text->setEnabled(false);
-        Rows->setEnabled(false);
-        Cols->setEnabled(false);
-        auto *row = new QHBoxLayout;
-        row->addWidget(TextboxOnOff);
-        row->addWidget(new QLabel(QStringLiteral("Rad/Kol:"), page));
-        row->addWidget(Rows);
-        row->addWidget(Cols);
-        row->addStretch(1);
-        auto *lay = new QVBoxLayout(page);
-        lay->addLayout(row);
-        lay->addWidget(Text, 0, Qt::AlignLeft | Qt::AlignTop);
-        lay->addStretch(1);
-        SSIndexTab1->addTab(scrolled(page), QStringLiteral("Textbox"));
-    }
-    // 1 "Checkbox" and 2 "Optionbox": one row per item.
-    {
-        auto *checks = new QWidget;
-        auto *options = new QWidget;
-        auto *cl = new QGridLayout(checks);
-        auto *ol = new QGridLayout(options);
-        for (int i = 0; i < Items; ++i) {
-            Check1[i] = new QCheckBox(QStringLiteral("Checkbox"), checks);
-            Check1[i]->setEnabled(false);
-            Command9[i] = makeButton(QStringLiteral("På / Av"), checks);
-            Label[i] = makeButton(QStringLiteral("Ettikett:"), checks);
-            cl->addWidget(Check1[i], i, 0);
-            cl->addWidget(Command9[i], i, 1);
-            cl->addWidget(Label[i], i, 2);
-            Option1[i] = new QRadioButton(QStringLiteral("Option"), options);
-            Option1[i]->setEnabled(false);
-            Option1[i]->installEventFilter(this);
-            Command10[i] = makeButton(QStringLiteral("På / Av"), options);
-            LabelOpt[i] = makeButton(QStringLiteral("Ettikett:"), options);
-            ol->addWidget(Option1[i], i, 0);
-            ol->addWidget(Command10[i], i, 1);
-            ol->addWidget(LabelOpt[i], i, 2);
-        }
-        cl->setColumnStretch(0, 1);
-        ol->setColumnStretch(0, 1);
-        cl->setRowStretch(Items, 1);
-        ol->setRowStretch(Items, 1);
-        Command9[0]->setToolTip(SwitchTip);
-        Command10[0]->setToolTip(SwitchTip);
-        Label[0]->setToolTip(QStringLiteral("Ange rubriktext/ettikett för checkbox"));
-        LabelOpt[0]->setToolTip(QStringLiteral("Ange rubriktext/ettikett för radioknapp"));
-        SSIndexTab1->addTab(scrolled(checks), QStringLiteral("Checkbox"));
-        SSIndexTab1->addTab(scrolled(options), QStringLiteral("Optionbox"));
-    }
-    // 3 "Textfält".
-    {
-        auto *page = new QWidget;
-        auto *lay = new QGridLayout(page);
-        for (int i = 0; i < Items; ++i) {
-            Textonoff[i] = makeButton(QStringLiteral("På / Av"), page);
-            Textbox[i] = new QLineEdit(QStringLiteral("Ange text för etikett här!"), page);
-            Textbox[i]->setEnabled(false);
-            setBase(Textbox[i], QColor(0xC0, 0xC0, 0xC0));
-            Combo1[i] = new QComboBox(page);
-            lay->addWidget(Textonoff[i], i, 0);
-            lay->addWidget(Textbox[i], i, 1, Qt::AlignLeft);
-            lay->addWidget(Combo1[i], i, 2, Qt::AlignLeft);
-        }
-        lay->setColumnStretch(3, 1);
-        lay->setRowStretch(Items, 1);
-        Textonoff[0]->setToolTip(SwitchTip);
-        Textbox[0]->setToolTip(QStringLiteral("Skriv in rubriktext/ettikett för textfält"));
-        SSIndexTab1->addTab(scrolled(page), QStringLiteral("Textfält"));
-    }
-    // 4 "Password".
-    {
-        auto *page = new QWidget;
-        Passwd = new QLineEdit(page);
-        Passwd->setEchoMode(QLineEdit::Password);
-        Passwd->setEnabled(false);
-        Command8 = makeButton(Inactive, SwitchTip, page);
-        auto *lay = new QHBoxLayout(page);
-        lay->addWidget(Passwd, 0, Qt::AlignTop);
-        lay->addWidget(Command8, 0, Qt::AlignTop);
-        lay->addStretch(1);
-        SSIndexTab1->addTab(page, QStringLiteral("Password"));
-    }
-    // 5 "Select".
-    {
-        auto *page = new QWidget;
-        Selectt = new QComboBox(page);
-        Selectt->setMinimumContentsLength(20);
-        Selectt->setEnabled(false);
-        AntSelects = new QComboBox(page);
-        AntSelects->setEnabled(false);
-        Command1 = makeButton(Inactive, SwitchTip, page);
-        Command2 = makeButton(QStringLiteral("Lägg till"), QStringLiteral("Lägg till nytt listval"), page);
-        Command2->setEnabled(false);
-        Command3 = makeButton(QStringLiteral("Ta bort"), QStringLiteral("Radera markerat listval"), page);
-        Command3->setEnabled(false);
-        auto *lay = new QGridLayout(page);
-        lay->addWidget(Selectt, 0, 0);
-        lay->addWidget(Command1, 0, 1);
-        lay->addWidget(AntSelects, 1, 0);
-        auto *edit = new QHBoxLayout;
-        edit->addWidget(Command2);
-        edit->addWidget(Command3);
-        edit->addStretch(1);
-        lay->addLayout(edit, 2, 0, 1, 2);
-        lay->setRowStretch(3, 1);
-        lay->setColumnStretch(2, 1);
-        SSIndexTab1->addTab(page, QStringLiteral("Select"));
-    }
+    makeTextboxSection();
+    makeChoiceSections();
+    makeTextFieldSection();
+    makePasswordSection();
+    makeSelectSection();
     SSIndexTab1->setCurrentIndex(0);
 
     CentForm = new QCheckBox(QStringLiteral("Centrera formulär i hemsida"), this);
@@ -310,23 +353,7 @@ Formbox::Formbox()
     lay->addLayout(right, 1);
     resize(820, 560);
 
-    connect(Command8, &QPushButton::clicked, this, &Formbox::Command8_Click);
-    connect(Command1, &QPushButton::clicked, this, &Formbox::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Formbox::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Formbox::Command3_Click);
-    connect(TextboxOnOff, &QPushButton::clicked, this, &Formbox::TextboxOnOff_Click);
-    connect(Rows, &QComboBox::currentIndexChanged, this, &Formbox::Rows_Click);
-    connect(Cols, &QComboBox::currentIndexChanged, this, &Formbox::Cols_Click);
-    connect(Command3D4, &QPushButton::clicked, this, &Formbox::Command3D4_Click);
-    connect(Command3D2, &QPushButton::clicked, this, &Formbox::Command3D2_Click);
-    for (int i = 0; i < Items; ++i) {
-        connect(Textonoff[i], &QPushButton::clicked, this, [this, i] { Textonoff_Click(i); });
-        connect(Command9[i], &QPushButton::clicked, this, [this, i] { Command9_Click(i); });
-        connect(Command10[i], &QPushButton::clicked, this, [this, i] { Command10_Click(i); });
-        connect(Label[i], &QPushButton::clicked, this, [this, i] { Label_Click(i); });
-        connect(LabelOpt[i], &QPushButton::clicked, this, [this, i] { LabelOpt_Click(i); });
-        connect(Combo1[i], &QComboBox::currentIndexChanged, this, [this, i] { Combo1_Click(i); });
-    }
+    connectHandlers();
 }
 
 void Formbox::Form_Load()

@@ -9,6 +9,7 @@
 class Form1;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -102,6 +103,14 @@ protected:
 
 private:
     Formbox();
+    // What the window is built of: the preview, the six sections, the handlers.
+    QFrame *makePreview();
+    void makeTextboxSection();
+    void makeChoiceSections();
+    void makeTextFieldSection();
+    void makePasswordSection();
+    void makeSelectSection();
+    void connectHandlers();
     void SetPreviewTextbox();
     void SetPreviewCheckbox();
     void SetPreviewOptionbox();

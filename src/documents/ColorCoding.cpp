@@ -33,23 +33,22 @@ qint64 colorLimit()
 
 bool shouldColor(qsizetype length)
 {
-    return state().ColorTaggsOn == -1 && length <= colorLimit();
+    return Prefs::UseColorTaggs.get() && length <= colorLimit();
 }
 
 int colorFor(TagKind kind)
 {
-    const AppState &st = state();
     switch (kind) {
     case TagKind::Rem:
-        return st.ColorRemValue;
+        return Prefs::ColorRem.get();
     case TagKind::Link:
-        return st.ColorLinkValue;
+        return Prefs::ColorLink.get();
     case TagKind::Img:
-        return st.ColorImgValue;
+        return Prefs::ColorImg.get();
     case TagKind::Tagg:
         break;
     }
-    return st.ColorTaggValue;
+    return Prefs::ColorTagg.get();
 }
 
 QList<RichEdit::ColorRun> colorRuns(QStringView text, int offset)
@@ -215,7 +214,7 @@ void InsertTextColored(RichEdit *editor, const QString &text)
 void UpdateColorCoding()
 {
     AppState &st = state();
-    if (st.ColorTaggsOn == 0) {
+    if (!Prefs::UseColorTaggs.get()) {
         msgBox(QStringLiteral("Uppdatera färgkodning"),
                QStringLiteral("Denna funktion kan ej användas då färgkodning av dokumenten är deaktiverad..."),
                MsgIcon::Exclamation);
@@ -375,7 +374,7 @@ void SetColorRem2()
 
 void SetColorBlack()
 {
-    if (state().ColorTaggsOn == 0)
+    if (!Prefs::UseColorTaggs.get())
         return;
     if (RichEdit *ed = DocWriter::colorTarget())
         ed->setTypingColor(0);
@@ -383,7 +382,7 @@ void SetColorBlack()
 
 void BeginColorCoding()
 {
-    if (state().ColorTaggsOn == 0)
+    if (!Prefs::UseColorTaggs.get())
         return;
     ShowWaitAnim(QStringLiteral("Bearbetar färgkodning av texten i dokumentet, vänta..."));
     if (QWidget *editor = ActiveEditor())
@@ -392,7 +391,7 @@ void BeginColorCoding()
 
 void EndColorCoding()
 {
-    if (state().ColorTaggsOn == 0)
+    if (!Prefs::UseColorTaggs.get())
         return;
     if (QWidget *editor = ActiveEditor())
         editor->setVisible(true);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -64,7 +65,7 @@ void endInText(Form1 *document)
 {
     AppState &st = state();
     st.InTag = false;
-    if (!document || st.ColorTaggsOn == 0)
+    if (!document || !Prefs::UseColorTaggs.get())
         return;
     RichEdit *ed = document->Text1;
     if (ed->selLength() == 0)
@@ -212,24 +213,24 @@ RichEdit *DocWriter::colorTarget()
 void DocWriter::setTyping(RichEdit *editor, PieceRole role)
 {
     AppState &st = state();
-    if (st.ColorTaggsOn == 0)
+    if (!Prefs::UseColorTaggs.get())
         return;
     int color = 0;
     switch (role) {
     case PieceRole::Tag:
-        color = st.ColorTaggValue;
+        color = Prefs::ColorTagg.get();
         st.InTag = true;
         break;
     case PieceRole::Link:
-        color = st.ColorLinkValue;
+        color = Prefs::ColorLink.get();
         st.InTag = true;
         break;
     case PieceRole::Picture:
-        color = st.ColorImgValue;
+        color = Prefs::ColorImg.get();
         st.InTag = true;
         break;
     case PieceRole::Comment:
-        color = st.ColorRemValue;
+        color = Prefs::ColorRem.get();
         break;
     case PieceRole::Text:
     case PieceRole::Html:

@@ -319,7 +319,14 @@ bool CloseAllDocuments()
     return CloseDocumentWindows();
 }
 
-bool CloseDocumentWindows()
+bool CloseDocumentWindow(Form1 *doc, UnsavedChanges changes)
+{
+    QPointer<Form1> guard(doc);
+    const bool closed = doc->closeWindow(changes == UnsavedChanges::Discard);
+    return closed || !guard;
+}
+
+bool CloseDocumentWindows(UnsavedChanges changes)
 {
     while (AnyDocumentsLeft()) {
         Form1 *f = ActiveDocument();
@@ -333,9 +340,7 @@ bool CloseDocumentWindows()
         }
         if (!f)
             break;
-        QMdiSubWindow *s = f->subWindow();
-        const bool closed = s ? s->close() : f->close();
-        if (!closed)
+        if (!CloseDocumentWindow(f, changes))
             return false;
     }
     return true;

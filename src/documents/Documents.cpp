@@ -67,11 +67,6 @@ int GetFreeDocIndex()
     return int(states.size()) - 1;
 }
 
-QString SetEditorBackColor()
-{
-    return QString::number(Prefs::EditorBackColor.get());
-}
-
 bool IsNeverSavedCaption(const QString &caption)
 {
     return caption.left(9).toLower() == QLatin1String("dokument:");

@@ -24,7 +24,6 @@ bool AnyDocumentsLeft();
 int GetFreeDocIndex();
 // Creates an empty document window in a free slot and returns it.
 Form1 *NewDocument();
-QString SetEditorBackColor();
 void AddDocTab(const QString &caption, int slot, const QString &toolTip);
 // The open documents in the order of the document band: the band tool's tip
 // (the name the user sees), the full path (the caption of one never saved)
@@ -42,10 +41,15 @@ void ShowRowCount();
 bool ChkDocAlreadyOpen(const QString &path);
 // False when the user cancelled a close; the caller stops then.
 bool CloseAllDocuments();
+// What closing a changed document does with its changes: ask whether to
+// save them, or let them go without a question.
+enum class UnsavedChanges { Ask, Discard };
+// Closes one document window as the user does; true when it closed.
+bool CloseDocumentWindow(Form1 *doc, UnsavedChanges changes = UnsavedChanges::Ask);
 // Closes every document window without the close-all question (the
-// shut-down): each changed document asks about itself. False when one was
-// kept open; the caller stops then.
-bool CloseDocumentWindows();
+// shut-down): each changed document asks about itself, unless its changes
+// are discarded. False when one was kept open; the caller stops then.
+bool CloseDocumentWindows(UnsavedChanges changes = UnsavedChanges::Ask);
 
 // False when nothing was opened (already open, unreadable; the user was told).
 bool OpenDocument(const QString &path);

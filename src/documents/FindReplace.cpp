@@ -82,6 +82,35 @@ void findNextWithMessage(const QString &title, const QString &suffix)
         msgBox(title, notFoundText() + suffix, MsgIcon::Information, MsgButtons::OK);
 }
 
+// The direction group ("Neråt", "uppåt") and the case box, alike in both
+// search dialogs.
+void makeSearchOptions(QDialog *dialog, QGroupBox *&frame, QRadioButton *(&direction)[2], QCheckBox *&matchCase)
+{
+    frame = new QGroupBox(QStringLiteral("Sök"), dialog);
+    direction[1] = new QRadioButton(QStringLiteral("Neråt"), frame);
+    direction[1]->setToolTip(QStringLiteral("Sök till slutet av dokumentet"));
+    direction[0] = new QRadioButton(QStringLiteral("uppåt"), frame);
+    direction[0]->setToolTip(QStringLiteral("Sök till början av dokumentet"));
+    auto *fl = new QHBoxLayout(frame);
+    fl->addWidget(direction[1]);
+    fl->addWidget(direction[0]);
+
+    matchCase = new QCheckBox(QStringLiteral("Matcha versal/gemen"), dialog);
+    matchCase->setToolTip(QStringLiteral("Utför sökning exakt enligt inskriven text"));
+}
+
+// Their handlers: a direction chosen and the case box changed.
+template<class Dialog>
+void connectSearchOptions(Dialog *dialog)
+{
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(dialog->optDirection[i], &QRadioButton::toggled, dialog, [dialog, i](bool on) {
+            if (on)
+                dialog->optDirection_Click(i);
+        });
+    QObject::connect(dialog->chkCase, &QCheckBox::toggled, dialog, &Dialog::chkCase_Click);
+}
+
 } // namespace
 
 void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes)
@@ -344,17 +373,7 @@ frmFind::frmFind()
     Text1->installEventFilter(this);
     Label1->setBuddy(Text1);
 
-    Frame1 = new QGroupBox(QStringLiteral("Sök"), this);
-    optDirection[1] = new QRadioButton(QStringLiteral("Neråt"), Frame1);
-    optDirection[1]->setToolTip(QStringLiteral("Sök till slutet av dokumentet"));
-    optDirection[0] = new QRadioButton(QStringLiteral("uppåt"), Frame1);
-    optDirection[0]->setToolTip(QStringLiteral("Sök till början av dokumentet"));
-    auto *fl = new QHBoxLayout(Frame1);
-    fl->addWidget(optDirection[1]);
-    fl->addWidget(optDirection[0]);
-
-    chkCase = new QCheckBox(QStringLiteral("Matcha versal/gemen"), this);
-    chkCase->setToolTip(QStringLiteral("Utför sökning exakt enligt inskriven text"));
+    makeSearchOptions(this, Frame1, optDirection, chkCase);
 
     cmdFind = new QPushButton(QStringLiteral("&Sök"), this);
     cmdFind->setToolTip(QStringLiteral("Startar sökning"));
@@ -375,12 +394,7 @@ frmFind::frmFind()
     grid->addLayout(buttons, 0, 3, 3, 1);
 
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmFind::Text1_Change);
-    for (int i = 0; i < 2; ++i)
-        connect(optDirection[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optDirection_Click(i);
-        });
-    connect(chkCase, &QCheckBox::toggled, this, &frmFind::chkCase_Click);
+    connectSearchOptions(this);
     connect(cmdFind, &QPushButton::clicked, this, &frmFind::cmdFind_Click);
     connect(cmdcancel, &QPushButton::clicked, this, &frmFind::cmdCancel_Click);
 }
@@ -468,17 +482,7 @@ frmFindRepl::frmFindRepl()
     Text2->setToolTip(QStringLiteral("Text att ersätta med"));
     Label2->setBuddy(Text2);
 
-    Frame1 = new QGroupBox(QStringLiteral("Sök"), this);
-    optDirection[1] = new QRadioButton(QStringLiteral("Neråt"), Frame1);
-    optDirection[1]->setToolTip(QStringLiteral("Sök till slutet av dokumentet"));
-    optDirection[0] = new QRadioButton(QStringLiteral("uppåt"), Frame1);
-    optDirection[0]->setToolTip(QStringLiteral("Sök till början av dokumentet"));
-    auto *fl = new QHBoxLayout(Frame1);
-    fl->addWidget(optDirection[1]);
-    fl->addWidget(optDirection[0]);
-
-    chkCase = new QCheckBox(QStringLiteral("Matcha versal/gemen"), this);
-    chkCase->setToolTip(QStringLiteral("Utför sökning exakt enligt inskriven text"));
+    makeSearchOptions(this, Frame1, optDirection, chkCase);
 
     cmdFind = new QPushButton(QStringLiteral("&Sök"), this);
     cmdFind->setToolTip(QStringLiteral("Sök efter aktuell text"));
@@ -513,12 +517,7 @@ frmFindRepl::frmFindRepl()
 
     connect(Text1, &QLineEdit::textChanged, this, &frmFindRepl::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &frmFindRepl::Text2_Change);
-    for (int i = 0; i < 2; ++i)
-        connect(optDirection[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optDirection_Click(i);
-        });
-    connect(chkCase, &QCheckBox::toggled, this, &frmFindRepl::chkCase_Click);
+    connectSearchOptions(this);
     connect(cmdFind, &QPushButton::clicked, this, &frmFindRepl::cmdFind_Click);
     connect(Command1, &QPushButton::clicked, this, &frmFindRepl::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmFindRepl::Command2_Click);

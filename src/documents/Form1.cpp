@@ -125,10 +125,31 @@ void Form1::Form_Activate()
     Q_EMIT DocumentEvents::instance().activated(this);
 }
 
+bool Form1::closeWindow(bool discardChanges)
+{
+    QPointer<Form1> self(this);
+    m_discardChanges = discardChanges;
+    QMdiSubWindow *sub = subWindow();
+    const bool closed = sub ? sub->close() : close();
+    if (self)
+        m_discardChanges = false;
+    return closed;
+}
+
+void Form1::placeCaretQuietly(int position)
+{
+    QPointer<Form1> self(this);
+    m_placingCaret = true;
+    Text1->setSelStart(position);
+    Text1->ensureCursorVisible();
+    QCoreApplication::processEvents();
+    if (self)
+        m_placingCaret = false;
+}
+
 bool Form1::Form_QueryUnload()
 {
-    AppState &st = state();
-    if (st.ClosingAllNoSave)
+    if (m_discardChanges)
         return true;
     if (Tag <= 0 || Tag >= DocStates().size() || !DocStates()[Tag].Dirty)
         return true;

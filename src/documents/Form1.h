@@ -48,6 +48,13 @@ public:
     // The caption starts with "dokument:" (any case).
     bool isNeverSaved() const;
     QMdiSubWindow *subWindow() const;
+    // Closes the window through its sub-window; true when it closed. With
+    // discardChanges a changed document goes without the save question.
+    bool closeWindow(bool discardChanges);
+    // Puts the caret at position, in view, and lets the pending events run;
+    // key releases among them leave the row display alone (a new page is
+    // still being laid out, its row shown once at the end).
+    void placeCaretQuietly(int position);
 
     // Window events.
     void Form_Load();
@@ -77,4 +84,7 @@ protected:
 private:
     bool m_forwarding = false;
     bool m_unloaded = false;
+    // Set only for the length of a closeWindow call that discards the changes.
+    bool m_discardChanges = false;
+    bool m_placingCaret = false;
 };

@@ -11,6 +11,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/help/Help.h"
 #include "core/base/MainWindow.h"
 #include "documents/ColorCoding.h"
@@ -231,7 +232,7 @@ void Form1::Text1_KeyPress(int &keyAscii)
     if (keyAscii == 0)
         return;
 
-    if (st.SyntaxHelpOn == 1) {
+    if (Prefs::SyntaxHelp.get()) {
         st.TypedBuf += QChar(keyAscii);
         if (keyAscii == ' ') {
             const qsizetype lt = st.TypedBuf.indexOf(QLatin1Char('<'));
@@ -243,7 +244,7 @@ void Form1::Text1_KeyPress(int &keyAscii)
         }
     }
 
-    if (st.AssistanceHelpOn == 1) {
+    if (Prefs::AssistanceHelp.get()) {
         st.HintBuf += QChar(keyAscii);
         if (keyAscii == ' ') {
             const qsizetype lt = st.HintBuf.indexOf(QLatin1Char('<'));
@@ -255,12 +256,12 @@ void Form1::Text1_KeyPress(int &keyAscii)
         }
     }
 
-    if (st.AutoBrOn == 1 && keyAscii == 13) {
+    if (Prefs::BrYes.get() && keyAscii == 13) {
         if (std::optional<DocWriter> w = DocWriter::forDocument(this, DocWriter::IfNone::Quiet))
             w->write(PieceRole::Tag, QStringLiteral("<BR>"));
     }
 
-    if (st.KonvSweCharOn == 1) {
+    if (Prefs::KonvSweCharYes.get()) {
         if (const char *entity = swedishEntity(keyAscii)) {
             Text1->setSelText(QLatin1String(entity));
             keyAscii = ';';
@@ -330,7 +331,7 @@ void Form1::Text1_KeyPress(int &keyAscii)
 
 void Form1::Text1_KeyUp(int keyCode, int)
 {
-    if (!state().CreatingNewPage) {
+    if (!m_placingCaret) {
         switch (keyCode) {
         case Qt::Key_Delete:
         case Qt::Key_Return:

@@ -74,14 +74,6 @@ QString timeText(const QTime &time, const QLocale &locale)
 }
 } // namespace
 
-QString GeneralDateTimeText(const QDateTime &time, const QLocale &locale)
-{
-    if (!time.isValid())
-        return QString();
-    const QDateTime local = time.toLocalTime();
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') + timeText(local.time(), locale);
-}
-
 QStringList PropertyLines(const QString &folder, const QString &fileName, const QString &fileType,
                           const QDateTime &lastChanged, const QString &sizeText, const QString &title,
                           const QLocale &locale)

@@ -24,8 +24,6 @@ QString SnapshotName(const QString &documentName);
 
 // The short date of a time; empty when the time is not valid.
 QString FileTimeToDateStr(const QDateTime &time, const QLocale &locale = QLocale());
-// Date and time as the program's locale writes them: short date, a blank, the time with seconds.
-QString GeneralDateTimeText(const QDateTime &time, const QLocale &locale = QLocale());
 
 // The preview of a document from its first bytes. When the file goes on
 // past them (cut), a character that the cut splits at the end is left out

@@ -123,8 +123,6 @@ void UpdateCreatedStamp(Form1 *document)
     std::optional<DocWriter> w = DocWriter::forDocument(document, DocWriter::IfNone::Quiet);
     if (!w)
         return;
-    // The tokenizers' end flag, as a split of the text to its end leaves it.
-    state().MoreParts = false;
     RichEdit *ed = w->editor();
     const QList<Stamps::Edit> edits =
         Stamps::edits(ed->text(), state().OwnerName, Services::clock().now());

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/base/Helpers.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
@@ -142,7 +143,7 @@ void FileSelectBox::Form_Load()
     // The tags name each file without its folder, so the files are copied
     // beside the page whenever automatic copying is on, as every other
     // picture path does.
-    Check3->setChecked(state().AutoCopyOn == 1);
+    Check3->setChecked(Prefs::AutoCopyYes.get());
     Dir1->setFolder(PickerStartFolder());
     File1_PathChange();
 }

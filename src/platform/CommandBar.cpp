@@ -458,12 +458,6 @@ void CommandBar::customize()
 }
 
 namespace {
-std::function<QIcon(const QString &)> &pictureResolver()
-{
-    static std::function<QIcon(const QString &)> r;
-    return r;
-}
-
 // An icon of the installed icon theme. Its bitmap sizes are taken directly, so
 // no icon-engine plugin is needed and the look does not depend on the desktop.
 QIcon themeIcon(const QString &iconName)
@@ -491,8 +485,6 @@ QIcon CommandBar::resolvePicture(const QString &name)
 {
     if (name.isEmpty())
         return QIcon();
-    if (pictureResolver())
-        return pictureResolver()(name);
     if (name.startsWith(QLatin1String("theme:")))
         return themeIcon(name.mid(6));
     const QString path = QDir::isAbsolutePath(name) ? name : AppPaths::path(name);
@@ -514,11 +506,6 @@ QIcon CommandBar::resolvePicture(const QString &name)
     if (QFileInfo(big).isFile())
         icon.addFile(big);
     return icon;
-}
-
-void CommandBar::setPictureResolver(std::function<QIcon(const QString &)> resolver)
-{
-    pictureResolver() = std::move(resolver);
 }
 
 void CommandBar::setPictureByName(CommandTool *tool, const QString &name)

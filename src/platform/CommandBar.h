@@ -218,7 +218,6 @@ public:
     // of the installed icon theme, else a file path, relative to the
     // installation folder unless absolute.
     static QIcon resolvePicture(const QString &name);
-    static void setPictureResolver(std::function<QIcon(const QString &)> resolver);
     // Sets a tool's picture from a name, as the layout file does.
     static void setPictureByName(CommandTool *tool, const QString &name);
 

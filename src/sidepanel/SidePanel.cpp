@@ -326,12 +326,6 @@ QString FilePageFolder()
     return p && p->filePage ? p->filePage->folder() : QString();
 }
 
-QString FilePageFileName()
-{
-    SidePanel *p = sidePanel();
-    return p && p->filePage ? p->filePage->TreeFileName : QString();
-}
-
 QString FilePageFilePath()
 {
     SidePanel *p = sidePanel();

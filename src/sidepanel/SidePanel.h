@@ -96,7 +96,6 @@ void SidePanelDocumentActivated();
 // The file page's folder (without a trailing "/"), and the file clicked
 // there: its name as shown (lower case) and its full path; empty when none.
 QString FilePageFolder();
-QString FilePageFileName();
 QString FilePageFilePath();
 // Moves the file page to a folder (the settings' "DragDir" at start).
 void SetFilePageFolder(const QString &folder);

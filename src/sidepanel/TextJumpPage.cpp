@@ -198,26 +198,6 @@ void TextJumpPage::CheckWhatToLoad()
     load(chosenKind());
 }
 
-void TextJumpPage::LaddaRubriker()
-{
-    load(TextJump::Kind::Headings);
-}
-
-void TextJumpPage::LaddaAllHtmlCodes()
-{
-    load(TextJump::Kind::Fonts);
-}
-
-void TextJumpPage::LaddaBilder()
-{
-    load(TextJump::Kind::Pictures);
-}
-
-void TextJumpPage::LaddaLinks()
-{
-    load(TextJump::Kind::Links);
-}
-
 void TextJumpPage::load(TextJump::Kind kind)
 {
     BusyCursor busy;

@@ -57,10 +57,6 @@ public:
 
     // Refills the list with the scanner of the chosen kind.
     void CheckWhatToLoad();
-    void LaddaRubriker();
-    void LaddaAllHtmlCodes();
-    void LaddaBilder();
-    void LaddaLinks();
 
     void List2_Click(QListWidgetItem *item);
     void Command26_Click();

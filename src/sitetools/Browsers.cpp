@@ -8,6 +8,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/settings/Setup.h"
 #include "documents/Documents.h"
@@ -86,11 +87,6 @@ bool isWebAddress(const QString &text)
 namespace BrowserDetection {
 
 std::function<QString()> defaultBrowserName = machineDefaultBrowser;
-
-void useMachine()
-{
-    defaultBrowserName = machineDefaultBrowser;
-}
 
 const QStringList &knownBrowsers()
 {
@@ -248,7 +244,7 @@ bool PreviewInNetscape(const QString &file, bool inNewWindow)
 {
     Q_UNUSED(inNewWindow)
     AppState &st = state();
-    if (GlobSetup::instance()->PathNS->text().isEmpty()) {
+    if (Prefs::PathNS.get().isEmpty()) {
         st.DialogAnswer = msgBox(
             QStringLiteral("Programfil saknas"),
             QStringLiteral("Ingen webläsare för granskning är angiven! Om du har installerat en webläsare efter det "

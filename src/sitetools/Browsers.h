@@ -17,8 +17,6 @@ namespace BrowserDetection {
 // The desktop's default program for web pages as the user knows it (its
 // menu name), or empty when the desktop names none.
 extern std::function<QString()> defaultBrowserName;
-// Back to looking at this machine.
-void useMachine();
 
 // The browser programs looked for as the second browser, in that order.
 const QStringList &knownBrowsers();

@@ -66,7 +66,6 @@ private Q_SLOTS:
         run(QStringLiteral("CloseAllDokNoSave"));
         QVERIFY(!AnyDocumentsLeft());
         QVERIFY(fx.env.prompts->shown.isEmpty());
-        QVERIFY(!state().ClosingAllNoSave);
         QVERIFY(state().ActivateEnabled);
 
         // A document opened afterwards asks again.

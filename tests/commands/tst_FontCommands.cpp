@@ -8,6 +8,7 @@
 #include "commands/FontLists.h"
 #include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/shell/MDIForm1.h"
 #include "core/base/MainWindow.h"
 #include "documents/Form1.h"
@@ -61,11 +62,10 @@ private Q_SLOTS:
     {
         m_prompts = m_doc.freshState();
         Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
-        AppState &st = state();
-        st.SyntaxHelpOn = 0;
-        st.AssistanceHelpOn = 0;
-        st.AutoBrOn = 0;
-        st.KonvSweCharOn = 0;
+        Prefs::SyntaxHelp.set(QStringLiteral("0"));
+        Prefs::AssistanceHelp.set(QStringLiteral("0"));
+        Prefs::BrYes.set(QStringLiteral("0"));
+        Prefs::KonvSweCharYes.set(QStringLiteral("0"));
         for (int n = 3; n <= 9; ++n)
             QFile::remove(fontTemplatePath(n));
         m_doc.env()->launcher->calls.clear();

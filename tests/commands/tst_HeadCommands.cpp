@@ -9,6 +9,7 @@
 #include "commands/HeadCommands.h"
 #include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -75,11 +76,10 @@ private Q_SLOTS:
     {
         m_prompts = m_doc.freshState();
         Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
-        AppState &st = state();
-        st.SyntaxHelpOn = 0;
-        st.AssistanceHelpOn = 0;
-        st.AutoBrOn = 0;
-        st.KonvSweCharOn = 0;
+        Prefs::SyntaxHelp.set(QStringLiteral("0"));
+        Prefs::AssistanceHelp.set(QStringLiteral("0"));
+        Prefs::BrYes.set(QStringLiteral("0"));
+        Prefs::KonvSweCharYes.set(QStringLiteral("0"));
         m_doc.env()->launcher->calls.clear();
         m_doc.env()->launcher->opened.clear();
         m_form = m_doc.freshDocument();

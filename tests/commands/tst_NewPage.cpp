@@ -4,6 +4,7 @@
 #include "core/base/Dispatcher.h"
 #include "commands/NewPage.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
@@ -170,8 +171,8 @@ void TstNewPage::init()
     setSetting(u"MyMailLink"_s, u"a@b.se"_s);
     AppState &st = state();
     st.OwnerName = Owner;
-    st.SyntaxHelpOn = 0;
-    st.AssistanceHelpOn = 0;
+    Prefs::SyntaxHelp.set(QStringLiteral("0"));
+    Prefs::AssistanceHelp.set(QStringLiteral("0"));
     m_doc.env()->clock->current = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
 }
 
@@ -318,7 +319,6 @@ void TstNewPage::pageInEachLayout()
     QVERIFY(ed->text().left(ed->selStart()).endsWith(u"<!---Börja skriv här under--->\n\n\n"_s));
     QCOMPARE(ed->caretLine(), caretLine);
     QCOMPARE(ed->selLength(), 0);
-    QVERIFY(!state().CreatingNewPage);
     QVERIFY(!Colorboxen::isLoaded());
     QCOMPARE(ed->typingColor(), TextColor);
     QVERIFY(!state().InTag);

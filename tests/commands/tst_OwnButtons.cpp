@@ -118,9 +118,7 @@ private Q_SLOTS:
     {
         m_fx->env.modal->driver = nullptr;
         QVERIFY2(prompts()->allUsed(), qPrintable(prompts()->pending().join(u'|')));
-        state().ClosingAllNoSave = true;
-        MainWindowFixture::closeDoc(m_doc);
-        state().ClosingAllNoSave = false;
+        MainWindowFixture::closeDoc(m_doc, UnsavedChanges::Discard);
     }
 
     void toolTipForms_data()
@@ -355,9 +353,7 @@ private Q_SLOTS:
         QCOMPARE(recent->tools().size(), 1);
         QCOMPARE(m_fx->statusTool(u"DocRed"_s)->caption(), u"Redigerat"_s);
         QCOMPARE(m_fx->statusTool(u"RowCount"_s)->caption(), rows);
-        state().ClosingAllNoSave = true;
-        QVERIFY(MainWindowFixture::closeDoc(second));
-        state().ClosingAllNoSave = false;
+        QVERIFY(MainWindowFixture::closeDoc(second, UnsavedChanges::Discard));
         recent->removeAllTools();
     }
 

@@ -8,6 +8,7 @@
 #include "core/shell/RegisterAll.h"
 #include "commands/SnippetCommands.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
@@ -95,11 +96,10 @@ private Q_SLOTS:
     {
         m_prompts = m_doc.freshState();
         Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
-        AppState &st = state();
-        st.SyntaxHelpOn = 0;
-        st.AssistanceHelpOn = 0;
-        st.AutoBrOn = 0;
-        st.KonvSweCharOn = 0;
+        Prefs::SyntaxHelp.set(QStringLiteral("0"));
+        Prefs::AssistanceHelp.set(QStringLiteral("0"));
+        Prefs::BrYes.set(QStringLiteral("0"));
+        Prefs::KonvSweCharYes.set(QStringLiteral("0"));
         m_offered.clear();
         m_caption.clear();
         m_doc.env()->modal->shown.clear();

@@ -48,9 +48,7 @@ private Q_SLOTS:
         SortBox::destroyInstance();
         BookmarkBox::destroyInstance();
         QVERIFY2(prompts()->allUsed(), qPrintable(prompts()->pending().join(u'|')));
-        state().ClosingAllNoSave = true;
-        MainWindowFixture::closeDoc(m_doc);
-        state().ClosingAllNoSave = false;
+        MainWindowFixture::closeDoc(m_doc, UnsavedChanges::Discard);
     }
 
     void items_data()

@@ -4,6 +4,7 @@
 #include "core/shell/RegisterAll.h"
 #include "commands/TagCommands.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/base/Helpers.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/Colorboxen.h"
@@ -70,7 +71,7 @@ void setUp(RichEdit *ed, const QString &marked, bool tagColoured = false)
     const qsizetype caret = text.indexOf(QLatin1Char('|'));
     const qsizetype open = text.indexOf(QLatin1Char('['));
     text.remove(QLatin1Char('|')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    ed->setSelColor(tagColoured ? state().ColorTaggValue : TextColor);
+    ed->setSelColor(tagColoured ? Prefs::ColorTagg.get() : TextColor);
     ed->setSelText(text);
     if (open >= 0)
         ed->select(int(open), int(marked.indexOf(QLatin1Char(']')) - open - 1));
@@ -170,11 +171,10 @@ void TstTagCommands::init()
     SettingsStore &s = Services::settings();
     s.set(QStringLiteral("Default"), QStringLiteral("ColorText"), QString::number(TextColor));
     s.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("0"));
-    AppState &st = state();
-    st.SyntaxHelpOn = 0;
-    st.AssistanceHelpOn = 0;
-    st.AutoBrOn = 0;
-    st.KonvSweCharOn = 0;
+    Prefs::SyntaxHelp.set(QStringLiteral("0"));
+    Prefs::AssistanceHelp.set(QStringLiteral("0"));
+    Prefs::BrYes.set(QStringLiteral("0"));
+    Prefs::KonvSweCharYes.set(QStringLiteral("0"));
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);
 }
@@ -345,7 +345,7 @@ void TstTagCommands::constructs()
     QFETCH(QStringList, prompts);
 
     const bool colouring = !mask.isNull();
-    state().ColorTaggsOn = colouring ? -1 : 0;
+    Prefs::UseColorTaggs.set(QString::fromLatin1(colouring ? "1" : "0"));
     setUp(editor(), before);
     answer(answers);
     run(tool);

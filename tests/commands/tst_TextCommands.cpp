@@ -9,6 +9,7 @@
 #include "core/shell/RegisterAll.h"
 #include "commands/TextCommands.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
@@ -85,11 +86,10 @@ private Q_SLOTS:
     {
         m_prompts = m_doc.freshState();
         Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
-        AppState &st = state();
-        st.SyntaxHelpOn = 0;
-        st.AssistanceHelpOn = 0;
-        st.AutoBrOn = 0;
-        st.KonvSweCharOn = 0;
+        Prefs::SyntaxHelp.set(QStringLiteral("0"));
+        Prefs::AssistanceHelp.set(QStringLiteral("0"));
+        Prefs::BrYes.set(QStringLiteral("0"));
+        Prefs::KonvSweCharYes.set(QStringLiteral("0"));
         m_doc.env()->modal->shown.clear();
         m_form = m_doc.freshDocument();
         QVERIFY(m_form);

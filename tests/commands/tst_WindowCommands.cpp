@@ -81,11 +81,8 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY2(prompts()->allUsed(), qPrintable(prompts()->pending().join(u'|')));
-        state().ClosingAllNoSave = true;
-        for (QMdiSubWindow *w : m_fx->main->mdiArea->subWindowList())
-            w->close();
+        CloseDocumentWindows(UnsavedChanges::Discard);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state().ClosingAllNoSave = false;
     }
 
     void tiles_data()

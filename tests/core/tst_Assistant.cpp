@@ -8,6 +8,7 @@
 #include "core/help/AssistGeometry.h"
 #include "core/help/Assistant.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/help/HelpViewer.h"
 #include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
@@ -288,9 +289,8 @@ void tst_Assistant::tipIsSilentWithoutTheSoundFile()
 void tst_Assistant::keystrokesAreHandledWhileTheFigureMoves()
 {
     TestEnv env;
-    AppState &st = state();
-    st.AssistanceHelpOn = 1;
-    st.SyntaxHelpOn = 0;
+    Prefs::AssistanceHelp.set(QStringLiteral("1"));
+    Prefs::SyntaxHelp.set(QStringLiteral("0"));
     MDIForm1::instance()->show();
     Form1 *doc = NewDocument();
     QVERIFY(doc);
@@ -336,7 +336,6 @@ void tst_Assistant::keystrokesAreHandledWhileTheFigureMoves()
     QCOMPARE(QApplication::focusWidget(), editor);
 
     frmAssist::destroyInstance();
-    st.ClosingAllNoSave = true;
     MDIForm1::destroyInstance();
     ResetDocumentSlots();
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
@@ -422,7 +423,7 @@ private Q_SLOTS:
         QCOMPARE(caption("Autogranska"), QStringLiteral("Autogranska: Nej"));
         QCOMPARE(caption("Br Länk"), QStringLiteral("Br Länk: Nej"));
         QCOMPARE(caption("Autokop"), QStringLiteral("Autokop: Ja"));
-        QCOMPARE(state().AutoCopyOn, 1);
+        QVERIFY(Prefs::AutoCopyYes.get());
         QVERIFY(d->TipsYes->isChecked());
 
         d->ChkCodeYes->setChecked(true);
@@ -444,7 +445,7 @@ private Q_SLOTS:
         QCOMPARE(caption("Autokop"), QStringLiteral("Autokop: Nej"));
         QCOMPARE(caption("Br Länk"), QStringLiteral("Br Länk: Ja"));
         QCOMPARE(caption("Autokonv"), QStringLiteral("Autokonv: Nej"));
-        QCOMPARE(state().AutoCopyOn, 0);
+        QVERIFY(!Prefs::AutoCopyYes.get());
         QVERIFY(!store().contains(Def, QStringLiteral("KonvSweCharYes")));
 
         // The next opening shows the stored values again.

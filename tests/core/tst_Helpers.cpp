@@ -1,12 +1,13 @@
 #include <QtTest>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/base/Helpers.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
 #include "support/TestEnv.h"
 
-using PartFn = QString (*)(QString &, const QString &);
+using PartFn = QString (*)(QString &, const QString &, bool &);
 Q_DECLARE_METATYPE(PartFn)
 
 namespace {
@@ -122,11 +123,10 @@ void TestHelpers::tokenizers()
     QFETCH(QString, delimiter);
     QFETCH(QStringList, parts);
     TestEnv env(false);
-    bool &flag = (fn == &GetNextPathPart) ? state().MorePathParts : state().MoreParts;
-    flag = true;
+    bool flag = true;
     QStringList got;
     while (flag && got.size() < 100)
-        got << fn(text, delimiter);
+        got << fn(text, delimiter, flag);
     QCOMPARE(got, parts);
     QVERIFY(text.isEmpty());
     QVERIFY(!flag);
@@ -135,21 +135,18 @@ void TestHelpers::tokenizers()
 void TestHelpers::tokenizerNeverSetsTheFlag()
 {
     TestEnv env(false);
-    state().MoreParts = false;
+    bool more = false;
     QString text = QStringLiteral("a,b");
-    QCOMPARE(GetNextPart(text, QStringLiteral(",")), QStringLiteral("a"));
+    QCOMPARE(GetNextPart(text, QStringLiteral(","), more), QStringLiteral("a"));
     QCOMPARE(text, QStringLiteral("b"));
-    QVERIFY(!state().MoreParts);
+    QVERIFY(!more);
 }
 
 void TestHelpers::pathFlagAndPartFlagAreSeparate()
 {
     TestEnv env(false);
-    state().MoreParts = true;
     QString path = QStringLiteral("/home/anna/a.htm");
     QCOMPARE(GetPathPart(path, 3), QStringLiteral("a.htm"));
-    QVERIFY(state().MoreParts);
-    QVERIFY(!state().MorePathParts);
 }
 
 void TestHelpers::pathPart_data()
@@ -201,13 +198,11 @@ void TestHelpers::partsWithoutSideEffects()
     QFETCH(QString, name);
     TestEnv env(false);
     state().WorkDir = QStringLiteral("/somewhere/else/");
-    state().MorePathParts = true;
     const QString before = path;
     QCOMPARE(folderPart(path), folder);
     QCOMPARE(fileNamePart(path), name);
     QCOMPARE(path, before);
     QCOMPARE(state().WorkDir, QStringLiteral("/somewhere/else/"));
-    QVERIFY(state().MorePathParts);
     QString copy = path;
     QCOMPARE(GetPathPart(copy, 2), folder);
     copy = path;
@@ -405,7 +400,7 @@ void TestHelpers::copyToWorkDir()
     TestEnv env(false);
     env.writeFile("bilder/båt.gif", "GIF89a");
     QDir().mkpath(env.file("webb"));
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir = env.file(workDir);
     CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
     QCOMPARE(readAll(env.file("webb/båt.gif")), QByteArray("GIF89a"));
@@ -414,10 +409,10 @@ void TestHelpers::copyToWorkDir()
 
     // Off, or without a working folder: nothing is copied.
     QFile::remove(env.file("webb/båt.gif"));
-    state().AutoCopyOn = 0;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
     CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
     QVERIFY(!QFileInfo::exists(env.file("webb/båt.gif")));
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir.clear();
     CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
     QVERIFY(!QFileInfo::exists(env.file("webb/båt.gif")));
@@ -427,7 +422,7 @@ void TestHelpers::copyToWorkDirNeverDeletesTheOnlyCopy()
 {
     TestEnv env(false);
     const QString file = env.writeFile("webb/logo.gif", bytes(20000));
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     for (const QString &workDir : {env.file("webb/"), env.file("webb"), env.file("webb/../webb/")}) {
         state().WorkDir = workDir;
         CopyToWorkDir(env.file("webb/"), "logo.gif");
@@ -441,7 +436,7 @@ void TestHelpers::copyToWorkDirReplacesWithoutAskingAndSurvivesFailures()
     TestEnv env(false);
     env.writeFile("bilder/logo.gif", "new");
     env.writeFile("webb/logo.gif", "old");
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir = env.file("webb/");
     CopyToWorkDir(env.file("bilder/"), "logo.gif");
     QCOMPARE(readAll(env.file("webb/logo.gif")), QByteArray("new"));
@@ -470,7 +465,7 @@ void TestHelpers::copyShowsTheStatusWindowForBigFiles()
     TestEnv env(false);
     env.writeFile("bilder/stor.gif", bytes(size));
     QDir().mkpath(env.file("webb"));
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir = env.file("webb/");
     ShowWatcher watcher(QStringLiteral("StatBox"));
     CopyToWorkDir(env.file("bilder/"), "stor.gif");

@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(Prefs::MaxKbColorText.get(), limit);
         // What colouring uses.
         QCOMPARE(ColorCoding::colorLimit(), qint64(limit));
-        state().ColorTaggsOn = -1;
+        Prefs::UseColorTaggs.set(QStringLiteral("1"));
         QVERIFY(ColorCoding::shouldColor(limit));
         if (limit < INT_MAX)
             QVERIFY(!ColorCoding::shouldColor(qsizetype(limit) + 1));

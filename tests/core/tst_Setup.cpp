@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/shell/MDIForm1.h"
 #include "core/settings/Setup.h"
@@ -90,17 +91,16 @@ void TestSetup::emptyStoreGivesEveryDefault()
     LoadSetup();
 
     QVERIFY(env.prompts->allUsed());
-    const AppState &s = state();
-    QCOMPARE(s.AutoCopyOn, 1);
-    QCOMPARE(s.ColorTaggsOn, -1);
-    QCOMPARE(s.ColorTaggValue, 32768);
-    QCOMPARE(s.ColorRemValue, 255);
-    QCOMPARE(s.ColorImgValue, 8388736);
-    QCOMPARE(s.ColorLinkValue, 8388608);
-    QCOMPARE(s.AutoBrOn, 0);
-    QCOMPARE(s.KonvSweCharOn, 0);
-    QCOMPARE(s.SyntaxHelpOn, 1);
-    QCOMPARE(s.AssistanceHelpOn, 1);
+    QVERIFY(Prefs::AutoCopyYes.get());
+    QVERIFY(Prefs::UseColorTaggs.get());
+    QCOMPARE(Prefs::ColorTagg.get(), 32768);
+    QCOMPARE(Prefs::ColorRem.get(), 255);
+    QCOMPARE(Prefs::ColorImg.get(), 8388736);
+    QCOMPARE(Prefs::ColorLink.get(), 8388608);
+    QVERIFY(!Prefs::BrYes.get());
+    QVERIFY(!Prefs::KonvSweCharYes.get());
+    QVERIFY(Prefs::SyntaxHelp.get());
+    QVERIFY(Prefs::AssistanceHelp.get());
 
     const QStringList expected = {"Autogranska: Nej", "Autokop: Ja", "Autokod: Nej", "Autokonv: Nej",
                                   "Br Länk: Nej", "Syntax: Ja", "Assist: Ja", "Anteck: Ja"};
@@ -176,16 +176,14 @@ void TestSetup::yesNoKeysTakeOnlyExactlyOne()
     LoadSetup();
     QCOMPARE(caption(tool), tool + (yes ? ": Ja" : ": Nej"));
 
-    const AppState &s = state();
-    const int flag = yes ? 1 : 0;
     if (key == "AutoCopyYes")
-        QCOMPARE(s.AutoCopyOn, flag);
+        QCOMPARE(Prefs::AutoCopyYes.get(), yes);
     else if (key == "KonvSweCharYes")
-        QCOMPARE(s.KonvSweCharOn, flag);
+        QCOMPARE(Prefs::KonvSweCharYes.get(), yes);
     else if (key == "SyntaxHelp")
-        QCOMPARE(s.SyntaxHelpOn, flag);
+        QCOMPARE(Prefs::SyntaxHelp.get(), yes);
     else if (key == "AssistanceHelp")
-        QCOMPARE(s.AssistanceHelpOn, flag);
+        QCOMPARE(Prefs::AssistanceHelp.get(), yes);
     else if (key == "ShowReminder")
         QCOMPARE(GlobSetup::instance()->ShowRemind->isChecked(), yes);
     else if (key == "ChkBrokenLinks")
@@ -202,8 +200,8 @@ void TestSetup::keysMatchWithoutRegardToCase()
     store().set("DEFAULT", "autocopyyes", "0");
     store().set("default", "BRYES", "1");
     LoadSetup();
-    QCOMPARE(state().AutoCopyOn, 0);
-    QCOMPARE(state().AutoBrOn, 1);
+    QVERIFY(!Prefs::AutoCopyYes.get());
+    QVERIFY(Prefs::BrYes.get());
     QCOMPARE(store().sections(), QStringList{"DEFAULT"});
 }
 
@@ -215,17 +213,9 @@ void TestSetup::colorsAreReadOnlyWhileColouringIsOn()
     store().set(D, "UseColorTaggs", "0");
     for (const char *key : {"ColorTagg", "ColorRem", "ColorImg", "ColorLink"})
         store().set(D, key, "99");
-    state().ColorTaggValue = 1;
-    state().ColorRemValue = 2;
-    state().ColorImgValue = 3;
-    state().ColorLinkValue = 4;
     LoadSetup();
-    QCOMPARE(state().ColorTaggsOn, 0);
+    QVERIFY(!Prefs::UseColorTaggs.get());
     QVERIFY(!GlobSetup::instance()->UseColorTaggs->isChecked());
-    QCOMPARE(state().ColorTaggValue, 1);
-    QCOMPARE(state().ColorRemValue, 2);
-    QCOMPARE(state().ColorImgValue, 3);
-    QCOMPARE(state().ColorLinkValue, 4);
     QVERIFY(GlobSetup::instance()->ColorTagg->backColor() != 99);
 }
 
@@ -251,9 +241,9 @@ void TestSetup::colorValues()
     store().set(D, "ColorTagg", stored);
     store().set(D, "ColorLink", "255");
     LoadSetup();
-    QCOMPARE(state().ColorTaggValue, value);
+    QCOMPARE(Prefs::ColorTagg.get(), value);
     QCOMPARE(GlobSetup::instance()->ColorTagg->backColor(), value);
-    QCOMPARE(state().ColorLinkValue, 255);
+    QCOMPARE(Prefs::ColorLink.get(), 255);
 }
 
 void TestSetup::unusableValuesFallBackAndTheLoadGoesOn()
@@ -274,8 +264,8 @@ void TestSetup::unusableValuesFallBackAndTheLoadGoesOn()
     store().set(D, "StandKat", env.file("saknas/inte/heller"));
     store().set(D, "DefOpenValuesKeywords", "egna,ord");
     LoadSetup();
-    QCOMPARE(state().ColorTaggValue, 32768);
-    QCOMPARE(state().ColorRemValue, 255);
+    QCOMPARE(Prefs::ColorTagg.get(), 32768);
+    QCOMPARE(Prefs::ColorRem.get(), 255);
     QCOMPARE(caption("Anteck"), QStringLiteral("Anteck: Nej"));   // the last indicator was reached
     QCOMPARE(GlobSetup::instance()->DefOpenValuesKeywords->text(), QStringLiteral("egna,ord"));
     QCOMPARE(GlobSetup::instance()->DefOpenValuesAuthor->text(), QStringLiteral("Anna"));

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/shell/MDIForm1.h"
 #include "core/info/StatusWindows.h"
 #include "documents/ColorCoding.h"
@@ -112,7 +113,7 @@ void TestStatusWindows::colorCodingHidesTheEditorOnlyWhileColouringIsOn()
     QFETCH(int, colorTaggsOn);
     TestEnv env(false);
     fillInstallation();
-    state().ColorTaggsOn = colorTaggsOn;
+    Prefs::UseColorTaggs.set(QString::number(colorTaggsOn ? 1 : 0));
     MainWindowFixture fx;
     Form1 *doc = NewDocument();
     QVERIFY(doc);

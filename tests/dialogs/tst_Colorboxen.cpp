@@ -2,6 +2,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
@@ -246,7 +247,6 @@ void TstColorboxen::readerStartsFromGreyEveryTime()
     QCOMPARE(s.bg, Grey);
     QCOMPARE(s.fore, (QList<int>{Grey, Grey, Grey, Grey}));
     QCOMPARE(s.back, (QList<int>{Grey, Grey, Grey, Grey}));
-    QVERIFY(!state().MoreParts);
 }
 
 void TstColorboxen::readerWithoutDocument()
@@ -574,7 +574,7 @@ void TstColorboxen::writing()
     // The tag is written in the tag colour.
     const int at = int(expected.indexOf(ClassicBody));
     m_form->Text1->select(at + 1, 1);
-    QCOMPARE(m_form->Text1->selColor(), state().ColorTaggValue);
+    QCOMPARE(m_form->Text1->selColor(), Prefs::ColorTagg.get());
     QVERIFY(DocStates()[m_form->Tag].Dirty);
     // Removing old lines and writing the new one is a single change.
     m_form->Text1->undo();
@@ -766,13 +766,13 @@ void TstColorboxen::loadingAColouredDocumentReadsColours()
 
 void TstColorboxen::plainLoadingDoesNotRead()
 {
-    state().ColorTaggsOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("0"));
     LoadDocTextColored(m_form->Tag, ClassicBody);
     QCOMPARE(documentText(), ClassicBody);
     QVERIFY(!Colorboxen::isLoaded());
 
     // Too long to colour: the plain way as well.
-    state().ColorTaggsOn = -1;
+    Prefs::UseColorTaggs.set(QStringLiteral("1"));
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QStringLiteral("10"));
     Form1 *other = NewDocument();
     LoadDocTextColored(other->Tag, ClassicBody);

@@ -13,6 +13,7 @@
 #include "core/base/Dispatcher.h"
 #include "commands/TagCommands.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/shell/MDIForm1.h"
 #include "dialogs/MailLink.h"
@@ -457,7 +458,7 @@ void TstLinkDialogs::refreshMode()
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     const int at = int(expected.indexOf(u"<META"));
     editor()->select(at + 1, 1);
-    QCOMPARE(editor()->selColor(), state().ColorTaggValue);
+    QCOMPARE(editor()->selColor(), Prefs::ColorTagg.get());
 }
 
 // Whatever a message box or another dialog left in DialogAnswer, a link stays a link.
@@ -549,7 +550,7 @@ void TstLinkDialogs::fileFromDisk()
     const QString picture = m_fx->env.writeFile(QStringLiteral("webb/Bilder/Logo.GIF"), "GIF89a");
     AppState &st = state();
     st.WorkDir = work;
-    st.AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     UrlBox::showModeless();
     m_fx->env.dialogs->openResults << picture;
     box()->SSCommand1->click();
@@ -569,7 +570,7 @@ void TstLinkDialogs::fileFromDisk()
 
     // Copying off: nothing copied.
     QFile::remove(work + QStringLiteral("Logo.GIF"));
-    st.AutoCopyOn = 0;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
     UrlBox::showModeless();
     m_fx->env.dialogs->openResults << picture;
     box()->SSCommand1->click();
@@ -656,7 +657,7 @@ void TstLinkDialogs::treeFileLink()
     const QString work = m_fx->env.file(QStringLiteral("arbete/"));
     QDir().mkpath(work);
     state().WorkDir = work;
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().ChosenFile = QStringLiteral("gammal.htm");
     m_fx->env.modal->driver = [&](QDialog *d) {
         auto *u = qobject_cast<UrlBox *>(d);
@@ -747,7 +748,7 @@ void TstLinkDialogs::mailPicture()
     const QString work = m_fx->env.file(QStringLiteral("arbete/"));
     QDir().mkpath(work);
     state().WorkDir = work;
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     PictureRequests::setPicker([&] {
         state().ChosenPath = folder;
         state().ChosenFile = QStringLiteral("Brev.gif");

@@ -10,6 +10,7 @@
 
 #include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/StyleInsert.h"
 #include "dialogs/StyleSheets.h"
@@ -79,9 +80,9 @@ private Q_SLOTS:
         Services::settings().removeSection(Section);
         Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(MarkedText::TextColor));
         AppState &st = state();
-        st.SyntaxHelpOn = 0;
-        st.AssistanceHelpOn = 0;
-        st.AutoBrOn = 0;
+        Prefs::SyntaxHelp.set(QStringLiteral("0"));
+        Prefs::AssistanceHelp.set(QStringLiteral("0"));
+        Prefs::BrYes.set(QStringLiteral("0"));
         env()->dialogs->openResults.clear();
         env()->dialogs->saveResults.clear();
         m_form = m_doc.freshDocument();
@@ -620,7 +621,7 @@ private Q_SLOTS:
         ins->Command2_Click();
         // The attribute stands inside a tag and takes the tag colour.
         editor()->select(3, 1);
-        QCOMPARE(editor()->selColor(), state().ColorTaggValue);
+        QCOMPARE(editor()->selColor(), Prefs::ColorTagg.get());
     }
 
     void writingWithTheTemplateDialogClosed()

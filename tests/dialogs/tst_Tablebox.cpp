@@ -10,6 +10,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
 #include "core/shell/MDIForm1.h"
@@ -460,7 +461,7 @@ void TstTablebox::backgroundPicture()
     const QString work = m_fx->env.file(QStringLiteral("arbete/"));
     QDir().mkpath(work);
     state().WorkDir = work;
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     PictureRequests::setBackgroundPicker([&] {
         if (size < 0)
             return;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/CodeWizard.h"
@@ -512,7 +513,7 @@ void TstTagLibraryDialogs::pictureComesFromThePictureDialog()
     QVERIFY(TestPictures::writeJpeg(pictures.filePath(QStringLiteral("foto.jpg")), 20, 10));
     QVERIFY(TestPictures::writeBytes(pictures.filePath(QStringLiteral("sida.htm")), "<HTML>"));
     state().WorkDir = pictures.path() + QLatin1Char('/');
-    state().AutoCopyOn = 0;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
 
     useLibrary(TestLibrary);
     CodeWizard *w = openWizard(QStringLiteral("a|"));
@@ -588,7 +589,7 @@ void TstTagLibraryDialogs::soundFile()
     CodeWizard *w = openWizard();
     w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<EMBED>")));
     state().WorkDir = work;
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     FakeFileDialogs *dialogs = m_doc.env()->dialogs;
     dialogs->openResults << source << std::nullopt;
     w->SubAttribs_Click(0, QStringLiteral("(ljudfil)"));
@@ -649,9 +650,7 @@ void TstTagLibraryDialogs::writesIntoTheActiveDocument()
     Form1 *third = m_doc.freshDocument();
     QVERIFY(third);
     MarkedText::setUp(third->Text1, QStringLiteral("b|"));
-    state().ClosingAllNoSave = true;
-    QVERIFY(MainWindowFixture::closeDoc(second));
-    state().ClosingAllNoSave = false;
+    QVERIFY(MainWindowFixture::closeDoc(second, UnsavedChanges::Discard));
     MainWindowFixture::activate(third);
     QCOMPARE(ActiveDocument(), third);
     w->Command1_Click();

@@ -10,6 +10,7 @@
 #include "core/shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/base/Dispatcher.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/MailLink.h"
 #include "dialogs/MapBox.h"
@@ -92,7 +93,7 @@ void TstWindowRequests::init()
     s.set(u"Default"_s, u"RegMailLink"_s, u"a@b.se"_s);
     s.set(u"Default"_s, u"MyMailText"_s, u"Skriv till oss"_s);
     state().WorkDir = m_pics.path() + u'/';
-    state().AutoCopyOn = 0;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
     // No folder chosen in a file dialog carries over from the previous case.
     auto dialogs = std::make_unique<FakeFileDialogs>();
     m_doc.env()->dialogs = dialogs.get();
@@ -143,7 +144,7 @@ void TstWindowRequests::mailLinkPictureFromThePicker()
     QFETCH(QString, written);
     QFile::remove(m_work.filePath(u"Brev.gif"_s));
     state().WorkDir = m_work.path() + u'/';
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     QString title;
     QString use;
     m_doc.env()->modal->driver = [&](QDialog *d) {

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/CodeWizard.h"
 #include "dialogs/Colorboxen.h"
@@ -107,7 +108,7 @@ void TstWritingWindows::init()
     m_prompts = m_doc.freshState();
     state().ActivateEnabled = true;
     state().WorkDir = m_files.path() + u'/';
-    state().AutoCopyOn = 0;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
     Services::settings().set(u"Default"_s, u"RegMailLink"_s, u"a@b.se"_s);
     // A page never saved works in this folder, where the pictures and sounds are.
     Services::settings().set(u"Default"_s, u"StandKat"_s, m_files.path() + u'/');
@@ -144,11 +145,9 @@ Form1 *TstWritingWindows::newPage()
 // Closes every document the way the user does, changes unsaved.
 void TstWritingWindows::closeAll()
 {
-    state().ClosingAllNoSave = true;
     while (Form1 *f = ActiveDocument())
-        if (!MainWindowFixture::closeDoc(f))
+        if (!MainWindowFixture::closeDoc(f, UnsavedChanges::Discard))
             break;
-    state().ClosingAllNoSave = false;
 }
 
 QList<WritingWindow> TstWritingWindows::windows()
@@ -296,7 +295,7 @@ void TstWritingWindows::writesIntoTheActiveDocument()
 // "Infoga färger" writes into the one the user is in.
 void TstWritingWindows::pageColoursReadAfterALoadWriteIntoTheActiveDocument()
 {
-    state().ColorTaggsOn = -1;
+    Prefs::UseColorTaggs.set(QStringLiteral("1"));
     Form1 *mine = newPage();
     QVERIFY(mine);
     const QString coloured = m_files.filePath(u"farg.htm"_s);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
@@ -174,7 +175,7 @@ void TstColorCoding::limitBoundary()
     Form1 *f = loadDoc(text);
     QCOMPARE(f->Text1->toRawText(), text);
     if (text.size() > 1)
-        QCOMPARE(colourAt(f->Text1, 1) == state().ColorTaggValue, coloured);
+        QCOMPARE(colourAt(f->Text1, 1) == Prefs::ColorTagg.get(), coloured);
 }
 
 void TstColorCoding::limitSetting_data()
@@ -216,7 +217,7 @@ void TstColorCoding::loadLeavesDocumentUnedited()
 
 void TstColorCoding::loadPlainWhenColouringOff()
 {
-    state().ColorTaggsOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("0"));
     Form1 *f = loadDoc(QStringLiteral("<b>x</b>"));
     QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b>x</b>"));
     QVERIFY(!colourMask(f->Text1).contains(QLatin1Char('T')));
@@ -346,9 +347,9 @@ void TstColorCoding::insertPlainAboveLimit()
 
 void TstColorCoding::updateColorCoding()
 {
-    state().ColorTaggsOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("0"));
     Form1 *f = loadDoc(QStringLiteral("<p>ett <b>två</b></p>"));
-    state().ColorTaggsOn = -1;
+    Prefs::UseColorTaggs.set(QStringLiteral("1"));
     MarkAllOccurrences(f->Text1, QStringLiteral("ett"), 255, 0, 1);
     QVERIFY(underlinedAt(f->Text1, 3));
     m_prompts->expect(QStringLiteral("bildmarkeringar"), Answer::Yes, QStringLiteral("Viktigt"));
@@ -477,7 +478,7 @@ void TstColorCoding::updateKeepsTheUndoHistory()
 
 void TstColorCoding::updateRefusedWhenOff()
 {
-    state().ColorTaggsOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("0"));
     loadDoc(QStringLiteral("<b>x</b>"));
     m_prompts->expect(QStringLiteral("deaktiverad"), Answer::OK, QStringLiteral("Uppdatera färgkodning"));
     UpdateColorCoding();
@@ -488,9 +489,9 @@ void TstColorCoding::updateRefusedWhenOff()
 
 void TstColorCoding::updateAnsweredNo()
 {
-    state().ColorTaggsOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("0"));
     Form1 *f = loadDoc(QStringLiteral("<b>x</b>"));
-    state().ColorTaggsOn = -1;
+    Prefs::UseColorTaggs.set(QStringLiteral("1"));
     m_prompts->expect(QStringLiteral("bildmarkeringar"), Answer::No);
     UpdateColorCoding();
     QCOMPARE(state().DialogAnswer, int(Answer::No));
@@ -594,13 +595,12 @@ void TstColorCoding::setters_data()
     QTest::addColumn<int>("setter");
     QTest::addColumn<int>("colour");
     QTest::addColumn<int>("inTag");   // -1 unchanged
-    const AppState st;
-    QTest::newRow("SetColorTagg") << 0 << st.ColorTaggValue << 1;
-    QTest::newRow("SetColorLink") << 1 << st.ColorLinkValue << 1;
-    QTest::newRow("SetColorImg") << 2 << st.ColorImgValue << 1;
+    QTest::newRow("SetColorTagg") << 0 << Prefs::ColorTagg.fallback << 1;
+    QTest::newRow("SetColorLink") << 1 << Prefs::ColorLink.fallback << 1;
+    QTest::newRow("SetColorImg") << 2 << Prefs::ColorImg.fallback << 1;
     QTest::newRow("SetColorText") << 3 << TextColor << 0;
-    QTest::newRow("SetColorRem") << 4 << st.ColorRemValue << -1;
-    QTest::newRow("SetColorRem2") << 5 << st.ColorRemValue << -1;
+    QTest::newRow("SetColorRem") << 4 << Prefs::ColorRem.fallback << -1;
+    QTest::newRow("SetColorRem2") << 5 << Prefs::ColorRem.fallback << -1;
     QTest::newRow("SetColorBlack") << 6 << 0 << -1;
 }
 
@@ -637,7 +637,7 @@ void TstColorCoding::settersDoNothingWhenOff()
 {
     loadDoc(QString());
     SetColorText();
-    state().ColorTaggsOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("0"));
     state().InTag = false;
     for (int s = 0; s <= 6; ++s)
         callSetter(s);

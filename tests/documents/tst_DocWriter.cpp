@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
@@ -106,11 +107,10 @@ void TstDocWriter::init()
     s.removeKey(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"));
     s.set(QStringLiteral("Default"), QStringLiteral("ColorText"), QString::number(TextColor));
     s.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("0"));
-    AppState &st = state();
-    st.SyntaxHelpOn = 0;
-    st.AssistanceHelpOn = 0;
-    st.AutoBrOn = 0;
-    st.KonvSweCharOn = 0;
+    Prefs::SyntaxHelp.set(QStringLiteral("0"));
+    Prefs::AssistanceHelp.set(QStringLiteral("0"));
+    Prefs::BrYes.set(QStringLiteral("0"));
+    Prefs::KonvSweCharYes.set(QStringLiteral("0"));
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);
 }
@@ -172,7 +172,7 @@ void TstDocWriter::everyWrite_data()
     };
     const auto keys = [](const QString &notation, int autoBr = 0) {
         return WriteAction([=](DocWriter &w) {
-            state().AutoBrOn = autoBr;
+            Prefs::BrYes.set(QString::number(autoBr));
             if (!w.keys(notation))
                 return QStringLiteral("refused");
             return QString();
@@ -264,7 +264,7 @@ void TstDocWriter::everyWrite()
     // What a careless writer leaves behind: typing in the tag colour inside a tag.
     AppState &st = state();
     if (ed->selLength() == 0)
-        ed->setSelColor(st.ColorTaggValue);
+        ed->setSelColor(Prefs::ColorTagg.get());
     st.InTag = true;
 
     std::optional<DocWriter> w = DocWriter::forActive();
@@ -302,9 +302,9 @@ void TstDocWriter::writtenPiecesMatchTheirMask()
 void TstDocWriter::colouringOff()
 {
     AppState &st = state();
-    st.ColorTaggsOn = 0;
+    Prefs::UseColorTaggs.set(QStringLiteral("0"));
     setUp(editor(), QStringLiteral("ab|"));
-    editor()->setSelColor(st.ColorLinkValue);
+    editor()->setSelColor(Prefs::ColorLink.get());
     st.InTag = true;
     std::optional<DocWriter> w = DocWriter::forActive();
     QVERIFY(w);
@@ -358,13 +358,12 @@ void TstDocWriter::downFollowsScreenLinesInsideAStep()
 
 void TstDocWriter::writesIntoItsOwnDocument()
 {
-    AppState &st = state();
     QPointer<Form1> own = m_form;
     // The user moves on to another document while the dialog stays open.
     Form1 *other = m_doc.freshDocument();
     QVERIFY(other && other != own);
-    other->Text1->setSelColor(st.ColorLinkValue);
-    st.AutoBrOn = 1;
+    other->Text1->setSelColor(Prefs::ColorLink.get());
+    Prefs::BrYes.set(QStringLiteral("1"));
 
     std::optional<DocWriter> w = DocWriter::forDocument(own);
     QVERIFY(w);
@@ -372,7 +371,7 @@ void TstDocWriter::writesIntoItsOwnDocument()
         DocWriter::Step step(*w);
         // The colour setters colour the document being written.
         SetColorImg();
-        QCOMPARE(own->Text1->typingColor(), st.ColorImgValue);
+        QCOMPARE(own->Text1->typingColor(), Prefs::ColorImg.get());
         w->write(PieceRole::Tag, QStringLiteral("<P>"));
         // Enter goes through that document's own key handling, whose
         // automatic "<BR>" is coloured there too.
@@ -383,10 +382,10 @@ void TstDocWriter::writesIntoItsOwnDocument()
     QCOMPARE(colourMask(own->Text1), QStringLiteral("TTTTTTT."));
     QCOMPARE(own->Text1->typingColor(), TextColor);
     QCOMPARE(other->Text1->text(), QString());
-    QCOMPARE(other->Text1->typingColor(), st.ColorLinkValue);
+    QCOMPARE(other->Text1->typingColor(), Prefs::ColorLink.get());
     // Outside a write the setters colour the active document, as before.
     SetColorTagg();
-    QCOMPARE(other->Text1->typingColor(), st.ColorTaggValue);
+    QCOMPARE(other->Text1->typingColor(), Prefs::ColorTagg.get());
     QCOMPARE(own->Text1->typingColor(), TextColor);
 }
 
@@ -409,13 +408,12 @@ void TstDocWriter::documentClosedUnderTheWriter()
     QPointer<Form1> own = m_form;
     Form1 *other = m_doc.freshDocument();
     QVERIFY(other);
-    other->Text1->setSelColor(st.ColorLinkValue);
+    other->Text1->setSelColor(Prefs::ColorLink.get());
     std::optional<DocWriter> w = DocWriter::forDocument(own);
     QVERIFY(w);
     {
         DocWriter::Step step(*w);
         w->write(PieceRole::Tag, QStringLiteral("<P>"));
-        st.ClosingAllNoSave = true;
         delete own->subWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!own);
@@ -429,7 +427,7 @@ void TstDocWriter::documentClosedUnderTheWriter()
     }
     QVERIFY(!st.InTag);
     QCOMPARE(other->Text1->text(), QString());
-    QCOMPARE(other->Text1->typingColor(), st.ColorLinkValue);
+    QCOMPARE(other->Text1->typingColor(), Prefs::ColorLink.get());
     // The next write into the other document is a step of its own.
     std::optional<DocWriter> next = DocWriter::forActive();
     QVERIFY(next);

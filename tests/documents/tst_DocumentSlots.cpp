@@ -358,9 +358,7 @@ void TestDocumentSlots::closeAllDocuments()
     // Closing all without saving asks nothing.
     Form1 *c = NewDocument();
     MainWindowWithEnv::type(c, QStringLiteral("x"));
-    state().ClosingAllNoSave = true;
-    QVERIFY(MainWindowWithEnv::closeDoc(c));
-    state().ClosingAllNoSave = false;
+    QVERIFY(MainWindowWithEnv::closeDoc(c, UnsavedChanges::Discard));
     QVERIFY(!AnyDocumentsLeft());
 
     // The shut-down's close: no close-all question, each changed document asks.
@@ -415,13 +413,13 @@ void TestDocumentSlots::statusBandForgetsTheLastDocument()
     QTest::keyClick(b->Text1, Qt::Key_Up);
     QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 6 / 7"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
-    state().ClosingAllNoSave = true;   // no save questions
+    // No save questions.
     if (allAtOnce) {
-        QVERIFY(CloseDocumentWindows());
+        QVERIFY(CloseDocumentWindows(UnsavedChanges::Discard));
     } else {
-        QVERIFY(MainWindowFixture::closeDoc(b));
+        QVERIFY(MainWindowFixture::closeDoc(b, UnsavedChanges::Discard));
         QVERIFY(AnyDocumentsLeft());
-        QVERIFY(MainWindowFixture::closeDoc(a));
+        QVERIFY(MainWindowFixture::closeDoc(a, UnsavedChanges::Discard));
     }
     QVERIFY(!AnyDocumentsLeft());
     CommandTool *edited = fx.statusTool(QStringLiteral("DocRed"));

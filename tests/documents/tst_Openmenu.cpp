@@ -109,7 +109,6 @@ void tst_Openmenu::cleanup()
 {
     if (!m_env)
         return;
-    state().ClosingAllNoSave = true;
     MDIForm1::destroyInstance();
     ResetDocumentSlots();
     delete m_env;

@@ -169,7 +169,6 @@ void TstStamps::caretAndSelectionStay()
     setMarked(ed, before);
     UpdateCreatedStamp(m_form);
     QCOMPARE(marked(ed), expand(after));
-    QVERIFY(!state().MoreParts);
 }
 
 void TstStamps::rewriteIsOneCommentColouredUndoStep()

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/help/Assistant.h"
 #include "core/help/HelpViewer.h"
 #include "documents/ColorCoding.h"
@@ -93,8 +94,8 @@ void TstSyntaxHelp::cleanup()
 Form1 *TstSyntaxHelp::openDocument()
 {
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("1"));
-    state().SyntaxHelpOn = 1;
-    state().AssistanceHelpOn = 0;
+    Prefs::SyntaxHelp.set(QStringLiteral("1"));
+    Prefs::AssistanceHelp.set(QStringLiteral("0"));
     Form1 *f = m_doc.freshDocument();
     f->subWindow()->resize(700, 500);
     QCoreApplication::processEvents();
@@ -372,7 +373,7 @@ void TstSyntaxHelp::helpOnSelectedText()
 void TstSyntaxHelp::tagFamilyTip()
 {
     Form1 *f = openDocument();
-    state().AssistanceHelpOn = 1;
+    Prefs::AssistanceHelp.set(QStringLiteral("1"));
     typeText(f->Text1, QStringLiteral("<table> "));
     QVERIFY(!frmAssist::existing() || frmAssist::existing()->helpKeyword().isEmpty());
     typeText(f->Text1, QStringLiteral("x <table "));

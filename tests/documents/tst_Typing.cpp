@@ -2,6 +2,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/HtmlAttrib.h"
@@ -104,11 +105,10 @@ void TstTyping::init()
         s.removeKey(QStringLiteral("Default"), QString::fromLatin1(key));
     s.set(QStringLiteral("Default"), QStringLiteral("ColorText"), QString::number(TextColor));
     s.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("1"));
-    AppState &st = state();
-    st.SyntaxHelpOn = 1;
-    st.AssistanceHelpOn = 0;
-    st.AutoBrOn = 0;
-    st.KonvSweCharOn = 0;
+    Prefs::SyntaxHelp.set(QStringLiteral("1"));
+    Prefs::AssistanceHelp.set(QStringLiteral("0"));
+    Prefs::BrYes.set(QStringLiteral("0"));
+    Prefs::KonvSweCharYes.set(QStringLiteral("0"));
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);
     QGuiApplication::clipboard()->clear();
@@ -189,7 +189,7 @@ void TstTyping::endTagNeedsSettings()
         Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"));
     else
         Services::settings().set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), addStop);
-    state().SyntaxHelpOn = syntaxHelp;
+    Prefs::SyntaxHelp.set(QString::number(syntaxHelp));
     typeText(editor(), QStringLiteral("<table>"));
     QCOMPARE(editor()->toRawText(), QStringLiteral("<table>"));
 }
@@ -228,19 +228,19 @@ void TstTyping::swedishLetters()
 {
     QFETCH(int, convert);
     QFETCH(QString, text);
-    state().KonvSweCharOn = convert;
+    Prefs::KonvSweCharYes.set(QString::number(convert));
     typeText(editor(), QStringLiteral("åäöÅÄÖe"));
     QCOMPARE(editor()->toRawText(), text);
 }
 
 void TstTyping::swedishLettersFromInputMethod()
 {
-    state().KonvSweCharOn = 1;
+    Prefs::KonvSweCharYes.set(QStringLiteral("1"));
     editor()->setFocus();
     commitText(editor(), QStringLiteral("<b>"));
     commitText(editor(), QStringLiteral("ö"));
     QCOMPARE(editor()->toRawText(), QStringLiteral("<b>&ouml;</b>"));
-    state().KonvSweCharOn = 0;
+    Prefs::KonvSweCharYes.set(QStringLiteral("0"));
     commitText(editor(), QStringLiteral("å"));
     QCOMPARE(editor()->toRawText(), QStringLiteral("<b>&ouml;å</b>"));
     QCOMPARE(colourMask(editor()), QStringLiteral(".T.........TT."));
@@ -265,7 +265,7 @@ void TstTyping::modifiedEnter()
     QFETCH(int, modifiers);
     QFETCH(int, autoBr);
     QFETCH(QString, text);
-    state().AutoBrOn = autoBr;
+    Prefs::BrYes.set(QString::number(autoBr));
     typeText(editor(), QStringLiteral("a"));
     QTest::keyClick(editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!state().InTag);
@@ -298,7 +298,7 @@ void TstTyping::homeAndEndTypeInTextColour()
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
         typeText(editor(), QStringLiteral("<b"));
         QVERIFY(state().InTag);
-        QCOMPARE(editor()->typingColor(), state().ColorTaggValue);
+        QCOMPARE(editor()->typingColor(), Prefs::ColorTagg.get());
         QTest::keyClick(editor(), key);
         QCOMPARE(editor()->typingColor(), TextColor);
         QVERIFY(!state().InTag);
@@ -410,7 +410,7 @@ void TstTyping::copyAndCut()
 void TstTyping::pasteColoursTags()
 {
     LoadDocTextColored(m_form->Tag, QStringLiteral("ab"));
-    state().ColorTaggsOn = 0;   // pasted tags are coloured even then
+    Prefs::UseColorTaggs.set(QStringLiteral("0"));   // pasted tags are coloured even then
     editor()->setSelStart(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("<b>x</b>\r\n<img src=y>"));
     QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);

@@ -15,6 +15,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
 #include "core/settings/GlobSetup.h"
@@ -152,7 +153,7 @@ void TstPictureDialogs::init()
     Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
     Services::settings().set(u"Default"_s, u"PhotoEdit"_s, QString());
     state().WorkDir = pictures() + u'/';
-    state().AutoCopyOn = 0;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
     m_doc.env()->launcher->calls.clear();
     m_doc.env()->launcher->opened.clear();
     m_form = m_doc.freshDocument();
@@ -616,7 +617,7 @@ void TstPictureDialogs::backgroundTool()
     data.append(QByteArray(bytes - data.size(), '\0'));
     QVERIFY(TestPictures::writeBytes(folder + u"/Prov.gif"_s, data));
     state().WorkDir = m_work.path() + u'/';
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
 
     MarkedText::setUp(ed(), u"<BODY>\n|"_s);
     QString title;
@@ -730,7 +731,7 @@ void TstPictureDialogs::multiCopyFollowsAutomaticCopying()
     QTemporaryDir work;
     QVERIFY(work.isValid());
     state().WorkDir = work.path() + u'/';
-    state().AutoCopyOn = autoCopy;
+    Prefs::AutoCopyYes.set(QString::number(autoCopy));
     MarkedText::setUp(ed(), u"|"_s);
     MarkedText::run(u"Flera bilder"_s);
     FileSelectBox *b = FileSelectBox::existing();

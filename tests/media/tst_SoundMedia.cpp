@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/settings/GlobSetup.h"
 #include "documents/Form1.h"
@@ -158,7 +159,7 @@ void TstSoundMedia::init()
     Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
     Services::settings().set(u"Default"_s, u"PhotoEdit"_s, QString());
     state().WorkDir = sounds() + u'/';
-    state().AutoCopyOn = 0;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
     m_doc.env()->sound->device = true;
     m_doc.env()->launcher->calls.clear();
     m_player->played.clear();
@@ -392,7 +393,7 @@ void TstSoundMedia::ljudboxCopiesIntoTheWorkingFolder()
     Ljudbox *b = openTool(u"WAV-fil"_s);
     QVERIFY(b);
     state().WorkDir = m_work.path() + u'/';
-    state().AutoCopyOn = 1;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
     QVERIFY(b->Dir1->selectFile(u"fagel.wav"_s));
     b->Command3D3->click();
     QCOMPARE(QFileInfo(m_work.filePath(u"fagel.wav"_s)).size(), 1024);

@@ -15,6 +15,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/settings/Setup.h"
 #include "documents/Documents.h"
@@ -142,9 +143,9 @@ private Q_SLOTS:
         SettingsStore &s = Services::settings();
         s.set(u"Default"_s, u"ColorText"_s, QString::number(TextColor));
         s.removeKey(u"Default"_s, u"MaxKbColorText"_s);
-        state().ColorTaggsOn = -1;
-        state().SyntaxHelpOn = 0;
-        state().AssistanceHelpOn = 0;
+        Prefs::UseColorTaggs.set(QStringLiteral("1"));
+        Prefs::SyntaxHelp.set(QStringLiteral("0"));
+        Prefs::AssistanceHelp.set(QStringLiteral("0"));
         m_folder = m_fx->env.root() + u"/filer"_s;
         write(m_folder + u"/Index.HTM"_s, "<a href=\"page.html\">p</a>");
         write(m_folder + u"/page.html"_s, QByteArray(40000, 'x'));
@@ -165,9 +166,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        state().ClosingAllNoSave = true;
         m_fx.reset();
-        state().ClosingAllNoSave = false;
     }
 
     // Seven groups in their order; a file goes by its last suffix, shown as
@@ -327,7 +326,7 @@ private Q_SLOTS:
         const QString work = m_fx->env.root() + u"/arbete/"_s;
         QDir().mkpath(work);
         state().WorkDir = work;
-        state().AutoCopyOn = 1;
+        Prefs::AutoCopyYes.set(QStringLiteral("1"));
         click(node);
         prompts()->expect(u"Infoga vald filtyp i dokumentet där markören är placerad?"_s, Answer::Yes,
                           u"Infoga filtyp i dokument"_s);
@@ -414,7 +413,7 @@ private Q_SLOTS:
         const QString work = m_fx->env.root() + u"/dragarbete/"_s;
         QVERIFY(QDir().mkpath(work));
         state().WorkDir = work;
-        state().AutoCopyOn = autoCopy ? 1 : 0;
+        Prefs::AutoCopyYes.set(autoCopy ? QStringLiteral("1") : QStringLiteral("0"));
         click(node);
         QVERIFY(page()->dragArmed());
         QStringList copiedBeforeTheDrop;
@@ -643,7 +642,7 @@ private Q_SLOTS:
         const QString work = m_fx->env.root() + u"/arbete/"_s;
         QVERIFY(QDir().mkpath(work));
         state().WorkDir = work;
-        state().AutoCopyOn = 1;
+        Prefs::AutoCopyYes.set(QStringLiteral("1"));
         click(u"Knapp.GIF"_s);
         QVERIFY(page()->Command35->isEnabled());
         UrlBox::Request request = UrlBox::Request::None;

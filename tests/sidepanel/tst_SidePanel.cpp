@@ -111,11 +111,6 @@ private Q_SLOTS:
         registerSidePanelCommands();
     }
 
-    void cleanup()
-    {
-        state().ClosingAllNoSave = true;
-    }
-
     void pageToolsShowOnePage_data()
     {
         QTest::addColumn<QString>("tool");

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -33,6 +34,12 @@ void DocumentCase::stop()
 FakePrompts *DocumentCase::freshState()
 {
     AppState::reset();
+    // The preferences a test switches start at their defaults again.
+    for (const auto *pref : {&Prefs::UseColorTaggs, &Prefs::AutoCopyYes, &Prefs::BrYes, &Prefs::KonvSweCharYes,
+                             &Prefs::SyntaxHelp, &Prefs::AssistanceHelp})
+        Services::settings().removeKey(pref->sectionName(), pref->keyName());
+    for (const auto *pref : {&Prefs::ColorTagg, &Prefs::ColorRem, &Prefs::ColorImg, &Prefs::ColorLink})
+        Services::settings().removeKey(pref->sectionName(), pref->keyName());
     auto prompts = std::make_unique<FakePrompts>();
     m_prompts = prompts.get();
     Services::setPrompts(std::move(prompts));
@@ -53,7 +60,6 @@ void DocumentCase::closeDocuments()
 {
     if (m_env)
         m_env->modal->driver = nullptr;
-    state().ClosingAllNoSave = true;
     qDeleteAll(MDIForm1::instance()->mdiArea->subWindowList());
     ResetDocumentSlots();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -61,7 +67,8 @@ void DocumentCase::closeDocuments()
 
 QString colourMask(RichEdit *ed, int textColour)
 {
-    const AppState &st = state();
+    const int tag = Prefs::ColorTagg.get(), link = Prefs::ColorLink.get(), img = Prefs::ColorImg.get(),
+              rem = Prefs::ColorRem.get();
     QString mask;
     const int n = ed->textLength();
     QTextCursor c(ed->document());
@@ -69,13 +76,13 @@ QString colourMask(RichEdit *ed, int textColour)
         c.setPosition(i + 1);
         const QBrush b = c.charFormat().foreground();
         const int col = b.style() == Qt::NoBrush ? 0 : RichEdit::toColorNumber(b.color());
-        if (col == st.ColorTaggValue)
+        if (col == tag)
             mask += QLatin1Char('T');
-        else if (col == st.ColorLinkValue)
+        else if (col == link)
             mask += QLatin1Char('L');
-        else if (col == st.ColorImgValue)
+        else if (col == img)
             mask += QLatin1Char('I');
-        else if (col == st.ColorRemValue)
+        else if (col == rem)
             mask += QLatin1Char('R');
         else if (col == textColour)
             mask += QLatin1Char('.');

@@ -41,13 +41,10 @@ MainWindowFixture::MainWindowFixture(const Options &options)
 
 MainWindowFixture::~MainWindowFixture()
 {
-    // The documents go without questions; the flag is the test's again afterwards.
-    const bool noSave = state().ClosingAllNoSave;
-    state().ClosingAllNoSave = true;
+    // The documents go without questions.
     MDIForm1::destroyInstance();
     ResetDocumentSlots();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    state().ClosingAllNoSave = noSave;
 }
 
 CommandBar *MainWindowFixture::bar() const
@@ -87,9 +84,9 @@ QStringList MainWindowFixture::pressedTips() const
     return out;
 }
 
-bool MainWindowFixture::closeDoc(Form1 *f)
+bool MainWindowFixture::closeDoc(Form1 *f, UnsavedChanges changes)
 {
-    const bool closed = f->subWindow()->close();
+    const bool closed = CloseDocumentWindow(f, changes);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return closed;
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "TestEnv.h"
+#include "documents/Documents.h"
 
 class CommandBand;
 class CommandBar;
@@ -47,7 +48,7 @@ public:
     QStringList pressedTips() const;
 
     // Closes a document window the way the user does; true when it closed.
-    static bool closeDoc(Form1 *f);
+    static bool closeDoc(Form1 *f, UnsavedChanges changes = UnsavedChanges::Ask);
     // Makes the window the active one.
     static void activate(Form1 *f);
     // Puts text at the end of the document as typing does.

@@ -14,29 +14,12 @@ struct AppState {
     QString WorkDir;            // the working folder, with its trailing "/"
     QString OwnerName;          // the user's name
 
-    // Tokenizer end flags.
-    bool MoreParts = true;
-    bool MorePathParts = true;
-
     // Start-up and window activation.
     bool SetupReady = false;
     bool ActivateEnabled = false;
-    bool ClosingAllNoSave = false;
     bool FontCombosReady = false;
     // The settings were reset this session: the exit writes no old layout or placement back.
     bool SetupWasReset = false;
-
-    // General preferences, set only by LoadSetup.
-    int AutoCopyOn = 1;
-    int ColorTaggsOn = -1;
-    int ColorTaggValue = 32768;
-    int ColorRemValue = 255;
-    int ColorImgValue = 8388736;
-    int ColorLinkValue = 8388608;
-    int AutoBrOn = 0;
-    int KonvSweCharOn = 0;
-    int SyntaxHelpOn = 1;
-    int AssistanceHelpOn = 1;
 
     // Find and replace.
     QString SearchText;
@@ -50,7 +33,6 @@ struct AppState {
     QString HintBuf;
     QString LastTypedTag;
     bool HelpPaneShown = false;
-    bool CreatingNewPage = false;
     bool InTag = false;
 
     // Requests between dialogs. Who asks a modal dialog for something says so

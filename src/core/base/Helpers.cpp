@@ -38,10 +38,10 @@ QString takeNextPart(QString &text, const QString &delimiter, bool &moreFlag)
 QString folderOf(const QString &copy, QString &lastPart)
 {
     QString rest = copy;
-    state().MorePathParts = true;
+    bool more = true;
     lastPart.clear();
-    while (state().MorePathParts)
-        lastPart = GetNextPathPart(rest, QStringLiteral("/"));
+    while (more)
+        lastPart = GetNextPathPart(rest, QStringLiteral("/"), more);
     return copy.left(copy.size() - lastPart.size());
 }
 
@@ -73,19 +73,19 @@ bool isPlainFileName(const QString &name)
     return true;
 }
 
-QString GetNextPart(QString &text, const QString &delimiter)
+QString GetNextPart(QString &text, const QString &delimiter, bool &more)
 {
-    return takeNextPart(text, delimiter, state().MoreParts);
+    return takeNextPart(text, delimiter, more);
 }
 
-QString GetNextPart2(QString &text, const QString &delimiter)
+QString GetNextPart2(QString &text, const QString &delimiter, bool &more)
 {
-    return takeNextPart(text, delimiter, state().MoreParts);
+    return takeNextPart(text, delimiter, more);
 }
 
-QString GetNextPathPart(QString &text, const QString &delimiter)
+QString GetNextPathPart(QString &text, const QString &delimiter, bool &more)
 {
-    return takeNextPart(text, delimiter, state().MorePathParts);
+    return takeNextPart(text, delimiter, more);
 }
 
 QString folderPart(const QString &path)

@@ -9,10 +9,11 @@
 
 // Tokenizers: the text before the first delimiter; the text keeps what
 // follows. No delimiter left: the whole text, the text becomes empty and the
-// end flag (state().MoreParts / MorePathParts) turns false. They never set it true.
-QString GetNextPart(QString &text, const QString &delimiter);
-QString GetNextPart2(QString &text, const QString &delimiter);
-QString GetNextPathPart(QString &text, const QString &delimiter);
+// caller's end flag more turns false. They never set it true: a caller sets
+// it before its loop and loops while it holds.
+QString GetNextPart(QString &text, const QString &delimiter, bool &more);
+QString GetNextPart2(QString &text, const QString &delimiter, bool &more);
+QString GetNextPathPart(QString &text, const QString &delimiter, bool &more);
 
 // The folder part with its trailing "/" (empty without a "/") and the
 // file-name part of a path. They change nothing else: use these unless the

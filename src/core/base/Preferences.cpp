@@ -71,4 +71,9 @@ std::optional<bool> parseNumberOne(const QString &text)
     return ok && v == 1;
 }
 
+std::optional<QString> parseText(const QString &text)
+{
+    return text;
+}
+
 } // namespace PrefRules

@@ -59,6 +59,8 @@ std::optional<int> parseColorNumber(const QString &text);
 std::optional<bool> parseExactOne(const QString &text);
 // Yes for the whole number 1 (" 1", "01"); any other text is no.
 std::optional<bool> parseNumberOne(const QString &text);
+// The text as it is stored.
+std::optional<QString> parseText(const QString &text);
 } // namespace PrefRules
 
 // A folder preference whose default is a folder of the installation: it
@@ -98,6 +100,24 @@ inline constexpr Pref<bool> AddStopTaggs{DefaultSectionName, "AddStopTaggs", fal
 // Checks run when a document is saved: links and the code.
 inline constexpr Pref<bool> ChkBrokenLinks{DefaultSectionName, "ChkBrokenLinks", false, PrefRules::parseExactOne};
 inline constexpr Pref<bool> ChkCodeYes{DefaultSectionName, "ChkCodeYes", false, PrefRules::parseExactOne};
+// Tag colour coding of the documents, and the colours of its four kinds of tag.
+inline constexpr Pref<bool> UseColorTaggs{DefaultSectionName, "UseColorTaggs", true, PrefRules::parseExactOne};
+inline constexpr Pref<int> ColorTagg{DefaultSectionName, "ColorTagg", 32768, PrefRules::parseColorNumber};
+inline constexpr Pref<int> ColorRem{DefaultSectionName, "ColorRem", 255, PrefRules::parseColorNumber};
+inline constexpr Pref<int> ColorImg{DefaultSectionName, "ColorImg", 8388736, PrefRules::parseColorNumber};
+inline constexpr Pref<int> ColorLink{DefaultSectionName, "ColorLink", 8388608, PrefRules::parseColorNumber};
+// Files picked from elsewhere are copied into the working folder.
+inline constexpr Pref<bool> AutoCopyYes{DefaultSectionName, "AutoCopyYes", true, PrefRules::parseExactOne};
+// Typing: Enter writes a line break tag; Swedish letters are written as entities.
+inline constexpr Pref<bool> BrYes{DefaultSectionName, "BrYes", false, PrefRules::parseExactOne};
+inline constexpr Pref<bool> KonvSweCharYes{DefaultSectionName, "KonvSweCharYes", false, PrefRules::parseExactOne};
+// The syntax-help line and the typing assistance of the document windows.
+inline constexpr Pref<bool> SyntaxHelp{DefaultSectionName, "SyntaxHelp", true, PrefRules::parseExactOne};
+inline constexpr Pref<bool> AssistanceHelp{DefaultSectionName, "AssistanceHelp", true, PrefRules::parseExactOne};
+// Look for notes of the day at start-up.
+inline constexpr Pref<bool> ShowReminder{DefaultSectionName, "ShowReminder", true, PrefRules::parseExactOne};
+// The program of the browser chosen for previews; empty when none is.
+inline const Pref<QString> PathNS{DefaultSectionName, "PathNS", {}, PrefRules::parseText};
 // The working folder of documents never saved. The settings load puts the
 // default folder in when the stored text is empty or missing.
 inline constexpr FolderPref StandKat{DefaultSectionName, "StandKat", "nyafiler"};

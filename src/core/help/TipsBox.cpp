@@ -195,6 +195,7 @@ void TipsBox::chkLoadTipsAtStartup_Click()
     if (chkLoadTipsAtStartup->isChecked())
         return;
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("ShowTip"), QStringLiteral("0"));
-    if (GlobSetup *setup = GlobSetup::instance(); setup && setup->TipsNo)
+    // An open settings window shows the change; a later one reads it from the store.
+    if (GlobSetup *setup = GlobSetup::existing(); setup && setup->TipsNo)
         setup->TipsNo->setChecked(true);
 }

@@ -6,13 +6,14 @@
 #include <cstdio>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/base/Helpers.h"
 #include "core/info/StatusWindows.h"
 
 void CopyToWorkDir(const QString &sourceFolder, const QString &fileName)
 {
     AppState &s = state();
-    if (s.WorkDir.isEmpty() || s.AutoCopyOn != 1)
+    if (s.WorkDir.isEmpty() || !Prefs::AutoCopyYes.get())
         return;
     const QString source = joinPath(sourceFolder, fileName);
     const QString target = joinPath(s.WorkDir, fileName);

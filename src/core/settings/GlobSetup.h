@@ -21,6 +21,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 // A colour sample whose back colour is a colour number (red in the low byte).
 class ColorSwatch : public QFrame {
@@ -266,6 +267,23 @@ private:
     ~GlobSetup() override;
     void createControls();
     void createPages();
+    // One page each, into its box and the box's layout.
+    void createBrowserPage(QWidget *b, QVBoxLayout *lay);
+    void createMailPage(QWidget *b, QVBoxLayout *lay);
+    void createTipsPage(QWidget *b, QVBoxLayout *lay);
+    void createCodeCheckPage(QWidget *b, QVBoxLayout *lay);
+    void createAutoCopyPage(QWidget *b, QVBoxLayout *lay);
+    void createDesktopPage(QWidget *b, QVBoxLayout *lay);
+    void createLogoPage(QWidget *b, QVBoxLayout *lay);
+    void createOtherPage(QWidget *b, QVBoxLayout *lay);
+    void createPictureEditorPage(QWidget *b, QVBoxLayout *lay);
+    void createLineBreakPage(QWidget *b, QVBoxLayout *lay);
+    void createLettersPage(QWidget *b, QVBoxLayout *lay);
+    void createWorkFolderPage(QWidget *b, QVBoxLayout *lay);
+    void createBarLookPage(QWidget *b, QVBoxLayout *lay);
+    void createFavouritesPage(QWidget *b, QVBoxLayout *lay);
+    void createColoursPage(QWidget *b, QVBoxLayout *lay);
+    void createMetaPage(QWidget *b, QVBoxLayout *lay);
     void connectHandlers();
     void setupDesktopButtons();
     void startDesktopSettings(int panel);

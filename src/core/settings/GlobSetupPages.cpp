@@ -90,6 +90,395 @@ QPushButton *helpButton(QWidget *parent, const QString &tip)
 
 } // namespace
 
+// Box(0): browsers.
+void GlobSetup::createBrowserPage(QWidget *b, QVBoxLayout *lay)
+{
+    PathNS = new QLineEdit(b);
+    PathIE = new QLineEdit(b);
+    Command4 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Netscape"), b);
+    Command33 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Internet Explorer"), b);
+    lay->addWidget(note(b, QStringLiteral("Ange var webläsarna finns, så att du kan granska dina dokument "
+                                          "som hemsidor direkt från programmet.")));
+    lay->addWidget(new QLabel(QStringLiteral("Sökväg till Netscape:"), b));
+    lay->addLayout(editWithBrowse(PathNS, Command4));
+    lay->addWidget(new QLabel(QStringLiteral("Sökväg till Internet Explorer:"), b));
+    lay->addLayout(editWithBrowse(PathIE, Command33));
+    Command12 = applyRow(b, lay);
+}
+
+// Box(1): e-mail address.
+void GlobSetup::createMailPage(QWidget *b, QVBoxLayout *lay)
+{
+    EpostAdress = new QLineEdit(b);
+    lay->addWidget(note(b, QStringLiteral("Din egen epost-adress används när du infogar epost-länkar i "
+                                          "dina dokument.")));
+    lay->addWidget(new QLabel(QStringLiteral("Epost-adress:"), b));
+    lay->addWidget(EpostAdress);
+    Command11 = applyRow(b, lay);
+}
+
+// Box(2): tip of the day.
+void GlobSetup::createTipsPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(question(b, QStringLiteral("Skall tipsboxen visas?")));
+    yesNo(b, TipsYes, TipsNo, lay);
+    lay->addWidget(note(b, QStringLiteral("Tipsboxen visas när programmet startar och ger dig varje gång ett "
+                                          "nytt tips om hur du kan använda Orbelune.")));
+    Command14 = applyRow(b, lay);
+}
+
+// Box(3): check the code when saving.
+void GlobSetup::createCodeCheckPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(question(b, QStringLiteral("Skall HTML-kod granskas?")));
+    yesNo(b, ChkCodeYes, ChkCodeNo, lay);
+    lay->addWidget(note(b, QStringLiteral("Om du väljer Ja granskas HTML-koden i dokumentet varje gång du "
+                                          "sparar det. Koder som inte finns i programmets referenslista "
+                                          "visas, så att du kan rätta dem innan sidan publiceras.")));
+    Command15 = applyRow(b, lay);
+}
+
+// Box(4): copy inserted files.
+void GlobSetup::createAutoCopyPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(question(b, QStringLiteral("Skall infogade filer kopieras till standardkatalogen?")));
+    yesNo(b, AutoCopyYes, AutoCopyNo, lay);
+    lay->addWidget(note(b, QStringLiteral("Om du väljer Ja kopieras bilder, ljud och andra filer som du "
+                                          "infogar i ett dokument till dokumentets katalog, så att allt som "
+                                          "sidan använder finns samlat på ett ställe.")));
+    Command16 = applyRow(b, lay);
+}
+
+// Box(5): the desktop's own settings.
+void GlobSetup::createDesktopPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(note(b, QStringLiteral("Här öppnar du skrivbordets egna inställningar. En knapp som inte "
+                                          "kan användas på den här datorn är grå; håll muspekaren över den "
+                                          "för att se varför.")));
+    Command42 = makeButton(QStringLiteral("Anpassa tangenter, mus etc för handikappade personer"), b);
+    Command43 = makeButton(QStringLiteral("Ställ in skärmupplösning, antal färger i skärmbild etc..."), b);
+    Command44 = makeButton(QStringLiteral("Ändra på grundfärgerna i Windows menyer och fönster"), b);
+    Command45 = makeButton(QStringLiteral("Ändra på inställningar för musknapparna"), b);
+    Command46 = makeButton(QStringLiteral("Starta Kontrollpanelen för att ändra på valfria inställningar"), b);
+    for (QPushButton *p : {Command42, Command43, Command44, Command45, Command46}) {
+        p->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 10px;"));
+        lay->addWidget(p);
+    }
+    lay->addStretch(1);
+}
+
+// Box(6): logo and footer.
+void GlobSetup::createLogoPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(question(b, QStringLiteral("Skall logotype infogas?")));
+    yesNo(b, AddLogoYes, AddLogoNo, lay);
+    lay->addWidget(question(b, QStringLiteral("Hur skall logotypen infogas?")));
+    yesNo(b, Sidhuvud, Sidfot, lay, QStringLiteral("Som sidhuvud"), QStringLiteral("Som sidfot"));
+    SidfotLogo = new QLineEdit(b);
+    OpenLogo = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Välj bild för logotype"), b);
+    SidfotText = new QLineEdit(b);
+    SidFotUrl = new QLineEdit(b);
+    MailText = new QLineEdit(b);
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Gif- eller JPG fil för logotype:"), editWithBrowse(SidfotLogo, OpenLogo));
+    form->addRow(QStringLiteral("Ditt/företagets namn eller annan text:"), SidfotText);
+    form->addRow(QStringLiteral("Adress till hemsida:"), SidFotUrl);
+    form->addRow(QStringLiteral("Epost-adress:"), MailText);
+    lay->addLayout(form);
+    Command50 = makeButton(QStringLiteral("Egna val för meta"), b);
+    Command18 = applyRow(b, lay, Command50);
+}
+
+// Box(7): other settings, each with its help button.
+void GlobSetup::createOtherPage(QWidget *b, QVBoxLayout *lay)
+{
+    Autokod = new WrapCheckBox(QStringLiteral("Aktivera Autokod, som lägger till stopp-koder automatiskt efter "
+                                              "det att du skriver in start-koder manuellt"),
+                               b);
+    AssHelp = new WrapCheckBox(QStringLiteral("Aktivera Orbelunes Assistent, som \"dyker upp\" vid behov och "
+                                              "tipsar dig om hur du kan använda programmets olika funktioner"),
+                               b);
+    ShowRemind = new WrapCheckBox(QStringLiteral("Kontrollera om egna anteckningar finns vid programstart eller "
+                                                 "när dokument öppnas, och visa dem automatiskt"),
+                                  b);
+    ChkCreateNew = new WrapCheckBox(QStringLiteral("Skapa alltid de grundläggande HTML-koderna automatiskt när "
+                                                   "nytt dokument skapas"),
+                                    b);
+    SyntaxHelp = new WrapCheckBox(QStringLiteral("Visa Syntaxhjälp för HTML-koder automatiskt när de skrivs in i "
+                                                 "dokument"),
+                                  b);
+    ChkBrokelinks = new WrapCheckBox(QStringLiteral("Kontrollera alltid förekomst av brutna länkar vid öppna "
+                                                    "dokument och varna om länk är bruten. Det tar något längre "
+                                                    "tid att öppna dokument"),
+                                     b);
+    Command39 = helpButton(b, QStringLiteral("Hjälp om Autokod"));
+    Command6 = helpButton(b, QStringLiteral("Hjälp om Assistenten"));
+    Command28 = helpButton(b, QStringLiteral("Hjälp om egna anteckningar"));
+    Command19 = helpButton(b, QStringLiteral("Hjälp om nytt dokument"));
+    HlpSyntax = helpButton(b, QStringLiteral("Hjälp om syntaxhjälp"));
+    HlpLinks = helpButton(b, QStringLiteral("Hjälp om kontroll av brutna länkar"));
+    // Both start ticked and enabled; the preference load sets them.
+    SyntaxHelp->setChecked(true);
+    Autokod->setChecked(true);
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(10);
+    const QList<QPair<QCheckBox *, QPushButton *>> rows = {{Autokod, Command39},   {AssHelp, Command6},
+                                                           {ShowRemind, Command28}, {ChkCreateNew, Command19},
+                                                           {SyntaxHelp, HlpSyntax}, {ChkBrokelinks, HlpLinks}};
+    for (int i = 0; i < rows.size(); ++i) {
+        grid->addWidget(rows[i].first, i, 0);
+        grid->addWidget(rows[i].second, i, 1, Qt::AlignTop);
+    }
+    grid->setColumnStretch(0, 1);
+    lay->addLayout(grid);
+    Command26 = applyRow(b, lay);
+}
+
+// Box(8): picture editor.
+void GlobSetup::createPictureEditorPage(QWidget *b, QVBoxLayout *lay)
+{
+    PhotoEdit = new QLineEdit(b);
+    Command5 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Välj bildredigerings-program"), b);
+    lay->addWidget(note(b, QStringLiteral("Ange det program som du vill använda när du redigerar bilder "
+                                          "från Orbelune.")));
+    lay->addWidget(new QLabel(QStringLiteral("Valt program för bildredigering:"), b));
+    lay->addLayout(editWithBrowse(PhotoEdit, Command5));
+    Command20 = applyRow(b, lay);
+}
+
+// Box(9): automatic line breaks.
+void GlobSetup::createLineBreakPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(question(b, QStringLiteral("Skall HTML-kod för ny rad infogas automatiskt?")));
+    yesNo(b, BrYes, BrNo, lay);
+    lay->addWidget(note(b, QStringLiteral("Om du väljer Ja infogas koden <BR> för radbrytning varje gång du "
+                                          "trycker på Enter i dokumentet.")));
+    Command25 = makeButton(QStringLiteral("Fler tips"), QStringLiteral("Mer om automatisk radbrytning"), b);
+    Command22 = applyRow(b, lay, Command25);
+}
+
+// Box(10): Swedish letters and the character tables.
+void GlobSetup::createLettersPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(question(b, QStringLiteral("Skall svenska bokstäver konverteras automatiskt?")));
+    yesNo(b, KonvSweCharYes, KonvSweCharNo, lay);
+    lay->addWidget(note(b, QStringLiteral("Om du väljer Ja skrivs å, ä och ö om till HTML-koder medan du "
+                                          "skriver, så att texten visas rätt i alla webläsare.")));
+    lay->addWidget(note(b, QStringLiteral("Övriga tecken som konverteras via funktionen \"Konvertera\":")));
+    const QString tip = QStringLiteral("Öppna teckentabell för redigering...");
+    Command40 = makeButton(QStringLiteral("Konfigurera standard teckentabell"), tip, b);
+    Command41 = makeButton(QStringLiteral("Konfigurera numerisk teckentabell"), tip, b);
+    auto *row = new QHBoxLayout;
+    row->addWidget(Command40);
+    row->addWidget(Command41);
+    row->addStretch(1);
+    lay->addLayout(row);
+    Command23 = applyRow(b, lay);
+}
+
+// Box(11): working folder.
+void GlobSetup::createWorkFolderPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(question(b, QStringLiteral("Spara alla nya dokument i följande arbetskatalog:")));
+    StandKat = new QLineEdit(b);
+    lay->addWidget(StandKat);
+    Dir1 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders, b);
+    Dir1->setLabels(QStringLiteral("Enhet:"), QStringLiteral("Katalog:"), QString());
+    lay->addWidget(Dir1, 1);
+    Command9 = makeButton(QStringLiteral("Verkställ"), QStringLiteral("Spara inställningarna på denna sida"), b);
+    Command9->setMinimumWidth(100);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(Command9);
+    lay->addLayout(row);
+}
+
+// Box(12): the command bar's look.
+void GlobSetup::createBarLookPage(QWidget *b, QVBoxLayout *lay)
+{
+    lay->addWidget(note(b, QStringLiteral("Här ändrar du hur knapparna i Flik-menyn visas. Ändringarna syns "
+                                          "direkt i menyerna.")));
+    Frame1 = new QGroupBox(QStringLiteral("Utseende på knappar"), b);
+    Command34 = makeButton(QStringLiteral("Standard"), Frame1);
+    Command24 = makeButton(QStringLiteral("Både ikoner och texter"), Frame1);
+    Command13 = makeButton(QStringLiteral("Endast texter"), Frame1);
+    Command7 = makeButton(QStringLiteral("Endast ikoner"), Frame1);
+    auto *f1 = new QGridLayout(Frame1);
+    f1->addWidget(Command34, 0, 0);
+    f1->addWidget(Command24, 0, 1);
+    f1->addWidget(Command13, 1, 0);
+    f1->addWidget(Command7, 1, 1);
+
+    PosBox = new QGroupBox(QStringLiteral("Position på knapptexter"), b);
+    Command37 = makeButton(QStringLiteral("Under ikon"), PosBox);
+    Command36 = makeButton(QStringLiteral("Över ikon"), PosBox);
+    Command35 = makeButton(QStringLiteral("Vänster om ikon"), PosBox);
+    Command3 = makeButton(QStringLiteral("Höger om ikon"), PosBox);
+    auto *pos = new QGridLayout(PosBox);
+    pos->addWidget(Command37, 0, 0);
+    pos->addWidget(Command36, 0, 1);
+    pos->addWidget(Command35, 1, 0);
+    pos->addWidget(Command3, 1, 1);
+
+    Frame3 = new QGroupBox(QStringLiteral("Justera flikarna på Flik-menyn"), b);
+    Command48 = makeButton(QStringLiteral("Placera flikarna under knapparna"), Frame3);
+    Command47 = makeButton(QStringLiteral("Placera flikarna ovanför knapparna"), Frame3);
+    auto *f3 = new QHBoxLayout(Frame3);
+    f3->addWidget(Command48);
+    f3->addWidget(Command47);
+
+    Frame2 = new QGroupBox(QStringLiteral("Bakgrundsbild i menyer"), b);
+    File1 = new FolderBrowser(FolderBrowser::Files, Frame2);
+    File1->setPattern(QStringLiteral("*.bmp"));
+    File1->fileList->setMinimumHeight(90);
+    Picture4 = new QLabel(Frame2);
+    Picture4->setFixedSize(220, 90);
+    Picture4->setFrameShape(QFrame::StyledPanel);
+    Picture4->setAlignment(Qt::AlignCenter);
+    Command38 = makeButton(QStringLiteral("Använd bild"),
+                           QStringLiteral("Använd markerad bild som bakgrundsbild i menyerna..."), Frame2);
+    Command38->setEnabled(false);
+    Command31 = makeButton(QStringLiteral("Ta bort"),
+                           QStringLiteral("Använd ingen bild alls som bakgrundsbild i menyerna..."), Frame2);
+    auto *f2 = new QGridLayout(Frame2);
+    f2->addWidget(File1, 0, 0, 3, 1);
+    f2->addWidget(Picture4, 0, 1, 1, 2);
+    f2->addWidget(Command38, 1, 1);
+    f2->addWidget(Command31, 1, 2);
+    f2->setColumnStretch(0, 1);
+    f2->setRowStretch(2, 1);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Frame1);
+    top->addWidget(PosBox);
+    lay->addLayout(top);
+    lay->addWidget(Frame3);
+    lay->addWidget(Frame2, 1);
+}
+
+// Box(13): favourite folders.
+void GlobSetup::createFavouritesPage(QWidget *b, QVBoxLayout *lay)
+{
+    Dir2 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders, b);
+    Dir2->setLabels(QStringLiteral("Välj enhet:"), QStringLiteral("Välj en favorit-katalog:"), QString());
+    lay->addWidget(Dir2, 1);
+    FavNum = new QSpinBox(b);
+    FavNum->setRange(1, 50);
+    FavNum->setValue(1);
+    auto *slotRow = new QHBoxLayout;
+    slotRow->addWidget(new QLabel(QStringLiteral("Välj platsnummer:"), b));
+    slotRow->addWidget(FavNum);
+    slotRow->addWidget(new QLabel(QStringLiteral("(1 - 50)"), b));
+    slotRow->addStretch(1);
+    lay->addLayout(slotRow);
+    Statbar = new QLabel(b);
+    Statbar->setFrameShape(QFrame::StyledPanel);
+    Statbar->setFrameShadow(QFrame::Sunken);
+    Statbar->setTextFormat(Qt::PlainText);
+    Statbar->setMinimumHeight(Statbar->fontMetrics().height() + 8);
+    lay->addWidget(Statbar);
+    FavButt = makeButton(QStringLiteral("Spara som bokmärke"),
+                         QStringLiteral("Klicka här för att spara ovan katalog som bokmärke"), b);
+    Command27 = makeButton(QStringLiteral("Radera bokmärke"), QStringLiteral("Töm vald plats"), b);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(FavButt);
+    row->addWidget(Command27);
+    lay->addLayout(row);
+}
+
+// Box(14): colours.
+void GlobSetup::createColoursPage(QWidget *b, QVBoxLayout *lay)
+{
+    UseColorTaggs = new QCheckBox(QStringLiteral("Använd färgsättning:"), b);
+    lay->addWidget(UseColorTaggs);
+    ColorTagg = new ColorSwatch(b);
+    ColorRem = new ColorSwatch(b);
+    ColorImg = new ColorSwatch(b);
+    ColorLink = new ColorSwatch(b);
+    ColorText = new ColorSwatch(b);
+    EditBackCol = new ColorSwatch(b);
+    const QString tip = QStringLiteral("Öppna färghanterare");
+    CodeColor = makeButton(QStringLiteral("Ändra"), tip, b);
+    CommentColor = makeButton(QStringLiteral("Ändra"), tip, b);
+    Command29 = makeButton(QStringLiteral("Ändra"), tip, b);
+    Command30 = makeButton(QStringLiteral("Ändra"), tip, b);
+    Command32 = makeButton(QStringLiteral("Ändra"), tip, b);
+    Command17 = makeButton(QStringLiteral("Ändra"), tip, b);
+    struct Row {
+        const char *caption;
+        ColorSwatch *swatch;
+        const char *sample;
+        QPushButton *change;
+    };
+    const Row rows[] = {
+        {"Övriga koder:", ColorTagg, "<...>", CodeColor},
+        {"Bortkommenterad text:", ColorRem, "<!---...--->", CommentColor},
+        {"Bilder:", ColorImg, "<IMG SRC=\"...\">", Command29},
+        {"Länkar:", ColorLink, "<A HREF=\"...\">...</A>", Command30},
+        {"Vanlig text:", ColorText, "abc123...", Command32},
+        {"Bakgrundsfärg:", EditBackCol, "Färg på bakgrunden i editorn", Command17},
+    };
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    int r = 0;
+    for (const Row &row : rows) {
+        row.swatch->setFixedSize(48, 20);
+        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), b), r, 0);
+        grid->addWidget(row.swatch, r, 1);
+        auto *sample = new QLabel(QString::fromUtf8(row.sample), b);
+        sample->setTextFormat(Qt::PlainText);
+        grid->addWidget(sample, r, 2);
+        grid->addWidget(row.change, r, 3);
+        ++r;
+    }
+    grid->setColumnStretch(2, 1);
+    lay->addLayout(grid);
+
+    MaxKb = new QComboBox(b);
+    MaxKb->setEditable(true);
+    MaxKb->setValidator(new QIntValidator(1, 1000000000, MaxKb));
+    MaxKb->setToolTip(QStringLiteral("Tillgängliga värden i kilobyte..."));
+    MaxKb->setMinimumContentsLength(8);
+    auto *limit = new QHBoxLayout;
+    limit->addWidget(new QLabel(QStringLiteral("Maximal storlek att färgsätta:"), b));
+    limit->addWidget(MaxKb);
+    limit->addWidget(new QLabel(QStringLiteral("Kb (större dokument visas utan färg)"), b));
+    limit->addStretch(1);
+    lay->addLayout(limit);
+
+    Command1 = makeButton(QStringLiteral("Standard"),
+                          QStringLiteral("Återställ till grön och röd färgsättning"), b);
+    Command8 = makeButton(QStringLiteral("Orbelune"),
+                          QStringLiteral("Återställ till blå och vinröd färgsättning"), b);
+    auto *presets = new QHBoxLayout;
+    presets->addWidget(new QLabel(QStringLiteral("Förvalda färgsättningar:"), b));
+    presets->addWidget(Command1);
+    presets->addWidget(Command8);
+    presets->addStretch(1);
+    lay->addLayout(presets);
+    Command21 = applyRow(b, lay);
+}
+
+// Box(15): META defaults.
+void GlobSetup::createMetaPage(QWidget *b, QVBoxLayout *lay)
+{
+    DefOpenValuesAuthor = new QLineEdit(b);
+    DefOpenValuesDescription = new QLineEdit(b);
+    DefOpenValuesKeywords = new QLineEdit(b);
+    lay->addWidget(note(b, QStringLiteral("Dessa värden skrivs in som META-information när du skapar ett nytt "
+                                          "dokument. Skilj sökorden åt med kommatecken.")));
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Författare av hemsida:"), DefOpenValuesAuthor);
+    form->addRow(QStringLiteral("Beskrivning av innehåll:"), DefOpenValuesDescription);
+    form->addRow(QStringLiteral("Sökord för sökmaskiner:"), DefOpenValuesKeywords);
+    lay->addLayout(form);
+    Command49 = makeButton(QStringLiteral("Ange egen logotype"), b);
+    Command10 = applyRow(b, lay, Command49);
+}
+
 void GlobSetup::createPages()
 {
     static const char *const captions[16] = {
@@ -120,394 +509,22 @@ void GlobSetup::createPages()
         m_pages->addWidget(box);
     }
 
-    // Box(0): browsers.
-    {
-        QWidget *b = Box[0];
-        PathNS = new QLineEdit(b);
-        PathIE = new QLineEdit(b);
-        Command4 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Netscape"), b);
-        Command33 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Sök efter Internet Explorer"), b);
-        lay[0]->addWidget(note(b, QStringLiteral("Ange var webläsarna finns, så att du kan granska dina dokument "
-                                                 "som hemsidor direkt från programmet.")));
-        lay[0]->addWidget(new QLabel(QStringLiteral("Sökväg till Netscape:"), b));
-        lay[0]->addLayout(editWithBrowse(PathNS, Command4));
-        lay[0]->addWidget(new QLabel(QStringLiteral("Sökväg till Internet Explorer:"), b));
-        lay[0]->addLayout(editWithBrowse(PathIE, Command33));
-        Command12 = applyRow(b, lay[0]);
-    }
-
-    // Box(1): e-mail address.
-    {
-        QWidget *b = Box[1];
-        EpostAdress = new QLineEdit(b);
-        lay[1]->addWidget(note(b, QStringLiteral("Din egen epost-adress används när du infogar epost-länkar i "
-                                                 "dina dokument.")));
-        lay[1]->addWidget(new QLabel(QStringLiteral("Epost-adress:"), b));
-        lay[1]->addWidget(EpostAdress);
-        Command11 = applyRow(b, lay[1]);
-    }
-
-    // Box(2): tip of the day.
-    {
-        QWidget *b = Box[2];
-        lay[2]->addWidget(question(b, QStringLiteral("Skall tipsboxen visas?")));
-        yesNo(b, TipsYes, TipsNo, lay[2]);
-        lay[2]->addWidget(note(b, QStringLiteral("Tipsboxen visas när programmet startar och ger dig varje gång ett "
-                                                 "nytt tips om hur du kan använda Orbelune.")));
-        Command14 = applyRow(b, lay[2]);
-    }
-
-    // Box(3): check the code when saving.
-    {
-        QWidget *b = Box[3];
-        lay[3]->addWidget(question(b, QStringLiteral("Skall HTML-kod granskas?")));
-        yesNo(b, ChkCodeYes, ChkCodeNo, lay[3]);
-        lay[3]->addWidget(note(b, QStringLiteral("Om du väljer Ja granskas HTML-koden i dokumentet varje gång du "
-                                                 "sparar det. Koder som inte finns i programmets referenslista "
-                                                 "visas, så att du kan rätta dem innan sidan publiceras.")));
-        Command15 = applyRow(b, lay[3]);
-    }
-
-    // Box(4): copy inserted files.
-    {
-        QWidget *b = Box[4];
-        lay[4]->addWidget(question(b, QStringLiteral("Skall infogade filer kopieras till standardkatalogen?")));
-        yesNo(b, AutoCopyYes, AutoCopyNo, lay[4]);
-        lay[4]->addWidget(note(b, QStringLiteral("Om du väljer Ja kopieras bilder, ljud och andra filer som du "
-                                                 "infogar i ett dokument till dokumentets katalog, så att allt som "
-                                                 "sidan använder finns samlat på ett ställe.")));
-        Command16 = applyRow(b, lay[4]);
-    }
-
-    // Box(5): the desktop's own settings.
-    {
-        QWidget *b = Box[5];
-        lay[5]->addWidget(note(b, QStringLiteral("Här öppnar du skrivbordets egna inställningar. En knapp som inte "
-                                                 "kan användas på den här datorn är grå; håll muspekaren över den "
-                                                 "för att se varför.")));
-        Command42 = makeButton(QStringLiteral("Anpassa tangenter, mus etc för handikappade personer"), b);
-        Command43 = makeButton(QStringLiteral("Ställ in skärmupplösning, antal färger i skärmbild etc..."), b);
-        Command44 = makeButton(QStringLiteral("Ändra på grundfärgerna i Windows menyer och fönster"), b);
-        Command45 = makeButton(QStringLiteral("Ändra på inställningar för musknapparna"), b);
-        Command46 = makeButton(QStringLiteral("Starta Kontrollpanelen för att ändra på valfria inställningar"), b);
-        for (QPushButton *p : {Command42, Command43, Command44, Command45, Command46}) {
-            p->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 10px;"));
-            lay[5]->addWidget(p);
-        }
-        lay[5]->addStretch(1);
-    }
-
-    // Box(6): logo and footer.
-    {
-        QWidget *b = Box[6];
-        lay[6]->addWidget(question(b, QStringLiteral("Skall logotype infogas?")));
-        yesNo(b, AddLogoYes, AddLogoNo, lay[6]);
-        lay[6]->addWidget(question(b, QStringLiteral("Hur skall logotypen infogas?")));
-        yesNo(b, Sidhuvud, Sidfot, lay[6], QStringLiteral("Som sidhuvud"), QStringLiteral("Som sidfot"));
-        SidfotLogo = new QLineEdit(b);
-        OpenLogo = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Välj bild för logotype"), b);
-        SidfotText = new QLineEdit(b);
-        SidFotUrl = new QLineEdit(b);
-        MailText = new QLineEdit(b);
-        auto *form = new QFormLayout;
-        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        form->addRow(QStringLiteral("Gif- eller JPG fil för logotype:"), editWithBrowse(SidfotLogo, OpenLogo));
-        form->addRow(QStringLiteral("Ditt/företagets namn eller annan text:"), SidfotText);
-        form->addRow(QStringLiteral("Adress till hemsida:"), SidFotUrl);
-        form->addRow(QStringLiteral("Epost-adress:"), MailText);
-        lay[6]->addLayout(form);
-        Command50 = makeButton(QStringLiteral("Egna val för meta"), b);
-        Command18 = applyRow(b, lay[6], Command50);
-    }
-
-    // Box(7): other settings, each with its help button.
-    {
-        QWidget *b = Box[7];
-        Autokod = new WrapCheckBox(QStringLiteral("Aktivera Autokod, som lägger till stopp-koder automatiskt efter "
-                                                  "det att du skriver in start-koder manuellt"),
-                                   b);
-        AssHelp = new WrapCheckBox(QStringLiteral("Aktivera Orbelunes Assistent, som \"dyker upp\" vid behov och "
-                                                  "tipsar dig om hur du kan använda programmets olika funktioner"),
-                                   b);
-        ShowRemind = new WrapCheckBox(QStringLiteral("Kontrollera om egna anteckningar finns vid programstart eller "
-                                                     "när dokument öppnas, och visa dem automatiskt"),
-                                      b);
-        ChkCreateNew = new WrapCheckBox(QStringLiteral("Skapa alltid de grundläggande HTML-koderna automatiskt när "
-                                                       "nytt dokument skapas"),
-                                        b);
-        SyntaxHelp = new WrapCheckBox(QStringLiteral("Visa Syntaxhjälp för HTML-koder automatiskt när de skrivs in i "
-                                                     "dokument"),
-                                      b);
-        ChkBrokelinks = new WrapCheckBox(QStringLiteral("Kontrollera alltid förekomst av brutna länkar vid öppna "
-                                                        "dokument och varna om länk är bruten. Det tar något längre "
-                                                        "tid att öppna dokument"),
-                                         b);
-        Command39 = helpButton(b, QStringLiteral("Hjälp om Autokod"));
-        Command6 = helpButton(b, QStringLiteral("Hjälp om Assistenten"));
-        Command28 = helpButton(b, QStringLiteral("Hjälp om egna anteckningar"));
-        Command19 = helpButton(b, QStringLiteral("Hjälp om nytt dokument"));
-        HlpSyntax = helpButton(b, QStringLiteral("Hjälp om syntaxhjälp"));
-        HlpLinks = helpButton(b, QStringLiteral("Hjälp om kontroll av brutna länkar"));
-        // Both start ticked and enabled; the preference load sets them.
-        SyntaxHelp->setChecked(true);
-        Autokod->setChecked(true);
-        auto *grid = new QGridLayout;
-        grid->setVerticalSpacing(10);
-        const QList<QPair<QCheckBox *, QPushButton *>> rows = {{Autokod, Command39},   {AssHelp, Command6},
-                                                               {ShowRemind, Command28}, {ChkCreateNew, Command19},
-                                                               {SyntaxHelp, HlpSyntax}, {ChkBrokelinks, HlpLinks}};
-        for (int i = 0; i < rows.size(); ++i) {
-            grid->addWidget(rows[i].first, i, 0);
-            grid->addWidget(rows[i].second, i, 1, Qt::AlignTop);
-        }
-        grid->setColumnStretch(0, 1);
-        lay[7]->addLayout(grid);
-        Command26 = applyRow(b, lay[7]);
-    }
-
-    // Box(8): picture editor.
-    {
-        QWidget *b = Box[8];
-        PhotoEdit = new QLineEdit(b);
-        Command5 = makeButton(QStringLiteral("Bläddra..."), QStringLiteral("Välj bildredigerings-program"), b);
-        lay[8]->addWidget(note(b, QStringLiteral("Ange det program som du vill använda när du redigerar bilder "
-                                                 "från Orbelune.")));
-        lay[8]->addWidget(new QLabel(QStringLiteral("Valt program för bildredigering:"), b));
-        lay[8]->addLayout(editWithBrowse(PhotoEdit, Command5));
-        Command20 = applyRow(b, lay[8]);
-    }
-
-    // Box(9): automatic line breaks.
-    {
-        QWidget *b = Box[9];
-        lay[9]->addWidget(question(b, QStringLiteral("Skall HTML-kod för ny rad infogas automatiskt?")));
-        yesNo(b, BrYes, BrNo, lay[9]);
-        lay[9]->addWidget(note(b, QStringLiteral("Om du väljer Ja infogas koden <BR> för radbrytning varje gång du "
-                                                 "trycker på Enter i dokumentet.")));
-        Command25 = makeButton(QStringLiteral("Fler tips"), QStringLiteral("Mer om automatisk radbrytning"), b);
-        Command22 = applyRow(b, lay[9], Command25);
-    }
-
-    // Box(10): Swedish letters and the character tables.
-    {
-        QWidget *b = Box[10];
-        lay[10]->addWidget(question(b, QStringLiteral("Skall svenska bokstäver konverteras automatiskt?")));
-        yesNo(b, KonvSweCharYes, KonvSweCharNo, lay[10]);
-        lay[10]->addWidget(note(b, QStringLiteral("Om du väljer Ja skrivs å, ä och ö om till HTML-koder medan du "
-                                                  "skriver, så att texten visas rätt i alla webläsare.")));
-        lay[10]->addWidget(note(b, QStringLiteral("Övriga tecken som konverteras via funktionen \"Konvertera\":")));
-        const QString tip = QStringLiteral("Öppna teckentabell för redigering...");
-        Command40 = makeButton(QStringLiteral("Konfigurera standard teckentabell"), tip, b);
-        Command41 = makeButton(QStringLiteral("Konfigurera numerisk teckentabell"), tip, b);
-        auto *row = new QHBoxLayout;
-        row->addWidget(Command40);
-        row->addWidget(Command41);
-        row->addStretch(1);
-        lay[10]->addLayout(row);
-        Command23 = applyRow(b, lay[10]);
-    }
-
-    // Box(11): working folder.
-    {
-        QWidget *b = Box[11];
-        lay[11]->addWidget(question(b, QStringLiteral("Spara alla nya dokument i följande arbetskatalog:")));
-        StandKat = new QLineEdit(b);
-        lay[11]->addWidget(StandKat);
-        Dir1 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders, b);
-        Dir1->setLabels(QStringLiteral("Enhet:"), QStringLiteral("Katalog:"), QString());
-        lay[11]->addWidget(Dir1, 1);
-        Command9 = makeButton(QStringLiteral("Verkställ"), QStringLiteral("Spara inställningarna på denna sida"), b);
-        Command9->setMinimumWidth(100);
-        auto *row = new QHBoxLayout;
-        row->addStretch(1);
-        row->addWidget(Command9);
-        lay[11]->addLayout(row);
-    }
-
-    // Box(12): the command bar's look.
-    {
-        QWidget *b = Box[12];
-        lay[12]->addWidget(note(b, QStringLiteral("Här ändrar du hur knapparna i Flik-menyn visas. Ändringarna syns "
-                                                  "direkt i menyerna.")));
-        Frame1 = new QGroupBox(QStringLiteral("Utseende på knappar"), b);
-        Command34 = makeButton(QStringLiteral("Standard"), Frame1);
-        Command24 = makeButton(QStringLiteral("Både ikoner och texter"), Frame1);
-        Command13 = makeButton(QStringLiteral("Endast texter"), Frame1);
-        Command7 = makeButton(QStringLiteral("Endast ikoner"), Frame1);
-        auto *f1 = new QGridLayout(Frame1);
-        f1->addWidget(Command34, 0, 0);
-        f1->addWidget(Command24, 0, 1);
-        f1->addWidget(Command13, 1, 0);
-        f1->addWidget(Command7, 1, 1);
-
-        PosBox = new QGroupBox(QStringLiteral("Position på knapptexter"), b);
-        Command37 = makeButton(QStringLiteral("Under ikon"), PosBox);
-        Command36 = makeButton(QStringLiteral("Över ikon"), PosBox);
-        Command35 = makeButton(QStringLiteral("Vänster om ikon"), PosBox);
-        Command3 = makeButton(QStringLiteral("Höger om ikon"), PosBox);
-        auto *pos = new QGridLayout(PosBox);
-        pos->addWidget(Command37, 0, 0);
-        pos->addWidget(Command36, 0, 1);
-        pos->addWidget(Command35, 1, 0);
-        pos->addWidget(Command3, 1, 1);
-
-        Frame3 = new QGroupBox(QStringLiteral("Justera flikarna på Flik-menyn"), b);
-        Command48 = makeButton(QStringLiteral("Placera flikarna under knapparna"), Frame3);
-        Command47 = makeButton(QStringLiteral("Placera flikarna ovanför knapparna"), Frame3);
-        auto *f3 = new QHBoxLayout(Frame3);
-        f3->addWidget(Command48);
-        f3->addWidget(Command47);
-
-        Frame2 = new QGroupBox(QStringLiteral("Bakgrundsbild i menyer"), b);
-        File1 = new FolderBrowser(FolderBrowser::Files, Frame2);
-        File1->setPattern(QStringLiteral("*.bmp"));
-        File1->fileList->setMinimumHeight(90);
-        Picture4 = new QLabel(Frame2);
-        Picture4->setFixedSize(220, 90);
-        Picture4->setFrameShape(QFrame::StyledPanel);
-        Picture4->setAlignment(Qt::AlignCenter);
-        Command38 = makeButton(QStringLiteral("Använd bild"),
-                               QStringLiteral("Använd markerad bild som bakgrundsbild i menyerna..."), Frame2);
-        Command38->setEnabled(false);
-        Command31 = makeButton(QStringLiteral("Ta bort"),
-                               QStringLiteral("Använd ingen bild alls som bakgrundsbild i menyerna..."), Frame2);
-        auto *f2 = new QGridLayout(Frame2);
-        f2->addWidget(File1, 0, 0, 3, 1);
-        f2->addWidget(Picture4, 0, 1, 1, 2);
-        f2->addWidget(Command38, 1, 1);
-        f2->addWidget(Command31, 1, 2);
-        f2->setColumnStretch(0, 1);
-        f2->setRowStretch(2, 1);
-
-        auto *top = new QHBoxLayout;
-        top->addWidget(Frame1);
-        top->addWidget(PosBox);
-        lay[12]->addLayout(top);
-        lay[12]->addWidget(Frame3);
-        lay[12]->addWidget(Frame2, 1);
-    }
-
-    // Box(13): favourite folders.
-    {
-        QWidget *b = Box[13];
-        Dir2 = new FolderBrowser(FolderBrowser::Locations | FolderBrowser::Folders, b);
-        Dir2->setLabels(QStringLiteral("Välj enhet:"), QStringLiteral("Välj en favorit-katalog:"), QString());
-        lay[13]->addWidget(Dir2, 1);
-        FavNum = new QSpinBox(b);
-        FavNum->setRange(1, 50);
-        FavNum->setValue(1);
-        auto *slotRow = new QHBoxLayout;
-        slotRow->addWidget(new QLabel(QStringLiteral("Välj platsnummer:"), b));
-        slotRow->addWidget(FavNum);
-        slotRow->addWidget(new QLabel(QStringLiteral("(1 - 50)"), b));
-        slotRow->addStretch(1);
-        lay[13]->addLayout(slotRow);
-        Statbar = new QLabel(b);
-        Statbar->setFrameShape(QFrame::StyledPanel);
-        Statbar->setFrameShadow(QFrame::Sunken);
-        Statbar->setTextFormat(Qt::PlainText);
-        Statbar->setMinimumHeight(Statbar->fontMetrics().height() + 8);
-        lay[13]->addWidget(Statbar);
-        FavButt = makeButton(QStringLiteral("Spara som bokmärke"),
-                             QStringLiteral("Klicka här för att spara ovan katalog som bokmärke"), b);
-        Command27 = makeButton(QStringLiteral("Radera bokmärke"), QStringLiteral("Töm vald plats"), b);
-        auto *row = new QHBoxLayout;
-        row->addStretch(1);
-        row->addWidget(FavButt);
-        row->addWidget(Command27);
-        lay[13]->addLayout(row);
-    }
-
-    // Box(14): colours.
-    {
-        QWidget *b = Box[14];
-        UseColorTaggs = new QCheckBox(QStringLiteral("Använd färgsättning:"), b);
-        lay[14]->addWidget(UseColorTaggs);
-        ColorTagg = new ColorSwatch(b);
-        ColorRem = new ColorSwatch(b);
-        ColorImg = new ColorSwatch(b);
-        ColorLink = new ColorSwatch(b);
-        ColorText = new ColorSwatch(b);
-        EditBackCol = new ColorSwatch(b);
-        const QString tip = QStringLiteral("Öppna färghanterare");
-        CodeColor = makeButton(QStringLiteral("Ändra"), tip, b);
-        CommentColor = makeButton(QStringLiteral("Ändra"), tip, b);
-        Command29 = makeButton(QStringLiteral("Ändra"), tip, b);
-        Command30 = makeButton(QStringLiteral("Ändra"), tip, b);
-        Command32 = makeButton(QStringLiteral("Ändra"), tip, b);
-        Command17 = makeButton(QStringLiteral("Ändra"), tip, b);
-        struct Row {
-            const char *caption;
-            ColorSwatch *swatch;
-            const char *sample;
-            QPushButton *change;
-        };
-        const Row rows[] = {
-            {"Övriga koder:", ColorTagg, "<...>", CodeColor},
-            {"Bortkommenterad text:", ColorRem, "<!---...--->", CommentColor},
-            {"Bilder:", ColorImg, "<IMG SRC=\"...\">", Command29},
-            {"Länkar:", ColorLink, "<A HREF=\"...\">...</A>", Command30},
-            {"Vanlig text:", ColorText, "abc123...", Command32},
-            {"Bakgrundsfärg:", EditBackCol, "Färg på bakgrunden i editorn", Command17},
-        };
-        auto *grid = new QGridLayout;
-        grid->setHorizontalSpacing(12);
-        int r = 0;
-        for (const Row &row : rows) {
-            row.swatch->setFixedSize(48, 20);
-            grid->addWidget(new QLabel(QString::fromUtf8(row.caption), b), r, 0);
-            grid->addWidget(row.swatch, r, 1);
-            auto *sample = new QLabel(QString::fromUtf8(row.sample), b);
-            sample->setTextFormat(Qt::PlainText);
-            grid->addWidget(sample, r, 2);
-            grid->addWidget(row.change, r, 3);
-            ++r;
-        }
-        grid->setColumnStretch(2, 1);
-        lay[14]->addLayout(grid);
-
-        MaxKb = new QComboBox(b);
-        MaxKb->setEditable(true);
-        MaxKb->setValidator(new QIntValidator(1, 1000000000, MaxKb));
-        MaxKb->setToolTip(QStringLiteral("Tillgängliga värden i kilobyte..."));
-        MaxKb->setMinimumContentsLength(8);
-        auto *limit = new QHBoxLayout;
-        limit->addWidget(new QLabel(QStringLiteral("Maximal storlek att färgsätta:"), b));
-        limit->addWidget(MaxKb);
-        limit->addWidget(new QLabel(QStringLiteral("Kb (större dokument visas utan färg)"), b));
-        limit->addStretch(1);
-        lay[14]->addLayout(limit);
-
-        Command1 = makeButton(QStringLiteral("Standard"),
-                              QStringLiteral("Återställ till grön och röd färgsättning"), b);
-        Command8 = makeButton(QStringLiteral("Orbelune"),
-                              QStringLiteral("Återställ till blå och vinröd färgsättning"), b);
-        auto *presets = new QHBoxLayout;
-        presets->addWidget(new QLabel(QStringLiteral("Förvalda färgsättningar:"), b));
-        presets->addWidget(Command1);
-        presets->addWidget(Command8);
-        presets->addStretch(1);
-        lay[14]->addLayout(presets);
-        Command21 = applyRow(b, lay[14]);
-    }
-
-    // Box(15): META defaults.
-    {
-        QWidget *b = Box[15];
-        DefOpenValuesAuthor = new QLineEdit(b);
-        DefOpenValuesDescription = new QLineEdit(b);
-        DefOpenValuesKeywords = new QLineEdit(b);
-        lay[15]->addWidget(note(b, QStringLiteral("Dessa värden skrivs in som META-information när du skapar ett nytt "
-                                                  "dokument. Skilj sökorden åt med kommatecken.")));
-        auto *form = new QFormLayout;
-        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        form->addRow(QStringLiteral("Författare av hemsida:"), DefOpenValuesAuthor);
-        form->addRow(QStringLiteral("Beskrivning av innehåll:"), DefOpenValuesDescription);
-        form->addRow(QStringLiteral("Sökord för sökmaskiner:"), DefOpenValuesKeywords);
-        lay[15]->addLayout(form);
-        Command49 = makeButton(QStringLiteral("Ange egen logotype"), b);
-        Command10 = applyRow(b, lay[15], Command49);
-    }
+    createBrowserPage(Box[0], lay[0]);
+    createMailPage(Box[1], lay[1]);
+    createTipsPage(Box[2], lay[2]);
+    createCodeCheckPage(Box[3], lay[3]);
+    createAutoCopyPage(Box[4], lay[4]);
+    createDesktopPage(Box[5], lay[5]);
+    createLogoPage(Box[6], lay[6]);
+    createOtherPage(Box[7], lay[7]);
+    createPictureEditorPage(Box[8], lay[8]);
+    createLineBreakPage(Box[9], lay[9]);
+    createLettersPage(Box[10], lay[10]);
+    createWorkFolderPage(Box[11], lay[11]);
+    createBarLookPage(Box[12], lay[12]);
+    createFavouritesPage(Box[13], lay[13]);
+    createColoursPage(Box[14], lay[14]);
+    createMetaPage(Box[15], lay[15]);
 
     setupDesktopButtons();
 }

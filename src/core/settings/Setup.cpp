@@ -61,20 +61,6 @@ void select(QRadioButton *yes, QRadioButton *no, bool on)
         no->setChecked(true);
 }
 
-// A stored colour number, or the default when the text is empty or no colour
-// number (a damaged value must not stop the rest of the preferences).
-int readColor(const QString &key, int defaultColor)
-{
-    const QString text = read(key, QString()).trimmed();
-    if (text.isEmpty())
-        return defaultColor;
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n < 0 || n > 0xFFFFFF)
-        return defaultColor;
-    return int(n);
-}
-
 } // namespace
 
 QString AccountOwnerName()
@@ -127,9 +113,8 @@ void LoadSetup()
     setIndicator(QStringLiteral("Autogranska"), chkCode);
     refreshBar();
 
-    const bool autoCopy = readYes(QStringLiteral("AutoCopyYes"), QStringLiteral("1"));
+    const bool autoCopy = Prefs::AutoCopyYes.get();
     select(dlg->AutoCopyYes, dlg->AutoCopyNo, autoCopy);
-    s.AutoCopyOn = autoCopy ? 1 : 0;
     setIndicator(QStringLiteral("Autokop"), autoCopy);
     refreshBar();
 
@@ -147,35 +132,26 @@ void LoadSetup()
 
     dlg->PhotoEdit->setText(read(QStringLiteral("PhotoEdit"), QString()));
 
-    if (readYes(QStringLiteral("UseColorTaggs"), QStringLiteral("1"))) {
+    if (Prefs::UseColorTaggs.get()) {
         dlg->UseColorTaggs->setChecked(true);
-        s.ColorTaggsOn = -1;
-        s.ColorTaggValue = readColor(QStringLiteral("ColorTagg"), 32768);
-        dlg->ColorTagg->setBackColor(s.ColorTaggValue);
-        s.ColorRemValue = readColor(QStringLiteral("ColorRem"), 255);
-        dlg->ColorRem->setBackColor(s.ColorRemValue);
-        s.ColorImgValue = readColor(QStringLiteral("ColorImg"), 8388736);
-        dlg->ColorImg->setBackColor(s.ColorImgValue);
-        s.ColorLinkValue = readColor(QStringLiteral("ColorLink"), 8388608);
-        dlg->ColorLink->setBackColor(s.ColorLinkValue);
+        dlg->ColorTagg->setBackColor(Prefs::ColorTagg.get());
+        dlg->ColorRem->setBackColor(Prefs::ColorRem.get());
+        dlg->ColorImg->setBackColor(Prefs::ColorImg.get());
+        dlg->ColorLink->setBackColor(Prefs::ColorLink.get());
     } else {
-        // The colours keep what they held: they are not read while colouring is off.
+        // The colour buttons keep what they show: colouring is off.
         dlg->UseColorTaggs->setChecked(false);
-        s.ColorTaggsOn = 0;
     }
 
-    const bool br = readYes(QStringLiteral("BrYes"), QStringLiteral("0"));
-    select(dlg->BrYes, dlg->BrNo, br);
-    s.AutoBrOn = br ? 1 : 0;
+    select(dlg->BrYes, dlg->BrNo, Prefs::BrYes.get());
 
     const bool stopTags = Prefs::AddStopTaggs.get();
     dlg->Autokod->setChecked(stopTags);
     setIndicator(QStringLiteral("Autokod"), stopTags);
 
-    const bool konv = readYes(QStringLiteral("KonvSweCharYes"), QStringLiteral("0"));
+    const bool konv = Prefs::KonvSweCharYes.get();
     select(dlg->KonvSweCharYes, dlg->KonvSweCharNo, konv);
     setIndicator(QStringLiteral("Autokonv"), konv);
-    s.KonvSweCharOn = konv ? 1 : 0;
 
     // The standard folder of new documents; a folder that cannot be made is no failure.
     const QString standKat = Prefs::StandKat.stored().value_or(QString());
@@ -202,14 +178,12 @@ void LoadSetup()
     dlg->ChkBrokelinks->setChecked(links);
     setIndicator(QStringLiteral("Br Länk"), links);
 
-    const bool syntax = readYes(QStringLiteral("SyntaxHelp"), QStringLiteral("1"));
+    const bool syntax = Prefs::SyntaxHelp.get();
     dlg->SyntaxHelp->setChecked(syntax);
-    s.SyntaxHelpOn = syntax ? 1 : 0;
     setIndicator(QStringLiteral("Syntax"), syntax);
 
-    const bool assist = readYes(QStringLiteral("AssistanceHelp"), QStringLiteral("1"));
+    const bool assist = Prefs::AssistanceHelp.get();
     dlg->AssHelp->setChecked(assist);
-    s.AssistanceHelpOn = assist ? 1 : 0;
     setIndicator(QStringLiteral("Assist"), assist);
 
     dlg->ChkCreateNew->setChecked(readYes(QStringLiteral("ChkCreateNew"), QStringLiteral("1")));
@@ -217,7 +191,7 @@ void LoadSetup()
     if (read(QStringLiteral("NotePath"), QString()).isEmpty())
         store.set(Default, QStringLiteral("NotePath"), app + QStringLiteral("/anteckningar/nodrava"));
 
-    const bool remind = readYes(QStringLiteral("ShowReminder"), QStringLiteral("1"));
+    const bool remind = Prefs::ShowReminder.get();
     dlg->ShowRemind->setChecked(remind);
     setIndicator(QStringLiteral("Anteck"), remind);
 

@@ -202,7 +202,7 @@ void runStartup(const QString &commandLine)
     if (QuitRequested())
         return;
 
-    if (GlobSetup::instance()->ShowRemind->isChecked())
+    if (Prefs::ShowReminder.get())
         ShowDayNote();
     if (QuitRequested())
         return;

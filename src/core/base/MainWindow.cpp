@@ -7,7 +7,6 @@ namespace {
 struct Held {
     MainWindowParts parts;
     QIcon edited, notEdited;
-    std::function<QWidget *()> maker;
 };
 
 Held &held()
@@ -40,8 +39,8 @@ QIcon editedPicture(bool edited)
 
 QWidget *ensureMainWindow()
 {
-    if (!held().parts.window && held().maker)
-        held().maker();
+    if (!held().parts.window)
+        mainWindowHooks().makeMainWindow();
     return held().parts.window;
 }
 
@@ -56,7 +55,13 @@ void setEditedPictures(const QIcon &edited, const QIcon &notEdited)
     held().notEdited = notEdited;
 }
 
-void setMainWindowMaker(std::function<QWidget *()> maker)
+MainWindowHooks &mainWindowHooks()
 {
-    held().maker = std::move(maker);
+    static MainWindowHooks hooks;
+    return hooks;
 }
+
+namespace {
+// Made at load, so the check of what registration installed sees every hook.
+[[maybe_unused]] const bool s_madeHooks = (mainWindowHooks(), true);
+} // namespace

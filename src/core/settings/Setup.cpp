@@ -105,6 +105,11 @@ SetupHooks &setupHooks()
     return hooks;
 }
 
+namespace {
+// Made at load, so the check of what registration installed sees every hook.
+[[maybe_unused]] const bool s_madeHooks = (setupHooks(), true);
+} // namespace
+
 void LoadSetup()
 {
     // The hourglass stays up for the whole load, whichever way it ends.
@@ -117,8 +122,7 @@ void LoadSetup()
 
     store.set(Default, QStringLiteral("AppPath"), app);
 
-    if (setupHooks().detectBrowsers)
-        setupHooks().detectBrowsers();
+    setupHooks().detectBrowsers();
 
     GlobSetup *dlg = GlobSetup::instance();
 
@@ -195,7 +199,7 @@ void LoadSetup()
 
     // The file page shows the folder it showed last, when that is still there.
     const QString dragDir = read(QStringLiteral("DragDir"), QString());
-    if (!dragDir.isEmpty() && QFileInfo(dragDir).isDir() && setupHooks().showFilePageFolder)
+    if (!dragDir.isEmpty() && QFileInfo(dragDir).isDir())
         setupHooks().showFilePageFolder(dragDir);
 
     const bool links = Prefs::ChkBrokenLinks.get();

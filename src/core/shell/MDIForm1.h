@@ -57,3 +57,6 @@ private:
     ~MDIForm1() override;
     void buildFrame();
 };
+
+// Answers what the rooms below ask of the main window (core/base/MainWindow.h).
+void registerMainWindow();

@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "commands/BarLayout.h"
+#include "commands/CommandHooks.h"
 #include "core/base/AppState.h"
 #include "core/settings/Setup.h"
 #include "core/info/StatusWindows.h"
@@ -43,6 +44,10 @@ namespace {
 void registerMainWindow()
 {
     mainWindowHooks().makeMainWindow = []() -> QWidget * { return MDIForm1::instance(); };
+    commandHooks().closeMainWindow = [] {
+        QWidget *main = mainWindow();
+        return main ? main->close() : true;
+    };
 }
 
 MDIForm1::MDIForm1()

@@ -58,5 +58,6 @@ private:
     void buildFrame();
 };
 
-// Answers what the rooms below ask of the main window (core/base/MainWindow.h).
+// Answers what the rooms below ask of the main window: to be made
+// (core/base/MainWindow.h), to close (commands/CommandHooks.h).
 void registerMainWindow();

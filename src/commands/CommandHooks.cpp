@@ -1,12 +1,5 @@
 #include "commands/CommandHooks.h"
 
-CommandHooks &commandHooks()
-{
-    static CommandHooks hooks;
-    return hooks;
-}
+#include "core/base/DefineHooks.h"
 
-namespace {
-// Made at load, so the check of what registration installed sees every hook.
-[[maybe_unused]] const bool s_made = (commandHooks(), true);
-} // namespace
+DEFINE_HOOKS(CommandHooks, commandHooks)

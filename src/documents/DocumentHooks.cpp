@@ -1,12 +1,5 @@
 #include "documents/DocumentHooks.h"
 
-DocumentHooks &documentHooks()
-{
-    static DocumentHooks hooks;
-    return hooks;
-}
+#include "core/base/DefineHooks.h"
 
-namespace {
-// Made at load, so the check of what registration installed sees every hook.
-[[maybe_unused]] const bool s_made = (documentHooks(), true);
-} // namespace
+DEFINE_HOOKS(DocumentHooks, documentHooks)

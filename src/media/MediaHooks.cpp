@@ -1,12 +1,5 @@
 #include "media/MediaHooks.h"
 
-MediaHooks &mediaHooks()
-{
-    static MediaHooks hooks;
-    return hooks;
-}
+#include "core/base/DefineHooks.h"
 
-namespace {
-// Made at load, so the check of what registration installed sees every hook.
-[[maybe_unused]] const bool s_made = (mediaHooks(), true);
-} // namespace
+DEFINE_HOOKS(MediaHooks, mediaHooks)

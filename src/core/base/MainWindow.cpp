@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+#include "core/base/DefineHooks.h"
+
 namespace {
 
 struct Held {
@@ -55,13 +57,4 @@ void setEditedPictures(const QIcon &edited, const QIcon &notEdited)
     held().notEdited = notEdited;
 }
 
-MainWindowHooks &mainWindowHooks()
-{
-    static MainWindowHooks hooks;
-    return hooks;
-}
-
-namespace {
-// Made at load, so the check of what registration installed sees every hook.
-[[maybe_unused]] const bool s_madeHooks = (mainWindowHooks(), true);
-} // namespace
+DEFINE_HOOKS(MainWindowHooks, mainWindowHooks)

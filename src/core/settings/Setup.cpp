@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/base/AppState.h"
+#include "core/base/DefineHooks.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/MainWindow.h"
@@ -99,16 +100,7 @@ QStringList StatusIndicatorNames()
             QStringLiteral("Assist"), QStringLiteral("Anteck")};
 }
 
-SetupHooks &setupHooks()
-{
-    static SetupHooks hooks;
-    return hooks;
-}
-
-namespace {
-// Made at load, so the check of what registration installed sees every hook.
-[[maybe_unused]] const bool s_madeHooks = (setupHooks(), true);
-} // namespace
+DEFINE_HOOKS(SetupHooks, setupHooks)
 
 void LoadSetup()
 {

@@ -1,7 +1,5 @@
 #include "commands/CommandHooks.h"
 
-CommandHooks &commandHooks()
-{
-    static CommandHooks hooks;
-    return hooks;
-}
+#include "core/base/DefineHooks.h"
+
+DEFINE_HOOKS(CommandHooks, commandHooks)

@@ -1,6 +1,7 @@
 // Ending the program from the command bar.
 
 #include "commands/BarCommands.h"
+#include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/MainWindow.h"
@@ -17,8 +18,7 @@ void registerExitCommands()
         state().ActivateEnabled = false;
         Colorpalett::unload();
         // The normal shut-down: every document asks about its changes first.
-        QWidget *main = mainWindow();
-        const bool closed = main ? main->close() : true;
+        const bool closed = mainWindow() ? commandHooks().closeMainWindow() : true;
         busy.end();
         if (!closed) {
             // A document the user chose to keep keeps the program running, and windows are

@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 
 #include "commands/BarCommands.h"
-#include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -16,7 +15,7 @@
 #include "core/info/StatusWindows.h"
 #include "core/base/MainWindow.h"
 #include "documents/ColorCoding.h"
-#include "documents/DialogRequests.h"
+#include "documents/DocumentEvents.h"
 #include "documents/DocumentFile.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -33,7 +32,7 @@ namespace {
 void rebuildStructureOfActive()
 {
     if (Form1 *doc = ActiveDocument())
-        callHook(commandHooks().showLinkStructure, doc->Caption());
+        Q_EMIT DocumentEvents::instance().openedByUser(doc->Caption());
 }
 
 
@@ -126,7 +125,7 @@ void OpenTemplateDoc()
             BeginColorCoding();
             InsertTextColored(read.text);
             EndColorCoding();
-            DialogRequests::readPageColors();
+            Q_EMIT DocumentEvents::instance().pageColorsChanged();
         } else {
             msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Dokumentmallen ") + file + QStringLiteral(" kunde inte läsas. ") + read.reason,
                    MsgIcon::Exclamation, MsgButtons::OK);
@@ -204,7 +203,7 @@ void registerFileCommands()
         if (!OpenDocument(path))
             return;
         QCoreApplication::processEvents();
-        callHook(commandHooks().showLinkStructure, path);
+        Q_EMIT DocumentEvents::instance().openedByUser(path);
     });
     Dispatcher::registerCommand(QStringLiteral("Spara"), [](CommandTool *) { DoSparaDok(); });
     Dispatcher::registerCommand(QStringLiteral("SparaNyttDok"), [](CommandTool *) { SaveUnderNewName(); });

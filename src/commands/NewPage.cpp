@@ -287,7 +287,7 @@ void CreateNewPage()
     bool bodyWritten = false;
     if (colours == Answer::Yes) {
         const QString before = doc->Text1->text();
-        callHook(commandHooks().askPageColors);
+        commandHooks().askPageColors();
         QCoreApplication::processEvents();
         if (!doc)
             return;

@@ -14,7 +14,7 @@
 #include "core/base/Helpers.h"
 #include "core/base/Version.h"
 #include "core/pickers/Pickers.h"
-#include "documents/DialogRequests.h"
+#include "documents/DocumentEvents.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -311,7 +311,7 @@ bool runConstruct(ConstructRun &r, int code)
     case 57: lineBreak(r, QStringLiteral("<BR>")); break;
     case 59:
         if (Form1 *doc = r.w.document())
-            callHook(commandHooks().checkBrokenLinks, r.ed->text(), doc->Caption());
+            commandHooks().checkBrokenLinks(r.ed->text(), doc->Caption());
         break;
     case 61: baseFont(r); break;
     case 87: bulletedList(r, QStringLiteral("<UL TYPE=circle>")); break;
@@ -423,7 +423,7 @@ void AddTagg(int code)
         return;
     // The link dialog writes by itself, after the user has filled it in.
     if (code == 20) {
-        callHook(commandHooks().showLinkDialog);
+        commandHooks().showLinkDialog();
         return;
     }
     RichEdit *ed = w->editor();
@@ -471,7 +471,7 @@ void ChangeOnlyHexColor()
         return;
     RichEdit *ed = w->editor();
     w->write(roleAtCaret(ed), *colour);
-    DialogRequests::readPageColors();
+    Q_EMIT DocumentEvents::instance().pageColorsChanged();
     if (w->document())
         ed->setFocus();
 }
@@ -480,7 +480,7 @@ void AddMailTagg()
 {
     if (!ActiveDocument())
         return;
-    callHook(commandHooks().showMailLinkDialog);
+    commandHooks().showMailLinkDialog();
 }
 
 void registerTagCommands()

@@ -59,7 +59,7 @@ void EnableDocTools()
     QCoreApplication::processEvents();
     if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowDragMenuYes"), QStringLiteral("1")) ==
         QLatin1String("1")) {
-        callHook(commandHooks().showDragMenuPage);
+        commandHooks().showDragMenuPage();
     }
 }
 
@@ -70,5 +70,5 @@ void DisableDocTools()
     if (CommandBar *b = bar())
         setAll(b, false);
     EnableBaseTools(true);
-    callHook(commandHooks().hideSidePanel);
+    commandHooks().hideSidePanel();
 }

@@ -29,14 +29,15 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
-#include "dialogs/PictureRequests.h"
+#include "dialogs/DialogHooks.h"
 #include "documents/TagLibrary.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "core/base/PlainTextEditor.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
+#include "sidepanel/SidePanelHooks.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -467,7 +468,7 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
     }
     case WizardTag::Picker::Picture:
         // The same for the picture dialog and the picture's name.
-        PictureRequests::pickPictureForWizard();
+        dialogHooks().pickPictureForWizard();
         break;
     case WizardTag::Picker::None:
         setValue(row, entry);
@@ -597,6 +598,6 @@ void registerCodeWizardCommands()
             w->setCurrentValue(value);
     };
     UrlBox::wizardReceiver = intoCurrentRow;
-    PictureSeams::setCodeWizardCellWriter(intoCurrentRow);
-    PictureSeams::setShowCodeWizard(CodeWizard::showModeless);
+    mediaHooks().writeCodeWizardCell = intoCurrentRow;
+    sidePanelHooks().showCodeWizard = [] { CodeWizard::showModeless(); };
 }

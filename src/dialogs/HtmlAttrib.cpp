@@ -11,6 +11,7 @@
 #include "core/help/Help.h"
 #include "documents/TagLibrary.h"
 #include "documents/DocWriter.h"
+#include "documents/DocumentHooks.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -53,6 +54,13 @@ void CloseAttribPopup()
 {
     if (HtmlAttrib::isLoaded())
         HtmlAttrib::unload();
+}
+
+void registerHtmlAttrib()
+{
+    DocumentHooks &hooks = documentHooks();
+    hooks.showAttributeDialog = &ShowAttribPopup;
+    hooks.closeAttributeDialog = &CloseAttribPopup;
 }
 
 HtmlAttrib::HtmlAttrib()

@@ -44,3 +44,7 @@ private:
 void ShowAttribPopup();
 // Closes the pop-up when it is open.
 void CloseAttribPopup();
+
+// Answers the editor's right click and its click elsewhere
+// (documents/DocumentHooks.h).
+void registerHtmlAttrib();

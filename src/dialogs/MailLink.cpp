@@ -14,7 +14,7 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/MainWindow.h"
-#include "dialogs/PictureRequests.h"
+#include "dialogs/DialogHooks.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -131,8 +131,10 @@ void MailLink::Form_Load()
 void MailLink::Command3_Click()
 {
     QPointer<MailLink> self(this);
-    PictureRequests::pickPicture();
-    const AppState &st = state();
+    AppState &st = state();
+    // A picker that is not there chooses nothing: no earlier result is taken for a choice.
+    st.ChosenPath.clear();
+    dialogHooks().pickPicture();
     // A picker closed without a choice keeps the picture chosen before.
     if (!self || st.ChosenPath.isEmpty())
         return;

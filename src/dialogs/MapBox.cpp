@@ -20,13 +20,13 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/base/MainWindow.h"
 #include "dialogs/MapWriter.h"
-#include "dialogs/PictureRequests.h"
+#include "dialogs/DialogHooks.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/PickerStart.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -459,7 +459,7 @@ void MapBox::SaveAll_Click()
     if (!w || !self)
         return;
     w->write(MapWriter::mapPieces(fileName, name, areaLines()));
-    PictureRequests::closePictureDialog();
+    dialogHooks().closePictureDialog();
     // Not close(): deleted from inside its close event, the window would go
     // in the processEvents below while its menu is still at work.
     unload();
@@ -468,6 +468,7 @@ void MapBox::SaveAll_Click()
 
 void registerMapBoxCommands()
 {
-    PictureSeams::setShowMapEditor(
-        [](const QString &picturePath, bool fromAlbum) { MapBox::showFor(picturePath, fromAlbum); });
+    mediaHooks().showMapEditor = [](const QString &picturePath, bool fromAlbum) {
+        MapBox::showFor(picturePath, fromAlbum);
+    };
 }

@@ -26,12 +26,12 @@
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/MainWindow.h"
-#include "dialogs/PictureRequests.h"
+#include "dialogs/DialogHooks.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
 #include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -440,14 +440,14 @@ void Tablebox::Command3D3_Click()
 void Tablebox::Command3D5_Click()
 {
     beginCellRequest();
-    PictureRequests::showPictureDialog(QStringLiteral("*.jpg"), true);
+    dialogHooks().showPictureDialog(QStringLiteral("*.jpg"), true);
     QCoreApplication::processEvents();
 }
 
 void Tablebox::SSCommand3_Click()
 {
     beginCellRequest();
-    PictureRequests::showPictureDialog(QStringLiteral("*.gif"), false);
+    dialogHooks().showPictureDialog(QStringLiteral("*.gif"), false);
     QCoreApplication::processEvents();
 }
 
@@ -485,8 +485,10 @@ void Tablebox::Command6_Click()
 void Tablebox::Command7_Click()
 {
     QPointer<Tablebox> self(this);
-    PictureRequests::chooseBackgroundPicture();
-    const AppState &st = state();
+    AppState &st = state();
+    st.ChosenPath.clear();
+    st.ChosenFile.clear();
+    dialogHooks().chooseBackgroundPicture();
     if (!self || st.ChosenPath.isEmpty() || st.ChosenFile.isEmpty())
         return;
     const QString folder = st.ChosenPath;
@@ -558,8 +560,8 @@ void registerTableboxCommands()
         HideStatus();
     });
     // The picture dialog answers a cell request into the current cell.
-    PictureSeams::setTableCellWriter([](const QString &text) {
+    mediaHooks().writeTableCell = [](const QString &text) {
         if (Tablebox *t = Tablebox::existing())
             t->setCurrentCellText(text);
-    });
+    };
 }

@@ -33,7 +33,8 @@
 #include "dialogs/Tablebox.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
+#include "sidepanel/SidePanelHooks.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
 #include "platform/RichEdit.h"
@@ -506,6 +507,6 @@ void registerUrlBoxCommands()
     commandHooks().showLinkDialog = [] { UrlBox::showModal(); };
     commandHooks().showMailLinkDialog = [] { MailLink::showModeless(); };
     Dispatcher::registerCommand(QStringLiteral("Automatisk länkning"), [](CommandTool *) { ShowAutoLink(); });
-    PictureSeams::setAskPictureButtonAddress(pictureButtonAddress);
-    PictureSeams::setInsertPictureLink(InsertLinkToTreeFile);
+    mediaHooks().askPictureButtonAddress = pictureButtonAddress;
+    sidePanelHooks().insertPictureLink = InsertLinkToTreeFile;
 }

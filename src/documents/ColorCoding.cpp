@@ -12,8 +12,8 @@
 #include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
 #include "core/info/StatusWindows.h"
-#include "documents/DialogRequests.h"
 #include "documents/DocWriter.h"
+#include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
@@ -180,8 +180,7 @@ void LoadDocTextColored(int slot, const QString &text)
     if (form->Tag > 0 && form->Tag < DocStates().size())
         DocStates()[form->Tag].Dirty = false;
     ed->document()->setModified(false);
-    // The page colours samples show the active document's colours.
-    DialogRequests::readPageColors();
+    Q_EMIT DocumentEvents::instance().pageColorsChanged();
     ShowActiveDocEdited();
     HideWaitAnim();
     QCoreApplication::processEvents();

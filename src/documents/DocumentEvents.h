@@ -24,9 +24,15 @@ Q_SIGNALS:
     // A file was opened into its window and counts as unchanged: the last
     // step of opening it. path is the file as the working folder names it.
     void opened(Form1 *document, const QString &path);
-    // The user opened path with a command (the open dialog), not at start-up
-    // and not as one of a project's documents.
+    // The user brought a document forward with a command: opened it (the
+    // open dialog, a recent file, a template, a project, a download) or chose
+    // its window in the document band; not at start-up, and once for all of a
+    // project's documents. path is the caption of the document the user is in
+    // now (empty when none is); the link structure follows it.
     void openedByUser(const QString &path);
+    // The active document's page colours may have changed: its text was read
+    // in or replaced, or a colour was written into it.
+    void pageColorsChanged();
     // A document is about to be saved; it was made the active one.
     void saving(Form1 *document);
     // A save to path has ended: written tells whether the file was written.

@@ -15,7 +15,7 @@
 #include "core/help/Help.h"
 #include "core/base/MainWindow.h"
 #include "documents/ColorCoding.h"
-#include "documents/DialogRequests.h"
+#include "documents/DocumentHooks.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
@@ -353,7 +353,7 @@ void Form1::Text1_KeyUp(int keyCode, int)
 
 void Form1::Text1_MouseDown(int, int, int, int)
 {
-    DialogRequests::closeAttributeDialog();
+    documentHooks().closeAttributeDialog();
 }
 
 void Form1::Text1_MouseMove(int, int, int x, int)
@@ -388,7 +388,7 @@ void Form1::Text1_MouseUp(int button, int, int x, int y)
         Text1->setSelStart(clicked);
         return;
     }
-    DialogRequests::showAttributeDialog();
+    documentHooks().showAttributeDialog();
 }
 
 void Form1::MoreHlp_Click()

@@ -28,7 +28,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "media/PictureEditor.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
 #include "core/base/PictureSize.h"
 #include "media/SoundBrowse.h"
 #include "media/PictureTags.h"
@@ -245,7 +245,7 @@ void Fotolista::Command3D3_Click()
     const QString ref = PictureTags::reference(folder, name, PictPath->isChecked());
     if (m_forCodeWizard) {
         m_forCodeWizard = false;
-        PictureSeams::writeCodeWizardCell(ref);
+        mediaHooks().writeCodeWizardCell(ref);
         unload();
         return;
     }
@@ -271,7 +271,7 @@ void Fotolista::Command3D3_Click()
     choice.extras = st.LinkExtras;
 
     if (st.TableRequest != 0) {
-        PictureSeams::writeTableCell(PictureTags::fotolistaTag(kind, choice, true));
+        mediaHooks().writeTableCell(PictureTags::fotolistaTag(kind, choice, true));
     } else if (std::optional<DocWriter> w = DocWriter::forActive()) {
         RichEdit *ed = w->editor();
         // A selection stays where it is and the picture follows it.
@@ -341,7 +341,7 @@ void Fotolista::SSCommand1_Click()
     const QString name = Dir1->selectedFile();
     if (refuseWithoutFile(name))
         return;
-    PictureSeams::showMapEditor(joinPath(Dir1->folder(), name), true);
+    mediaHooks().showMapEditor(joinPath(Dir1->folder(), name), true);
     QCoreApplication::processEvents();
 }
 
@@ -360,7 +360,7 @@ void Fotolista::MakeButtPic_Click()
     ChangeSize->setChecked(false);
     state().DialogAnswer = 0;
     QPointer<Fotolista> self(this);
-    const std::optional<QString> url = PictureSeams::askPictureButtonAddress(this);
+    const std::optional<QString> url = mediaHooks().askPictureButtonAddress(this);
     if (self)
         m_buttonUrl = url.value_or(QString());
 }

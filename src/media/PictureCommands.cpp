@@ -10,13 +10,14 @@
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/info/CopyToWorkDir.h"
-#include "dialogs/PictureRequests.h"
+#include "dialogs/DialogHooks.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "media/FileSelectBox.h"
 #include "media/Fotolista.h"
 #include "media/GetPicture.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
+#include "sidepanel/SidePanelHooks.h"
 #include "media/Thumbnails.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
@@ -54,22 +55,23 @@ void InsertBackgroundPicture()
 
 void registerPictureCommands()
 {
-    // The element dialogs ask for pictures through their own seam; these windows answer it.
-    PictureRequests::setPicker([] { GetPicture::showModal(); });
-    PictureRequests::setBackgroundPicker([] { ChooseBackgroundPicture(); });
-    PictureRequests::setPictureDialog([](const QString &pattern, bool allowImageMap) {
+    // The element dialogs and the side panel ask for pictures; these windows answer.
+    DialogHooks &dialogs = dialogHooks();
+    dialogs.pickPicture = [] { GetPicture::showModal(); };
+    dialogs.chooseBackgroundPicture = [] { ChooseBackgroundPicture(); };
+    dialogs.showPictureDialog = [](const QString &pattern, bool allowImageMap) {
         // Only a request that has no use for an image map turns the button off;
         // the others leave it as the open dialog has it.
         if (!allowImageMap)
             Fotolista::instance()->SSCommand1->setEnabled(false);
         Fotolista::showWithPattern(pattern);
-    });
-    PictureRequests::setWizardPicker([] { Fotolista::showForCodeWizard(); });
-    PictureRequests::setPictureDialogCloser([] {
+    };
+    dialogs.pickPictureForWizard = [] { Fotolista::showForCodeWizard(); };
+    dialogs.closePictureDialog = [] {
         if (Fotolista::isLoaded())
             Fotolista::unload();
-    });
-    PictureRequests::setAlbum([](const QString &folder) { Thumbnails::showAlbum(folder); });
+    };
+    sidePanelHooks().showAlbum = [](const QString &folder) { Thumbnails::showAlbum(folder); };
     Dispatcher::registerCommand(QStringLiteral("GIF-bild"), [](CommandTool *) {
         Fotolista::showWithPattern(QStringLiteral("*.gif"));
     });
@@ -83,7 +85,7 @@ void registerPictureCommands()
         GetPicture::showModal();
         const QString picture =
             st.ChosenPath.isEmpty() || st.ChosenFile.isEmpty() ? QString() : joinPath(st.ChosenPath, st.ChosenFile);
-        PictureSeams::showMapEditor(picture, false);
+        mediaHooks().showMapEditor(picture, false);
         QCoreApplication::processEvents();
     });
     Dispatcher::registerCommand(QStringLiteral("Flera bilder"), [](CommandTool *) {
@@ -108,6 +110,6 @@ void registerPictureCommands()
                    QStringLiteral("Du måste spara aktuellt dokument, innan bilderna kan visas..."), MsgIcon::Exclamation);
             return;
         }
-        PictureSeams::showPictureOverview(doc->Caption());
+        mediaHooks().showPictureOverview(doc->Caption());
     });
 }

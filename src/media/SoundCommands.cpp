@@ -7,7 +7,7 @@
 #include "documents/Form1.h"
 #include "media/EmbedBox.h"
 #include "media/Ljudbox.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
 #include "media/ViewMedia.h"
 
 namespace {
@@ -63,5 +63,5 @@ void registerSoundCommands()
     }
     Dispatcher::registerCommand(QStringLiteral("LiveAudio-objekt"), [](CommandTool *) { EmbedBox::showDialog(); });
     Dispatcher::registerCommand(QStringLiteral("Granska ljud"), [](CommandTool *) { ShowSoundOverview(); });
-    PictureSeams::setShowPictureOverview([](const QString &) { ShowPictureOverview(); });
+    mediaHooks().showPictureOverview = [](const QString &) { ShowPictureOverview(); };
 }

@@ -16,7 +16,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "core/base/PlainTextEditor.h"
-#include "media/PictureSeams.h"
+#include "sidepanel/SidePanelHooks.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
@@ -354,7 +354,7 @@ void CodeLibraryPage::Command12_Click()
 
 void CodeLibraryPage::Command16_Click()
 {
-    PictureSeams::showCodeWizard();
+    sidePanelHooks().showCodeWizard();
 }
 
 QMimeData *CodeLibraryPage::makeDragData() const

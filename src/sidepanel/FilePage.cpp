@@ -31,13 +31,12 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
-#include "dialogs/PictureRequests.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/FileKinds.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
-#include "media/PictureSeams.h"
+#include "sidepanel/SidePanelHooks.h"
 #include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
 #include "platform/RichEdit.h"
@@ -601,13 +600,13 @@ void FilePage::Command35_Click()
     }
     // The name as it is on disk: the picture is copied and measured by it,
     // and the copy beside the document answers to that name.
-    PictureSeams::insertPictureLink(folder(), m_fileName);
+    sidePanelHooks().insertPictureLink(folder(), m_fileName);
 }
 
 void FilePage::Command32_Click()
 {
     state().DialogAnswer = 1;
-    PictureRequests::showAlbum(folder());
+    sidePanelHooks().showAlbum(folder());
 }
 
 void FilePage::Command21_Click()

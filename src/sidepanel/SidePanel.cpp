@@ -352,7 +352,6 @@ QString activeCaption()
 void registerSidePanelCommands()
 {
     CommandHooks &hooks = commandHooks();
-    hooks.showLinkStructure = [](const QString &path) { LoadTreeDocument(path); };
     hooks.showDragMenuPage = [] { showDragMenuPage(); };
     hooks.hideSidePanel = [] { showSidePanel(false); };
     setupHooks().showFilePageFolder = [](const QString &folder) { SetFilePageFolder(folder); };

@@ -19,6 +19,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
@@ -29,7 +30,6 @@
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 #include "sitetools/Publisher.h"
-#include "sitetools/SiteEvents.h"
 
 void SaveProjectFile()
 {
@@ -562,7 +562,7 @@ void Projbox2::Command4_Click()
         self->close();
     QCoreApplication::processEvents();
     Form1 *active = ActiveDocument();
-    Q_EMIT SiteEvents::instance().documentsOpened(active ? active->Caption() : QString());
+    Q_EMIT DocumentEvents::instance().openedByUser(active ? active->Caption() : QString());
     busy.end();
     QCoreApplication::processEvents();
     if (!missing.isEmpty())

@@ -21,6 +21,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
@@ -31,7 +32,6 @@
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
-#include "sitetools/SiteEvents.h"
 #include "sitetools/Telnet.h"
 
 namespace {
@@ -408,7 +408,7 @@ void TcpBox::SSCommand3_Click()
         return;
     AddRecentFile(path);
     if (Form1 *doc = ActiveDocument())
-        Q_EMIT SiteEvents::instance().documentsOpened(doc->Caption());
+        Q_EMIT DocumentEvents::instance().openedByUser(doc->Caption());
     msgBox(QStringLiteral("Viktigt"),
            QStringLiteral("Filen \"") + resultFileName() +
                QStringLiteral("\" är temporär fil, och kommer att skrivas över vid nästa nerladdning! Spara därför om detta "

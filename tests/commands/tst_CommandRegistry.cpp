@@ -4,6 +4,7 @@
 #include "commands/CommandIndex.h"
 #include "core/settings/Setup.h"
 #include "core/base/Dispatcher.h"
+#include "core/base/Hooks.h"
 #include "core/shell/RegisterAll.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
@@ -95,14 +96,14 @@ private Q_SLOTS:
         QCOMPARE(sorted(Dispatcher::commandNames()), before);
     }
 
-    // What the commands and the preference load ask of the rooms above them
-    // is answered once every unit is registered: a hook left out would make
-    // its step do nothing without a word.
+    // What one room asks of another is answered once every unit is
+    // registered: a hook left out would make its step do nothing. Every hook
+    // of every hooks struct is listed as it is made, so one that a new
+    // member adds and no registration installs fails here.
     void everyHookIsInstalled()
     {
         registerAllCommands();
         const CommandHooks &c = commandHooks();
-        QVERIFY(c.showLinkStructure);
         QVERIFY(c.showDragMenuPage);
         QVERIFY(c.hideSidePanel);
         QVERIFY(c.askPageColors);
@@ -112,6 +113,16 @@ private Q_SLOTS:
         const SetupHooks &s = setupHooks();
         QVERIFY(s.detectBrowsers);
         QVERIFY(s.showFilePageFolder);
+
+        // Every asking room's struct is there, none of them empty.
+        QStringList structs;
+        for (const HookBase *hook : HookBase::all())
+            structs << QString::fromLatin1(hook->name()).section(u"::"_s, 0, 0);
+        structs.removeDuplicates();
+        QCOMPARE(sorted(structs), (QStringList{u"CommandHooks"_s, u"DialogHooks"_s, u"DocumentHooks"_s,
+                                               u"MainWindowHooks"_s, u"MediaHooks"_s, u"SetupHooks"_s,
+                                               u"SidePanelHooks"_s}));
+        QCOMPARE(HookBase::notInstalled(), QStringList());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/Helpers.h"
 #include "core/info/StatusWindows.h"
+#include "commands/BarCommands.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void codeCheckBeforeTheWrite_data();
     void codeCheckBeforeTheWrite();
     void openCommandShowsTheLinkStructure();
+    void otherCommandsShowTheLinkStructure_data();
+    void otherCommandsShowTheLinkStructure();
 
 private:
     static void setDefault(const char *key, const QString &value)
@@ -206,6 +209,41 @@ void TstDocumentWiring::openCommandShowsTheLinkStructure()
     };
     CommandBar bar;
     CommandTool tool(&bar, u"Öppna"_s);
+    QVERIFY(Dispatcher::dispatch(&tool));
+    QCOMPARE(ActiveDocument()->Caption(), index);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    QCOMPARE(root->childCount(), 1);
+    QCOMPARE(root->child(0)->text(0), u"Index.htm"_s);
+}
+
+void TstDocumentWiring::otherCommandsShowTheLinkStructure_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("recent file") << u"MRUFile"_s;
+    QTest::newRow("document band") << u"docList"_s;
+}
+
+// A recent file opened, or a document chosen in the document band, brings
+// its link structure as the open dialog does.
+void TstDocumentWiring::otherCommandsShowTheLinkStructure()
+{
+    QFETCH(QString, command);
+    registerFileCommands();
+    MainWindowWithEnv fx;
+    const QString first = fx.env.writeFile(u"Sajt/forsta.htm"_s, "<a href=\"om.htm\">om</a>\r\n");
+    const QString index = fx.env.writeFile(u"Sajt/Index.htm"_s, "<a href=\"kontakt.htm\">k</a>\r\n");
+    CommandBar bar;
+    CommandTool tool(&bar, command);
+    if (command == u"MRUFile"_s) {
+        tool.setCaption(index);
+    } else {
+        QVERIFY(OpenDocument(index));
+        tool.setId(ActiveDocument()->Tag);
+    }
+    QVERIFY(OpenDocument(first));
+    QTreeWidget *tree = sidePanel()->linkPage->Tree;
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+
     QVERIFY(Dispatcher::dispatch(&tool));
     QCOMPARE(ActiveDocument()->Caption(), index);
     QTreeWidgetItem *root = tree->topLevelItem(0);

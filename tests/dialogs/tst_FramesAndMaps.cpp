@@ -26,7 +26,7 @@
 #include "documents/RecentFiles.h"
 #include "media/Fotolista.h"
 #include "media/PictureCommands.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
 #include "platform/RichEdit.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
@@ -718,7 +718,7 @@ void TstFramesAndMaps::markTint()
 
 MapBox *TstFramesAndMaps::openMap(const QString &picture, bool fromAlbum)
 {
-    PictureSeams::showMapEditor(picture, fromAlbum);
+    mediaHooks().showMapEditor(picture, fromAlbum);
     return MapBox::existing();
 }
 
@@ -1003,7 +1003,7 @@ void TstFramesAndMaps::saveRefusedWithoutPicture()
 void TstFramesAndMaps::toolHookOpensTheEditor()
 {
     const QString path = whitePicture(m_fx->env.file(QStringLiteral("bild.png")), 30, 30);
-    PictureSeams::showMapEditor(path, true);
+    mediaHooks().showMapEditor(path, true);
     QVERIFY(MapBox::isLoaded());
     QCOMPARE(MapBox::existing()->picturePath(), path);
     MapBox::existing()->Avsluta->trigger();

@@ -18,7 +18,7 @@
 #include "core/shell/MDIForm1.h"
 #include "dialogs/MailLink.h"
 #include "dialogs/OwnLinks.h"
-#include "dialogs/PictureRequests.h"
+#include "dialogs/DialogHooks.h"
 #include "dialogs/RubbBox.h"
 #include "dialogs/Tablebox.h"
 #include "dialogs/UrlBox.h"
@@ -153,7 +153,7 @@ void TstLinkDialogs::init()
 void TstLinkDialogs::cleanup()
 {
     m_fx->env.modal->driver = nullptr;
-    PictureRequests::setPicker({});
+    dialogHooks().pickPicture = nullptr;
     UrlBox::mapReceiver = {};
     UrlBox::wizardReceiver = {};
     UrlBox::unload();
@@ -749,10 +749,10 @@ void TstLinkDialogs::mailPicture()
     QDir().mkpath(work);
     state().WorkDir = work;
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
-    PictureRequests::setPicker([&] {
+    dialogHooks().pickPicture = [&] {
         state().ChosenPath = folder;
         state().ChosenFile = QStringLiteral("Brev.gif");
-    });
+    };
     MailLink::showModeless();
     MailLink *m = MailLink::existing();
     m->Command3->click();
@@ -771,12 +771,12 @@ void TstLinkDialogs::mailPickerCancelledKeepsThePicture()
 {
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("RegMailLink"), QStringLiteral("a@b.se"));
     bool choose = true;
-    PictureRequests::setPicker([&] {
+    dialogHooks().pickPicture = [&] {
         if (!choose)
             return;
         state().ChosenPath = m_fx->env.root() + QLatin1Char('/');
         state().ChosenFile = QStringLiteral("brev.gif");
-    });
+    };
     MailLink::showModeless();
     MailLink *m = MailLink::existing();
     m->Command3->click();

@@ -14,7 +14,7 @@
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
 #include "core/shell/MDIForm1.h"
-#include "dialogs/PictureRequests.h"
+#include "dialogs/DialogHooks.h"
 #include "dialogs/Tablebox.h"
 #include "dialogs/TableTemplates.h"
 #include "dialogs/TableWriter.h"
@@ -146,8 +146,8 @@ void TstTablebox::cleanup()
     m_fx->env.modal->driver = nullptr;
     m_fx->env.dialogs->openResults.clear();
     m_fx->env.trash->trashed.clear();
-    PictureRequests::setPictureDialog({});
-    PictureRequests::setBackgroundPicker({});
+    dialogHooks().showPictureDialog = nullptr;
+    dialogHooks().chooseBackgroundPicture = nullptr;
     UrlBox::unload();
     Tablebox::unload();
     Colorpalett::unload();
@@ -462,12 +462,12 @@ void TstTablebox::backgroundPicture()
     QDir().mkpath(work);
     state().WorkDir = work;
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
-    PictureRequests::setBackgroundPicker([&] {
+    dialogHooks().chooseBackgroundPicture = [&] {
         if (size < 0)
             return;
         state().ChosenPath = folder;
         state().ChosenFile = QStringLiteral("papper.gif");
-    });
+    };
     if (warned)
         m_prompts->expect(QStringLiteral("Bilden som du tänker använda som bakgrundsbild är större än 20 Kb"),
                           Answer::OK, QStringLiteral("Varning"));
@@ -488,11 +488,11 @@ void TstTablebox::cellRequests()
     QString pattern;
     bool allowMap = true;
     int shown = 0;
-    PictureRequests::setPictureDialog([&](const QString &p, bool map) {
+    dialogHooks().showPictureDialog = [&](const QString &p, bool map) {
         pattern = p;
         allowMap = map;
         ++shown;
-    });
+    };
     Tablebox *t = box();
     choose(t->Rowsar, QStringLiteral("2"));
     t->Grid1->setCurrentCell(1, 0);

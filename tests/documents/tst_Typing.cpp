@@ -86,6 +86,8 @@ void TstTyping::initTestCase()
     registerClipboardCommands();
     registerColorCodingCommands();
     registerSyntaxHelpCommands();
+    // The right click in a tag asks for the attribute dialog.
+    registerHtmlAttrib();
     m_doc.start();
 }
 

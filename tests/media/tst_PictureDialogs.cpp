@@ -26,7 +26,7 @@
 #include "media/GetPicture.h"
 #include "media/GranskaBild.h"
 #include "media/PictureCommands.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
 #include "core/base/PictureSize.h"
 #include "media/Thumbnails.h"
 #include "platform/AppPaths.h"
@@ -163,7 +163,13 @@ void TstPictureDialogs::init()
 void TstPictureDialogs::cleanup()
 {
     m_doc.env()->modal->driver = nullptr;
-    PictureSeams::reset();
+    // Back to no answers: a test installs those it watches.
+    MediaHooks &hooks = mediaHooks();
+    hooks.askPictureButtonAddress = nullptr;
+    hooks.showMapEditor = nullptr;
+    hooks.writeTableCell = nullptr;
+    hooks.writeCodeWizardCell = nullptr;
+    hooks.showPictureOverview = nullptr;
     Fotolista::destroyInstance();
     GetPicture::destroyInstance();
     FileSelectBox::destroyInstance();
@@ -316,7 +322,7 @@ void TstPictureDialogs::previewOfANonPicture()
 void TstPictureDialogs::deliveryIntoATableCell()
 {
     QString cell;
-    PictureSeams::setTableCellWriter([&cell](const QString &t) { cell = t; });
+    mediaHooks().writeTableCell = [&cell](const QString &t) { cell = t; };
     MarkedText::setUp(ed(), u"abc|"_s);
     state().TableRequest = -1;
     Fotolista *f = openGif();
@@ -330,7 +336,7 @@ void TstPictureDialogs::deliveryIntoATableCell()
 void TstPictureDialogs::deliveryIntoTheCodeWizard()
 {
     QString cell;
-    PictureSeams::setCodeWizardCellWriter([&cell](const QString &t) { cell = t; });
+    mediaHooks().writeCodeWizardCell = [&cell](const QString &t) { cell = t; };
     MarkedText::setUp(ed(), u"abc|"_s);
     bool forWizard = false;
     m_doc.env()->modal->driver = [&forWizard](QDialog *d) {
@@ -353,11 +359,11 @@ void TstPictureDialogs::deliveryIntoTheCodeWizard()
 void TstPictureDialogs::pictureButton()
 {
     int asked = 0;
-    PictureSeams::setAskPictureButtonAddress([&asked](QWidget *) -> std::optional<QString> {
+    mediaHooks().askPictureButtonAddress = [&asked](QWidget *) -> std::optional<QString> {
         ++asked;
         state().LinkExtras = uR"( TARGET="_blank")"_s;
         return u"http://www.example.se/"_s;
-    });
+    };
     MarkedText::setUp(ed(), u"|"_s);
     Fotolista *f = openGif();
     QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
@@ -376,10 +382,10 @@ void TstPictureDialogs::closingEndsThePictureButtonRequest()
 {
     // The user closes the link dialog without an address.
     int asked = 0;
-    PictureSeams::setAskPictureButtonAddress([&asked](QWidget *) -> std::optional<QString> {
+    mediaHooks().askPictureButtonAddress = [&asked](QWidget *) -> std::optional<QString> {
         ++asked;
         return std::nullopt;
-    });
+    };
     Fotolista *f = openGif();
     f->MakeButtPic->click();
     QCOMPARE(asked, 1);
@@ -506,10 +512,10 @@ void TstPictureDialogs::mapEditorGetsThePicture()
 {
     QString given;
     bool givenFromAlbum = false;
-    PictureSeams::setShowMapEditor([&](const QString &p, bool fromAlbum) {
+    mediaHooks().showMapEditor = [&](const QString &p, bool fromAlbum) {
         given = p;
         givenFromAlbum = fromAlbum;
-    });
+    };
     Fotolista *f = openGif();
     QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
     f->SSCommand1->click();
@@ -658,10 +664,10 @@ void TstPictureDialogs::backgroundToolCancelled()
 void TstPictureDialogs::clickablePicture()
 {
     QStringList given;
-    PictureSeams::setShowMapEditor([&given](const QString &p, bool fromAlbum) {
+    mediaHooks().showMapEditor = [&given](const QString &p, bool fromAlbum) {
         QVERIFY(!fromAlbum);
         given << p;
-    });
+    };
     m_doc.env()->modal->driver = [this](QDialog *d) {
         auto *g = qobject_cast<GetPicture *>(d);
         QVERIFY(g->pointAt(pictures()));
@@ -677,7 +683,7 @@ void TstPictureDialogs::clickablePicture()
 void TstPictureDialogs::overviewRefusesAnUnsavedDocument()
 {
     QStringList shown;
-    PictureSeams::setShowPictureOverview([&shown](const QString &p) { shown << p; });
+    mediaHooks().showPictureOverview = [&shown](const QString &p) { shown << p; };
     m_prompts->expect(u"Du måste spara aktuellt dokument, innan bilderna kan visas..."_s, Answer::OK,
                       u"Kan ej visa infogade bilder"_s);
     MarkedText::run(u"Granska bilder"_s);

@@ -18,7 +18,7 @@
 #include "media/MediaOverview.h"
 #include "media/MediaPlayback.h"
 #include "media/PictureCommands.h"
-#include "media/PictureSeams.h"
+#include "media/MediaHooks.h"
 #include "media/SoundCommands.h"
 #include "media/SoundTags.h"
 #include "media/ViewMedia.h"

@@ -2,12 +2,13 @@
 
 #include <QIcon>
 
+#include "core/base/DefineHooks.h"
+
 namespace {
 
 struct Held {
     MainWindowParts parts;
     QIcon edited, notEdited;
-    std::function<QWidget *()> maker;
 };
 
 Held &held()
@@ -40,8 +41,8 @@ QIcon editedPicture(bool edited)
 
 QWidget *ensureMainWindow()
 {
-    if (!held().parts.window && held().maker)
-        held().maker();
+    if (!held().parts.window)
+        mainWindowHooks().makeMainWindow();
     return held().parts.window;
 }
 
@@ -56,7 +57,4 @@ void setEditedPictures(const QIcon &edited, const QIcon &notEdited)
     held().notEdited = notEdited;
 }
 
-void setMainWindowMaker(std::function<QWidget *()> maker)
-{
-    held().maker = std::move(maker);
-}
+DEFINE_HOOKS(MainWindowHooks, mainWindowHooks)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/base/AppState.h"
+#include "core/base/DefineHooks.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/MainWindow.h"
@@ -85,11 +86,7 @@ QStringList StatusIndicatorNames()
             QStringLiteral("Assist"), QStringLiteral("Anteck")};
 }
 
-SetupHooks &setupHooks()
-{
-    static SetupHooks hooks;
-    return hooks;
-}
+DEFINE_HOOKS(SetupHooks, setupHooks)
 
 void LoadSetup()
 {
@@ -103,8 +100,7 @@ void LoadSetup()
 
     store.set(Default, QStringLiteral("AppPath"), app);
 
-    if (setupHooks().detectBrowsers)
-        setupHooks().detectBrowsers();
+    setupHooks().detectBrowsers();
 
     GlobSetup *dlg = GlobSetup::instance();
 
@@ -171,7 +167,7 @@ void LoadSetup()
 
     // The file page shows the folder it showed last, when that is still there.
     const QString dragDir = read(QStringLiteral("DragDir"), QString());
-    if (!dragDir.isEmpty() && QFileInfo(dragDir).isDir() && setupHooks().showFilePageFolder)
+    if (!dragDir.isEmpty() && QFileInfo(dragDir).isDir())
         setupHooks().showFilePageFolder(dragDir);
 
     const bool links = Prefs::ChkBrokenLinks.get();

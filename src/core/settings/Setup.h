@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <functional>
+
+#include "core/base/Hooks.h"
 
 // The general preferences of section "Default".
 void LoadSetup();
@@ -16,10 +17,9 @@ QStringList StatusIndicatorNames();
 
 // What loading the preferences asks of the rooms above this one: the browser
 // detection, and the file page shown the folder it showed last. Those rooms
-// install their part when their commands are registered; a part not
-// installed does nothing.
+// install their part when their commands are registered.
 struct SetupHooks {
-    std::function<void()> detectBrowsers;
-    std::function<void(const QString &folder)> showFilePageFolder;
+    Hook<void()> detectBrowsers{"SetupHooks::detectBrowsers"};
+    Hook<void(const QString &folder)> showFilePageFolder{"SetupHooks::showFilePageFolder"};
 };
 SetupHooks &setupHooks();

@@ -5,8 +5,6 @@
 #include "core/base/Preferences.h"
 #include "core/info/StatusWindows.h"
 #include "dialogs/Colorboxen.h"
-#include "dialogs/HtmlAttrib.h"
-#include "documents/DialogRequests.h"
 #include "documents/DocumentEvents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -32,6 +30,7 @@ void wireDocuments()
                      [](Form1 *, const QString &path) { ShowDocNoteAtOpen(path); });
     QObject::connect(events, &DocumentEvents::openedByUser, events,
                      [](const QString &path) { LoadTreeDocument(path); });
+    QObject::connect(events, &DocumentEvents::pageColorsChanged, events, [] { ReadBodyColors(); });
     QObject::connect(events, &DocumentEvents::saving, events, [](Form1 *) {
         // The check reads the active document, which the save made the one saved.
         if (Prefs::ChkCodeYes.get())
@@ -43,7 +42,4 @@ void wireDocuments()
         SidePanelTreeInit();
         DisableDocTools();
     });
-
-    DialogRequests::setAttributeDialog(&ShowAttribPopup, &CloseAttribPopup);
-    DialogRequests::setPageColorReader(&ReadBodyColors);
 }

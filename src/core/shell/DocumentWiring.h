@@ -1,8 +1,7 @@
 #pragma once
 
 // Connects the rooms above the documents to what happens to the documents
-// (documents/DocumentEvents.h) and hands the dialogs the documents ask for
-// to documents/DialogRequests.h. Done once, before any document or dialog is
+// (documents/DocumentEvents.h). Done once, before any document or dialog is
 // made, so these receivers run first and in the documents' own order;
 // calling it again changes nothing.
 void wireDocuments();

@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "commands/BarLayout.h"
+#include "commands/CommandHooks.h"
 #include "core/base/AppState.h"
 #include "core/settings/Setup.h"
 #include "core/info/StatusWindows.h"
@@ -26,20 +27,28 @@
 #include "platform/CommandBarView.h"
 #include "platform/Services.h"
 #include "sidepanel/SidePanel.h"
-#include "sitetools/SiteEvents.h"
 
 namespace {
 
 // A document window opened before the start-up made the main window (as in a
 // test) makes it; the program's own start makes it first. What the documents
-// tell and ask is wired as early, so it holds in a test as in the program.
+// tell is wired as early, so it holds in a test as in the program.
 [[maybe_unused]] const bool s_makerInstalled = [] {
-    setMainWindowMaker([]() -> QWidget * { return MDIForm1::instance(); });
+    registerMainWindow();
     wireDocuments();
     return true;
 }();
 
 } // namespace
+
+void registerMainWindow()
+{
+    mainWindowHooks().makeMainWindow = []() -> QWidget * { return MDIForm1::instance(); };
+    commandHooks().closeMainWindow = [] {
+        QWidget *main = mainWindow();
+        return main ? main->close() : true;
+    };
+}
 
 MDIForm1::MDIForm1()
 {
@@ -70,9 +79,6 @@ void MDIForm1::buildFrame()
     barMain = new CommandBar(this);
 
     setSidePanel(new SidePanel(this));
-    // The link structure follows the documents a project or a download opened.
-    connect(&SiteEvents::instance(), &SiteEvents::documentsOpened, this,
-            [](const QString &activePath) { LoadTreeDocument(activePath); });
 
     connect(barMain, &CommandBar::toolClicked, this, &MDIForm1::barMain_Click);
     connect(barMain, &CommandBar::comboSelChange, this, &MDIForm1::barMain_ComboSelChange);

@@ -57,3 +57,7 @@ private:
     ~MDIForm1() override;
     void buildFrame();
 };
+
+// Answers what the rooms below ask of the main window: to be made
+// (core/base/MainWindow.h), to close (commands/CommandHooks.h).
+void registerMainWindow();

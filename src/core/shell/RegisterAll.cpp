@@ -10,10 +10,13 @@
 #include "commands/SortBookmarks.h"
 #include "commands/WindowCommands.h"
 #include "core/info/InfoWindows.h"
+#include "core/shell/DocumentWiring.h"
+#include "core/shell/MDIForm1.h"
 #include "dialogs/CodeWizard.h"
 #include "dialogs/Colorboxen.h"
 #include "dialogs/EgenTextMassa.h"
 #include "dialogs/FontTemplates.h"
+#include "dialogs/HtmlAttrib.h"
 #include "dialogs/Framebox.h"
 #include "dialogs/MapBox.h"
 #include "dialogs/StyleSheets.h"
@@ -41,6 +44,8 @@
 
 void registerAllCommands()
 {
+    registerMainWindow();
+    wireDocuments();
     registerFileCommands();
     registerEditSearchCommands();
     registerExitCommands();
@@ -48,6 +53,7 @@ void registerAllCommands()
     registerHelpCommands();
     registerInfoCommands();
     registerColorboxenCommands();
+    registerHtmlAttrib();
     registerCodeWizardCommands();
     registerFormboxCommands();
     registerUrlBoxCommands();

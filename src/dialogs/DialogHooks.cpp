@@ -1,0 +1,5 @@
+#include "dialogs/DialogHooks.h"
+
+#include "core/base/DefineHooks.h"
+
+DEFINE_HOOKS(DialogHooks, dialogHooks)

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+#include "core/base/Hooks.h"
+
+class QWidget;
+
+// What the picture windows ask of the element dialogs beside them
+// (src/dialogs), which they may not include, and the picture overview they
+// open. Each answering unit installs its part when it registers its commands.
+struct MediaHooks {
+    // The link dialog asked for a picture button's address: shown modally
+    // over owner; the address typed, or nothing when the user closed it. The
+    // link dialog leaves the extra attributes in state().LinkExtras and
+    // closes itself afterwards.
+    Hook<std::optional<QString>(QWidget *owner)> askPictureButtonAddress{"MediaHooks::askPictureButtonAddress"};
+    // The image-map editor, shown without blocking for a picture (full path;
+    // empty opens it without one). fromAlbum: the photo list chose it, else
+    // the picture picker.
+    Hook<void(const QString &picturePath, bool fromAlbum)> showMapEditor{"MediaHooks::showMapEditor"};
+    // A picture's tag or reference written into the current cell of the
+    // table dialog's grid (state().TableRequest true) or of the code wizard's
+    // attribute grid (Fotolista::showForCodeWizard); nothing when that
+    // window is not there.
+    Hook<void(const QString &text)> writeTableCell{"MediaHooks::writeTableCell"};
+    Hook<void(const QString &text)> writeCodeWizardCell{"MediaHooks::writeCodeWizardCell"};
+    // The overview of the pictures a saved document uses ("Granska bilder"),
+    // given the document's full path.
+    Hook<void(const QString &documentPath)> showPictureOverview{"MediaHooks::showPictureOverview"};
+};
+
+MediaHooks &mediaHooks();

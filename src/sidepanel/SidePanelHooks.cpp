@@ -1,0 +1,5 @@
+#include "sidepanel/SidePanelHooks.h"
+
+#include "core/base/DefineHooks.h"
+
+DEFINE_HOOKS(SidePanelHooks, sidePanelHooks)

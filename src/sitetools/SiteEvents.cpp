@@ -1,7 +1,0 @@
-#include "sitetools/SiteEvents.h"
-
-SiteEvents &SiteEvents::instance()
-{
-    static SiteEvents events;
-    return events;
-}

@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 #   3 documents
 #   4 commands
 #   5 dialogs, media, sidepanel, sitetools
-#   6 core/shell (the main window, start-up: the one room that may know every subsystem)
+#   6 shell (the main window, start-up: the one room that may know every subsystem)
 #   7 app
 # A file may include headers of its own room and of rooms below it. The rooms
 # of level 5 may not include each other either, except through the request
@@ -16,7 +16,7 @@ cmake_minimum_required(VERSION 3.25)
 # header.
 set(levels
   platform=0 core/base=1 core/help=2 core/info=2 core/pickers=2 core/settings=2
-  documents=3 commands=4 dialogs=5 media=5 sidepanel=5 sitetools=5 core/shell=6 app=7)
+  documents=3 commands=4 dialogs=5 media=5 sidepanel=5 sitetools=5 shell=6 app=7)
 
 # The headers through which two rooms of level 5 ask each other for a window.
 set(seams dialogs/PictureRequests.h media/PictureSeams.h)

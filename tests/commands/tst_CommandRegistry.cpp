@@ -4,7 +4,7 @@
 #include "commands/CommandIndex.h"
 #include "core/settings/Setup.h"
 #include "core/base/Dispatcher.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "support/TestEnv.h"

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/info/StatusWindows.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"

@@ -14,7 +14,7 @@
 #include "commands/TagCommands.h"
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "dialogs/MailLink.h"
 #include "dialogs/OwnLinks.h"
 #include "dialogs/PictureRequests.h"

@@ -12,7 +12,7 @@
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "dialogs/PictureRequests.h"
 #include "dialogs/Tablebox.h"
 #include "dialogs/TableTemplates.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"

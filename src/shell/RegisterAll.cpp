@@ -1,4 +1,4 @@
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 
 #include "commands/BarCommands.h"
 #include "commands/TagCommands.h"

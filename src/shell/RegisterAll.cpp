@@ -10,6 +10,7 @@
 #include "commands/SortBookmarks.h"
 #include "commands/WindowCommands.h"
 #include "core/info/InfoWindows.h"
+#include "core/settings/GlobSetup.h"
 #include "dialogs/CodeWizard.h"
 #include "dialogs/Colorboxen.h"
 #include "dialogs/EgenTextMassa.h"
@@ -41,6 +42,7 @@
 
 void registerAllCommands()
 {
+    registerSettingsHooks();
     registerFileCommands();
     registerEditSearchCommands();
     registerExitCommands();

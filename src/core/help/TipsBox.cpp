@@ -13,7 +13,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/settings/GlobSetup.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -195,6 +194,12 @@ void TipsBox::chkLoadTipsAtStartup_Click()
     if (chkLoadTipsAtStartup->isChecked())
         return;
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("ShowTip"), QStringLiteral("0"));
-    if (GlobSetup *setup = GlobSetup::instance(); setup && setup->TipsNo)
-        setup->TipsNo->setChecked(true);
+    if (tipsHooks().showTipsOffInSettings)
+        tipsHooks().showTipsOffInSettings();
+}
+
+TipsHooks &tipsHooks()
+{
+    static TipsHooks hooks;
+    return hooks;
 }

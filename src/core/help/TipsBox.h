@@ -53,3 +53,12 @@ private:
     QStringList m_tips;
     std::function<double()> m_random;
 };
+
+// What the tip of the day asks of the settings room when its tick for the
+// start-up showing is cleared: the settings window's own option set to match.
+// The settings room installs it when it is registered; not installed, it
+// does nothing.
+struct TipsHooks {
+    std::function<void()> showTipsOffInSettings;
+};
+TipsHooks &tipsHooks();

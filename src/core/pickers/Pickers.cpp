@@ -19,7 +19,6 @@
 
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
-#include "core/settings/GlobSetup.h"
 #include "core/base/Helpers.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
@@ -346,14 +345,19 @@ void FavoritDirs::Command1_Click()
     // No favourites yet: the settings page where they are made.
     unload();
     QCoreApplication::processEvents();
-    GlobSetup *setup = GlobSetup::instance();
-    setup->showBox(13);
-    Services::modal().exec(setup);
+    if (pickerHooks().showFavoriteFolderSettings)
+        pickerHooks().showFavoriteFolderSettings();
 }
 
 void FavoritDirs::Command2_Click()
 {
     unload();
+}
+
+PickerHooks &pickerHooks()
+{
+    static PickerHooks hooks;
+    return hooks;
 }
 
 void tellFolderUnavailable()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "platform/DefaultWindow.h"
 
@@ -168,3 +169,11 @@ struct Entry {
 };
 Entry parse(const QString &value);
 }
+
+// What the pickers ask of the settings room: the settings window brought up
+// at the page where favourite folders are made. The settings room installs
+// it when it is registered; not installed, it does nothing.
+struct PickerHooks {
+    std::function<void()> showFavoriteFolderSettings;
+};
+PickerHooks &pickerHooks();

@@ -26,6 +26,7 @@
 #include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/help/Help.h"
+#include "core/help/TipsBox.h"
 #include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "core/settings/Setup.h"
@@ -520,4 +521,17 @@ CommandBar *GlobSetup::bar() const
 {
     ensureMainWindow();
     return mainBar();
+}
+
+void registerSettingsHooks()
+{
+    pickerHooks().showFavoriteFolderSettings = [] {
+        GlobSetup *setup = GlobSetup::instance();
+        setup->showBox(13);
+        Services::modal().exec(setup);
+    };
+    tipsHooks().showTipsOffInSettings = [] {
+        if (GlobSetup *setup = GlobSetup::instance(); setup && setup->TipsNo)
+            setup->TipsNo->setChecked(true);
+    };
 }

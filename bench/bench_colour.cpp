@@ -22,7 +22,7 @@
 #include <ctime>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/TagScanner.h"

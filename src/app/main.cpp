@@ -1,4 +1,4 @@
-#include "core/shell/Startup.h"
+#include "shell/Startup.h"
 #include "platform/HeapTuning.h"
 
 int main(int argc, char **argv)

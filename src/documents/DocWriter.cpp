@@ -15,6 +15,8 @@
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
+DocWriter::DocWriter(Form1 *document) : m_document(document) {}
+
 namespace {
 
 // One document's open undo step, held open by the editor's edit step; steps

@@ -141,7 +141,8 @@ public:
     };
 
 private:
-    explicit DocWriter(Form1 *document) : m_document(document) {}
+    // Made where Form1 is complete: its pointer converts to QObject there.
+    explicit DocWriter(Form1 *document);
     void writePiece(RichEdit *editor, const DocPiece &piece);
     QPointer<Form1> m_document;
 };

@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "core/base/Dispatcher.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/FindReplace.h"

@@ -5,8 +5,8 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/MDIForm1.h"
+#include "shell/RegisterAll.h"
 #include "support/MainWindowFixture.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

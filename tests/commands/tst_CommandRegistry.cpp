@@ -5,7 +5,7 @@
 #include "core/settings/Setup.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/Hooks.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "support/TestEnv.h"

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "core/base/Dispatcher.h"
-#include "core/shell/RegisterAll.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/RegisterAll.h"
+#include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"

@@ -5,9 +5,9 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "support/MainWindowFixture.h"
 #include "documents/Openmenu.h"
 #include "documents/Documents.h"

@@ -6,10 +6,10 @@
 
 #include "core/base/Dispatcher.h"
 #include "commands/FontLists.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/base/MainWindow.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"

@@ -7,7 +7,7 @@
 #include "commands/CharacterTable.h"
 #include "core/base/Dispatcher.h"
 #include "commands/HeadCommands.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "documents/Form1.h"

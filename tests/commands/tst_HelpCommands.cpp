@@ -2,7 +2,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "commands/HelpCommands.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/help/HelpViewer.h"
 #include "core/info/StatusWindows.h"
 #include "platform/AppPaths.h"

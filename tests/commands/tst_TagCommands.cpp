@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "core/base/Dispatcher.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "commands/TagCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"

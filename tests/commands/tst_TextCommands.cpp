@@ -6,7 +6,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "commands/KonvertType.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "commands/TextCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"

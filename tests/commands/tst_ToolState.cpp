@@ -6,7 +6,7 @@
 #include "commands/FontLists.h"
 #include "commands/ToolState.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"

@@ -5,7 +5,7 @@
 #include "core/base/Dispatcher.h"
 #include "commands/WindowCommands.h"
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"

@@ -12,7 +12,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "platform/CommandBar.h"
 #include "support/TestEnv.h"

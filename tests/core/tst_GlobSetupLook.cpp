@@ -14,7 +14,7 @@
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"

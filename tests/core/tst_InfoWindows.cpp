@@ -12,7 +12,7 @@
 #include "core/base/AppIcon.h"
 #include "core/base/Version.h"
 #include "core/info/InfoWindows.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 

@@ -318,6 +318,7 @@ private Q_SLOTS:
     void favoritesWithoutAnyOpenTheSettingsPage()
     {
         TestEnv env;
+        registerSettingsHooks();
         Services::settings().set(QStringLiteral("Default"), QStringLiteral("SkipPathNS"), QStringLiteral("Yes"));
         FavoritDirs *fav = FavoritDirs::instance();
         QCOMPARE(fav->Label1->text(), QStringLiteral("0 st bokmärken"));

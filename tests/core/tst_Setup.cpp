@@ -4,7 +4,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/settings/Setup.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"

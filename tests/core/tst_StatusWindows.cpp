@@ -3,7 +3,7 @@
 
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/info/StatusWindows.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"

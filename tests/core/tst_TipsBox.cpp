@@ -180,6 +180,7 @@ void tst_TipsBox::untickingWritesShowTipZero()
 void tst_TipsBox::untickingSelectsTheSettingsOption()
 {
     TestEnv env;
+    registerSettingsHooks();
     GlobSetup *setup = GlobSetup::instance();
     QVERIFY(setup->TipsYes && setup->TipsNo);
     setup->TipsYes->setChecked(true);

@@ -8,10 +8,10 @@
 
 #include "core/base/Dispatcher.h"
 #include "commands/FontLists.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "dialogs/FontTemplates.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"

@@ -15,7 +15,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "dialogs/MailLink.h"
 #include "dialogs/OwnLinks.h"
 #include "dialogs/DialogHooks.h"

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"

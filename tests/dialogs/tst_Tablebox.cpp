@@ -13,7 +13,7 @@
 #include "core/base/Preferences.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "dialogs/DialogHooks.h"
 #include "dialogs/Tablebox.h"
 #include "dialogs/TableTemplates.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/Preferences.h"

@@ -2,7 +2,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "support/DocumentCase.h"

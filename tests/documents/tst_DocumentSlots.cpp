@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"

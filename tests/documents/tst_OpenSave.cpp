@@ -12,7 +12,7 @@
 
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"

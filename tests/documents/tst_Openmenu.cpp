@@ -19,7 +19,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"

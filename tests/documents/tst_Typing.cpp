@@ -3,7 +3,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "dialogs/HtmlAttrib.h"
 #include "documents/ColorCoding.h"

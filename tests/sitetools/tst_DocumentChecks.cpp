@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "core/base/Dispatcher.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/settings/GlobSetup.h"
 #include "documents/Documents.h"

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "core/base/Dispatcher.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

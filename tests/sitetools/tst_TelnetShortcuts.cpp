@@ -2,7 +2,7 @@
 
 #include "core/base/Helpers.h"
 #include "core/base/Dispatcher.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/SettingsStore.h"

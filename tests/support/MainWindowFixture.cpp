@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "core/base/AppState.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"

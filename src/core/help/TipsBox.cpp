@@ -13,7 +13,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/settings/GlobSetup.h"
+#include "core/base/DefineHooks.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -195,7 +195,8 @@ void TipsBox::chkLoadTipsAtStartup_Click()
     if (chkLoadTipsAtStartup->isChecked())
         return;
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("ShowTip"), QStringLiteral("0"));
-    // An open settings window shows the change; a later one reads it from the store.
-    if (GlobSetup *setup = GlobSetup::existing(); setup && setup->TipsNo)
-        setup->TipsNo->setChecked(true);
+    if (tipsHooks().showTipsOffInSettings)
+        tipsHooks().showTipsOffInSettings();
 }
+
+DEFINE_HOOKS(TipsHooks, tipsHooks)

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/base/Hooks.h"
 #include "platform/DefaultWindow.h"
 
 class QCheckBox;
@@ -53,3 +54,12 @@ private:
     QStringList m_tips;
     std::function<double()> m_random;
 };
+
+// What the tip of the day asks of the settings room when its tick for the
+// start-up showing is cleared: the settings window's own option set to match.
+// The settings room installs it when it is registered; not installed, it
+// does nothing.
+struct TipsHooks {
+    Hook<void()> showTipsOffInSettings{"TipsHooks::showTipsOffInSettings"};
+};
+TipsHooks &tipsHooks();

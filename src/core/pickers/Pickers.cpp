@@ -17,9 +17,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/base/DefineHooks.h"
 #include "core/base/AppState.h"
 #include "core/pickers/FolderBrowser.h"
-#include "core/settings/GlobSetup.h"
 #include "core/base/Helpers.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
@@ -346,15 +346,16 @@ void FavoritDirs::Command1_Click()
     // No favourites yet: the settings page where they are made.
     unload();
     QCoreApplication::processEvents();
-    GlobSetup *setup = GlobSetup::instance();
-    setup->showBox(13);
-    Services::modal().exec(setup);
+    if (pickerHooks().showFavoriteFolderSettings)
+        pickerHooks().showFavoriteFolderSettings();
 }
 
 void FavoritDirs::Command2_Click()
 {
     unload();
 }
+
+DEFINE_HOOKS(PickerHooks, pickerHooks)
 
 void tellFolderUnavailable()
 {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
 
+#include "core/base/Hooks.h"
 #include "platform/DefaultWindow.h"
 
 class FolderBrowser;
@@ -168,3 +170,11 @@ struct Entry {
 };
 Entry parse(const QString &value);
 }
+
+// What the pickers ask of the settings room: the settings window brought up
+// at the page where favourite folders are made. The settings room installs
+// it when it is registered; not installed, it does nothing.
+struct PickerHooks {
+    Hook<void()> showFavoriteFolderSettings{"PickerHooks::showFavoriteFolderSettings"};
+};
+PickerHooks &pickerHooks();

@@ -27,6 +27,7 @@
 #include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/help/Help.h"
+#include "core/help/TipsBox.h"
 #include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "core/settings/Setup.h"
@@ -529,4 +530,18 @@ CommandBar *GlobSetup::bar() const
 {
     ensureMainWindow();
     return mainBar();
+}
+
+void registerSettingsHooks()
+{
+    pickerHooks().showFavoriteFolderSettings = [] {
+        GlobSetup *setup = GlobSetup::instance();
+        setup->showBox(13);
+        Services::modal().exec(setup);
+    };
+    tipsHooks().showTipsOffInSettings = [] {
+        // An open settings window shows the change; a later one reads it from the store.
+        if (GlobSetup *setup = GlobSetup::existing(); setup && setup->TipsNo)
+            setup->TipsNo->setChecked(true);
+    };
 }

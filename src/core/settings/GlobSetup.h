@@ -296,3 +296,6 @@ private:
 
     QStackedWidget *m_pages = nullptr;
 };
+
+// Installs what the pickers and the tip of the day ask of the settings window.
+void registerSettingsHooks();

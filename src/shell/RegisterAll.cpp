@@ -1,4 +1,4 @@
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 
 #include "commands/BarCommands.h"
 #include "commands/TagCommands.h"
@@ -10,8 +10,9 @@
 #include "commands/SortBookmarks.h"
 #include "commands/WindowCommands.h"
 #include "core/info/InfoWindows.h"
-#include "core/shell/DocumentWiring.h"
-#include "core/shell/MDIForm1.h"
+#include "core/settings/GlobSetup.h"
+#include "shell/DocumentWiring.h"
+#include "shell/MDIForm1.h"
 #include "dialogs/CodeWizard.h"
 #include "dialogs/Colorboxen.h"
 #include "dialogs/EgenTextMassa.h"
@@ -44,6 +45,7 @@
 
 void registerAllCommands()
 {
+    registerSettingsHooks();
     registerMainWindow();
     wireDocuments();
     registerFileCommands();

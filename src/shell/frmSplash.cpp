@@ -1,4 +1,4 @@
-#include "core/shell/frmSplash.h"
+#include "shell/frmSplash.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,10 +18,10 @@
 #include "core/info/StatusWindows.h"
 #include "documents/Documents.h"
 #include "core/base/MainWindow.h"
-#include "core/shell/DocumentWiring.h"
-#include "core/shell/SingleInstance.h"
-#include "core/shell/Startup.h"
-#include "core/shell/frmSplash.h"
+#include "shell/DocumentWiring.h"
+#include "shell/SingleInstance.h"
+#include "shell/Startup.h"
+#include "shell/frmSplash.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"

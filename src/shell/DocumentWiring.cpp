@@ -1,4 +1,4 @@
-#include "core/shell/DocumentWiring.h"
+#include "shell/DocumentWiring.h"
 
 #include "commands/ToolState.h"
 #include "core/base/Helpers.h"

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "core/pickers/FolderBrowser.h"
-#include "core/shell/Startup.h"
+#include "shell/Startup.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
 #include "platform/FileDialogs.h"

@@ -2,7 +2,7 @@
 // texts of its customise dialog and the two events through which every
 // command reaches the program.
 
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 
 #include <QApplication>
 #include <QFile>

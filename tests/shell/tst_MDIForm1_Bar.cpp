@@ -10,10 +10,10 @@
 #include <QToolBar>
 
 #include "core/base/Dispatcher.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "commands/BarLayout.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"

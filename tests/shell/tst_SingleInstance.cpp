@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/shell/SingleInstance.h"
+#include "shell/SingleInstance.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/shell/SingleInstance.h"
+#include "shell/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

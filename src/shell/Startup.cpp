@@ -1,4 +1,4 @@
-#include "core/shell/Startup.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -7,19 +7,19 @@
 #include <new>
 
 #include "core/base/AppIcon.h"
-#include "core/shell/RegisterAll.h"
+#include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/Helpers.h"
-#include "core/shell/MDIForm1.h"
+#include "shell/MDIForm1.h"
 #include "core/settings/Setup.h"
-#include "core/shell/SingleInstance.h"
+#include "shell/SingleInstance.h"
 #include "core/info/StatusWindows.h"
 #include "core/help/TipsBox.h"
 #include "core/base/Version.h"
 #include "documents/Documents.h"
-#include "core/shell/frmSplash.h"
+#include "shell/frmSplash.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/CommandBar.h"

@@ -29,6 +29,7 @@
 #include <ctime>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -216,7 +217,6 @@ int main(int argc, char **argv)
     settings.set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QStringLiteral("100000000"));
     settings.set(QStringLiteral("Default"), QStringLiteral("ChkBrokenLinks"), QStringLiteral("0"));
     settings.set(QStringLiteral("Default"), QStringLiteral("AddStopTaggs"), QStringLiteral("1"));
-    AppState &st = state();
     Prefs::UseColorTaggs.set(QStringLiteral("1"));
     Prefs::SyntaxHelp.set(QStringLiteral("1"));
     Prefs::AssistanceHelp.set(QStringLiteral("0"));

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"

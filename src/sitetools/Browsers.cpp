@@ -244,7 +244,10 @@ bool PreviewInNetscape(const QString &file, bool inNewWindow)
 {
     Q_UNUSED(inNewWindow)
     AppState &st = state();
-    if (Prefs::PathNS.get().isEmpty()) {
+    // The path as the user last saw it: an open settings window's field, else
+    // the store; the window is not made just to be read.
+    const GlobSetup *setup = GlobSetup::existing();
+    if ((setup ? setup->PathNS->text() : Prefs::PathNS.get()).isEmpty()) {
         st.DialogAnswer = msgBox(
             QStringLiteral("Programfil saknas"),
             QStringLiteral("Ingen webläsare för granskning är angiven! Om du har installerat en webläsare efter det "

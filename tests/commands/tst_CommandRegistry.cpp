@@ -120,8 +120,8 @@ private Q_SLOTS:
             structs << QString::fromLatin1(hook->name()).section(u"::"_s, 0, 0);
         structs.removeDuplicates();
         QCOMPARE(sorted(structs), (QStringList{u"CommandHooks"_s, u"DialogHooks"_s, u"DocumentHooks"_s,
-                                               u"MainWindowHooks"_s, u"MediaHooks"_s, u"SetupHooks"_s,
-                                               u"SidePanelHooks"_s}));
+                                               u"MainWindowHooks"_s, u"MediaHooks"_s, u"PickerHooks"_s, u"SetupHooks"_s,
+                                               u"SidePanelHooks"_s, u"TipsHooks"_s}));
         QCOMPARE(HookBase::notInstalled(), QStringList());
     }
 };

@@ -79,7 +79,6 @@ private Q_SLOTS:
         m_prompts = m_doc.freshState();
         Services::settings().removeSection(Section);
         Services::settings().set(u"Default"_s, u"ColorText"_s, QString::number(MarkedText::TextColor));
-        AppState &st = state();
         Prefs::SyntaxHelp.set(QStringLiteral("0"));
         Prefs::AssistanceHelp.set(QStringLiteral("0"));
         Prefs::BrYes.set(QStringLiteral("0"));

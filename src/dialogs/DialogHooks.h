@@ -17,8 +17,8 @@ struct DialogHooks {
     Hook<void()> chooseBackgroundPicture{"DialogHooks::chooseBackgroundPicture"};
     // The picture dialog shown without blocking, its file list on pattern
     // ("*.jpg", "*.gif"); allowImageMap false disables its image-map button.
-    // While TableRequest is set its insert puts the IMG tag into the table
-    // dialog's current cell (Tablebox::setCurrentCellText).
+    // While the table dialog waits for a cell (Tablebox::waitsForCell) its
+    // insert puts the IMG tag into that dialog's current cell.
     Hook<void(const QString &pattern, bool allowImageMap)> showPictureDialog{"DialogHooks::showPictureDialog"};
     // The picture dialog as the code wizard's picker, shown modally: a
     // picture's name is all it gives, from the GIF and JPEG files, into the

@@ -118,11 +118,10 @@ void Tablebox::showModeless()
     w->activateWindow();
 }
 
-void Tablebox::unload()
+bool Tablebox::waitsForCell()
 {
-    AppState &st = state();
-    st.TableRequest = 0;
-    DefaultInstance<Tablebox>::unload();
+    const Tablebox *t = existing();
+    return t && t->m_waitsForCell;
 }
 
 Tablebox::Tablebox()
@@ -426,7 +425,7 @@ void Tablebox::beginCellRequest()
 {
     SetColBredd();
     fillCurrentRow();
-    state().TableRequest = -1;
+    m_waitsForCell = true;
 }
 
 void Tablebox::Command3D3_Click()
@@ -560,6 +559,7 @@ void registerTableboxCommands()
         HideStatus();
     });
     // The picture dialog answers a cell request into the current cell.
+    mediaHooks().tableWaitsForCell = [] { return Tablebox::waitsForCell(); };
     mediaHooks().writeTableCell = [](const QString &text) {
         if (Tablebox *t = Tablebox::existing())
             t->setCurrentCellText(text);

@@ -19,8 +19,9 @@ class QTableWidget;
 // links or pictures, placement, borders, spacing, colours, background
 // picture) and writes it into the document it was opened for with "Infoga".
 // One default instance, shown without blocking; closing it in any way
-// forgets everything, and clears TableRequest, through which the link and
-// picture dialogs put their results into the current cell.
+// forgets everything, its wait for a cell with it: from its first "Länk" or
+// picture button until it closes, the link and picture dialogs put their
+// results into its current cell.
 class Tablebox : public DefaultDialog<Tablebox> {
     Q_OBJECT
     friend class DefaultInstance<Tablebox>;
@@ -33,8 +34,9 @@ public:
 
     // The tool "Tabell".
     static void showModeless();
-    // Forgets the instance; TableRequest goes with it.
-    static void unload();
+    // Whether the dialog is there and waits for a link or picture for its
+    // current cell.
+    static bool waitsForCell();
 
     // The current cell: where the link and picture dialogs deliver.
     QString currentCellText() const;
@@ -111,6 +113,7 @@ private:
     void beginCellRequest();
     void fillCurrentRow();
     int m_lineWidth = 1;
+    bool m_waitsForCell = false;
 };
 
 void registerTableboxCommands();

@@ -263,9 +263,7 @@ void UrlBox::showRefresh()
 
 void UrlBox::unload()
 {
-    AppState &st = state();
-    st.LinkExtras.clear();
-    st.LinkIsLocalFile = false;
+    state().LinkIsLocalFile = false;
     DefaultInstance<UrlBox>::unload();
 }
 
@@ -296,7 +294,7 @@ void UrlBox::Command3D4_Click()
     const Request mode = m_request;
     const bool pictureButton = mode == Request::PictureButton;
     const bool request = mode == Request::MapArea || mode == Request::WizardAddress || mode == Request::TreeFile;
-    const bool toTable = !request && st.TableRequest != 0 && Tablebox::isLoaded();
+    const bool toTable = !request && Tablebox::waitsForCell();
     const bool toDocument = !pictureButton && (m_refresh || (!request && !toTable));
     const bool localFile = st.LinkIsLocalFile;
 
@@ -319,7 +317,7 @@ void UrlBox::Command3D4_Click()
     hide();
     // The extras are made afresh for every insert: a second attempt never
     // carries the target of the first.
-    st.LinkExtras.clear();
+    m_extras.clear();
     if (!m_refresh && AddHelp->isChecked()) {
         const QString answer =
             inputBox(QStringLiteral("Ange text som skall visas i webläsarens fot, den nedre statusmenyn, när man rör "
@@ -327,7 +325,7 @@ void UrlBox::Command3D4_Click()
                      QStringLiteral("Skapa hjälptext med Java för länk"), QStringLiteral("Länk till ") + Url->text());
         if (!self)
             return;
-        st.LinkExtras = LinkHtml::statusExtras(answer);
+        m_extras = LinkHtml::statusExtras(answer);
     }
 
     // The picture dialog reads the address and the extras itself.
@@ -350,12 +348,12 @@ void UrlBox::Command3D4_Click()
         target = LinkHtml::Target::Blank;
     else if (Option4->isChecked())
         target = LinkHtml::Target::Frame;
-    st.LinkExtras += LinkHtml::targetExtras(target, Option4Tag);
+    m_extras += LinkHtml::targetExtras(target, Option4Tag);
 
     const QString address = Url->text();
     switch (mode) {
     case Request::MapArea: {
-        const QString line = LinkHtml::areaLine(st.MapAreaCoords, address, st.LinkExtras);
+        const QString line = LinkHtml::areaLine(st.MapAreaCoords, address, m_extras);
         unload();
         if (mapReceiver)
             mapReceiver(line);
@@ -376,7 +374,7 @@ void UrlBox::Command3D4_Click()
     }
 
     const QString description = Adress->text();
-    const QString extras = st.LinkExtras;
+    const QString extras = m_extras;
     if (toTable) {
         Tablebox *table = Tablebox::existing();
         table->setCurrentCellText(LinkHtml::cellLink(address, description, extras));
@@ -484,7 +482,7 @@ void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
 // shown modally over the picture dialog. Its insert only hides it in this
 // mode, so a dialog still there afterwards holds the answer; a closed one has
 // gone by unload.
-static std::optional<QString> pictureButtonAddress(QWidget *owner)
+static std::optional<PictureButtonLink> pictureButtonAddress(QWidget *owner)
 {
     UrlBox *w = UrlBox::instance();
     if (owner && w->parentWidget() != owner)
@@ -493,13 +491,9 @@ static std::optional<QString> pictureButtonAddress(QWidget *owner)
     UrlBox *answered = UrlBox::existing();
     if (!answered)
         return std::nullopt;
-    const QString address = answered->Url->text();
-    // The extras are the picture dialog's now; closing this one would clear them.
-    AppState &st = state();
-    const QString extras = st.LinkExtras;
+    PictureButtonLink link{answered->Url->text(), answered->linkExtras()};
     UrlBox::unload();
-    st.LinkExtras = extras;
-    return address;
+    return link;
 }
 
 void registerUrlBoxCommands()

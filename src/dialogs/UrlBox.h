@@ -54,9 +54,9 @@ DocPieces pictureLink(const QString &address, const QString &pictureName, const 
 // description (Adress) and writes it where the opener wants it. A modal
 // opener names its request (Request); without one the result goes
 //
-//   while TableRequest != 0  the whole A element into the table dialog's current cell
-//   otherwise                the A element at the caret of the document the
-//                            dialog was opened for (the active one when none was open)
+//   while the table dialog waits for a cell   the whole A element into its current cell
+//   otherwise   the A element at the caret of the document the dialog was
+//               opened for (the active one when none was open)
 //
 // The page-refresh mode (showRefresh) writes a META refresh element into
 // the head of that document instead; it is the dialog's own mode, so no
@@ -74,7 +74,7 @@ public:
         WizardAddress,   // the bare address, to wizardReceiver
         TreeFile,        // the bare address, in ChosenFile
         PictureButton,   // nothing: the dialog only hides, and the picture
-                         // dialog reads Url->text() and LinkExtras, then unloads it
+                         // dialog reads Url->text() and linkExtras(), then unloads it
     };
 
     // Modal (the link tool, the image map, the code wizard, the file tree,
@@ -84,7 +84,7 @@ public:
     static void showModeless();
     // "Automatisk länkning": without blocking, in page-refresh mode.
     static void showRefresh();
-    // Forgets the instance; the extras and the local-file mark go with it.
+    // Forgets the instance; the local-file mark goes with it.
     static void unload();
 
     // Where requests 1 and 2 deliver, after the dialog has unloaded; the
@@ -97,6 +97,9 @@ public:
     bool isRefreshMode() const { return m_refresh; }
     // The request of the modal showing under way; None otherwise.
     Request request() const { return m_request; }
+    // The extra attributes of the last insert (status text, target), with a
+    // leading blank; made afresh for every insert.
+    QString linkExtras() const { return m_extras; }
 
     QLineEdit *Url = nullptr;      // "Adress:"
     QLineEdit *Adress = nullptr;   // "Beskrivning:"
@@ -136,6 +139,7 @@ private:
     void writeRefresh(DocWriter &w);
     bool m_refresh = false;
     Request m_request = Request::None;
+    QString m_extras;
     QButtonGroup *m_targets = nullptr;
 };
 

@@ -234,9 +234,8 @@ void Fotolista::Command3D3_Click()
     const QString name = Dir1->selectedFile();
     if (refuseWithoutFile(name))
         return;
-    AppState &st = state();
     // A picture for the document needs one; the window stays with the user's choice.
-    const bool forDocument = !m_forCodeWizard && st.TableRequest == 0;
+    const bool forDocument = !m_forCodeWizard && !mediaHooks().tableWaitsForCell();
     if (forDocument && !DocWriter::forActive())
         return;
     const QString folder = Dir1->folder();
@@ -268,9 +267,9 @@ void Fotolista::Command3D3_Click()
     // another window left behind.
     choice.sizeText = sizeAttrText(pictureSize(joinPath(folder, name)));
     choice.url = m_buttonUrl;
-    choice.extras = st.LinkExtras;
+    choice.extras = m_buttonExtras;
 
-    if (st.TableRequest != 0) {
+    if (mediaHooks().tableWaitsForCell()) {
         mediaHooks().writeTableCell(PictureTags::fotolistaTag(kind, choice, true));
     } else if (std::optional<DocWriter> w = DocWriter::forActive()) {
         RichEdit *ed = w->editor();
@@ -360,9 +359,11 @@ void Fotolista::MakeButtPic_Click()
     ChangeSize->setChecked(false);
     state().DialogAnswer = 0;
     QPointer<Fotolista> self(this);
-    const std::optional<QString> url = mediaHooks().askPictureButtonAddress(this);
-    if (self)
-        m_buttonUrl = url.value_or(QString());
+    const std::optional<PictureButtonLink> link = mediaHooks().askPictureButtonAddress(this);
+    if (!self)
+        return;
+    m_buttonUrl = link ? link->address : QString();
+    m_buttonExtras = link ? link->extras : QString();
 }
 
 void Fotolista::Option3D1_Click()

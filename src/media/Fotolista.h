@@ -22,8 +22,8 @@ class QToolButton;
 // the page's background, hand it to the image-map editor or open it in the
 // picture editor. Shown without blocking; it writes into the document that
 // was active when it was shown, or, when another dialog asked for a picture
-// (state().TableRequest, or the code wizard through showForCodeWizard),
-// into that dialog.
+// (the table dialog waiting for a cell, or the code wizard through
+// showForCodeWizard), into that dialog.
 //
 //   Fotolista::showWithPattern(QStringLiteral("*.gif"));   // caption "Infoga GIF-bild"
 class Fotolista : public DefaultDialog<Fotolista> {
@@ -88,7 +88,9 @@ public:
 private:
     Fotolista();
     std::optional<QSize> m_size;
+    // The picture button's link, as the link dialog answered it.
     QString m_buttonUrl;
+    QString m_buttonExtras;
     bool m_forCodeWizard = false;
     QMovie *m_movie = nullptr;
     QButtonGroup *m_options = nullptr;

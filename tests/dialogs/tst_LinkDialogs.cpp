@@ -229,7 +229,6 @@ void TstLinkDialogs::linkTexts()
     insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
     QCOMPARE(editor()->text(), startTag + QStringLiteral("Min sida</A>"));
     QVERIFY(!UrlBox::isLoaded());
-    QVERIFY(state().LinkExtras.isEmpty());
     if (status)
         QCOMPARE(m_prompts->defaults.last(), QStringLiteral("Länk till sida.htm"));
     if (target == 4)
@@ -277,7 +276,7 @@ void TstLinkDialogs::requests()
     UrlBox::Request kind = UrlBox::Request::None;
     if (request == u"table") {
         Tablebox::showModeless();
-        Tablebox::existing()->Command3D3->click();   // "Länk": TableRequest on, the link dialog without blocking
+        Tablebox::existing()->Command3D3->click();   // "Länk": the table waits, the link dialog without blocking
         QVERIFY(UrlBox::isLoaded());
         QVERIFY(box()->isVisible());
     } else if (request == u"map") {
@@ -318,7 +317,7 @@ void TstLinkDialogs::requests()
     QCOMPARE(UrlBox::isLoaded(), stillLoaded);
     if (request == u"table") {
         QCOMPARE(Tablebox::existing()->currentCellText(), expected);
-        QVERIFY(st.TableRequest != 0);
+        QVERIFY(Tablebox::waitsForCell());
     } else if (request == u"map") {
         QCOMPARE(received, expected);
         QVERIFY(st.ChosenPath.isEmpty());   // the line itself is the answer
@@ -329,7 +328,7 @@ void TstLinkDialogs::requests()
     } else {
         QVERIFY(!b->isVisible());
         QCOMPARE(b->Url->text(), QStringLiteral("sida.htm"));
-        QCOMPARE(st.LinkExtras, expected);
+        QCOMPARE(b->linkExtras(), expected);
     }
 }
 
@@ -403,14 +402,12 @@ void TstLinkDialogs::closingLeavesNoAnswer()
     // Closing answers nothing: no shared variable is written for it.
     st.ChosenPath = QStringLiteral("orörd");
     st.ChosenFile = QStringLiteral("kvar.htm");
-    st.LinkExtras = QStringLiteral(" TARGET=\"_top\"");
     st.LinkIsLocalFile = true;
     UrlBox::showModeless();
     box()->Command3D2->click();
     QVERIFY(!UrlBox::isLoaded());
     QCOMPARE(st.ChosenPath, QStringLiteral("orörd"));
     QCOMPARE(st.ChosenFile, QStringLiteral("kvar.htm"));
-    QVERIFY(st.LinkExtras.isEmpty());
     QVERIFY(!st.LinkIsLocalFile);
 
     UrlBox::showModeless();

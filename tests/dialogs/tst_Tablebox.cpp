@@ -500,7 +500,7 @@ void TstTablebox::cellRequests()
     QCOMPARE(shown, 1);
     QCOMPARE(pattern, QStringLiteral("*.jpg"));
     QVERIFY(allowMap);
-    QVERIFY(state().TableRequest != 0);
+    QVERIFY(Tablebox::waitsForCell());
     QCOMPARE(t->Grid1->rowHeight(1), Tablebox::FilledRowHeight);
     t->SSCommand3->click();
     QCOMPARE(pattern, QStringLiteral("*.gif"));
@@ -533,7 +533,7 @@ void TstTablebox::linkIntoTheCurrentCell()
     QCOMPARE(t->cellText(0, 1), LinkCell);
     QCOMPARE(editor()->text(), QString());
     // Still on: a later link from anywhere goes into the table.
-    QVERIFY(state().TableRequest != 0);
+    QVERIFY(Tablebox::waitsForCell());
     t->Grid1->setCurrentCell(0, 0);
     UrlBox::showModeless();
     UrlBox::existing()->Url->setText(QStringLiteral("b.htm"));
@@ -553,7 +553,9 @@ void TstTablebox::inserting()
     t->setCellText(1, 0, QStringLiteral("Text"));
     t->setCellText(1, 1, PictureCell);
     t->setCellText(2, 1, QStringLiteral("slut"));
-    state().TableRequest = -1;
+    dialogHooks().showPictureDialog = [](const QString &, bool) {};
+    t->SSCommand3->click();
+    QVERIFY(Tablebox::waitsForCell());
     t->Command3D4->click();
     const QString table = lines({"<CENTER>", DefaultTable, "<TR>", Td, LinkCell, Td, "", "<TR>", Td, "Text", Td,
                                  PictureCell, "<TR>", Td, "", Td, "slut", "<TR>", "</TABLE>", "</CENTER>"});
@@ -561,7 +563,7 @@ void TstTablebox::inserting()
     inEditor.replace(CrLf, QStringLiteral("\n"));
     QCOMPARE(MarkedText::marked(editor()), QStringLiteral("före\n") + inEditor + QStringLiteral("|efter"));
     QVERIFY(!Tablebox::isLoaded());
-    QCOMPARE(state().TableRequest, 0);
+    QVERIFY(!Tablebox::waitsForCell());
     QCOMPARE(editor()->typingColor(), ColorCoding::textColor());
     QVERIFY(!state().InTag);
     const QString mask = colourMask(editor(), ColorCoding::textColor());
@@ -607,13 +609,13 @@ void TstTablebox::afterClosingLinksGoToTheDocument()
     for (int way = 0; way < 2; ++way) {
         Tablebox::showModeless();
         box()->Command3D3->click();
-        QVERIFY(state().TableRequest != 0);
+        QVERIFY(Tablebox::waitsForCell());
         if (way == 0)
             box()->Command3D2->click();
         else
             box()->close();
         QVERIFY(!Tablebox::isLoaded());
-        QCOMPARE(state().TableRequest, 0);
+        QVERIFY(!Tablebox::waitsForCell());
         UrlBox *u = UrlBox::existing();
         QVERIFY(u);
         u->Url->setText(QStringLiteral("a.htm"));

@@ -20,6 +20,7 @@
 #include "media/FileSelectBox.h"
 #include "media/Fotolista.h"
 #include "media/GetPicture.h"
+#include "media/MediaHooks.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -379,7 +380,9 @@ void TstWindowRequests::pictureButtonLinkDialogClosed()
     f->MakeButtPic->click();
     QCOMPARE(shown, 1);
     QVERIFY(!UrlBox::isLoaded());
-    QCOMPARE(state().LinkExtras, QString());
+    // Closed, the link dialog answers no link: no address and no extras.
+    QVERIFY(!mediaHooks().askPictureButtonAddress(f));
+    QCOMPARE(shown, 2);
     QVERIFY(f->isVisible());
     // The dialog is still the user's: another option inserts a plain picture.
     f->Option3D1->click();

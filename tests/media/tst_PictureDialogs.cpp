@@ -167,6 +167,7 @@ void TstPictureDialogs::cleanup()
     MediaHooks &hooks = mediaHooks();
     hooks.askPictureButtonAddress = nullptr;
     hooks.showMapEditor = nullptr;
+    hooks.tableWaitsForCell = nullptr;
     hooks.writeTableCell = nullptr;
     hooks.writeCodeWizardCell = nullptr;
     hooks.showPictureOverview = nullptr;
@@ -324,7 +325,7 @@ void TstPictureDialogs::deliveryIntoATableCell()
     QString cell;
     mediaHooks().writeTableCell = [&cell](const QString &t) { cell = t; };
     MarkedText::setUp(ed(), u"abc|"_s);
-    state().TableRequest = -1;
+    mediaHooks().tableWaitsForCell = [] { return true; };
     Fotolista *f = openGif();
     f->ChangeSize->setChecked(false);
     QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
@@ -359,10 +360,9 @@ void TstPictureDialogs::deliveryIntoTheCodeWizard()
 void TstPictureDialogs::pictureButton()
 {
     int asked = 0;
-    mediaHooks().askPictureButtonAddress = [&asked](QWidget *) -> std::optional<QString> {
+    mediaHooks().askPictureButtonAddress = [&asked](QWidget *) -> std::optional<PictureButtonLink> {
         ++asked;
-        state().LinkExtras = uR"( TARGET="_blank")"_s;
-        return u"http://www.example.se/"_s;
+        return PictureButtonLink{u"http://www.example.se/"_s, uR"( TARGET="_blank")"_s};
     };
     MarkedText::setUp(ed(), u"|"_s);
     Fotolista *f = openGif();
@@ -382,7 +382,7 @@ void TstPictureDialogs::closingEndsThePictureButtonRequest()
 {
     // The user closes the link dialog without an address.
     int asked = 0;
-    mediaHooks().askPictureButtonAddress = [&asked](QWidget *) -> std::optional<QString> {
+    mediaHooks().askPictureButtonAddress = [&asked](QWidget *) -> std::optional<PictureButtonLink> {
         ++asked;
         return std::nullopt;
     };

@@ -37,8 +37,6 @@ struct AppState {
 
     // Requests between dialogs. Who asks a modal dialog for something says so
     // when showing it; these are the requests that outlive one showing.
-    int TableRequest = 0;       // the table dialog waits for a link or picture for its cell
-    QString LinkExtras;
     QString MapAreaCoords;
     bool LinkIsLocalFile = false;
 

@@ -132,13 +132,17 @@ constexpr int kLongUnbrokenRun = 2000;
 bool hasLongUnbrokenRun(const QTextDocument *doc, int from, int added)
 {
     const int end = from + added;
-    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= end; b = b.next()) {
+    QTextBlock b = doc->findBlock(from);
+    // A block's position is a walk up the document's tree: on a loaded text
+    // of 240,000 lines asking each one cost more than the rest of the check,
+    // so the position is carried along from block to block.
+    for (int pos = b.isValid() ? b.position() : 0; b.isValid() && pos <= end; pos += b.length(), b = b.next()) {
         if (b.length() <= kLongUnbrokenRun)
             continue;
         const QString t = b.text();
         // The run that holds the change may begin before it and end after it.
-        const int lo = qMax(0, qMax(from - b.position(), 0) - kLongUnbrokenRun);
-        const int hi = qMin(int(t.size()), end - b.position() + kLongUnbrokenRun);
+        const int lo = qMax(0, qMax(from - pos, 0) - kLongUnbrokenRun);
+        const int hi = qMin(int(t.size()), end - pos + kLongUnbrokenRun);
         int run = 0;
         for (int i = lo; i < hi; ++i) {
             if (t.at(i).isSpace()) {

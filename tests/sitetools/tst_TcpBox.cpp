@@ -446,7 +446,14 @@ private Q_SLOTS:
         // The page itself, the network layer's buffers and little else: far
         // from the gigabyte it would unpack to.
         const qint64 grew = highest - before;
-        QVERIFY2(grew < 3 * HttpFetch::MaxBytes, qPrintable(u"grew %1 MB"_s.arg(grew / (1024 * 1024))));
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer keeps freed memory aside for a while (up to
+        // 256 MB), so only a bound well short of the gigabyte holds there.
+        const qint64 bound = 20 * HttpFetch::MaxBytes;
+#else
+        const qint64 bound = 3 * HttpFetch::MaxBytes;
+#endif
+        QVERIFY2(grew < bound, qPrintable(u"grew %1 MB"_s.arg(grew / (1024 * 1024))));
         // The window had its turn many times while the page grew.
         const QSet<qint64> sizes(seen.cbegin(), seen.cend());
         QVERIFY2(sizes.size() >= 8, qPrintable(u"%1 turns"_s.arg(sizes.size())));

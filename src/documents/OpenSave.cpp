@@ -189,7 +189,9 @@ bool OpenDocument(const QString &path)
     ShowRowCount();
     doc->StartTid->setText(StartTimeText());
     Q_EMIT events.loaded(doc, path);
-    if (slot < DocStates().size())
+    // A key typed while the window opened (the program turns to its events
+    // on the way) is an edit that must not be forgotten at close.
+    if (doc && slot < DocStates().size() && !doc->Text1->document()->isModified())
         DocStates()[slot].Dirty = false;
     ShowActiveDocEdited();
     Q_EMIT events.opened(doc, st.WorkDir + fileName);

@@ -158,6 +158,18 @@ bool hasLongUnbrokenRun(const QTextDocument *doc, int from, int added)
     return false;
 }
 
+// Whether a line's layout was made for the text it holds now: inside an
+// edit block a changed line keeps the layout of its old text until the block
+// ends.
+bool layoutFits(const QTextBlock &b)
+{
+    const QTextLayout *layout = b.layout();
+    if (!layout || layout->lineCount() == 0)
+        return true;
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    return last.textStart() + last.textLength() == b.length() - 1;
+}
+
 QString breaksToLf(QString s)
 {
     s.replace(kParagraph, QLatin1Char('\n'));
@@ -213,10 +225,29 @@ QTextCursor RichEdit::cur() const
 void RichEdit::setCur(const QTextCursor &c)
 {
     forgetTypingColorUnlessAt(c);
-    if (m_hideSelection)
+    if (m_hideSelection) {
         m_hiddenCursor = c;
-    else
-        setTextCursor(c);
+        return;
+    }
+    if (m_editSteps > 0) {
+        // Inside a step a changed line is laid out anew only when the step
+        // ends, and placing the caret measures the lines under the old and
+        // the new caret: measured against the layout of a line's old text,
+        // that read past its end (a caret put after an end tag written at
+        // the end of a long line crashed the program). Such a line is laid
+        // out again first.
+        const QTextCursor old = textCursor();
+        for (const QTextCursor *x : {&old, &c}) {
+            const QTextBlock last = document()->findBlock(x->selectionEnd());
+            for (QTextBlock b = document()->findBlock(x->selectionStart()); b.isValid(); b = b.next()) {
+                if (!layoutFits(b))
+                    b.clearLayout();
+                if (b == last)
+                    break;
+            }
+        }
+    }
+    setTextCursor(c);
 }
 
 const QString &RichEdit::cachedText() const

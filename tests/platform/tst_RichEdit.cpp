@@ -32,6 +32,7 @@ private Q_SLOTS:
     void colourRunsInOnePassAreNotAnEdit();
     void manyColourRunsColourTheScreenFirst();
     void picturesAreShownButNeverSaved();
+    void writingInAStepAtTheEndOfALongLine();
     void droppedPictureFileBecomesAPicture();
     void typingEmitsChangeAndShiftEnterIsAPlainBreak();
     void noBreakSpaceSurvives();
@@ -464,6 +465,33 @@ void TestRichEdit::manyColourRunsColourTheScreenFirst()
     // What the key took away comes back in its colour.
     QCOMPARE(storedColour(ed, 15000 * 9 + 1), 255);
     QCOMPARE(storedColour(ed, 15000 * 9 + 2), 0);
+}
+
+// Inside a step the lines are laid out only when it ends; the caret placed
+// after each piece written must not be drawn from the old layout.
+void TestRichEdit::writingInAStepAtTheEndOfALongLine()
+{
+    RichEdit ed;
+    ed.resize(600, 400);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    QString line;
+    while (line.size() < 200000)
+        line += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    ed.setText(QStringLiteral("<p>\n") + line + QStringLiteral("\n</p>\n"));
+    const int end = 4 + int(line.size());
+    ed.setSelStart(end);
+    ed.ensureCursorVisible();
+    ed.viewport()->repaint();
+    {
+        RichEdit::EditStep step(&ed);
+        ed.setSelText(QStringLiteral("</b>"));
+        ed.select(end + 1, 2);   // past the end of the line as it was laid out
+        ed.setSelText(QStringLiteral("/i"));
+        ed.setSelStart(end + 4);
+    }
+    ed.viewport()->repaint();
+    QCOMPARE(ed.text().mid(end, 5), QStringLiteral("</i>\n"));
 }
 
 void TestRichEdit::picturesAreShownButNeverSaved()

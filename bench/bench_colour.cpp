@@ -171,6 +171,11 @@ Form1 *openTimed(const QString &path, const char *label, qsizetype bytes)
                 label, bytes / 1048576.0, (long long)f->Text1->lineCount(), (long long)scanTags(text).size(),
                 ms(wall), ms(cpu));
     if (!rounds.isEmpty()) {
+        if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
+            for (int i = 0; i < rounds.size(); ++i)
+                if (rounds[i] > 10000000)
+                    std::printf("  avbrott %d: %.1f ms\n", i, ms(rounds[i]));
+        }
         const Stats r = stats(rounds);
         std::printf("%-6s hela dokumentet färgkodat efter %7.1f ms (cpu %7.1f ms); %lld avbrott för färgkodning: "
                     "median %5.2f ms, p95 %5.2f ms, längsta %5.2f ms\n",
@@ -238,6 +243,10 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         const Times t = typeKey(first->Text1, QLatin1Char('x'));
         std::printf("10 MB  ett tangenttryck genast efter öppnandet: %7.1f ms (cpu %7.1f ms)\n", ms(t.wall), ms(t.cpu));
+        // Its colouring would go on beside the next document's.
+        CloseDocumentWindow(first, UnsavedChanges::Discard);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
     Form1 *f = openTimed(bigPath, "10 MB", big.size());
     if (!f)

@@ -173,6 +173,8 @@ void typeAt(QPlainTextEdit *ed, int pos, int keys, const char *label)
     for (int k = 0; k < keys; ++k) {
         qint64 w = 0, c = 0;
         typeKey(ed, cycle.at(k % cycle.size()), &w, &c);
+        if (qEnvironmentVariableIsSet("BENCH_EACH"))
+            std::printf("  '%s' %.1f ms\n", qPrintable(QString(cycle.at(k % cycle.size()))), ms(c));
         wall << w;
         cpu << c;
     }

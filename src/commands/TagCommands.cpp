@@ -328,6 +328,8 @@ PieceRole roleAtCaret(RichEdit *ed)
 {
     if (!Prefs::UseColorTaggs.get())
         return PieceRole::Text;
+    // A freshly opened text may still be waiting for its colours there.
+    ed->colorAround(ed->selStart(), ed->selStart());
     QTextCursor c(ed->document());
     c.setPosition(ed->selStart());
     const QBrush b = c.charFormat().foreground();

@@ -183,7 +183,9 @@ void LoadDocTextColored(int slot, const QString &text)
     Q_EMIT DocumentEvents::instance().pageColorsChanged();
     ShowActiveDocEdited();
     HideWaitAnim();
-    QCoreApplication::processEvents();
+    // Keys typed meanwhile wait for the window to be all there: they are
+    // the user's edits of the document opened.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void InsertTextColored(const QString &text)

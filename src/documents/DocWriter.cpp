@@ -314,12 +314,25 @@ void DocWriter::write(const DocPieces &pieces)
 {
     if (!m_document)
         return;
-    Step step(*this);
-    for (const DocPiece &p : pieces) {
-        if (!m_document)
-            return;
-        writePiece(m_document->Text1, p);
+    // A write of its own (no step around it that may move the shown caret
+    // next) keeps the caret out of sight until it ends: placed after each
+    // piece, the caret had the line laid out again for each (a tenth of a
+    // second for an end tag at the end of a very long line).
+    RichEdit *ed = m_document->Text1;
+    const bool own = !openStepFor(m_document);
+    const bool wasHidden = ed->hideSelection();
+    if (own)
+        ed->setHideSelection(true);
+    {
+        Step step(*this);
+        for (const DocPiece &p : pieces) {
+            if (!m_document)
+                return;
+            writePiece(m_document->Text1, p);
+        }
     }
+    if (own && m_document)
+        ed->setHideSelection(wasHidden);
 }
 
 QString DocWriter::wrapSelection(const QString &start, const QString &end)

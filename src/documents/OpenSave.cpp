@@ -179,6 +179,8 @@ bool OpenDocument(const QString &path)
     LoadDocTextColored(slot, read.text);
     if (!doc)
         return true;
+    // Shared, not copied: the editor keeps the text it was given.
+    const QString textAtLoad = doc->Text1->text();
     if (!read.notices.isEmpty())
         msgBox(QStringLiteral("Öppna dokument"),
                path + QStringLiteral("\r\n\r\n") + read.notices.join(QStringLiteral("\r\n\r\n")),
@@ -189,7 +191,10 @@ bool OpenDocument(const QString &path)
     ShowRowCount();
     doc->StartTid->setText(StartTimeText());
     Q_EMIT events.loaded(doc, path);
-    if (slot < DocStates().size())
+    // A key typed while the window opened (the program turns to its events
+    // on the way) is an edit that must not be forgotten at close; marks the
+    // opening itself made (broken links underlined) are none.
+    if (doc && slot < DocStates().size() && doc->Text1->text() == textAtLoad)
         DocStates()[slot].Dirty = false;
     ShowActiveDocEdited();
     Q_EMIT events.opened(doc, st.WorkDir + fileName);

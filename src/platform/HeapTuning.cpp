@@ -11,14 +11,24 @@ void tuneHeapForBigDocuments(char **argv)
     static const char kTunable[] = "glibc.malloc.hugetlb";
     const QByteArray current = qgetenv("GLIBC_TUNABLES");
     if (current.contains(kTunable)) {
-        // Only the biggest arrays (the largest glibc allows) get pages of
-        // their own. A layout of a long line takes some megabytes and is
-        // made anew on every key typed in it: from pages of its own, the
-        // kernel cleared every one of them on every key (half the time of a
-        // key in a line of 200,000 characters); from the heap the same
-        // memory serves again. The heap lies in huge pages too, so the
-        // copies when an array grows stay cheap.
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        // Arrays of 8 MB and more get pages of their own, smaller ones come
+        // from the heap. A layout of a line of 200,000 characters takes some
+        // megabytes and is made anew on every key typed in it: from pages of
+        // its own, the kernel cleared every one of them on every key (half
+        // the time of such a key); from the heap the same memory serves
+        // again. A big document's store of text pieces, on the other hand,
+        // grows while its tags are coloured: with pages of its own it grows
+        // in place, where from the heap each doubling was copied whole (a
+        // pause of up to 60 ms for 10 MB). The heap lies in huge pages too.
+        mallopt(M_MMAP_THRESHOLD, 8 << 20);
+        // Freed memory at the top of the heap stays for the next use instead
+        // of going back to the system at once, and the heap grows in big
+        // steps: opening a big document grows and shrinks its arrays over
+        // and over, and every page handed back came again freshly cleared by
+        // the kernel (a tenth of the time of opening 10 MB). What is kept is
+        // at most a quarter of a gigabyte.
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 64 << 20);
         return;
     }
     if (!argv || !argv[0])

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
+
+#include "platform/UndoPause.h"
 
 namespace {
 
@@ -155,6 +158,18 @@ bool hasLongUnbrokenRun(const QTextDocument *doc, int from, int added)
     return false;
 }
 
+// Whether a line's layout was made for the text it holds now: inside an
+// edit block a changed line keeps the layout of its old text until the block
+// ends.
+bool layoutFits(const QTextBlock &b)
+{
+    const QTextLayout *layout = b.layout();
+    if (!layout || layout->lineCount() == 0)
+        return true;
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    return last.textStart() + last.textLength() == b.length() - 1;
+}
+
 QString breaksToLf(QString s)
 {
     s.replace(kParagraph, QLatin1Char('\n'));
@@ -210,10 +225,29 @@ QTextCursor RichEdit::cur() const
 void RichEdit::setCur(const QTextCursor &c)
 {
     forgetTypingColorUnlessAt(c);
-    if (m_hideSelection)
+    if (m_hideSelection) {
         m_hiddenCursor = c;
-    else
-        setTextCursor(c);
+        return;
+    }
+    if (m_editSteps > 0) {
+        // Inside a step a changed line is laid out anew only when the step
+        // ends, and placing the caret measures the lines under the old and
+        // the new caret: measured against the layout of a line's old text,
+        // that read past its end (a caret put after an end tag written at
+        // the end of a long line crashed the program). Such a line is laid
+        // out again first.
+        const QTextCursor old = textCursor();
+        for (const QTextCursor *x : {&old, &c}) {
+            const QTextBlock last = document()->findBlock(x->selectionEnd());
+            for (QTextBlock b = document()->findBlock(x->selectionStart()); b.isValid(); b = b.next()) {
+                if (!layoutFits(b))
+                    b.clearLayout();
+                if (b == last)
+                    break;
+            }
+        }
+    }
+    setTextCursor(c);
 }
 
 const QString &RichEdit::cachedText() const
@@ -297,7 +331,7 @@ static bool keptAsIs(QStringView text)
 
 void RichEdit::setSelText(const QString &text)
 {
-    finishColoring();
+    colorAroundSelection();
     QTextCursor c = cur();
     QString t = text;
     t.remove(kPicture);
@@ -369,8 +403,8 @@ static int colorOf(const QTextCharFormat &f)
 
 int RichEdit::selColor() const
 {
-    // Colouring the rest changes nothing the caller can see but the answer.
-    const_cast<RichEdit *>(this)->finishColoring();
+    // Colouring there changes nothing the caller can see but the answer.
+    const_cast<RichEdit *>(this)->colorAroundSelection();
     const QTextCursor c = cur();
     if (!c.hasSelection())
         return colorOf(c.charFormat());
@@ -384,8 +418,8 @@ int RichEdit::typingColor() const
     const QTextCursor c = cur();
     if (typingColorWaitsFor(c))
         return colorOf(m_typingFormat);
-    // Colouring the rest changes nothing the caller can see but the answer.
-    const_cast<RichEdit *>(this)->finishColoring();
+    // Colouring there changes nothing the caller can see but the answer.
+    const_cast<RichEdit *>(this)->colorAroundSelection();
     return colorOf(cur().charFormat());
 }
 
@@ -464,7 +498,9 @@ void RichEdit::endSelectionEdit(const SelectionEdit &e)
 
 void RichEdit::setSelColor(int colorNumber)
 {
-    finishColoring();
+    // The tags there get their colours first, so the mark goes over them
+    // and undoing it brings them back.
+    colorAroundSelection();
     QTextCharFormat f;
     f.setForeground(toQColor(colorNumber));
     QTextCursor c = cur();
@@ -476,8 +512,8 @@ void RichEdit::setSelColor(int colorNumber)
 
 bool RichEdit::selUnderline() const
 {
-    // Colouring the rest changes nothing the caller can see but the answer.
-    const_cast<RichEdit *>(this)->finishColoring();
+    // Colouring there changes nothing the caller can see but the answer.
+    const_cast<RichEdit *>(this)->colorAroundSelection();
     const QTextCursor c = cur();
     if (!c.hasSelection())
         return c.charFormat().fontUnderline();
@@ -488,7 +524,7 @@ bool RichEdit::selUnderline() const
 
 void RichEdit::setSelUnderline(bool on)
 {
-    finishColoring();
+    colorAroundSelection();
     QTextCharFormat f;
     f.setFontUnderline(on);
     QTextCursor c = cur();
@@ -606,7 +642,7 @@ RichEdit::EditStep::EditStep(RichEdit *editor) : m_editor(editor)
 {
     if (!editor)
         return;
-    editor->finishColoring();
+    editor->colorAroundSelection();
     m_block = QTextCursor(editor->document());
     m_block.setPosition(editor->selStart());
     m_undoStepsBefore = editor->document()->availableUndoSteps();
@@ -684,7 +720,6 @@ void RichEdit::joinLastStepToPrevious()
 
 void RichEdit::undo()
 {
-    finishColoring();
     QTextDocument *d = document();
     const int n = d->availableUndoSteps();
     QPlainTextEdit::undo();
@@ -702,7 +737,6 @@ void RichEdit::undo()
 
 void RichEdit::redo()
 {
-    finishColoring();
     QTextDocument *d = document();
     QPlainTextEdit::redo();
     if (JoinedSteps *j = JoinedSteps::of(d, false)) {
@@ -733,15 +767,14 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
     if (runs.isEmpty())
         return;
     QTextDocument *d = document();
-    const bool undo = d->isUndoRedoEnabled();
     const bool modified = d->isModified();
     ++m_formatOnly;
-    d->setUndoRedoEnabled(false);   // empties the history
-    if (JoinedSteps *j = JoinedSteps::of(d, false))
-        j->pairs.clear();
     const int n = textLength();
     QTextCursor c(d);
     c.beginEditBlock();
+    // Tag colours are no step of the user's, and the user may have typed
+    // since the text came: the history stays as it is.
+    std::optional<UndoPause> unrecorded(std::in_place, d);
     // The runs colour text just put in, all of it in one format, and every
     // change of it finishes the colouring first: so each run gets that
     // format in its colour, made once per colour and set whole. Merging it
@@ -773,8 +806,8 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
         c.setPosition(e, QTextCursor::KeepAnchor);
         c.setCharFormat(formatFor(r.color));
     }
+    unrecorded.reset();
     c.endEditBlock();
-    d->setUndoRedoEnabled(undo);
     d->setModified(modified);
     --m_formatOnly;
 }
@@ -808,6 +841,43 @@ void RichEdit::finishColoring()
         m_colorTimer->stop();
     colorNow(runs);
     Q_EMIT coloringFinished();
+}
+
+void RichEdit::colorAround(int from, int to)
+{
+    if (m_waiting.isEmpty())
+        return;
+    // The line before and the line after too: a key deletes across a line
+    // break, and a word at a time. A long line is coloured only this far
+    // around the place.
+    constexpr int kReach = 1 << 16;
+    const QTextDocument *d = document();
+    QTextBlock first = d->findBlock(qMax(0, from));
+    if (first.previous().isValid())
+        first = first.previous();
+    QTextBlock last = d->findBlock(qMax(0, to));
+    if (last.next().isValid())
+        last = last.next();
+    const int a = qMax(first.position(), from - kReach);
+    const int b = qMin(last.isValid() ? last.position() + last.length() : textLength(), to + kReach);
+    const QList<ColorRun> runs = m_waiting.runsIn(a, b);
+    if (runs.isEmpty())
+        return;
+    m_waiting.clip(a, b);
+    colorNow(runs);
+    if (m_waiting.isEmpty()) {
+        if (m_colorTimer)
+            m_colorTimer->stop();
+        Q_EMIT coloringFinished();
+    }
+}
+
+void RichEdit::colorAroundSelection()
+{
+    if (m_waiting.isEmpty())
+        return;
+    const QTextCursor c = cur();
+    colorAround(c.selectionStart(), c.selectionEnd());
 }
 
 void RichEdit::colorSomeWaiting()
@@ -923,7 +993,7 @@ void RichEdit::insertPicture(const QImage &image)
 {
     if (image.isNull())
         return;
-    finishColoring();
+    colorAroundSelection();
     const QString name = QStringLiteral("orbelune-bild:%1").arg(++m_pictureSerial);
     document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat f;
@@ -977,9 +1047,11 @@ static bool mayEdit(const QKeyEvent *event)
 
 void RichEdit::keyPressEvent(QKeyEvent *event)
 {
-    // Moving about may go on while the colouring does; an edit may not.
+    // An edit does not wait for the colouring: only the lines it may touch
+    // are coloured first, so what it takes away comes back coloured on undo
+    // and what it types takes the colour of its neighbours.
     if (mayEdit(event))
-        finishColoring();
+        colorAroundSelection();
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         if (!isReadOnly()) {
             event->matches(QKeySequence::Undo) ? undo() : redo();
@@ -1037,7 +1109,7 @@ bool RichEdit::canInsertFromMimeData(const QMimeData *source) const
 void RichEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty() || event->replacementLength() != 0)
-        finishColoring();
+        colorAroundSelection();
     QTextCursor c = textCursor();
     if (!event->commitString().isEmpty() && event->preeditString().isEmpty() && event->replacementLength() == 0
         && typingColorWaitsFor(c)) {
@@ -1062,7 +1134,7 @@ void RichEdit::dropEvent(QDropEvent *event)
 
 void RichEdit::insertFromMimeData(const QMimeData *source)
 {
-    finishColoring();
+    colorAroundSelection();
     const QList<QImage> images = imagesIn(source);
     if (images.isEmpty()) {
         const SelectionEdit edit = beginSelectionEdit();

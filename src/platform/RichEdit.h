@@ -94,9 +94,8 @@ public:
 
     // Program edits made while it lives are one undo step. The step is
     // opened at the caret, so undo and redo put the caret back where the
-    // change was, not at the start of the text. Colours still waiting are
-    // put in first, outside the step (that needs the undo history off, which
-    // empties it). Steps nest; pause and resume let the lines be laid out in
+    // change was, not at the start of the text. Colours still waiting around
+    // the caret are put in first, outside the step. Steps nest; pause and resume let the lines be laid out in
     // between (a move by screen lines needs them): resumed, the step goes on
     // as the same undo step if it already changed something.
     class EditStep {
@@ -122,15 +121,19 @@ public:
     void undo();
     void redo();
 
-    // Colours many runs (sorted, not overlapping) with undo off; meant for a
-    // text just put in, whose undo history is empty. Not counted as a change
-    // of the text, nor as a modification of the document. A big set is
-    // coloured where it is on screen first and the rest a little at a time
-    // while the program is idle; any edit, colour question or colour change
-    // first finishes it.
+    // Colours many runs (sorted, not overlapping), meant for a text just put
+    // in, in one format. Not counted as a change of the text, nor as a
+    // modification of the document, nor as a step in the undo history. A
+    // big set is coloured where it is on screen first and the rest a little
+    // at a time while the program is idle, edits or no edits: the runs follow
+    // the text. An edit, a colour question or a colour change first colours
+    // the lines around the place it concerns, never more, so no key waits.
     void applyColorRuns(const QList<ColorRun> &runs);
-    // Colours at once whatever still waits.
+    // Colours at once whatever still waits (for work on the whole text).
     void finishColoring();
+    // Colours at once what still waits in [from, to) and in the lines around
+    // it, for a reader of the formats there.
+    void colorAround(int from, int to);
     bool isColoring() const { return !m_waiting.isEmpty(); }
 
     // Inserts a picture at the caret. It is shown, never saved.
@@ -175,6 +178,7 @@ private:
     void onContentsChange(int from, int removed, int added);
     static QList<QImage> imagesIn(const QMimeData *source);
     void colorNow(const QList<ColorRun> &runs);
+    void colorAroundSelection();
     void colorWaitingOnScreen();
     void colorSomeWaiting();
     void keepLongLayouts();

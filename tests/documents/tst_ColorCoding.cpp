@@ -62,7 +62,7 @@ private Q_SLOTS:
     void loadLeavesDocumentUnedited();
     void loadPlainWhenColouringOff();
     void bigDocumentColouredToTheEnd();
-    void editWhileColouringFinishesItFirst();
+    void editWhileColouringDoesNotWaitForIt();
     void marksWhileColouringAreOneUndoStep();
     void insertColoursOnlyTheNewText();
     void insertPlainAboveLimit();
@@ -267,26 +267,29 @@ void TstColorCoding::bigDocumentColouredToTheEnd()
     QVERIFY(!ed->document()->isUndoAvailable());
 }
 
-void TstColorCoding::editWhileColouringFinishesItFirst()
+void TstColorCoding::editWhileColouringDoesNotWaitForIt()
 {
     const QString text = bigText();
     Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QString::number(text.size()));
     Form1 *f = loadDoc(text);
     RichEdit *ed = f->Text1;
     QVERIFY(ed->isColoring());
-    // A word typed in the last line at once: everything is coloured before it
-    // goes in, and it is the one step to undo.
+    // A word typed in the last line at once goes in without the rest of the
+    // colouring: its own line is coloured first, so the word splits the tag
+    // colours around it as it would in a coloured text.
     const int last = int(text.lastIndexOf(QStringLiteral("<p>")));
+    const int middle = int(text.indexOf(QStringLiteral("<p>Rad 2500 ")));
     ed->setSelStart(last + 3);
     typeText(ed, QStringLiteral("Ny "));
-    QVERIFY(!ed->isColoring());
-    const QString mask = colourMask(ed);
-    QCOMPARE(mask.mid(last, 3), bigLineMask(4999).left(3));
-    QCOMPARE(mask.mid(last + 6), bigLineMask(4999).mid(3));
-    QCOMPARE(mask.mid(text.indexOf(QStringLiteral("<p>Rad 2500 ")), bigLineMask(2500).size()), bigLineMask(2500));
-    QVERIFY(ed->document()->isUndoAvailable());
-    while (ed->document()->isUndoAvailable())
-        ed->document()->undo();
+    QVERIFY(ed->isColoring());
+    QCOMPARE(colourMask(ed).mid(last, 3), bigLineMask(4999).left(3));
+    QCOMPARE(colourMask(ed).mid(last + 6), bigLineMask(4999).mid(3));
+    // The word is the one step to undo, also once the rest is coloured.
+    QTRY_VERIFY_WITH_TIMEOUT(!ed->isColoring(), 30000);
+    QCOMPARE(colourMask(ed).mid(middle, bigLineMask(2500).size()), bigLineMask(2500));
+    QCOMPARE(ed->document()->availableUndoSteps(), 1);
+    ed->document()->undo();
+    QVERIFY(!ed->document()->isUndoAvailable());
     QCOMPARE(ed->text(), text);
     QCOMPARE(colourMask(ed).mid(last), bigLineMask(4999));
 }

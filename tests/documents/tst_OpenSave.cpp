@@ -13,6 +13,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "shell/MDIForm1.h"
+#include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/CommandBar.h"
@@ -26,6 +27,7 @@ class TestOpenSave : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void openDocument();
+    void keyTypedWhileOpeningIsAnEdit();
     void anInterruptedSaveIsSettledAtOpen();
     void openRefused_data();
     void openRefused();
@@ -93,6 +95,23 @@ void TestOpenSave::openDocument()
     QVERIFY(!f->Text1->document()->isUndoAvailable());
     QVERIFY(!f->StartTid->text().isEmpty());
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Ej redigerat"));
+}
+
+// The program turns to its events while a document opens (the wait window
+// goes away): a key typed then goes in, and the document is edited.
+void TestOpenSave::keyTypedWhileOpeningIsAnEdit()
+{
+    MainWindowWithEnv fx;
+    const QString path = fx.env.writeFile(QStringLiteral("Sajt/Index.htm"), "<p>Text</p>\r\n");
+    const QMetaObject::Connection typing =
+        connect(&DocumentEvents::instance(), &DocumentEvents::loaded, this,
+                [](Form1 *doc, const QString &) { QTest::keyClick(doc->Text1, Qt::Key_X); });
+    Form1 *f = open(path);
+    disconnect(typing);
+    QVERIFY(f);
+    QCOMPARE(f->Text1->text(), QStringLiteral("x<p>Text</p>\n"));
+    QVERIFY(DocStates()[1].Dirty);
+    QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
 }
 
 // A save in place cut off by the end of the program leaves new bytes, then

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void colourRunsInOnePassAreNotAnEdit();
     void manyColourRunsColourTheScreenFirst();
     void picturesAreShownButNeverSaved();
+    void writingInAStepAtTheEndOfALongLine();
     void droppedPictureFileBecomesAPicture();
     void typingEmitsChangeAndShiftEnterIsAPlainBreak();
     void noBreakSpaceSurvives();
@@ -379,7 +380,8 @@ void TestRichEdit::colourRunsInOnePassAreNotAnEdit()
     QSignalSpy changes(&ed, &RichEdit::change);
     ed.applyColorRuns({{1, 8, 8388608}, {12, 2, 32768}, {17, 8, 255}, {100, 5, 1}});
     QCOMPARE(changes.count(), 0);
-    QVERIFY(!ed.document()->isUndoAvailable());
+    // Nor a step to undo: the one step is still the text put in.
+    QCOMPARE(ed.document()->availableUndoSteps(), 1);
     ed.select(1, 8);
     QCOMPARE(ed.selColor(), 8388608);
     ed.select(0, 1);
@@ -419,6 +421,7 @@ void TestRichEdit::manyColourRunsColourTheScreenFirst()
     ed.setSelStart(0);
     ed.verticalScrollBar()->setValue(0);
     ed.document()->setModified(false);
+    const int stepsBefore = ed.document()->availableUndoSteps();
     QList<RichEdit::ColorRun> runs;
     for (int i = 0; i < 30000; ++i)
         runs.append({i * 9 + 1, 1, 255});
@@ -439,19 +442,56 @@ void TestRichEdit::manyColourRunsColourTheScreenFirst()
     QCOMPARE(done.count(), 1);
     QCOMPARE(storedColour(ed, 15000 * 9 + 1), 255);
     QVERIFY(!ed.document()->isModified());
-    QVERIFY(!ed.document()->isUndoAvailable());
+    QCOMPARE(ed.document()->availableUndoSteps(), stepsBefore);
 
-    // A key that edits finishes the colouring before it goes in.
+    // A key that edits does not wait for the colouring: the lines around it
+    // are coloured before it goes in, the rest follows, and the key stays
+    // the step to undo on top of the history there was.
+    ed.setText(text);
+    ed.document()->clearUndoRedoStacks();
     ed.applyColorRuns(runs);
     QVERIFY(ed.isColoring());
-    ed.setSelStart(0);
-    QTest::keyClick(&ed, Qt::Key_Z);
-    QVERIFY(!ed.isColoring());
-    QCOMPARE(storedColour(ed, lastLine + 1), 255);
-    QVERIFY(ed.document()->isUndoAvailable());
+    ed.setSelStart(15000 * 9 + 1);
+    QTest::keyClick(&ed, Qt::Key_Delete);   // the "b" of that line
+    QVERIFY(ed.isColoring());
+    QCOMPARE(storedColour(ed, 14999 * 9 + 1), 255);
+    QCOMPARE(storedColour(ed, 15001 * 9), 255);   // one character back now
+    QCOMPARE(storedColour(ed, 15100 * 9), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!ed.isColoring(), 30000);
+    QCOMPARE(storedColour(ed, lastLine - 1), 255);
+    QCOMPARE(ed.document()->availableUndoSteps(), 1);
     ed.document()->undo();
     QCOMPARE(ed.text(), text);
-    QCOMPARE(storedColour(ed, lastLine), 255);
+    // What the key took away comes back in its colour.
+    QCOMPARE(storedColour(ed, 15000 * 9 + 1), 255);
+    QCOMPARE(storedColour(ed, 15000 * 9 + 2), 0);
+}
+
+// Inside a step the lines are laid out only when it ends; the caret placed
+// after each piece written must not be drawn from the old layout.
+void TestRichEdit::writingInAStepAtTheEndOfALongLine()
+{
+    RichEdit ed;
+    ed.resize(600, 400);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    QString line;
+    while (line.size() < 200000)
+        line += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    ed.setText(QStringLiteral("<p>\n") + line + QStringLiteral("\n</p>\n"));
+    const int end = 4 + int(line.size());
+    ed.setSelStart(end);
+    ed.ensureCursorVisible();
+    ed.viewport()->repaint();
+    {
+        RichEdit::EditStep step(&ed);
+        ed.setSelText(QStringLiteral("</b>"));
+        ed.select(end + 1, 2);   // past the end of the line as it was laid out
+        ed.setSelText(QStringLiteral("/i"));
+        ed.setSelStart(end + 4);
+    }
+    ed.viewport()->repaint();
+    QCOMPARE(ed.text().mid(end, 5), QStringLiteral("</i>\n"));
 }
 
 void TestRichEdit::picturesAreShownButNeverSaved()

@@ -8,7 +8,8 @@
 // caret at 0.1 %, 50 % and 99.9 % of the 10 MB document, and the time of
 // typing "<!--" near its top. Each figure is given as wall-clock time and as
 // the thread's own CPU time, which other programs on the machine do not
-// disturb.
+// disturb. With BENCH_ROUNDS set in the environment every pause of the idle
+// colouring longer than 10 ms is printed with its number.
 
 #include <QApplication>
 #include <QDir>

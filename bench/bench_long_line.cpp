@@ -14,7 +14,8 @@
 // ordinary line of the same document; then the same for a bare
 // QPlainTextEdit holding the same text without formats, with and without
 // wrapping, for comparison. Each figure is wall-clock time and the thread's
-// own CPU time.
+// own CPU time. With BENCH_EACH set in the environment every key's CPU time
+// is printed as well.
 
 #include <QApplication>
 #include <QElapsedTimer>

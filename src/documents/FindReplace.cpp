@@ -117,6 +117,9 @@ void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes)
 {
     if (!editor || changes.isEmpty())
         return;
+    // Changes all over the text in one step are told as one change from the
+    // first to the last; colours still waiting in between could not follow.
+    editor->finishColoring();
     RichEdit::EditStep step(editor);
     for (const TextChange &c : changes) {
         editor->select(c.pos, c.length);

@@ -170,6 +170,9 @@ bool layoutFits(const QTextBlock &b)
     return last.textStart() + last.textLength() == b.length() - 1;
 }
 
+// How far around the caret a program's step is coloured before it begins.
+constexpr int kStepReach = 1 << 15;
+
 QString breaksToLf(QString s)
 {
     s.replace(kParagraph, QLatin1Char('\n'));
@@ -642,7 +645,14 @@ RichEdit::EditStep::EditStep(RichEdit *editor) : m_editor(editor)
 {
     if (!editor)
         return;
-    editor->colorAroundSelection();
+    // A step is told as one change over all it touched, and colours still
+    // waiting inside that stretch cannot follow it: a stretch around the
+    // caret wide enough for what a step writes near it is coloured first.
+    // (Changes far apart colour the whole text before their step.)
+    if (editor->isColoring()) {
+        const QTextCursor c = editor->cur();
+        editor->colorAround(c.selectionStart() - kStepReach, c.selectionEnd() + kStepReach);
+    }
     m_block = QTextCursor(editor->document());
     m_block.setPosition(editor->selStart());
     m_undoStepsBefore = editor->document()->availableUndoSteps();

@@ -94,8 +94,9 @@ public:
 
     // Program edits made while it lives are one undo step. The step is
     // opened at the caret, so undo and redo put the caret back where the
-    // change was, not at the start of the text. Colours still waiting around
-    // the caret are put in first, outside the step. Steps nest; pause and resume let the lines be laid out in
+    // change was, not at the start of the text. Colours still waiting near
+    // the caret are put in first, outside the step; a step that changes
+    // places far apart calls finishColoring() before it. Steps nest; pause and resume let the lines be laid out in
     // between (a move by screen lines needs them): resumed, the step goes on
     // as the same undo step if it already changed something.
     class EditStep {

@@ -5,6 +5,7 @@
 #include "core/pickers/Pickers.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
+#include "documents/FindReplace.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "support/DocumentCase.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void loadPlainWhenColouringOff();
     void bigDocumentColouredToTheEnd();
     void editWhileColouringDoesNotWaitForIt();
+    void replaceAllWhileColouringLeavesNoTagUncoloured();
     void marksWhileColouringAreOneUndoStep();
     void insertColoursOnlyTheNewText();
     void insertPlainAboveLimit();
@@ -292,6 +294,24 @@ void TstColorCoding::editWhileColouringDoesNotWaitForIt()
     QVERIFY(!ed->document()->isUndoAvailable());
     QCOMPARE(ed->text(), text);
     QCOMPARE(colourMask(ed).mid(last), bigLineMask(4999));
+}
+
+// Changes far apart in one step are told as one change from the first to
+// the last: the tags in between must still get their colours.
+void TstColorCoding::replaceAllWhileColouringLeavesNoTagUncoloured()
+{
+    const QString text = bigText();
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QString::number(text.size()));
+    Form1 *f = loadDoc(text);
+    RichEdit *ed = f->Text1;
+    QVERIFY(ed->isColoring());
+    const int first = int(text.indexOf(QStringLiteral("Rad 1 ")));
+    const int last = int(text.indexOf(QStringLiteral("Rad 4998 ")));
+    ApplyTextChanges(ed, {{first, 3, QStringLiteral("RAD")}, {last, 3, QStringLiteral("RAD")}});
+    QTRY_VERIFY_WITH_TIMEOUT(!ed->isColoring(), 30000);
+    const int middle = int(text.indexOf(QStringLiteral("<p>Rad 2500 ")));
+    QCOMPARE(colourMask(ed).mid(middle, bigLineMask(2500).size()), bigLineMask(2500));
+    QCOMPARE(ed->text().mid(last, 9), QStringLiteral("RAD 4998 "));
 }
 
 void TstColorCoding::marksWhileColouringAreOneUndoStep()

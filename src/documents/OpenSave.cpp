@@ -277,6 +277,10 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
                 RefreshBar();
             }
             doc->setCaption(path);
+            // Saved under a new name, the document's folder is the working
+            // folder, as it is after opening the document.
+            if (ActiveDocument() == doc)
+                state().WorkDir = folderPart(path);
             doc->format = format;
             doc->diskStamp = stampFile(path, *bytes);
             // What was typed while the file was being written is not in it.

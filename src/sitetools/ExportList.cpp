@@ -561,6 +561,12 @@ void CollectPublicationFiles()
     if (const int outside = w->outsideCount(); outside > 0)
         message += QStringLiteral("\n\n") + outsideFilesText(outside);
     msgBox(QStringLiteral("Insamling av filer är klar"), message, MsgIcon::Information, MsgButtons::OK);
+    // The message hands the focus back to the main window; the lists are
+    // what the user works on next.
+    if (guard && w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 void registerPublicationCommands()

@@ -56,14 +56,39 @@ std::optional<QString> readPageText(const QString &path)
 
 std::optional<ListKind> kindOfFile(const QString &path)
 {
-    const QString s = suffixOf(path);
-    if (s == QLatin1String("gif") || s == QLatin1String("jpg") || s == QLatin1String("avi"))
-        return ListKind::Pictures;
-    if (s == QLatin1String("html") || s == QLatin1String("htm"))
-        return ListKind::Documents;
-    if (s == QLatin1String("wav") || s == QLatin1String("mid") || s == QLatin1String("au"))
-        return ListKind::Sounds;
-    return std::nullopt;
+    // The kinds a page of today shows or loads, besides those of older
+    // pages: a site published without its PNG pictures, style sheet or
+    // script is not whole. Films go with the pictures.
+    static const QHash<QString, ListKind> kinds = [] {
+        QHash<QString, ListKind> k;
+        for (const char *s : {"gif", "jpg", "jpeg", "jpe", "png", "apng", "svg", "svgz", "webp", "avif", "ico",
+                              "bmp", "tif", "tiff", "avi", "mp4", "m4v", "webm", "ogv", "mov", "mpg", "mpeg", "wmv"})
+            k.insert(QString::fromLatin1(s), ListKind::Pictures);
+        for (const char *s : {"html", "htm", "shtml", "xhtml", "css", "js", "mjs"})
+            k.insert(QString::fromLatin1(s), ListKind::Documents);
+        for (const char *s : {"wav", "mid", "midi", "au", "mp3", "ogg", "oga", "opus", "m4a", "aac", "flac", "wma",
+                              "aif", "aiff"})
+            k.insert(QString::fromLatin1(s), ListKind::Sounds);
+        return k;
+    }();
+    const auto it = kinds.constFind(suffixOf(path));
+    if (it == kinds.cend())
+        return std::nullopt;
+    return *it;
+}
+
+bool isPage(const QString &path)
+{
+    static const QStringList pages{QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("shtml"),
+                                   QStringLiteral("xhtml")};
+    return pages.contains(suffixOf(path));
+}
+
+bool isAddressAttribute(const QString &name)
+{
+    static const QStringList names{QStringLiteral("href"),   QStringLiteral("src"),    QStringLiteral("background"),
+                                   QStringLiteral("lowsrc"), QStringLiteral("dynsrc"), QStringLiteral("data")};
+    return names.contains(name);
 }
 
 QList<Attribute> tagAttributes(const QString &inner)
@@ -118,11 +143,38 @@ QList<Attribute> tagAttributes(const QString &inner)
     return out;
 }
 
+namespace {
+
+// "/" and a name at the top of the disk ("/home", "/media"): no site has
+// such a folder, so an address starting there means this computer's disk.
+bool namesDiskTopFolder(const QString &first)
+{
+    if (first.isEmpty() || first == QLatin1String(".") || first == QLatin1String(".."))
+        return false;
+    return QFileInfo(QLatin1Char('/') + first).isDir();
+}
+
+// v starts with "//". Three slashes are a full path of this computer (the
+// picture dialog writes "///home/anna/Bilder/Sol.gif"), and so is "//"
+// followed by a drive or by a folder at the top of the disk; any other
+// "//name/" is the address of another server.
+bool isDiskPathAfterSlashes(const QString &v)
+{
+    if (v.startsWith(QLatin1String("///")))
+        return true;
+    const QString rest = v.mid(2);
+    if (rest.size() >= 2 && rest.at(0).unicode() < 128 && rest.at(0).isLetter() && rest.at(1) == QLatin1Char(':'))
+        return true;
+    return namesDiskTopFolder(rest.section(QLatin1Char('/'), 0, 0));
+}
+
+} // namespace
+
 bool isExternal(const QString &value)
 {
     const QString v = value.trimmed();
     if (v.startsWith(QLatin1String("//")))
-        return true;
+        return !isDiskPathAfterSlashes(v);
     // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
     // One letter alone is a drive ("C:"), which stays a path.
     qsizetype i = 0;
@@ -149,16 +201,16 @@ bool isLocalDiskAddress(const QString &value, const QString &siteFolder)
     if (v.size() >= 2 && v.at(0).unicode() < 128 && v.at(0).isLetter() && v.at(1) == QLatin1Char(':'))
         return true;
     v.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!v.startsWith(QLatin1Char('/')) || v.startsWith(QLatin1String("//")))
+    if (v.startsWith(QLatin1String("//")))
+        return isDiskPathAfterSlashes(v);
+    if (!v.startsWith(QLatin1Char('/')))
         return false;
     // "/Bilder/x.gif" counted from the site's own top folder is an address a
     // server serves; "/home/..." is not, as no site has such a folder.
     const QString first = v.section(QLatin1Char('/'), 1, 1);
-    if (first.isEmpty() || first == QLatin1String(".") || first == QLatin1String(".."))
+    if (first.isEmpty() || QFileInfo::exists(joinPath(siteFolder, first)))
         return false;
-    if (QFileInfo::exists(joinPath(siteFolder, first)))
-        return false;
-    return QFileInfo(QLatin1Char('/') + first).isDir();
+    return namesDiskTopFolder(first);
 }
 
 QString UrlToLocalPath(const QString &value, const QString &folder, const QString &siteFolder)
@@ -298,17 +350,22 @@ void Collector::collectTextFiles(const QString &holderPath, const QString &text)
 {
     const QString folder = folderPart(holderPath);
     forEachTag(text, [&](QStringView inner) {
-        // Most tags name no file: only those holding a dot are taken apart.
-        if (!inner.contains(QLatin1Char('.')))
+        // End tags and comments name no file.
+        if (inner.isEmpty() || inner.front() == QLatin1Char('/') || inner.front() == QLatin1Char('!'))
             return;
         for (const Attribute &a : tagAttributes(inner.toString())) {
-            if (!a.value.contains(QLatin1Char('.')))
+            const bool address = isAddressAttribute(a.name);
+            // Besides addresses, any value naming a file of a known kind
+            // counts, as a PARAM's VALUE="film.avi" does.
+            if (!address && !a.value.contains(QLatin1Char('.')))
                 continue;
             const QString path = UrlToLocalPath(a.value, folder, m_site);
             if (path.isEmpty())
                 continue;
             if (const std::optional<ListKind> kind = kindOfFile(path))
                 AddExportListItem(*kind, path);
+            else if (address && QFileInfo(path).isFile())
+                AddExportListItem(ListKind::Documents, path);
         }
     });
 }

@@ -17,10 +17,19 @@ namespace Publication {
 enum class ListKind { Documents = 0, Pictures = 1, Sounds = 2 };
 constexpr int ListCount = 3;
 
-// The list a file belongs to by its extension: ".gif", ".jpg" and ".avi"
-// are pictures, ".html" and ".htm" documents, ".wav", ".mid" and ".au"
-// sounds (any case); nothing for any other file.
+// The list a file belongs to by its extension (any case): pictures and films
+// (".gif", ".jpg", ".jpeg", ".png", ".svg", ".webp", ".ico", ".avi", ".mp4"
+// ...), sounds (".wav", ".mid", ".au", ".mp3", ".ogg" ...), documents
+// (".htm", ".html") with the style sheets and scripts they load (".css",
+// ".js"); nothing for any other file.
 std::optional<ListKind> kindOfFile(const QString &path);
+
+// A web page: ".htm", ".html", ".shtml", ".xhtml".
+bool isPage(const QString &path);
+
+// The attributes whose value is an address a browser loads or follows:
+// HREF, SRC, BACKGROUND, LOWSRC, DYNSRC and DATA (name lower-cased).
+bool isAddressAttribute(const QString &name);
 
 // One attribute of a tag: its name lower-cased and its value without quotes.
 struct Attribute {
@@ -33,13 +42,16 @@ struct Attribute {
 QList<Attribute> tagAttributes(const QString &inner);
 
 // A value that leads off the local disk: any scheme ("http:", "https:",
-// "mailto:", "ftp:", "javascript:", "file:" ...) or "//" first.
+// "mailto:", "ftp:", "javascript:", "file:" ...) or another server's
+// "//name/..." (not "///..." nor "//home/...", which are paths of this disk).
 bool isExternal(const QString &value);
 
 // A value that names a place on this computer's own disk, which no copy can
 // make work on a server: "file:", a drive ("C:\..."), a network share
-// ("\\server\..."), or a path from the disk's root ("/home/...") whose first
-// folder is one of the disk's and not one of the site's (siteFolder).
+// ("\\server\..."), a full path after three slashes ("///home/..."), or a
+// path from the disk's root after one or two slashes ("/home/...",
+// "//home/...") whose first folder is one of the disk's and not one of the
+// site's (siteFolder).
 bool isLocalDiskAddress(const QString &value, const QString &siteFolder);
 
 // Calls f with the inner text of every tag of text, in order (a ">" inside a
@@ -83,8 +95,11 @@ public:
     bool ScanDocLinks(const QString &documentPath, const QString &documentText);
 
     // One file read from disk and scanned one level deep (no links
-    // followed): the files its tags name join the lists. False when it
-    // could not be read.
+    // followed): the files its tags name join the lists, those of a known
+    // kind (kindOfFile) by any attribute, whether they exist or not (the
+    // copy reports a missing one), any other file by an address attribute
+    // when it exists (into the documents list). False when it could not be
+    // read.
     bool CollectDocFiles(const QString &path);
     // The same for a text already read, held by a file at holderPath.
     void collectTextFiles(const QString &holderPath, const QString &text);

@@ -165,17 +165,36 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder,
 
 namespace {
 
-bool isAddressAttribute(const QString &name)
-{
-    static const QStringList names{QStringLiteral("href"), QStringLiteral("src"), QStringLiteral("background"),
-                                   QStringLiteral("lowsrc"), QStringLiteral("dynsrc")};
-    return names.contains(name);
-}
+enum class Lookup { Works, Stale, Missing };
 
-// Looks up a local address of a published page; true when a server would
-// find what it names.
-bool resolves(LinkTree::PathResolver &resolver, const QString &pageFolder, const QString &siteRoot,
-              const QString &address, QString *caseOnlyMatch)
+// The files of one publication, and the folders that hold them, up to the
+// publication folder.
+struct Published {
+    QString root;
+    QSet<QString> files;
+    QSet<QString> folders;
+
+    Published(const PublishResult &result, const QString &folder) : root(QDir::cleanPath(folder))
+    {
+        for (const PublishedFile &f : result.files) {
+            QString path = QDir::cleanPath(f.target);
+            files.insert(path);
+            while (path.size() > root.size()) {
+                path.truncate(path.lastIndexOf(QLatin1Char('/')));
+                if (folders.contains(path))
+                    break;
+                folders.insert(path);
+            }
+        }
+    }
+    bool holds(const QString &path) const { return path == root || isInside(path, root); }
+};
+
+// Looks up a local address of a published page the way a server would, and
+// whether what it finds belongs to this publication: a file left in the
+// folder by an earlier publication would be served, but is not the site's.
+Lookup lookUp(LinkTree::PathResolver &resolver, const Published &published, const QString &pageFolder,
+              const QString &siteRoot, const QString &address, QString *caseOnlyMatch)
 {
     QString path = address;
     for (qsizetype i = 0; i < path.size(); ++i)
@@ -186,19 +205,27 @@ bool resolves(LinkTree::PathResolver &resolver, const QString &pageFolder, const
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     // Only an anchor or a query: the page itself.
     if (path.isEmpty())
-        return true;
+        return Lookup::Works;
     const QString from = path.startsWith(QLatin1Char('/')) ? siteRoot : pageFolder;
     const bool folderTarget = path.endsWith(QLatin1Char('/'));
-    const auto found = [&](const QString &p) {
+    const auto find = [&](const QString &p) {
         const LinkTree::PathResolver::Result r = resolver.resolve(from, p);
-        if (r.exists && (r.isDir || !folderTarget))
-            return true;
+        const QString found = QDir::cleanPath(r.path);
+        // What lies outside the publication folder does not go to the server.
+        if (r.exists && (r.isDir || !folderTarget) && published.holds(found))
+            return (r.isDir ? published.folders : published.files).contains(found) ? Lookup::Works : Lookup::Stale;
         if (caseOnlyMatch->isEmpty() && !r.caseOnlyMatch.isEmpty())
             *caseOnlyMatch = QDir(pageFolder).relativeFilePath(r.caseOnlyMatch);
-        return false;
+        return Lookup::Missing;
     };
+    const Lookup plain = find(path);
     // A server reads "%20" as the blank of the file's name.
-    return found(path) || (path.contains(QLatin1Char('%')) && found(QUrl::fromPercentEncoding(path.toUtf8())));
+    if (plain != Lookup::Works && path.contains(QLatin1Char('%'))) {
+        const Lookup decoded = find(QUrl::fromPercentEncoding(path.toUtf8()));
+        if (decoded != Lookup::Missing)
+            return decoded;
+    }
+    return plain;
 }
 
 } // namespace
@@ -212,9 +239,10 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
     if (!result.base.isEmpty() && site != result.base && isInside(site, result.base))
         siteRoot = joinPath(folder, QDir(result.base).relativeFilePath(site));
     LinkTree::PathResolver resolver;
+    const Published published(result, folder);
     QList<AddressProblem> problems;
     for (const PublishedFile &file : result.files) {
-        if (kindOfFile(file.target) != ListKind::Documents)
+        if (!isPage(file.target))
             continue;
         const std::optional<QString> text = readPageText(file.target);
         if (!text)
@@ -230,9 +258,12 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
                     continue;
                 AddressProblem p{AddressProblem::Kind::LocalDisk, file.source, value, QString()};
                 if (!isLocalDiskAddress(value, siteRoot)) {
-                    if (isExternal(value) || resolves(resolver, pageFolder, siteRoot, value, &p.caseOnlyMatch))
+                    if (isExternal(value))
                         continue;
-                    p.kind = AddressProblem::Kind::Unresolved;
+                    const Lookup found = lookUp(resolver, published, pageFolder, siteRoot, value, &p.caseOnlyMatch);
+                    if (found == Lookup::Works)
+                        continue;
+                    p.kind = found == Lookup::Stale ? AddressProblem::Kind::Stale : AddressProblem::Kind::Unresolved;
                 }
                 seen.insert(value);
                 problems << p;
@@ -254,7 +285,9 @@ QStringList addressLines(const QList<AddressProblem> &problems)
                 lines << heading;
             any = true;
             QString line = p.page + QStringLiteral(": ") + p.address;
-            if (!p.caseOnlyMatch.isEmpty())
+            if (p.kind == AddressProblem::Kind::Stale)
+                line += QStringLiteral(" (finns bara kvar från en tidigare publikation)");
+            else if (!p.caseOnlyMatch.isEmpty())
                 line += QStringLiteral(" (heter ") + p.caseOnlyMatch + QStringLiteral(" på disken)");
             lines << line;
         }
@@ -265,6 +298,8 @@ QStringList addressLines(const QList<AddressProblem> &problems)
             QStringLiteral("Adresser till filer på den egna datorn, som inte följer med publikationen: "));
     section(AddressProblem::Kind::Unresolved,
             QStringLiteral("Adresser som inte leder till någon fil i publikationskatalogen: "));
+    section(AddressProblem::Kind::Stale,
+            QStringLiteral("Adresser till filer som inte hör till denna publikation: "));
     return lines;
 }
 

@@ -53,7 +53,9 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder,
 
 // An address of a published page that does not work where it is published.
 struct AddressProblem {
-    enum class Kind { LocalDisk, Unresolved };
+    // Stale: the address finds a file in the publication folder that this
+    // publication did not put there (one left from an earlier publication).
+    enum class Kind { LocalDisk, Unresolved, Stale };
     Kind kind = Kind::Unresolved;
     QString page;            // the page as it was listed
     QString address;         // as written
@@ -61,13 +63,15 @@ struct AddressProblem {
     bool operator==(const AddressProblem &) const = default;
 };
 
-// Reads every published page (".htm", ".html") in the publication and looks
-// up each address of its HREF, SRC, BACKGROUND, LOWSRC and DYNSRC values the
-// way a case-sensitive web server would. siteFolder is the site's top folder
-// before publishing: an address starting with "/" counts from its place in
-// the publication. Addresses off the disk ("http:", "mailto:" ...) and
-// anchors of the page itself are not looked up; one on the computer's own
-// disk is reported as such. Each address is reported once per page.
+// Reads every published page (isPage) in the publication and looks up each
+// address of its address attributes (isAddressAttribute) the way a
+// case-sensitive web server would, among the files this publication copied:
+// a file the folder holds from an earlier publication is reported as such,
+// not counted as working. siteFolder is the site's top folder before
+// publishing: an address starting with "/" counts from its place in the
+// publication. Addresses off the disk ("http:", "mailto:" ...) and anchors
+// of the page itself are not looked up; one on the computer's own disk is
+// reported as such. Each address is reported once per page.
 QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QString &folder,
                                           const QString &siteFolder);
 

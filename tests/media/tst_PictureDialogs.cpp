@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "commands/BarCommands.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void editor_data();
     void editor();
     void mapEditorGetsThePicture();
+    void startsInTheFolderSavedInto();
 
     // The picker and the picture tools.
     void pickerOk();
@@ -521,6 +523,42 @@ void TstPictureDialogs::mapEditorGetsThePicture()
     f->SSCommand1->click();
     QCOMPARE(given, f->selectedPath());
     QVERIFY(givenFromAlbum);
+}
+
+// Saved under a name, the document's folder is where the picture dialog
+// starts and where an inserted picture is copied, as after opening it: the
+// tag's bare file name then names a file beside the page.
+void TstPictureDialogs::startsInTheFolderSavedInto()
+{
+    registerFileCommands();
+    QTemporaryDir site;
+    QVERIFY(QDir().mkpath(site.filePath(u"Bilder"_s)));
+    QVERIFY(TestPictures::writeGif(site.filePath(u"Bilder/Logo.gif"_s), 12, 8));
+    const QString newFiles = AppPaths::path(u"nyafiler"_s) + u'/';
+    state().WorkDir = newFiles;
+    Prefs::AutoCopyYes.set(u"1"_s);
+    FakeFileDialogs *dialogs = m_doc.env()->dialogs;
+
+    // The first save of a new document asks for its name ("Spara som").
+    dialogs->saveResults << std::optional<QString>(m_work.filePath(u"Utkast.htm"_s));
+    MarkedText::run(u"Spara"_s);
+    QCOMPARE(doc()->Caption(), m_work.filePath(u"Utkast.htm"_s));
+    Fotolista *f = openGif();
+    QVERIFY(FolderBrowser::sameFolder(f->Dir1->folder(), m_work.path()));
+    Fotolista::destroyInstance();
+
+    // Saved again under a new name in the site's folder.
+    dialogs->saveResults << std::optional<QString>(site.filePath(u"Index.htm"_s));
+    MarkedText::run(u"SparaNyttDok"_s);
+    QCOMPARE(doc()->Caption(), site.filePath(u"Index.htm"_s));
+    f = openGif();
+    QVERIFY(FolderBrowser::sameFolder(f->Dir1->folder(), site.path()));
+    f->Dir1->setFolder(site.filePath(u"Bilder"_s));
+    QVERIFY(f->Dir1->selectFile(u"Logo.gif"_s));
+    f->Command3D3->click();
+    QVERIFY(ed()->text().contains(uR"(<IMG SRC="Logo.gif")"_s));
+    QVERIFY(QFileInfo(site.filePath(u"Logo.gif"_s)).isFile());
+    QVERIFY(!QFileInfo::exists(newFiles + u"Logo.gif"_s));
 }
 
 // ---------------------------------------------------------------------------

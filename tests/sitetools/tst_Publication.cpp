@@ -11,6 +11,8 @@
 #include "documents/FileKinds.h"
 #include "documents/LinkTree.h"
 #include "documents/Form1.h"
+#include "media/PictureTags.h"
+#include "shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "sitetools/ExportList.h"
@@ -139,6 +141,8 @@ private Q_SLOTS:
     void tagAttributes();
     void urlToLocalPath_data();
     void urlToLocalPath();
+    void addressKinds_data();
+    void addressKinds();
     void validNames_data();
     void validNames();
 
@@ -151,6 +155,7 @@ private Q_SLOTS:
     void publishKeepsFoldersAndReportsEveryFailure();
     void failureLinesAndSummary();
     void publishedSiteKeepsItsFoldersAndEveryAddressResolves();
+    void republishOverStaleFiles();
     void resultShowsAddressesThatDoNotWork_data();
     void resultShowsAddressesThatDoNotWork();
 
@@ -182,9 +187,19 @@ void TstPublication::kindOfFile_data()
     QTest::newRow("wav") << u"b.wav"_s << std::optional(ListKind::Sounds);
     QTest::newRow("mid") << u"b.mid"_s << std::optional(ListKind::Sounds);
     QTest::newRow("au") << u"b.au"_s << std::optional(ListKind::Sounds);
+    // The kinds of today's pages.
+    QTest::newRow("png") << u"Bilder/Knapp.PNG"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("jpeg") << u"foto.jpeg"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("svg") << u"karta.svg"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("webp") << u"bild.webp"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("ico") << u"favicon.ico"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("mp4 film") << u"film.mp4"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("mp3") << u"låt.mp3"_s << std::optional(ListKind::Sounds);
+    QTest::newRow("css") << u"stil.css"_s << std::optional(ListKind::Documents);
+    QTest::newRow("script") << u"meny.js"_s << std::optional(ListKind::Documents);
     QTest::newRow("a name holding an extension") << u"/x/author.htm.bak"_s << std::optional<ListKind>();
     QTest::newRow("folder with a dot") << u"/x.gif/readme"_s << std::optional<ListKind>();
-    QTest::newRow("css") << u"stil.css"_s << std::optional<ListKind>();
+    QTest::newRow("pdf") << u"prislista.pdf"_s << std::optional<ListKind>();
 }
 
 void TstPublication::kindOfFile()
@@ -240,6 +255,8 @@ void TstPublication::urlToLocalPath_data()
     QTest::newRow("mailto") << u"mailto:a@b.se"_s << QString();
     QTest::newRow("javascript") << u"javascript:go('a.htm')"_s << QString();
     QTest::newRow("no scheme") << u"//cdn.example.com/a.gif"_s << QString();
+    QTest::newRow("full path after three slashes") << u"///w/site/sub/Bilder/Karta.gif"_s << QString();
+    QTest::newRow("the disk's root after two slashes") << u"//usr/share/bilder/x.gif"_s << QString();
     QTest::newRow("a folder") << u"bilder/"_s << QString();
     QTest::newRow("file address") << u"file:///home/anna/x.gif"_s << QString();
     QTest::newRow("drive") << u"C:\\Bilder\\x.gif"_s << QString();
@@ -254,6 +271,34 @@ void TstPublication::urlToLocalPath()
     QFETCH(QString, value);
     QFETCH(QString, path);
     QCOMPARE(Publication::UrlToLocalPath(value, u"/w/site/sub/"_s, u"/w/site"_s), path);
+}
+
+void TstPublication::addressKinds_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("external");
+    QTest::addColumn<bool>("localDisk");
+    QTest::newRow("another server, no scheme") << u"//cdn.example.com/a.gif"_s << true << false;
+    QTest::newRow("another server named like a site folder") << u"//Bilder/a.gif"_s << true << false;
+    QTest::newRow("picture dialog's full path") << u"///home/anna/Bilder/Karta.gif"_s << false << true;
+    QTest::newRow("three slashes, drive") << u"///c:\\bilder\\sol.gif"_s << false << true;
+    QTest::newRow("two slashes, the disk's root") << u"//usr/share/Karta.gif"_s << false << true;
+    QTest::newRow("two slashes, drive") << u"//c:/bilder/sol.gif"_s << false << true;
+    QTest::newRow("one slash, the disk's root") << u"/usr/share/Karta.gif"_s << false << true;
+    QTest::newRow("one slash, the site's folder") << u"/Bilder/Karta.gif"_s << false << false;
+    QTest::newRow("relative") << u"Bilder/Karta.gif"_s << false << false;
+    QTest::newRow("http") << u"http://example.com/"_s << true << false;
+}
+
+void TstPublication::addressKinds()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, external);
+    QFETCH(bool, localDisk);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.path() + u"/Bilder"_s));
+    QCOMPARE(Publication::isExternal(value), external);
+    QCOMPARE(Publication::isLocalDiskAddress(value, dir.path()), localDisk);
 }
 
 void TstPublication::validNames_data()
@@ -442,10 +487,11 @@ void TstPublication::failureLinesAndSummary()
              (QStringList{u"2 filer kopierades till publikationskatalogen /p."_s, u"1 filer kunde inte kopieras."_s}));
 }
 
-// A site with pages and pictures in sub-folders and two different pictures of
-// one name, its pages written by the program's own writers, collected and
-// published through the publication window; then every address of every
-// published page is looked up the way a case-sensitive web server would.
+// A site with pages, pictures of today's kinds (PNG, JPEG, SVG), a style
+// sheet and a script in sub-folders and two different pictures of one name,
+// its pages written by the program's own writers, collected and published
+// through the publication window; then every address of every published page
+// is looked up the way a case-sensitive web server would.
 void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
 {
     TestEnv env;
@@ -455,37 +501,58 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     write(site + u"/Sidor/Logo.gif"_s, "the pages' own logo");
     write(site + u"/Bilder/Sol.jpg"_s, "sun");
     write(site + u"/Bilder/Moln.JPG"_s, "clouds");
+    write(site + u"/Bilder/Knapp.png"_s, "button");
+    write(site + u"/Bilder/Foto.jpeg"_s, "photo");
+    write(site + u"/Bilder/Karta.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
     write(site + u"/Ljud/Hej.wav"_s, "hello");
+    write(site + u"/Stil/Sajt.css"_s, "body { color: black }");
+    write(site + u"/Skript/Meny.js"_s, "var meny = 1;");
+    // Beside the site's files, a file no page names stays out.
+    write(site + u"/Bilder/Oanvänd.png"_s, "unused");
 
-    // The start page: a picture from the file page, a table of links from the
-    // link dialog, a sound, and a picture named from the site's top folder.
+    const auto picture = [](const QString &ref) {
+        PictureTags::Choice c;
+        c.ref = ref;
+        return PictureTags::fotolistaTag(PictureTags::Kind::Plain, c) + u'\n';
+    };
+    // The start page: a style sheet and a script in its head, a picture from
+    // the file page and two from the picture dialog, a table of links from
+    // the link dialog, a sound, a picture named from the site's top folder and
+    // an object showing a drawing.
     TableWriter::Table table;
     table.columns = u"2"_s;
     table.cells = {{LinkHtml::cellLink(u"Sidor/Om.htm"_s, u"Om oss"_s, QString()),
                     LinkHtml::cellLink(u"Sidor/Galleri.htm#topp"_s, u"Galleri"_s, QString())}};
     const QString index = site + u"/Index.htm"_s;
-    const QString indexText = u"<HTML><BODY>\n"_s + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString()))
-                              + piecesText(FileKinds::insertPieces(u"Bilder/Sol.jpg"_s, QString()))
-                              + piecesText(TableWriter::tablePieces(table))
-                              + u"<BGSOUND SRC=\"Ljud/Hej.wav\">\n<IMG SRC=\"/Bilder/Moln.JPG\">\n</BODY></HTML>\n"_s;
+    const QString indexText =
+        u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"Stil/Sajt.css\">\n"
+        "<SCRIPT SRC=\"Skript/Meny.js\"></SCRIPT></HEAD><BODY>\n"_s
+        + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString())) + picture(u"Bilder/Sol.jpg"_s)
+        + picture(u"Bilder/Knapp.png"_s) + piecesText(TableWriter::tablePieces(table))
+        + u"<BGSOUND SRC=\"Ljud/Hej.wav\">\n<IMG SRC=\"/Bilder/Moln.JPG\">\n"
+          "<OBJECT DATA=\"Bilder/Karta.svg\" TYPE=\"image/svg+xml\"></OBJECT>\n</BODY></HTML>\n"_s;
     write(index, indexText.toUtf8());
     write(site + u"/Sidor/Om.htm"_s,
-          (u"<HTML><BODY BACKGROUND=\"../Bilder/Moln.JPG\">\n"_s
-           + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString()))
+          (u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"../Stil/Sajt.css\">"
+           "<SCRIPT SRC=\"../Skript/Meny.js\"></SCRIPT></HEAD><BODY BACKGROUND=\"../Bilder/Moln.JPG\">\n"_s
+           + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString())) + picture(u"../Bilder/Foto.jpeg"_s)
            + piecesText(LinkHtml::pictureLink(u"../Index.htm"_s, u"../Bilder/Sol.jpg"_s, QString()))
            + piecesText(LinkHtml::documentLink(u"Galleri.htm"_s, u"Galleri"_s, QString())) + u"</BODY></HTML>\n"_s)
               .toUtf8());
     write(site + u"/Sidor/Galleri.htm"_s,
           "<HTML><BODY><A NAME=\"topp\"></A><IMG SRC=\"../Logo.gif\"><IMG SRC=\"../Bilder/Sol.jpg\">"
-          "<A HREF=\"Om.htm\">Om oss</A></BODY></HTML>\n");
+          "<IMG SRC=\"../Bilder/Karta.svg\"><A HREF=\"Om.htm\">Om oss</A></BODY></HTML>\n");
 
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(index, indexText));
     QCOMPARE(ExportList::paths(w->List1),
-             sorted({index, site + u"/Sidor/Galleri.htm"_s, site + u"/Sidor/Om.htm"_s}));
+             sorted({index, site + u"/Sidor/Galleri.htm"_s, site + u"/Sidor/Om.htm"_s, site + u"/Stil/Sajt.css"_s,
+                     site + u"/Skript/Meny.js"_s}));
     QCOMPARE(ExportList::paths(w->List2),
              sorted({site + u"/Logo.gif"_s, site + u"/Sidor/Logo.gif"_s, site + u"/Bilder/Sol.jpg"_s,
-                     site + u"/Bilder/Moln.JPG"_s}));
+                     site + u"/Bilder/Moln.JPG"_s, site + u"/Bilder/Knapp.png"_s, site + u"/Bilder/Foto.jpeg"_s,
+                     site + u"/Bilder/Karta.svg"_s}));
+    QCOMPARE(ExportList::paths(w->List3), QStringList{site + u"/Ljud/Hej.wav"_s});
 
     w->DoLogg->setChecked(true);
     env.prompts->expectInput(u"Ange namn"_s, u"Min sajt"_s);
@@ -494,16 +561,17 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     w->Command2->click();
     QVERIFY(env.prompts->allUsed());
     QVERIFY2(log.contains(u"Publikation utfördes ok!"_s), qPrintable(log));
-    QVERIFY2(log.contains(u"8 filer kopierades"_s), qPrintable(log));
+    QVERIFY2(log.contains(u"13 filer kopierades"_s), qPrintable(log));
 
     // The site's own layout, and both logos, each from its own folder.
     const QString folder = env.appPath() + u"/publikationer/Min sajt"_s;
     QStringList published;
     for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         published << QDir(folder).relativeFilePath(it.next());
-    QCOMPARE(sorted(published), sorted({u"Index.htm"_s, u"Logo.gif"_s, u"Sidor/Om.htm"_s, u"Sidor/Galleri.htm"_s,
-                                        u"Sidor/Logo.gif"_s, u"Bilder/Sol.jpg"_s, u"Bilder/Moln.JPG"_s,
-                                        u"Ljud/Hej.wav"_s}));
+    QCOMPARE(sorted(published),
+             sorted({u"Index.htm"_s, u"Logo.gif"_s, u"Sidor/Om.htm"_s, u"Sidor/Galleri.htm"_s, u"Sidor/Logo.gif"_s,
+                     u"Bilder/Sol.jpg"_s, u"Bilder/Moln.JPG"_s, u"Bilder/Knapp.png"_s, u"Bilder/Foto.jpeg"_s,
+                     u"Bilder/Karta.svg"_s, u"Ljud/Hej.wav"_s, u"Stil/Sajt.css"_s, u"Skript/Meny.js"_s}));
     for (const QString &rel : std::as_const(published))
         QCOMPARE(content(folder + u'/' + rel), content(site + u'/' + rel));
 
@@ -511,28 +579,88 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     // spelt as it is on disk.
     LinkTree::PathResolver resolver;
     int addresses = 0;
+    QSet<QString> named;
     for (const QString &rel : std::as_const(published)) {
         if (!rel.endsWith(u".htm"_s))
             continue;
         const QString text = QString::fromUtf8(content(folder + u'/' + rel));
         Publication::forEachTag(text, [&](QStringView inner) {
             for (const Publication::Attribute &a : Publication::tagAttributes(inner.toString())) {
-                if (a.name != "href"_L1 && a.name != "src"_L1 && a.name != "background"_L1)
+                if (a.name != "href"_L1 && a.name != "src"_L1 && a.name != "background"_L1 && a.name != "data"_L1)
                     continue;
-                if (a.value.startsWith(u'#') || Publication::isExternal(a.value))
+                if (a.value.startsWith(u'#') || a.value.startsWith("http:"_L1))
                     continue;
                 ++addresses;
                 const QString path = a.value.section(u'#', 0, 0);
                 const QString from = path.startsWith(u'/') ? folder : QFileInfo(folder + u'/' + rel).path();
                 const LinkTree::PathResolver::Result r = resolver.resolve(from, path);
                 QVERIFY2(r.exists && !r.isDir, qPrintable(rel + u": "_s + a.value));
+                named.insert(QDir(folder).relativeFilePath(r.path));
             }
         });
     }
-    // Index: two pictures, two table links, the sound, the top-folder picture;
-    // Om: background, logo, picture link and its picture, a link; Galleri:
-    // two pictures and a link.
-    QCOMPARE(addresses, 14);
+    // Index: style sheet, script, three pictures, two table links, the
+    // sound, the top-folder picture, the drawing; Om: style sheet, script,
+    // background, two pictures, picture link and its picture, a link;
+    // Galleri: three pictures and a link.
+    QCOMPARE(addresses, 22);
+    // Every published file is named by a page (the start page by the way home).
+    QCOMPARE(named.size(), published.size());
+}
+
+// Published once, then a page and a picture renamed on disk in other letter
+// case and published into the same folder again: the old files stay in the
+// folder (the user decides about them) and a server would serve them, so the
+// addresses that reach them are named in the result, not counted as working.
+void TstPublication::republishOverStaleFiles()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/Sajt"_s;
+    const QString index = site + u"/Index.htm"_s;
+    const QString indexText =
+        u"<HTML><BODY><A HREF=\"Kontakt.htm\">Kontakt</A><IMG SRC=\"Bilder/Logo.png\"></BODY></HTML>\n"_s;
+    write(index, indexText.toUtf8());
+    write(site + u"/Kontakt.htm"_s, "<HTML><BODY><A HREF=\"Index.htm\">Hem</A></BODY></HTML>\n");
+    write(site + u"/Bilder/Logo.png"_s, "logo");
+    const QString folder = env.appPath() + u"/publikationer/Sajt"_s;
+
+    const auto publish = [&](bool again) {
+        ExportList *w = ExportList::instance();
+        QString log;
+        if (!w->runCollection(index, indexText))
+            return log;
+        w->DoLogg->setChecked(true);
+        env.prompts->expectInput(u"Ange namn"_s, u"Sajt"_s);
+        if (again)
+            env.prompts->expect(u"] finns redan sparad "_s, Answer::Yes, u"Skriv över katalog"_s);
+        captureLog(env.modal, &log);
+        w->Command2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return log;
+    };
+    const QString first = publish(false);
+    QVERIFY2(first.contains(u"Publikation utfördes ok!"_s), qPrintable(first));
+    QVERIFY(env.prompts->allUsed());
+
+    QVERIFY(QFile::rename(site + u"/Kontakt.htm"_s, site + u"/kontakt.htm"_s));
+    QVERIFY(QFile::rename(site + u"/Bilder/Logo.png"_s, site + u"/Bilder/logo.png"_s));
+    const QString second = publish(true);
+    QVERIFY(env.prompts->allUsed());
+    const QStringList lines = second.split(u'\n');
+    QVERIFY2(lines.contains(u"Fel 53, angiven fil saknades i källkatalogen: "_s), qPrintable(second));
+    QVERIFY2(second.contains(u"Filen heter "_s + site + u"/kontakt.htm på disken"_s), qPrintable(second));
+    QVERIFY2(second.contains(u"Filen heter "_s + site + u"/Bilder/logo.png på disken"_s), qPrintable(second));
+    const qsizetype heading = lines.indexOf(u"Adresser till filer som inte hör till denna publikation: "_s);
+    QVERIFY2(heading >= 0, qPrintable(second));
+    QCOMPARE(lines.mid(heading + 1, 2),
+             (QStringList{index + u": Kontakt.htm (finns bara kvar från en tidigare publikation)"_s,
+                          index + u": Bilder/Logo.png (finns bara kvar från en tidigare publikation)"_s}));
+    QVERIFY2(lines.contains(u"2 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(second));
+    QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
+    // The old files are kept.
+    QCOMPARE(content(folder + u"/Kontakt.htm"_s), content(site + u"/kontakt.htm"_s));
+    QCOMPARE(content(folder + u"/Bilder/Logo.png"_s), QByteArray("logo"));
 }
 
 void TstPublication::resultShowsAddressesThatDoNotWork_data()
@@ -549,10 +677,18 @@ void TstPublication::resultShowsAddressesThatDoNotWork_data()
                                    << QStringList{local, u"%1: C:\\Bilder\\Sol.jpg"_s};
     QTest::newRow("the disk's root") << u"<A HREF=\"/usr/share/sida.htm\">x</A>"_s << true
                                      << QStringList{local, u"%1: /usr/share/sida.htm"_s};
-    // The collection takes no ".png": the address is left without its file.
+    // What the picture dialog writes with "Inkludera komplett sökväg till bild".
+    QTest::newRow("full path after three slashes, no log")
+        << u"<IMG SRC=\"///home/anna/Bilder/Karta.gif\" ALT=\"///home/anna/Bilder/Karta.gif\">"_s << false
+        << QStringList{local, u"%1: ///home/anna/Bilder/Karta.gif"_s};
+    QTest::newRow("the disk's root after two slashes")
+        << u"<IMG SRC=\"Bilder/Sol.png\"><IMG SRC=\"//usr/share/Karta.gif\">"_s << true
+        << QStringList{local, u"%1: //usr/share/Karta.gif"_s};
+    // A missing file of no kind the collection knows is not listed, so only
+    // the address check can tell.
     QTest::newRow("a file not collected, no log")
-        << u"<IMG SRC=\"Bilder/Sol.jpg\"><IMG SRC=\"Bilder/Sol.png\">"_s << false
-        << QStringList{missing, u"%1: Bilder/Sol.png"_s};
+        << u"<IMG SRC=\"Bilder/Sol.png\"><OBJECT DATA=\"Bilder/Karta.dat\"></OBJECT>"_s << false
+        << QStringList{missing, u"%1: Bilder/Karta.dat"_s};
     QTest::newRow("letter case, no log")
         << u"<IMG SRC=\"Bilder/Sol.jpg\"><A HREF=\"bilder/Sol.jpg\">stor</A>"_s << false
         << QStringList{u"Fel 53, angiven fil saknades i källkatalogen: "_s, missing,
@@ -755,10 +891,13 @@ void TstPublication::savingPublishesAndLogs()
     QVERIFY(lines.contains(s.p(u"pics/top.jpg"_s) + u" -> "_s + folder + u"/site/pics/top.jpg"_s));
     QVERIFY(lines.contains(u"Orsak: Filen i publikationskatalogen är skrivskyddad."_s));
     QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
-    // 6 documents, 7 pictures, 1 sound; one failed. Every address of the
-    // published pages works (the old top.jpg is still there).
+    // 6 documents, 7 pictures, 1 sound; one failed. The old top.jpg is still
+    // there, but it is not this publication's: the page naming it is told.
     QVERIFY2(lines.contains(u"13 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(log));
-    QVERIFY2(!log.contains(u"Adresser"_s), qPrintable(log));
+    QVERIFY2(lines.contains(u"Adresser till filer som inte hör till denna publikation: "_s), qPrintable(log));
+    QVERIFY2(lines.contains(s.p(u"sub/a.htm"_s) + u": ../pics/top.jpg (finns bara kvar från en tidigare publikation)"_s),
+             qPrintable(log));
+    QVERIFY2(lines.contains(u"1 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(log));
     QCOMPARE(w->CopiedCount, 13);
     QCOMPARE(w->CopyErrors, 1);
 
@@ -903,6 +1042,9 @@ void TstPublication::outsideNoteCountsInSwedish()
     QCOMPARE(outsideFilesText(count), text);
 }
 
+// The command collects the active document's files and leads the user on to
+// the lists: the message that ends the collection hands the focus back to
+// the main window as it closes, and the list window comes to the front.
 void TstPublication::commandCollectsTheActiveDocument()
 {
     MainWindowWithEnv fx;
@@ -910,16 +1052,23 @@ void TstPublication::commandCollectsTheActiveDocument()
     const Site s(dir.path());
     QVERIFY(OpenDocument(s.index));
     FakePrompts *p = fx.env.prompts;
+    QWidget *main = fx.main;
+    p->onShow = [main](const MessageRequest &) {
+        main->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), main, 10000);
+    };
     p->expect(u"Lägg till eller ta bort filer efter behov"_s, Answer::OK, u"Insamling av filer är klar"_s);
     registerPublicationCommands();
     QVERIFY(Dispatcher::hasCommand(u"MakePublication"_s));
     Dispatcher::handler(u"MakePublication"_s)(nullptr);
+    p->onShow = nullptr;
     QVERIFY(p->allUsed());
     QVERIFY(p->shown.last().text.contains(u"1 fil ligger utanför webbplatsens mapp"_s));
     ExportList *w = ExportList::existing();
     QVERIFY(w);
     QCOMPARE(ExportList::paths(w->List1), s.documents());
     QCOMPARE(ExportList::paths(w->List2), s.pictures());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(w), 10000);
 }
 
 QTEST_MAIN(TstPublication)

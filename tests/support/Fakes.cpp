@@ -18,6 +18,8 @@ void FakePrompts::expectInput(const QString &promptContains, const QString &answ
 int FakePrompts::messageBox(const MessageRequest &r)
 {
     shown.append(r);
+    if (onShow)
+        onShow(r);
     for (int i = 0; i < m_expect.size(); ++i) {
         const Expectation &e = m_expect.at(i);
         if (r.text.contains(e.textContains) && r.title.contains(e.titleContains)) {

@@ -22,6 +22,9 @@ public:
     void expectInput(const QString &promptContains, const QString &answer);
     // Answers every box that nothing else matched; for tests that only look at the log.
     void answerAllWith(int answer) { m_fallback = answer; }
+    // Runs as each message box comes up, before it is answered: a test makes
+    // it do what a real box does to the windows around it.
+    std::function<void(const MessageRequest &)> onShow;
 
     int messageBox(const MessageRequest &request) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;

@@ -65,7 +65,7 @@ private Q_SLOTS:
         Services::setPrompts(std::make_unique<NoPrompts>());
         AppState::reset();
         Prefs::UseColorTaggs.set(QStringLiteral("0"));
-        state().ActivateEnabled = true;
+        SetDocumentActivation(true);
         m_path = m_dir.path() + QStringLiteral("/stor.htm");
         QFile f(m_path);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -24,6 +24,11 @@ set(levels
 # The hooks structs through which a room of level 5 asks another of its level.
 set(seams dialogs/DialogHooks.h media/MediaHooks.h sidepanel/SidePanelHooks.h)
 
+# The events objects, each with the one room that tells through it: a room
+# above connects to its signals, and only the owner emits them (a call of a
+# signal through instance() anywhere else is an emit).
+set(events DocumentEvents=documents)
+
 function(room_of path out)
   if(path MATCHES "^core/([^/]+)/")
     set(${out} "core/${CMAKE_MATCH_1}" PARENT_SCOPE)
@@ -80,6 +85,18 @@ foreach(rel ${files})
     list(APPEND bad "${rel}: lies in no known room")
     continue()
   endif()
+  foreach(entry ${events})
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 object)
+    list(GET pair 1 owner)
+    if(NOT from STREQUAL owner)
+      file(STRINGS ${SRC}/${rel} emits REGEX "${object}::instance\\(\\)[ \t]*\\.[ \t]*[A-Za-z_]+[ \t]*\\(")
+      foreach(line ${emits})
+        string(STRIP "${line}" line)
+        list(APPEND bad "${rel}: ${line} (only ${owner} tells through ${object})")
+      endforeach()
+    endif()
+  endforeach()
   file(STRINGS ${SRC}/${rel} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${lines})
     if(NOT line MATCHES "include[ \t]*([\"<])([^\">]+)[\">]")
@@ -153,5 +170,5 @@ endforeach()
 
 if(bad)
   list(JOIN bad "\n" text)
-  message(FATAL_ERROR "Includes that reach above their room, or sideways round a circle:\n${text}")
+  message(FATAL_ERROR "Includes that reach above their room, or sideways round a circle, and events told by a room that does not own them:\n${text}")
 endif()

@@ -7,7 +7,6 @@
 
 #include "commands/BarCommands.h"
 #include "core/base/Dispatcher.h"
-#include "core/base/AppState.h"
 #include "core/help/Help.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -61,14 +60,14 @@ void CloseAllDok()
 void CloseAllDokNoSave()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AppState &st = state();
-    st.ActivateEnabled = false;
-    while (AnyDocumentsLeft()) {
-        Form1 *doc = nextOpenDocument();
-        if (!doc || !CloseDocumentWindow(doc, UnsavedChanges::Discard))
-            break;
+    {
+        const QuietActivation quiet;
+        while (AnyDocumentsLeft()) {
+            Form1 *doc = nextOpenDocument();
+            if (!doc || !CloseDocumentWindow(doc, UnsavedChanges::Discard))
+                break;
+        }
     }
-    st.ActivateEnabled = true;
     QApplication::restoreOverrideCursor();
 }
 

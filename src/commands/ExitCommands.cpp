@@ -5,6 +5,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/MainWindow.h"
+#include "documents/Documents.h"
 #include "core/pickers/Pickers.h"
 #include "platform/BusyCursor.h"
 
@@ -15,15 +16,13 @@ void registerExitCommands()
     Dispatcher::registerCommand(QStringLiteral("end"), [](CommandTool *) {
         BusyCursor busy;
         state().ChosenPath.clear();
-        state().ActivateEnabled = false;
+        // A document the user chose to keep keeps the program running, and
+        // windows are activated as before when the quiet goes.
+        const QuietActivation quiet;
         Colorpalett::unload();
         // The normal shut-down: every document asks about its changes first.
-        const bool closed = mainWindow() ? commandHooks().closeMainWindow() : true;
+        if (mainWindow())
+            commandHooks().closeMainWindow();
         busy.end();
-        if (!closed) {
-            // A document the user chose to keep keeps the program running, and windows are
-            // activated as before.
-            state().ActivateEnabled = true;
-        }
     });
 }

@@ -15,7 +15,6 @@
 #include "core/info/StatusWindows.h"
 #include "core/base/MainWindow.h"
 #include "documents/ColorCoding.h"
-#include "documents/DocumentEvents.h"
 #include "documents/DocumentFile.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -28,12 +27,6 @@
 #include "platform/Services.h"
 
 namespace {
-
-void rebuildStructureOfActive()
-{
-    if (Form1 *doc = ActiveDocument())
-        Q_EMIT DocumentEvents::instance().openedByUser(doc->Caption());
-}
 
 
 
@@ -125,7 +118,7 @@ void OpenTemplateDoc()
             BeginColorCoding();
             InsertTextColored(read.text);
             EndColorCoding();
-            Q_EMIT DocumentEvents::instance().pageColorsChanged();
+            TellPageColorsChanged();
         } else {
             msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Dokumentmallen ") + file + QStringLiteral(" kunde inte läsas. ") + read.reason,
                    MsgIcon::Exclamation, MsgButtons::OK);
@@ -192,7 +185,7 @@ void registerFileCommands()
         else
             doc->setFocus();
         QCoreApplication::processEvents();
-        rebuildStructureOfActive();
+        UserChoseActiveDocument();
     });
     // A recent file: its caption is the file's full path. The list itself stays as it is.
     Dispatcher::registerCommand(QStringLiteral("MRUFile"), [](CommandTool *tool) {
@@ -200,17 +193,14 @@ void registerFileCommands()
         if (path.isEmpty())
             return;
         // A file that could not be opened leaves the link structure as it was.
-        if (!OpenDocument(path))
-            return;
-        QCoreApplication::processEvents();
-        Q_EMIT DocumentEvents::instance().openedByUser(path);
+        OpenDocumentForUser(path);
     });
     Dispatcher::registerCommand(QStringLiteral("Spara"), [](CommandTool *) { DoSparaDok(); });
     Dispatcher::registerCommand(QStringLiteral("SparaNyttDok"), [](CommandTool *) { SaveUnderNewName(); });
     Dispatcher::registerCommand(QStringLiteral("SaveDokMall"), [](CommandTool *) { SaveAsTemplate(); });
     Dispatcher::registerCommand(QStringLiteral("OpenDokmall"), [](CommandTool *) {
         OpenTemplateDoc();
-        rebuildStructureOfActive();
+        UserChoseActiveDocument();
     });
     Dispatcher::registerCommand(QStringLiteral("SaveAllOpen"), [](CommandTool *) { SaveAllDocuments(); });
     Dispatcher::registerCommand(QStringLiteral("ImportWinfile"), [](CommandTool *) { ImportDocAtCursor(); });

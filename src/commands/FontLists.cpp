@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -37,8 +38,52 @@ CommandTool *FontComboTool(const QString &name)
     return bar->tool(name);
 }
 
+namespace {
+
+// The bar whose combos had their first fill: a new main window's bar starts unfilled.
+QPointer<CommandBar> &filledBar()
+{
+    static QPointer<CommandBar> bar;
+    return bar;
+}
+
+int fillsUnderWay = 0;
+
+// Keeps the combos' change reports from counting as picks while the program fills them.
+class Filling {
+public:
+    Filling() { ++fillsUnderWay; }
+    ~Filling() { --fillsUnderWay; }
+    Filling(const Filling &) = delete;
+    Filling &operator=(const Filling &) = delete;
+};
+
+} // namespace
+
+bool FontCombosReady()
+{
+    return fillsUnderWay == 0 && filledBar() && filledBar() == mainBar();
+}
+
+void ResetFontCombos()
+{
+    filledBar() = nullptr;
+}
+
+void FillFontCombosOnce()
+{
+    CommandBar *bar = mainBar();
+    if (!bar || filledBar() == bar)
+        return;
+    LoadFontTemplates();
+    LoadFontSizes();
+    FillFontCombo();
+    filledBar() = bar;
+}
+
 void LoadFontTemplates()
 {
+    const Filling quiet;
     CommandTool *combo = FontComboTool(QStringLiteral("Fontmallar"));
     if (!combo)
         return;
@@ -60,6 +105,7 @@ void LoadFontTemplates()
 
 void LoadFontSizes()
 {
+    const Filling quiet;
     CommandTool *combo = FontComboTool(QStringLiteral("Fontstorlek"));
     if (!combo)
         return;
@@ -94,6 +140,7 @@ QStringList fontFaceNames(const QStringList &families)
 
 void FillFontCombo()
 {
+    const Filling quiet;
     CommandTool *combo = FontComboTool(QStringLiteral("Infoga typsnitt"));
     if (!combo)
         return;

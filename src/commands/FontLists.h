@@ -9,10 +9,20 @@ struct DocPiece;
 class CommandTool;
 
 // The three font combos of the band "Standard": font templates, font sizes
-// and the installed font faces. Filled once, by the first EnableDocTools.
+// and the installed font faces. Filled once, by the first EnableDocTools
+// (FillFontCombosOnce); the template list again when a template changes.
 void LoadFontTemplates();
 void LoadFontSizes();
 void FillFontCombo();
+// The first fill of the main window's bar, once; later calls leave the
+// combos as they are.
+void FillFontCombosOnce();
+// Whether a change of a combo is the user's pick: the combos of the main
+// window's bar have had their first fill and no fill is under way (the
+// program's own filling is no pick).
+bool FontCombosReady();
+// Back to not filled yet (tests).
+void ResetFontCombos();
 // The face list's entries from the font database's families: family names
 // only (a foundry in brackets dropped), each once, in Swedish order.
 QStringList fontFaceNames(const QStringList &families);

@@ -14,7 +14,6 @@
 #include "core/base/Helpers.h"
 #include "core/base/Version.h"
 #include "core/pickers/Pickers.h"
-#include "documents/DocumentEvents.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -473,7 +472,7 @@ void ChangeOnlyHexColor()
         return;
     RichEdit *ed = w->editor();
     w->write(roleAtCaret(ed), *colour);
-    Q_EMIT DocumentEvents::instance().pageColorsChanged();
+    TellPageColorsChanged();
     if (w->document())
         ed->setFocus();
 }

@@ -4,7 +4,6 @@
 
 #include "commands/CommandHooks.h"
 #include "commands/FontLists.h"
-#include "core/base/AppState.h"
 #include "core/base/MainWindow.h"
 #include "documents/Documents.h"
 #include "platform/CommandBar.h"
@@ -50,12 +49,7 @@ void EnableDocTools()
     CommandBar *b = bar();
     if (b)
         setAll(b, true);
-    if (!state().FontCombosReady) {
-        LoadFontTemplates();
-        LoadFontSizes();
-        FillFontCombo();
-        state().FontCombosReady = true;
-    }
+    FillFontCombosOnce();
     QCoreApplication::processEvents();
     if (Services::settings().get(QStringLiteral("Default"), QStringLiteral("ShowDragMenuYes"), QStringLiteral("1")) ==
         QLatin1String("1")) {

@@ -196,9 +196,14 @@ void CodeWizard::showModeless()
     HideStatus();
     if (!isLoaded() || existing() != w)
         return;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    w->bringForward();
+}
+
+void CodeWizard::bringForward()
+{
+    show();
+    raise();
+    activateWindow();
 }
 
 CodeWizard::CodeWizard()
@@ -449,12 +454,19 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
             setValue(row, QLatin1Char('#') + st.ChosenColor);
         break;
     }
-    case WizardTag::Picker::Link:
-        // The link dialog puts the address into the current row itself; closed, it leaves the row.
+    case WizardTag::Picker::Link: {
+        // Closed without an insert, the link dialog leaves the row as it was.
         UrlBox::instance()->Frame1->setEnabled(false);
         st.DialogAnswer = 0;
-        UrlBox::showModal(UrlBox::Request::WizardAddress);
+        QPointer<CodeWizard> self(this);
+        UrlBox::askAddress([self, row](const QString &address) {
+            if (self)
+                self->setValue(row, address);
+        });
+        if (self)
+            bringForward();
         break;
+    }
     case WizardTag::Picker::Sound: {
         FileDialogRequest request;
         request.title = QStringLiteral("Välj ljudfil:");
@@ -466,10 +478,14 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
         setValue(row, fileNamePart(*file));
         break;
     }
-    case WizardTag::Picker::Picture:
-        // The same for the picture dialog and the picture's name.
+    case WizardTag::Picker::Picture: {
+        // The picture dialog puts the picture's name into the current row itself.
+        QPointer<CodeWizard> self(this);
         dialogHooks().pickPictureForWizard();
+        if (self)
+            bringForward();
         break;
+    }
     case WizardTag::Picker::None:
         setValue(row, entry);
         break;
@@ -592,12 +608,11 @@ void CodeWizard::closeEvent(QCloseEvent *event)
 void registerCodeWizardCommands()
 {
     Dispatcher::registerCommand(QStringLiteral("Kodguiden"), [](CommandTool *) { CodeWizard::showModeless(); });
-    // The link and picture dialogs answer the wizard's "(länk)" and "(bild)" rows.
+    // The picture dialog answers the wizard's "(bild)" rows.
     const auto intoCurrentRow = [](const QString &value) {
         if (CodeWizard *w = CodeWizard::existing())
             w->setCurrentValue(value);
     };
-    UrlBox::wizardReceiver = intoCurrentRow;
     mediaHooks().writeCodeWizardCell = intoCurrentRow;
     sidePanelHooks().showCodeWizard = [] { CodeWizard::showModeless(); };
 }

@@ -123,6 +123,8 @@ private:
     // Lists the library's tags; false when the library is missing.
     bool fillTagList(bool tellSkipped);
     void setValue(int row, const QString &value);
+    // Shown in front with the focus: opened, or come back to from a picker.
+    void bringForward();
     void gridItemChanged(QTableWidgetItem *item);
     void updateButtons();
     // The library as it was when last read, to see an edit made meanwhile.

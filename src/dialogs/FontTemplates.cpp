@@ -386,13 +386,8 @@ void FontMallSetup::Command3_Click()
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
-    // The combo's own change events stay quiet while it is refilled; the
-    // flag goes back to what it was, so a first fill still to come happens.
-    AppState &st = state();
-    const bool ready = st.FontCombosReady;
-    st.FontCombosReady = false;
+    // The refill is no pick of the user's, and a first fill still to come happens.
     LoadFontTemplates();
-    st.FontCombosReady = ready;
     msgBox(QStringLiteral("Klart"), QStringLiteral("Mall ") + name + QStringLiteral(" sparad!"), MsgIcon::Information,
            MsgButtons::OK);
 }

@@ -251,28 +251,29 @@ void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
-    AppState &st = state();
-    st.MapAreaCoords = MapWriter::areaCoords(start, at);
     setPointer(Pointer::Busy);
-    st.DialogAnswer = 0;
+    state().DialogAnswer = 0;
     // A link dialog that goes without answering counts as closed.
     m_areaLinked = false;
-    UrlBox::mapReceiver = [](const QString &line) {
-        if (MapBox *w = existing()) {
-            w->m_areaLinked = true;
-            w->addAreaLine(line);
-        }
-    };
     QPointer<MapBox> self(this);
-    UrlBox::showModal(UrlBox::Request::MapArea);
+    UrlBox::askMapArea(MapWriter::areaCoords(start, at), [self](const QString &line) {
+        if (!self)
+            return;
+        self->m_areaLinked = true;
+        self->addAreaLine(line);
+    });
     if (!self)
         return;
     if (m_areaLinked) {
         drawFinishedMark(start, at);
         QCoreApplication::processEvents();
     }
-    if (self)
-        setPointer(Pointer::Cross);
+    if (!self)
+        return;
+    setPointer(Pointer::Cross);
+    // The user goes on marking here: the editor, not the main window, is in front.
+    raise();
+    activateWindow();
 }
 
 void MapBox::drawFinishedMark(QPoint start, QPoint end)

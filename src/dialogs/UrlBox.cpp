@@ -238,9 +238,24 @@ void UrlBox::prepare(bool refresh)
 
 void UrlBox::showModal(Request request)
 {
+    showModal(Asked{request, QString(), nullptr});
+}
+
+void UrlBox::showModal(Asked asked)
+{
     UrlBox *w = instance();
     w->prepare(false);
-    execWithRequest(w, &UrlBox::m_request, request);
+    execWithRequest(w, &UrlBox::m_asked, std::move(asked));
+}
+
+void UrlBox::askMapArea(const QString &coords, std::function<void(const QString &areaLine)> answer)
+{
+    showModal(Asked{Request::MapArea, coords, std::move(answer)});
+}
+
+void UrlBox::askAddress(std::function<void(const QString &address)> answer)
+{
+    showModal(Asked{Request::WizardAddress, QString(), std::move(answer)});
 }
 
 void UrlBox::showModeless()
@@ -263,7 +278,6 @@ void UrlBox::showRefresh()
 
 void UrlBox::unload()
 {
-    state().LinkIsLocalFile = false;
     DefaultInstance<UrlBox>::unload();
 }
 
@@ -291,12 +305,12 @@ void UrlBox::Command3D4_Click()
 {
     QPointer<UrlBox> self(this);
     AppState &st = state();
-    const Request mode = m_request;
+    const Request mode = m_asked.kind;
     const bool pictureButton = mode == Request::PictureButton;
     const bool request = mode == Request::MapArea || mode == Request::WizardAddress || mode == Request::TreeFile;
     const bool toTable = !request && Tablebox::waitsForCell();
     const bool toDocument = !pictureButton && (m_refresh || (!request && !toTable));
-    const bool localFile = st.LinkIsLocalFile;
+    const bool localFile = m_localFile;
 
     // What can be refused is refused with the dialog still open, its fields as typed.
     if (!pictureButton && !m_refresh && !request && !localFile
@@ -351,18 +365,20 @@ void UrlBox::Command3D4_Click()
     m_extras += LinkHtml::targetExtras(target, Option4Tag);
 
     const QString address = Url->text();
+    // The answer goes back by the request it came with, after the dialog has gone.
+    const std::function<void(const QString &)> answer = m_asked.answer;
     switch (mode) {
     case Request::MapArea: {
-        const QString line = LinkHtml::areaLine(st.MapAreaCoords, address, m_extras);
+        const QString line = LinkHtml::areaLine(m_asked.mapCoords, address, m_extras);
         unload();
-        if (mapReceiver)
-            mapReceiver(line);
+        if (answer)
+            answer(line);
         return;
     }
     case Request::WizardAddress:
         unload();
-        if (wizardReceiver)
-            wizardReceiver(address);
+        if (answer)
+            answer(address);
         return;
     case Request::TreeFile:
         st.ChosenFile = address;
@@ -406,7 +422,7 @@ QString UrlBox::ParseDir(const QString &path)
 void UrlBox::SSCommand1_Click()
 {
     AppState &st = state();
-    st.LinkIsLocalFile = true;
+    m_localFile = true;
     FileDialogRequest r;
     r.title = QStringLiteral("Skapa länk till Html-dokument:");
     r.filter = QStringLiteral("Alla filer (*.*)|*.*|Html Filer (*.htm;*.html)|*.htm;*.html|Program (*.exe)|*.exe|"
@@ -415,7 +431,7 @@ void UrlBox::SSCommand1_Click()
     r.startDir = st.WorkDir;
     const std::optional<QString> chosen = Services::fileDialogs().openFile(r);
     if (!chosen || chosen->isEmpty()) {
-        st.LinkIsLocalFile = false;
+        m_localFile = false;
         return;
     }
     // The name keeps its letter case: the link must name the file as it is on disk.

@@ -70,16 +70,22 @@ public:
     // Who receives the insert of a modal showing.
     enum class Request {
         None,            // the document, or the table dialog's cell (above)
-        MapArea,         // an AREA line around MapAreaCoords, to mapReceiver
-        WizardAddress,   // the bare address, to wizardReceiver
+        MapArea,         // an AREA line around the rectangle (askMapArea)
+        WizardAddress,   // the bare address (askAddress)
         TreeFile,        // the bare address, in ChosenFile
         PictureButton,   // nothing: the dialog only hides, and the picture
                          // dialog reads Url->text() and linkExtras(), then unloads it
     };
 
-    // Modal (the link tool, the image map, the code wizard, the file tree,
-    // the picture button): returns once the dialog is closed or hidden.
+    // Modal (the link tool, the file tree, the picture button): returns once
+    // the dialog is closed or hidden.
     static void showModal(Request request = Request::None);
+    // Modal, for the image map editor: an insert hands answer the AREA line
+    // around coords (the rectangle in pixels, "x1,y1,x2,y2") after the dialog
+    // has unloaded; closed, it hands over nothing.
+    static void askMapArea(const QString &coords, std::function<void(const QString &areaLine)> answer);
+    // Modal, for the code wizard: an insert hands answer the address as typed.
+    static void askAddress(std::function<void(const QString &address)> answer);
     // Without blocking (the table dialog's "Länk").
     static void showModeless();
     // "Automatisk länkning": without blocking, in page-refresh mode.
@@ -87,16 +93,13 @@ public:
     // Forgets the instance; the local-file mark goes with it.
     static void unload();
 
-    // Where requests 1 and 2 deliver, after the dialog has unloaded; the
-    // requesting dialog sets them (the image map editor adds the line,
-    // selects its first line and shows itself again; the code wizard puts
-    // the address into its current cell).
-    static inline std::function<void(const QString &areaLine)> mapReceiver;
-    static inline std::function<void(const QString &address)> wizardReceiver;
-
     bool isRefreshMode() const { return m_refresh; }
     // The request of the modal showing under way; None otherwise.
-    Request request() const { return m_request; }
+    Request request() const { return m_asked.kind; }
+    // Whether the address was taken from a file on disk ("..."): such a link
+    // goes in without the check of both fields. Cleared when the file
+    // dialog is cancelled and by the insert that used it.
+    bool linkIsLocalFile() const { return m_localFile; }
     // The extra attributes of the last insert (status text, target), with a
     // leading blank; made afresh for every insert.
     QString linkExtras() const { return m_extras; }
@@ -135,10 +138,19 @@ public:
 
 private:
     UrlBox();
+    // A modal showing's request with what belongs to it; value-initialised
+    // it is no request.
+    struct Asked {
+        Request kind = Request::None;
+        QString mapCoords;
+        std::function<void(const QString &)> answer;
+    };
+    static void showModal(Asked asked);
     void prepare(bool refresh);
     void writeRefresh(DocWriter &w);
     bool m_refresh = false;
-    Request m_request = Request::None;
+    bool m_localFile = false;
+    Asked m_asked;
     QString m_extras;
     QButtonGroup *m_targets = nullptr;
 };

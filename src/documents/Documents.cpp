@@ -6,6 +6,7 @@
 
 #include "core/base/Preferences.h"
 #include "core/base/MainWindow.h"
+#include "documents/DocumentEvents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
 #include "platform/Services.h"
@@ -28,6 +29,50 @@ void ResetDocumentSlots()
 {
     DocWindows() = QList<Form1 *>{nullptr};
     DocStates() = QList<DocumentState>{DocumentState{}};
+}
+
+namespace {
+bool activationOn = false;
+}
+
+bool DocumentActivationOn()
+{
+    return activationOn;
+}
+
+void SetDocumentActivation(bool on)
+{
+    activationOn = on;
+}
+
+QuietActivation::QuietActivation()
+    : m_was(activationOn)
+{
+    activationOn = false;
+}
+
+QuietActivation::~QuietActivation()
+{
+    activationOn = m_was;
+}
+
+bool OpenDocumentForUser(const QString &path)
+{
+    if (!OpenDocument(path))
+        return false;
+    Q_EMIT DocumentEvents::instance().openedByUser(path);
+    return true;
+}
+
+void UserChoseActiveDocument()
+{
+    Form1 *active = ActiveDocument();
+    Q_EMIT DocumentEvents::instance().openedByUser(active ? active->Caption() : QString());
+}
+
+void TellPageColorsChanged()
+{
+    Q_EMIT DocumentEvents::instance().pageColorsChanged();
 }
 
 Form1 *ActiveDocument()

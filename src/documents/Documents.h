@@ -17,6 +17,25 @@ QList<DocumentState> &DocStates();
 // Back to the single element 0 (the main window's load; tests).
 void ResetDocumentSlots();
 
+// Whether a document window that becomes the active one does its work (the
+// working folder, the edited indicator, the document band). Off until the
+// main window has loaded; the main window turns it on at the end of its load.
+bool DocumentActivationOn();
+void SetDocumentActivation(bool on);
+// While one lives, activating a document window changes nothing: the
+// windows left while every document is closed without saving, or while the
+// program ends. Activation is as before when it goes.
+class QuietActivation {
+public:
+    QuietActivation();
+    ~QuietActivation();
+    QuietActivation(const QuietActivation &) = delete;
+    QuietActivation &operator=(const QuietActivation &) = delete;
+
+private:
+    bool m_was;
+};
+
 // The active document window of the main window, or nullptr.
 Form1 *ActiveDocument();
 
@@ -53,6 +72,19 @@ bool CloseDocumentWindows(UnsavedChanges changes = UnsavedChanges::Ask);
 
 // False when nothing was opened (already open, unreadable; the user was told).
 bool OpenDocument(const QString &path);
+// Opens a file the user chose by a command (the open dialog, a recent file)
+// as OpenDocument does; once it is open, the rooms that follow the user's
+// document are told (the link structure shows it). Not for the start-up's
+// document, nor for each of a project's.
+bool OpenDocumentForUser(const QString &path);
+// The user came to the document that is now the active one by a command (its
+// window chosen in the document band, a project's documents opened, a
+// download opened): the rooms that follow the user's document are told, with
+// no document when none is open.
+void UserChoseActiveDocument();
+// A command read text into the active document or wrote a colour into it:
+// the rooms that read the page colours are told.
+void TellPageColorsChanged();
 QString GetSaveAsName(QString &defaultName);
 // The name a save under another type proposes (extension ".rtf"): a saved
 // document's path, a new document's given name or its title, with the

@@ -111,7 +111,7 @@ void Form1::Form_Load()
 
 void Form1::Form_Activate()
 {
-    if (!state().ActivateEnabled || m_unloaded)
+    if (!DocumentActivationOn() || m_unloaded)
         return;
     QString workDir = folderPart(Caption());
     if (workDir.isEmpty())

@@ -37,7 +37,6 @@
 #include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/Version.h"
-#include "documents/DocumentEvents.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
@@ -780,9 +779,8 @@ void registerOpenmenuCommands()
             return;
         const QString file = st.ChosenFile;
         // A file that could not be opened is neither shown nor remembered.
-        if (!OpenDocument(file))
+        if (!OpenDocumentForUser(file))
             return;
-        Q_EMIT DocumentEvents::instance().openedByUser(file);
         AddRecentFile(file);
     });
 }

@@ -13,8 +13,7 @@ struct PictureButtonLink {
 };
 
 // What the picture windows ask of the element dialogs beside them
-// (src/dialogs), which they may not include, and the picture overview they
-// open. Each answering unit installs its part when it registers its commands.
+// (src/dialogs), which they may not include. Each answering unit installs its part when it registers its commands.
 struct MediaHooks {
     // The link dialog asked for a picture button's address: shown modally
     // over owner; the address typed with the link's extra attributes, or
@@ -35,9 +34,6 @@ struct MediaHooks {
     // window is not there.
     Hook<void(const QString &text)> writeTableCell{"MediaHooks::writeTableCell"};
     Hook<void(const QString &text)> writeCodeWizardCell{"MediaHooks::writeCodeWizardCell"};
-    // The overview of the pictures a saved document uses ("Granska bilder"),
-    // given the document's full path.
-    Hook<void(const QString &documentPath)> showPictureOverview{"MediaHooks::showPictureOverview"};
 };
 
 MediaHooks &mediaHooks();

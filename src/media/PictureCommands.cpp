@@ -17,6 +17,7 @@
 #include "media/Fotolista.h"
 #include "media/GetPicture.h"
 #include "media/MediaHooks.h"
+#include "media/SoundCommands.h"
 #include "sidepanel/SidePanelHooks.h"
 #include "media/Thumbnails.h"
 #include "platform/AppPaths.h"
@@ -110,6 +111,6 @@ void registerPictureCommands()
                    QStringLiteral("Du måste spara aktuellt dokument, innan bilderna kan visas..."), MsgIcon::Exclamation);
             return;
         }
-        mediaHooks().showPictureOverview(doc->Caption());
+        ShowPictureOverview();
     });
 }

@@ -7,7 +7,6 @@
 #include "documents/Form1.h"
 #include "media/EmbedBox.h"
 #include "media/Ljudbox.h"
-#include "media/MediaHooks.h"
 #include "media/ViewMedia.h"
 
 namespace {
@@ -63,5 +62,4 @@ void registerSoundCommands()
     }
     Dispatcher::registerCommand(QStringLiteral("LiveAudio-objekt"), [](CommandTool *) { EmbedBox::showDialog(); });
     Dispatcher::registerCommand(QStringLiteral("Granska ljud"), [](CommandTool *) { ShowSoundOverview(); });
-    mediaHooks().showPictureOverview = [](const QString &) { ShowPictureOverview(); };
 }

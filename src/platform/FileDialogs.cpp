@@ -58,19 +58,24 @@ QString withFilterExtension(const QString &path, const QString &qtNameFilter)
 
 namespace {
 
-// Qt's file list writes its dates as the machine's locale does, whatever the
-// program's; they are written in the program's own (Swedish) locale instead.
-// Sorting stays with the file list, which compares the times themselves.
+// Qt's file list writes its sizes and dates as the machine's locale does,
+// whatever the program's; they are written in the program's own (Swedish)
+// locale instead. Sorting stays with the file list, which compares the sizes
+// and times themselves.
 class LocaleDates : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
+    static constexpr int SizeColumn = 1;
     static constexpr int DateColumn = 3;
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.column() == DateColumn) {
+        if (role == Qt::DisplayRole && (index.column() == DateColumn || index.column() == SizeColumn)) {
             if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel())) {
-                const QDateTime when = files->lastModified(mapToSource(index));
+                const QModelIndex source = mapToSource(index);
+                if (index.column() == SizeColumn)
+                    return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source));
+                const QDateTime when = files->lastModified(source);
                 return when.isValid() ? QLocale().toString(when, QLocale::ShortFormat) : QString();
             }
         }
@@ -95,6 +100,7 @@ static void prepare(QFileDialog &dlg, const FileDialogRequest &r)
     dlg.resize(dlg.sizeHint().expandedTo(QSize(780, 480)));
     if (auto *view = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         view->header()->setSectionResizeMode(LocaleDates::DateColumn, QHeaderView::ResizeToContents);
+        view->header()->setSectionResizeMode(LocaleDates::SizeColumn, QHeaderView::ResizeToContents);
         view->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     }
     if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))

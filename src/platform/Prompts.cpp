@@ -2,7 +2,9 @@
 #include "Services.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -76,6 +78,12 @@ QString QtPrompts::inputBox(const QString &prompt, const QString &title, const Q
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
+    // A title longer than the window is cut by the window manager: the box
+    // is made wide enough for the whole title, its icon and its buttons. The
+    // dialog's layout sets its size from its contents, so the field is widened.
+    const int titleRoom = QFontMetrics(QApplication::font()).horizontalAdvance(title) * 5 / 4 + 140;
+    if (auto *field = dlg.findChild<QLineEdit *>())
+        field->setMinimumWidth(titleRoom);
     dlg.setOkButtonText(QStringLiteral("OK"));
     dlg.setCancelButtonText(QStringLiteral("Avbryt"));
     dlg.setWindowModality(Qt::ApplicationModal);

@@ -112,6 +112,20 @@ const QHash<QString, QString> &gapsInContext()
             {"QAbstractFileIconProvider", "Shortcut", "Genväg"},
             {"QAbstractFileIconProvider", "Unknown", "Okänd"},
             {"QFileSystemModel", "Computer", "Dator"},
+            // File dialogs: the file list's menu and the column header's menu
+            // ("Show " comes before the column's name)
+            {"QFileDialog", "&New Folder", "&Ny mapp"},
+            {"QFileDialog", "New Folder", "Ny mapp"},
+            {"QFileDialog", "Show ", "Visa "},
+            // Font dialog: the styles Qt names itself (a font's own style
+            // names, such as "Bold Italic", come from the font)
+            {"QFontDatabase", "Normal", "Normal"},
+            {"QFontDatabase", "Italic", "Kursiv"},
+            {"QFontDatabase", "Oblique", "Lutande"},
+            {"QFontDatabase", "Bold", "Fet"},
+            {"QFontDatabase", "Demi Bold", "Halvfet"},
+            {"QFontDatabase", "Light", "Tunn"},
+            {"QFontDatabase", "Black", "Svart"},
             // Font dialog: writing systems
             {"QFontDatabase", "Latin", "Latinskt"},
             {"QFontDatabase", "Greek", "Grekiskt"},

@@ -134,7 +134,6 @@ void Services::setClock(std::unique_ptr<Clock> p) { holder().clock = std::move(p
 void Services::setSound(std::unique_ptr<Sound> p) { holder().sound = std::move(p); }
 void Services::setModal(std::unique_ptr<ModalRunner> p) { holder().modal = std::move(p); }
 void Services::setSettings(std::unique_ptr<SettingsStore> p) { holder().settings = std::move(p); }
-void Services::setFtpSettings(std::unique_ptr<SettingsStore> p) { holder().ftpSettings = std::move(p); }
 
 void Services::reset()
 {

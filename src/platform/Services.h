@@ -38,7 +38,6 @@ public:
     static void setSound(std::unique_ptr<Sound> p);
     static void setModal(std::unique_ptr<ModalRunner> p);
     static void setSettings(std::unique_ptr<SettingsStore> p);
-    static void setFtpSettings(std::unique_ptr<SettingsStore> p);
 
     // Drops every replacement and cached store; the next use builds the real ones
     // (the settings files are found again from XDG_CONFIG_HOME).

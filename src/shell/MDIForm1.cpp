@@ -162,7 +162,7 @@ void MDIForm1::MDIForm_Load()
     state().SearchDirection = 1;
     SplashProgress(2);
     SplashStatus(QStringLiteral("Laddar egen meny"));
-    state().ActivateEnabled = true;
+    SetDocumentActivation(true);
 }
 
 QRect MDIForm1::PlaceOnScreen(const QRect &wanted)
@@ -191,8 +191,6 @@ QRect MDIForm1::PlaceOnScreen(const QRect &wanted)
     const int y = qBound(avail.top(), wanted.y(), avail.top() + avail.height() - size.height());
     return QRect(QPoint(x, y), size);
 }
-
-void MDIForm1::MDIForm_Resize() {}
 
 void MDIForm1::SaveSettingsOnExit()
 {

@@ -28,7 +28,6 @@ public:
     // Start-up and shut-down.
     void MDIForm_Load();
     void SaveSettingsOnExit();
-    void MDIForm_Resize();
     // Saves the settings and ends the program (the close has been accepted).
     void MDIForm_Unload();
     // Window placement is stored in twips.

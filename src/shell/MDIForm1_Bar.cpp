@@ -11,8 +11,8 @@
 #include "commands/BarLayout.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/MainWindow.h"
+#include "commands/FontLists.h"
 #include "commands/ToolState.h"
-#include "core/base/AppState.h"
 #include "core/help/Help.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -185,7 +185,7 @@ void MDIForm1::barMain_Click(CommandTool *tool)
 void MDIForm1::barMain_ComboSelChange(CommandTool *tool)
 {
     // The program's own filling of the combos is no pick.
-    if (!tool || !state().FontCombosReady)
+    if (!tool || !FontCombosReady())
         return;
     Dispatcher::dispatchCombo(tool);
     if (Form1 *doc = ActiveDocument())

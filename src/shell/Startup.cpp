@@ -193,12 +193,8 @@ void runStartup(const QString &commandLine)
     settleInterruptedSaves();
 
     // Only a whole number 1 shows the tip; anything else, a damaged value included, means no tip.
-    if (Prefs::ShowTip.get()) {
-        GlobSetup::instance()->TipsYes->setChecked(true);
+    if (Prefs::ShowTip.get())
         showTipsBox();
-    } else {
-        GlobSetup::instance()->TipsNo->setChecked(true);
-    }
     if (QuitRequested())
         return;
 

@@ -387,11 +387,6 @@ bool CodeLibraryPage::dropCode(Form1 *document, const QPoint &viewportPos, const
     return true;
 }
 
-void CodeLibraryPage::installDropTargets(bool on)
-{
-    dropTargets()->watchEditors(on);
-}
-
 void CodeLibraryPage::TreeView2_OLEStartDrag()
 {
     QMimeData *data = makeDragData();

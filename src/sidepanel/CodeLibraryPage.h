@@ -123,8 +123,6 @@ public:
     // Writes a dropped code into the document at the drop point through the
     // document writer. False when the data is no code of the library.
     static bool dropCode(Form1 *document, const QPoint &viewportPos, const QMimeData *data);
-    // While a drag runs, the documents' editors take its drop this way.
-    static void installDropTargets(bool on);
 
     // The node with a key, or nullptr.
     QTreeWidgetItem *node(const QString &key) const;

@@ -371,11 +371,6 @@ QObject *FilePage::dropFilter()
     return dropTargets();
 }
 
-void FilePage::installDropTargets(bool on)
-{
-    dropTargets()->watchEditors(on);
-}
-
 void FilePage::TreeView1_OLEStartDrag()
 {
     QMimeData *data = makeDragData();

@@ -87,9 +87,8 @@ public:
     // Writes a dropped file text into the document at the drop point, through
     // the document writer; false when the data is not a file of this page.
     static bool dropFileText(Form1 *document, const QPoint &viewportPos, const QMimeData *data);
-    // While a drag runs, the open documents' editors take its drop this way:
-    // the filter installed on each editor and its viewport.
-    static void installDropTargets(bool on);
+    // The filter that the open documents' editors and their viewports get
+    // while a drag runs, for tests that deliver a drop themselves.
     static QObject *dropFilter();
 
 private:

@@ -130,11 +130,6 @@ QIcon LinkStructurePage::iconFor(int image)
     }
 }
 
-QTreeWidgetItem *LinkStructurePage::itemOf(int node) const
-{
-    return node >= 0 && node < m_items.size() ? m_items.at(node) : nullptr;
-}
-
 int LinkStructurePage::nodeOf(const QTreeWidgetItem *item) const
 {
     return item ? item->data(0, NodeRole).toInt() : -1;

@@ -45,8 +45,7 @@ public:
     bool isLocked() const { return m_locked; }
     bool showAllLinks() const { return m_model.showAllLinks; }
     const LinkTree::Model &model() const { return m_model; }
-    // The item of a node, and the node of an item (-1 for none).
-    QTreeWidgetItem *itemOf(int node) const;
+    // The node of an item (-1 for none).
     int nodeOf(const QTreeWidgetItem *item) const;
     // The node picture of an item (1 to 7).
     static int imageOf(const QTreeWidgetItem *item);

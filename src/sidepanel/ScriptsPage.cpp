@@ -320,11 +320,6 @@ bool ScriptsPage::dropScript(Form1 *document, const QPoint &viewportPos, const Q
     return true;
 }
 
-void ScriptsPage::installDropTargets(bool on)
-{
-    dropTargets()->watchEditors(on);
-}
-
 QObject *ScriptsPage::dropFilter()
 {
     return dropTargets();

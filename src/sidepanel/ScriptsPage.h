@@ -88,8 +88,6 @@ public:
     // Writes a dragged script into the document at a point of its editor's
     // viewport, through the document writer; false when data is no script.
     static bool dropScript(Form1 *document, const QPoint &viewportPos, const QMimeData *data);
-    // Lets the open documents' editors take a dragged script (on) or not (off).
-    static void installDropTargets(bool on);
     // The filter those editors get, for tests that deliver a drop themselves.
     static QObject *dropFilter();
 

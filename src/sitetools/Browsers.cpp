@@ -200,10 +200,8 @@ void ConnectIExplorer()
 void ConnectNetscape()
 {
     SettingsStore &store = Services::settings();
-    if (!store.get(Section, QStringLiteral("SkipPathNS")).isEmpty()) {
-        GlobSetup::instance()->PathNS->setText(store.get(Section, QStringLiteral("PathNS")));
+    if (!store.get(Section, QStringLiteral("SkipPathNS")).isEmpty())
         return;
-    }
     store.set(Section, QStringLiteral("SkipPathNS"), QStringLiteral("Yes"));
     if (!store.get(Section, QStringLiteral("PathNS")).isEmpty())
         return;
@@ -222,7 +220,9 @@ void ConnectNetscape()
                QStringLiteral(" upptäckt i denna dator, du kommer att kunna granska dokument i den från detta program."),
            MsgIcon::Information, MsgButtons::OK, 0, true);
     store.set(Section, QStringLiteral("PathNS"), path);
-    GlobSetup::instance()->PathNS->setText(path);
+    // An open settings window shows it; a later one reads it when it loads.
+    if (GlobSetup *setup = GlobSetup::existing())
+        setup->showBrowserPaths();
 }
 
 void PreviewInDefaultBrowser()

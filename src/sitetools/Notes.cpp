@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/info/StatusWindows.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "core/base/MainWindow.h"
 #include "documents/Documents.h"
@@ -212,8 +214,7 @@ void ShowDayNote()
 
 void ChkNotesEnabled()
 {
-    GlobSetup *dlg = GlobSetup::instance();
-    if (dlg->ShowRemind->isChecked())
+    if (Prefs::ShowReminder.get())
         return;
     if (msgBox(QStringLiteral("Viktigt"),
                QStringLiteral("Du har inte aktiverat funktionen Egna anteckningar! Du måste göra detta för att dina "
@@ -221,7 +222,7 @@ void ChkNotesEnabled()
                MsgIcon::Question, MsgButtons::YesNo)
         != Answer::Yes)
         return;
-    dlg = GlobSetup::instance();
+    GlobSetup *dlg = GlobSetup::instance();
     dlg->showBox(OtherSettingsPage);
     dlg->show();
     dlg->raise();
@@ -385,6 +386,12 @@ DayNotebook::DayNotebook(QWidget *parent)
     // A date typed digit by digit passes through other days on the way.
     Datum->setKeyboardTracking(false);
     Datum->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // Room for the whole Swedish day names ("mån", "tis") above the columns,
+    // and for the week numbers beside them.
+    if (QCalendarWidget *calendar = Datum->calendarWidget()) {
+        const int column = calendar->fontMetrics().horizontalAdvance(QStringLiteral("mån")) + 24;
+        calendar->setMinimumWidth(8 * column);
+    }
     Datum->setToolTip(QStringLiteral("Dagen som anteckningen gäller"));
     txtNote = new QPlainTextEdit(this);
     auto *hint = new QLabel(QStringLiteral("Dagens anteckning visas när programmet startas den dagen, om du aktiverat "

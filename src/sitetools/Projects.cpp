@@ -19,7 +19,6 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
-#include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
@@ -561,8 +560,7 @@ void Projbox2::Command4_Click()
     if (self)
         self->close();
     QCoreApplication::processEvents();
-    Form1 *active = ActiveDocument();
-    Q_EMIT DocumentEvents::instance().openedByUser(active ? active->Caption() : QString());
+    UserChoseActiveDocument();
     busy.end();
     QCoreApplication::processEvents();
     if (!missing.isEmpty())

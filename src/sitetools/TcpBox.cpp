@@ -407,8 +407,7 @@ void TcpBox::SSCommand3_Click()
     if (!OpenDocument(path))
         return;
     AddRecentFile(path);
-    if (Form1 *doc = ActiveDocument())
-        Q_EMIT DocumentEvents::instance().openedByUser(doc->Caption());
+    UserChoseActiveDocument();
     msgBox(QStringLiteral("Viktigt"),
            QStringLiteral("Filen \"") + resultFileName() +
                QStringLiteral("\" är temporär fil, och kommer att skrivas över vid nästa nerladdning! Spara därför om detta "

@@ -66,7 +66,7 @@ private Q_SLOTS:
         run(QStringLiteral("CloseAllDokNoSave"));
         QVERIFY(!AnyDocumentsLeft());
         QVERIFY(fx.env.prompts->shown.isEmpty());
-        QVERIFY(state().ActivateEnabled);
+        QVERIFY(DocumentActivationOn());
 
         // A document opened afterwards asks again.
         Form1 *c = NewDocument();
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(MDIForm1::existing());
         QVERIFY(MDIForm1::existing()->isVisible());
         QVERIFY(DocWindows()[1]);
-        QVERIFY(state().ActivateEnabled);
+        QVERIFY(DocumentActivationOn());
     }
 
     void ftpCompanionMissing_data()

@@ -97,7 +97,7 @@ private Q_SLOTS:
     }
 
     // What one room asks of another is answered once every unit is
-    // registered: a hook left out would make its step do nothing. Every hook
+    // registered, by one room each: a hook left out would make its step do nothing. Every hook
     // of every hooks struct is listed as it is made, so one that a new
     // member adds and no registration installs fails here.
     void everyHookIsInstalled()
@@ -123,6 +123,10 @@ private Q_SLOTS:
                                                u"MainWindowHooks"_s, u"MediaHooks"_s, u"PickerHooks"_s, u"SetupHooks"_s,
                                                u"SidePanelHooks"_s, u"TipsHooks"_s}));
         QCOMPARE(HookBase::notInstalled(), QStringList());
+        // One room answers each question: a second room installing an answer
+        // would silently replace the first. (The list has been called three
+        // times by now, which is no second install.)
+        QCOMPARE(HookBase::installedTwice(), QStringList());
     }
 };
 

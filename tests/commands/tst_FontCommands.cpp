@@ -72,7 +72,7 @@ private Q_SLOTS:
         m_doc.env()->launcher->opened.clear();
         m_form = m_doc.freshDocument();   // the first document fills the combos
         QVERIFY(m_form);
-        QVERIFY(state().FontCombosReady);
+        QVERIFY(FontCombosReady());
     }
 
     void cleanup()
@@ -268,7 +268,7 @@ private Q_SLOTS:
 
     void picksWaitForTheFill()
     {
-        state().FontCombosReady = false;
+        ResetFontCombos();
         setUp(editor(), u"x|"_s);
         combo(u"Fontstorlek"_s)->pick(3);
         combo(u"Fontmallar"_s)->pick(0);

@@ -535,7 +535,7 @@ void TstNewPage::logoCopiedIntoWorkingFolder()
     QFile::remove(copy);
     if (!already.isEmpty())
         m_doc.env()->writeFile(u"arbete/logo.gif"_s, already);
-    state().ActivateEnabled = false;
+    SetDocumentActivation(false);
     state().WorkDir = work + u'/';
     setSetting(u"SidFotLocation"_s, u"1"_s);
     setSetting(u"SidfotLogo"_s, logoPath(true));

@@ -69,7 +69,7 @@ private Q_SLOTS:
         EnableDocTools();
         for (CommandTool *t : bar->tools())
             QVERIFY2(t->isEnabled(), qPrintable(t->name()));
-        QVERIFY(state().FontCombosReady);
+        QVERIFY(FontCombosReady());
         // A tool disabled in between is enabled by the next document; the combos stay as they are.
         bar->tool(u"Fetstil"_s)->setEnabled(false);
         CommandTool *sizes = FontComboTool(u"Fontstorlek"_s);

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void askedBeforeInstalled();
     void installedAnswers();
     void listedWhileItLives();
+    void secondPlaceInstallingIsReported();
 };
 
 void TstHooks::askedBeforeInstalled()
@@ -53,6 +55,30 @@ void TstHooks::listedWhileItLives()
         QVERIFY(!HookBase::notInstalled().contains(u"Test::count"_s));
     }
     QCOMPARE(HookBase::all().size(), before);
+}
+
+void TstHooks::secondPlaceInstallingIsReported()
+{
+    Hook<int()> ask{"Test::twice"};
+    const auto registerUnit = [&ask] { ask = [] { return 1; }; };
+    registerUnit();
+    // The same unit registered again is no second answer.
+    registerUnit();
+    QCOMPARE(HookBase::installedTwice(), QStringList());
+
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(u"^Test::twice installed at \\S*tst_Hooks.cpp:\\d+ and again at "
+                                            u"\\S*tst_Hooks.cpp:\\d+$"_s));
+    ask = [] { return 2; };
+    QCOMPARE(HookBase::installedTwice().size(), 1);
+    QVERIFY(HookBase::installedTwice().constFirst().startsWith(u"Test::twice installed at "_s));
+    QCOMPARE(ask(), 2);
+
+    // A test that takes the answer away first installs its own without a report.
+    ask = nullptr;
+    ask = [] { return 3; };
+    QCOMPARE(HookBase::installedTwice().size(), 1);
+    QCOMPARE(ask(), 3);
 }
 
 QTEST_MAIN(TstHooks)

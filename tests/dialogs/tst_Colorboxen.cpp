@@ -136,7 +136,7 @@ void TstColorboxen::cleanupTestCase()
 void TstColorboxen::init()
 {
     m_prompts = m_doc.freshState();
-    state().ActivateEnabled = true;
+    SetDocumentActivation(true);
     Services::settings().removeSection(Colors);
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);

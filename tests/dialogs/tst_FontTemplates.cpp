@@ -86,7 +86,7 @@ private Q_SLOTS:
         m_doc.env()->trash->trashed.clear();
         m_form = m_doc.freshDocument();   // the first document fills the combos
         QVERIFY(m_form);
-        QVERIFY(state().FontCombosReady);
+        QVERIFY(FontCombosReady());
         LoadFontTemplates();
     }
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 10);
         QCOMPARE(entries.at(3), u"Rubriktext"_s);
         QCOMPARE(entries.at(4), Dashes);
-        QVERIFY(state().FontCombosReady);
+        QVERIFY(FontCombosReady());
 
         MarkedText::setUp(m_form->Text1, u"<P>|</P>"_s);
         AddFontMall(3);
@@ -315,13 +315,13 @@ private Q_SLOTS:
     // Saving before any document opened leaves the first fill of the combos to come.
     void savingBeforeTheCombosAreFilled()
     {
-        state().FontCombosReady = false;
+        ResetFontCombos();
         FontMallSetup *d = dialog();
         d->Fontmall2->setText(u"Tidig"_s);
         m_prompts->expect(u"Mall Tidig sparad!"_s, Answer::OK);
         d->Command3_Click();
-        QVERIFY(!state().FontCombosReady);
-        state().FontCombosReady = true;
+        QVERIFY(!FontCombosReady());
+        FillFontCombosOnce();
     }
 
     void deleting()

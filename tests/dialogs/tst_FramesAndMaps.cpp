@@ -13,6 +13,7 @@
 
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/MainWindow.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/Framebox.h"
 #include "dialogs/FramesetWriter.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void openingCaptions_data();
     void openingCaptions();
     void drawingTwoAreas();
+    void editorComesBackToTheFront();
     void cancelledLinkLeavesNoMark();
     void wrongDirectionIsRefused();
     void tableShowsAndHides();
@@ -166,7 +168,7 @@ void TstFramesAndMaps::cleanupTestCase()
 void TstFramesAndMaps::init()
 {
     m_prompts = m_doc.freshState();
-    state().ActivateEnabled = true;
+    SetDocumentActivation(true);
     Framebox::FrameDocFolder.clear();
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);
@@ -786,13 +788,28 @@ void TstFramesAndMaps::openingCaptions()
     QVERIFY(m->Purple->isChecked());
 }
 
+// Once the link dialog has answered (or was closed) the user goes on marking
+// in the editor: it is in front with the focus, not the main window.
+void TstFramesAndMaps::editorComesBackToTheFront()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 200, 120));
+    QVERIFY(m);
+    answerLinks({QStringLiteral("sida.htm"), QString()});
+    for (int round = 0; round < 2; ++round) {
+        mainWindow()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), mainWindow());
+        drag(m, QPoint(10 + 60 * round, 20), QPoint(50 + 60 * round, 50));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m));
+    }
+    QCOMPARE(m->areaLines().size(), 1);
+}
+
 void TstFramesAndMaps::drawingTwoAreas()
 {
     MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 200, 120));
     QVERIFY(m);
     answerLinks({QStringLiteral("sida.htm"), QStringLiteral("kontakt.htm")});
     drag(m, QPoint(10, 20), QPoint(60, 50));
-    QCOMPARE(state().MapAreaCoords, QStringLiteral("10,20,60,50"));
     m->chooseMarkColour(m->Green);
     QVERIFY(m->Green->isChecked() && !m->Purple->isChecked());
     drag(m, QPoint(100, 30), QPoint(150, 90));

@@ -144,7 +144,7 @@ void TstLinkDialogs::init()
     auto prompts = std::make_unique<DefaultsPrompts>();
     m_prompts = prompts.get();
     Services::setPrompts(std::move(prompts));
-    state().ActivateEnabled = true;
+    SetDocumentActivation(true);
     state().WorkDir.clear();
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);
@@ -154,8 +154,6 @@ void TstLinkDialogs::cleanup()
 {
     m_fx->env.modal->driver = nullptr;
     dialogHooks().pickPicture = nullptr;
-    UrlBox::mapReceiver = {};
-    UrlBox::wizardReceiver = {};
     UrlBox::unload();
     MailLink::unload();
     RubbBox::unload();
@@ -281,11 +279,8 @@ void TstLinkDialogs::requests()
         QVERIFY(box()->isVisible());
     } else if (request == u"map") {
         kind = UrlBox::Request::MapArea;
-        st.MapAreaCoords = QStringLiteral("12,30,140,95");
-        UrlBox::mapReceiver = [&](const QString &line) { received = line; };
     } else if (request == u"wizard") {
         kind = UrlBox::Request::WizardAddress;
-        UrlBox::wizardReceiver = [&](const QString &address) { received = address; };
     } else if (request == u"tree") {
         kind = UrlBox::Request::TreeFile;
     } else {
@@ -308,7 +303,14 @@ void TstLinkDialogs::requests()
         fill();
     } else {
         m_fx->env.modal->driver = [&](QDialog *) { fill(); };
-        UrlBox::showModal(kind);
+        // The map and the wizard say where the answer goes when they ask.
+        const auto answer = [&](const QString &text) { received = text; };
+        if (kind == UrlBox::Request::MapArea)
+            UrlBox::askMapArea(QStringLiteral("12,30,140,95"), answer);
+        else if (kind == UrlBox::Request::WizardAddress)
+            UrlBox::askAddress(answer);
+        else
+            UrlBox::showModal(kind);
         // Once the showing is over, the dialog answers no request.
         if (shown)
             QVERIFY(shown->request() == UrlBox::Request::None);
@@ -402,13 +404,11 @@ void TstLinkDialogs::closingLeavesNoAnswer()
     // Closing answers nothing: no shared variable is written for it.
     st.ChosenPath = QStringLiteral("orörd");
     st.ChosenFile = QStringLiteral("kvar.htm");
-    st.LinkIsLocalFile = true;
     UrlBox::showModeless();
     box()->Command3D2->click();
     QVERIFY(!UrlBox::isLoaded());
     QCOMPARE(st.ChosenPath, QStringLiteral("orörd"));
     QCOMPARE(st.ChosenFile, QStringLiteral("kvar.htm"));
-    QVERIFY(!st.LinkIsLocalFile);
 
     UrlBox::showModeless();
     box()->close();
@@ -559,11 +559,13 @@ void TstLinkDialogs::fileFromDisk()
     // The name as it is on disk, so that the link finds the copy.
     QCOMPARE(box()->Url->text(), QStringLiteral("Logo.GIF"));
     QCOMPARE(box()->Adress->text(), QStringLiteral("Logo.GIF"));
-    QVERIFY(st.LinkIsLocalFile);
+    QVERIFY(box()->linkIsLocalFile());
     QVERIFY(QFileInfo::exists(work + QStringLiteral("Logo.GIF")));
     box()->Command3D4->click();
     QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"Logo.GIF\">Logo.GIF</A>"));
-    QVERIFY(!st.LinkIsLocalFile);
+    // The mark went with the dialog: the next one starts without it.
+    QVERIFY(!UrlBox::isLoaded());
+    QVERIFY(!box()->linkIsLocalFile());
 
     // Copying off: nothing copied.
     QFile::remove(work + QStringLiteral("Logo.GIF"));
@@ -580,7 +582,7 @@ void TstLinkDialogs::fileFromDiskCancelled()
     box()->Url->setText(QStringLiteral("kvar.htm"));
     m_fx->env.dialogs->openResults << std::nullopt;
     box()->SSCommand1->click();
-    QVERIFY(!state().LinkIsLocalFile);
+    QVERIFY(!box()->linkIsLocalFile());
     QCOMPARE(box()->Url->text(), QStringLiteral("kvar.htm"));
 }
 
@@ -599,7 +601,7 @@ void TstLinkDialogs::localFileSkipsTheFieldCheck()
     box()->Command3D4->click();
     QCOMPARE(t->currentCellText(), QStringLiteral("<A HREF=\"sida.htm\"></A>"));
     QVERIFY(t->isVisible());
-    QVERIFY(!state().LinkIsLocalFile);
+    QVERIFY(!UrlBox::isLoaded());
 }
 
 void TstLinkDialogs::listEntries()

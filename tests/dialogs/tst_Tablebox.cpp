@@ -136,7 +136,7 @@ void TstTablebox::cleanupTestCase()
 void TstTablebox::init()
 {
     m_prompts = m_doc.freshState();
-    state().ActivateEnabled = true;
+    SetDocumentActivation(true);
     m_form = m_doc.freshDocument();
     QVERIFY(m_form);
 }

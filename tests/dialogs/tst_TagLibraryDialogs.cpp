@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "core/base/AppState.h"
+#include "core/base/MainWindow.h"
 #include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/pickers/Pickers.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void valueButtonAndKeyboardOpenTheList();
     void manyAttributesGetARowEach();
     void linkComesFromTheLinkDialog();
+    void wizardComesBackToTheFront();
     void pictureComesFromThePictureDialog();
     void colourPicker();
     void soundFile();
@@ -470,6 +472,29 @@ void TstTagLibraryDialogs::manyAttributesGetARowEach()
     w->Command1_Click();
     // Only the row given a value is written.
     QVERIFY(editor()->text().contains(QStringLiteral("<DIV A40=\"V40\">")));
+}
+
+// The wizard waits for the link dialog's answer; with it, the wizard is in
+// front with the focus again, not the main window the link dialog left.
+void TstTagLibraryDialogs::wizardComesBackToTheFront()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    QVERIFY(w);
+    QWidget *main = mainWindow();
+    QVERIFY(main);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        u->Url->setText(QStringLiteral("sida.htm"));
+        u->Command3D4->click();
+        main->activateWindow();
+    };
+    w->SubAttribs_Click(0, QStringLiteral("(länk)"));
+    QCOMPARE(w->DBGrid1->item(0, 1)->text(), QStringLiteral("sida.htm"));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
 }
 
 void TstTagLibraryDialogs::linkComesFromTheLinkDialog()

@@ -106,7 +106,7 @@ void TstWritingWindows::cleanupTestCase()
 void TstWritingWindows::init()
 {
     m_prompts = m_doc.freshState();
-    state().ActivateEnabled = true;
+    SetDocumentActivation(true);
     state().WorkDir = m_files.path() + u'/';
     Prefs::AutoCopyYes.set(QStringLiteral("0"));
     Services::settings().set(u"Default"_s, u"RegMailLink"_s, u"a@b.se"_s);

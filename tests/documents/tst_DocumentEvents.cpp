@@ -37,6 +37,7 @@ private Q_SLOTS:
     void onlyTheLastCloseIsTold();
     void theOpenCommandTellsOfTheUsersChoice_data();
     void theOpenCommandTellsOfTheUsersChoice();
+    void commandsAboveTellThroughThisRoom();
 
 private:
     // Every signal as a line: its name and, where it has one, the path or
@@ -243,6 +244,39 @@ void TstDocumentEvents::theOpenCommandTellsOfTheUsersChoice()
     // Told once the document is open, as the last word of the command.
     QCOMPARE(m_log.mid(m_log.size() - 2), (QStringList{u"opened "_s + index, u"openedByUser "_s + index}));
     QVERIFY(IsInRecentFiles(index));
+}
+
+// The commands of the rooms above tell what the user did through this room's
+// functions, which emit the signals; a file that does not open tells nothing.
+void TstDocumentEvents::commandsAboveTellThroughThisRoom()
+{
+    MainWindowWithEnv fx;
+    UserChoseActiveDocument();
+    QCOMPARE(m_log, QStringList{u"openedByUser "_s});   // no document: the structure is emptied
+
+    const QString first = fx.env.writeFile(u"Sajt/Index.htm"_s, "<p>text</p>\r\n");
+    const QString second = fx.env.writeFile(u"Sajt/Om.htm"_s, "<p>om</p>\r\n");
+    m_log.clear();
+    QVERIFY(OpenDocumentForUser(first));
+    QCOMPARE(m_log.mid(m_log.size() - 2), (QStringList{u"opened "_s + first, u"openedByUser "_s + first}));
+
+    // Already open: nothing opens and nothing is told.
+    m_log.clear();
+    fx.env.prompts->expect(u"Dokumentet \""_s + first, Answer::OK, u"Dokument redan öppnat"_s);
+    QVERIFY(!OpenDocumentForUser(first));
+    QVERIFY(fx.env.prompts->allUsed());
+    QVERIFY(m_log.filter(QRegularExpression(u"^openedByUser"_s)).isEmpty());
+
+    QVERIFY(OpenDocument(second));
+    m_log.clear();
+    UserChoseActiveDocument();
+    QCOMPARE(m_log, QStringList{u"openedByUser "_s + second});
+
+    int colours = 0;
+    auto seen = connect(&DocumentEvents::instance(), &DocumentEvents::pageColorsChanged, this, [&] { ++colours; });
+    TellPageColorsChanged();
+    disconnect(seen);
+    QCOMPARE(colours, 1);
 }
 
 QTEST_MAIN(TstDocumentEvents)

@@ -171,7 +171,7 @@ void TestDocumentSlots::activationIsOffWhileClosingAllWithoutSaving()
     Form1 *a = NewDocument();
     NewDocument();
     state().WorkDir = QStringLiteral("/orörd/");
-    state().ActivateEnabled = false;
+    SetDocumentActivation(false);
     MainWindowWithEnv::activate(a);
     QCOMPARE(state().WorkDir, QStringLiteral("/orörd/"));
     QCOMPARE(fx.pressedTips(), QStringList{QStringLiteral("Dokument:2")});

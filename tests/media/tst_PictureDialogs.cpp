@@ -30,6 +30,7 @@
 #include "media/MediaHooks.h"
 #include "core/base/PictureSize.h"
 #include "media/Thumbnails.h"
+#include "media/ViewMedia.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
@@ -172,7 +173,6 @@ void TstPictureDialogs::cleanup()
     hooks.tableWaitsForCell = nullptr;
     hooks.writeTableCell = nullptr;
     hooks.writeCodeWizardCell = nullptr;
-    hooks.showPictureOverview = nullptr;
     Fotolista::destroyInstance();
     GetPicture::destroyInstance();
     FileSelectBox::destroyInstance();
@@ -720,15 +720,16 @@ void TstPictureDialogs::clickablePicture()
 
 void TstPictureDialogs::overviewRefusesAnUnsavedDocument()
 {
-    QStringList shown;
-    mediaHooks().showPictureOverview = [&shown](const QString &p) { shown << p; };
     m_prompts->expect(u"Du måste spara aktuellt dokument, innan bilderna kan visas..."_s, Answer::OK,
                       u"Kan ej visa infogade bilder"_s);
     MarkedText::run(u"Granska bilder"_s);
-    QVERIFY(shown.isEmpty());
+    QVERIFY(!ViewPics::existing());
+    // Saved, the overview lists the document itself.
     doc()->setCaption(pic(u"sida.htm"_s));
     MarkedText::run(u"Granska bilder"_s);
-    QCOMPARE(shown, QStringList{pic(u"sida.htm"_s)});
+    QVERIFY(ViewPics::existing());
+    QCOMPARE(ViewPics::existing()->document(), doc());
+    ViewPics::destroyInstance();
 }
 
 // ---------------------------------------------------------------------------

@@ -130,6 +130,12 @@ void tst_QtCatalogue::textsOfQtWindows_data()
     row("QAbstractFileIconProvider", "Folder", "Mapp");
     row("QAbstractFileIconProvider", "Drive", "Enhet");
     row("QFileSystemModel", "Computer", "Dator");
+    // The file list's menu and the column header's menu ("Visa Storlek").
+    row("QFileDialog", "&New Folder", "&Ny mapp");
+    row("QFileDialog", "Show ", "Visa ");
+    // The font dialog's styles as Qt names them.
+    row("QFontDatabase", "Italic", "Kursiv");
+    row("QFontDatabase", "Oblique", "Lutande");
     // The font dialog's writing systems.
     row("QFontDatabase", "Greek", "Grekiskt");
     row("QFontDatabase", "Cyrillic", "Kyrilliskt");

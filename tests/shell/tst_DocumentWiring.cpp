@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "commands/FontLists.h"
 #include "core/base/AppState.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/Helpers.h"
@@ -59,7 +60,7 @@ void TstDocumentWiring::toolsFollowTheDocuments()
     const QString path = fx.env.writeFile(u"sida.htm"_s, "<p>text</p>\r\n");
     QVERIFY(OpenDocument(path));
     QVERIFY(bar->tool(u"Fetstil"_s)->isEnabled());
-    QVERIFY(state().FontCombosReady);
+    QVERIFY(FontCombosReady());
     QVERIFY(!sidePanel()->isHidden());
     LoadTreeDocument(path);
     QVERIFY(sidePanel()->linkPage->Tree->topLevelItem(0)->childCount() > 0);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "commands/FontLists.h"
 #include "core/base/Dispatcher.h"
 #include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
@@ -388,7 +389,7 @@ private Q_SLOTS:
         size->setItems({QStringLiteral("a")});
         size->pick(0);
         QCOMPARE(ran, 0);   // the combos are not filled yet
-        state().FontCombosReady = true;
+        FillFontCombosOnce();
         size->pick(0);
         QCOMPARE(ran, 1);
         Dispatcher::registerComboHandler(QStringLiteral("Fontstorlek"), nullptr);

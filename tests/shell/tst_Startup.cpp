@@ -169,7 +169,7 @@ void TestStartup::firstStartOpensTheMainWindow()
     QCOMPARE(m_tips, 1);
     QVERIFY(GlobSetup::instance()->TipsYes->isChecked());
     QVERIFY(state().SetupReady);
-    QVERIFY(state().ActivateEnabled);
+    QVERIFY(DocumentActivationOn());
     QCOMPARE(state().SearchDirection, 1);
     QVERIFY(state().ChosenPath.isEmpty());
     QCOMPARE(main->barMain->band("Statusrad")->tool("AppTitle")->caption(), QStringLiteral("Version 6.6"));
@@ -203,6 +203,9 @@ void TestStartup::tipOfTheDay()
     env.prompts->expect("Ingen webläsare upptäckt", Answer::OK);
     QVERIFY(Main(QString()));
     QCOMPARE(m_tips, shown ? 1 : 0);
+    // The start reads the choice from the store; the settings window is not
+    // made again to hold it, and shows it when it is opened.
+    QVERIFY(!GlobSetup::isLoaded());
     QCOMPARE(GlobSetup::instance()->TipsYes->isChecked(), shown);
     QCOMPARE(GlobSetup::instance()->TipsNo->isChecked(), !shown);
     QVERIFY(MDIForm1::existing()->isVisible());
@@ -537,7 +540,7 @@ void TestStartup::placementIsRestored()
         QCOMPARE(main->y(), expected.y());
         QCOMPARE(main->size(), expected.size());
     }
-    QVERIFY(::state().ActivateEnabled);
+    QVERIFY(DocumentActivationOn());
 }
 
 void TestStartup::exitSavesLayoutAndPlacement()

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QTimer>
@@ -24,6 +25,20 @@ class TstStartupLocale : public QObject {
     Q_OBJECT
 
     DocumentCase m_doc;
+
+    // The text in a column of the file dialog's detail view for the entry of
+    // that name; empty while the entry is not listed.
+    static QString cellOf(QTreeView *view, const QString &name, int col)
+    {
+        QAbstractItemModel *model = view ? view->model() : nullptr;
+        if (!model)
+            return QString();
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < model->rowCount(root); ++r)
+            if (model->index(r, 0, root).data().toString() == name)
+                return model->index(r, col, root).data().toString();
+        return QString();
+    }
 
     QString makeFolder()
     {
@@ -83,6 +98,44 @@ private Q_SLOTS:
         m_doc.closeDocuments();
     }
 
+    // Qt's file dialog: a file's size in the detail view, in the program's
+    // locale and whole in its column.
+    void fileDialogSizes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("bytes") << qint64(28) << u"28 byte"_s;
+        QTest::newRow("MiB") << qint64(1530000) << u"1,46 MiB"_s;
+    }
+    void fileDialogSizes()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, shown);
+        const QString name = QLatin1String(QTest::currentDataTag()) + u".bin"_s;
+        const QString folder = makeFolder();
+        m_doc.env()->writeFile(u"webb/"_s + name, QByteArray(bytes, 'x'));
+        QString size;
+        bool whole = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            auto *view = dlg->findChild<QTreeView *>(u"treeView"_s);
+            // The folder is read in the background.
+            if (QTest::qWaitFor([&] { return !cellOf(view, name, 1).isEmpty(); })) {
+                size = cellOf(view, name, 1);
+                whole = view->header()->sectionResizeMode(1) == QHeaderView::ResizeToContents;
+            }
+            dlg->reject();
+        });
+        FileDialogRequest request;
+        request.title = u"Öppna"_s;
+        request.startDir = folder;
+        QVERIFY(!QtFileDialogs().openFile(request));
+        QCOMPARE(size, shown);
+        QVERIFY(whole);
+    }
+
     // Qt's file dialog: a folder's type, the dates of the detail view and
     // the side list's entry for the whole file system.
     void fileDialogDetails()
@@ -95,17 +148,7 @@ private Q_SLOTS:
             if (!dlg)
                 return;
             auto *view = dlg->findChild<QTreeView *>(u"treeView"_s);
-            QAbstractItemModel *model = view ? view->model() : nullptr;
-            const auto column = [&](const QString &name, int col) {
-                if (!model)
-                    return QString();
-                const QModelIndex root = view->rootIndex();
-                for (int r = 0; r < model->rowCount(root); ++r) {
-                    if (model->index(r, 0, root).data().toString() == name)
-                        return model->index(r, col, root).data().toString();
-                }
-                return QString();
-            };
+            const auto column = [view](const QString &name, int col) { return cellOf(view, name, col); };
             // The folder is read in the background.
             const bool listed = QTest::qWaitFor(
                 [&] { return !column(u"bilder.html"_s, 2).isEmpty() && !column(u"sida.html"_s, 2).isEmpty(); });

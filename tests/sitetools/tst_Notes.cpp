@@ -9,6 +9,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
+#include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
@@ -93,7 +94,7 @@ void TstNotes::init()
     QDir(AppPaths::path(u"anteckningar"_s)).removeRecursively();
     for (const auto &entry : Services::settings().list(Notes::Section))
         Services::settings().set(Notes::Section, entry.first, QString());
-    GlobSetup::instance()->ShowRemind->setChecked(true);
+    Prefs::ShowReminder.set(u"1"_s);
     m_doc.env()->launcher->calls.clear();
     m_doc.env()->modal->shown.clear();
     QVERIFY(m_doc.freshDocument());
@@ -491,7 +492,9 @@ void TstNotes::remindersOffer()
     QFETCH(bool, on);
     QFETCH(int, answer);
     QFETCH(bool, settings);
-    GlobSetup::instance()->ShowRemind->setChecked(on);
+    // The stored setting counts, not what a settings window's box shows.
+    Prefs::ShowReminder.set(on ? u"1"_s : u"0"_s);
+    GlobSetup::instance()->ShowRemind->setChecked(!on);
     GlobSetup::instance()->hide();
     if (answer)
         m_prompts->expect(u"Du har inte aktiverat funktionen Egna anteckningar!"_s, answer, u"Viktigt"_s);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include "commands/FontLists.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "shell/MDIForm1.h"
@@ -34,6 +35,8 @@ void DocumentCase::stop()
 FakePrompts *DocumentCase::freshState()
 {
     AppState::reset();
+    SetDocumentActivation(false);
+    ResetFontCombos();
     // The preferences a test switches start at their defaults again.
     for (const auto *pref : {&Prefs::UseColorTaggs, &Prefs::AutoCopyYes, &Prefs::BrYes, &Prefs::KonvSweCharYes,
                              &Prefs::SyntaxHelp, &Prefs::AssistanceHelp})

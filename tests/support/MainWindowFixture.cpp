@@ -30,7 +30,7 @@ MainWindowFixture::MainWindowFixture(const Options &options)
         if (!status->tool(name))
             status->insertTool(b->createTool(name));
     if (options.activate)
-        state().ActivateEnabled = true;
+        SetDocumentActivation(true);
     if (options.show) {
         main->resize(1000, 700);
         main->show();

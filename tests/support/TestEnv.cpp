@@ -9,7 +9,9 @@
 #include <QTest>
 #include <filesystem>
 
+#include "commands/FontLists.h"
 #include "core/base/AppState.h"
+#include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "sitetools/Browsers.h"
 
@@ -22,6 +24,8 @@ TestEnv::TestEnv(bool withInstall)
     QDir().mkpath(m_dir.path() + QStringLiteral("/app"));
     Services::reset();
     AppState::reset();
+    SetDocumentActivation(false);
+    ResetFontCombos();
     auto p = std::make_unique<FakePrompts>();
     prompts = p.get();
     Services::setPrompts(std::move(p));

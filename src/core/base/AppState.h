@@ -14,10 +14,8 @@ struct AppState {
     QString WorkDir;            // the working folder, with its trailing "/"
     QString OwnerName;          // the user's name
 
-    // Start-up and window activation.
+    // Start-up.
     bool SetupReady = false;
-    bool ActivateEnabled = false;
-    bool FontCombosReady = false;
     // The settings were reset this session: the exit writes no old layout or placement back.
     bool SetupWasReset = false;
 
@@ -34,11 +32,6 @@ struct AppState {
     QString LastTypedTag;
     bool HelpPaneShown = false;
     bool InTag = false;
-
-    // Requests between dialogs. Who asks a modal dialog for something says so
-    // when showing it; these are the requests that outlive one showing.
-    QString MapAreaCoords;
-    bool LinkIsLocalFile = false;
 
     static AppState &get();
     // Back to the values at program start (tests).

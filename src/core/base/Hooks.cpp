@@ -12,6 +12,12 @@ QList<const HookBase *> &made()
     return list;
 }
 
+QStringList &twice()
+{
+    static QStringList list;
+    return list;
+}
+
 } // namespace
 
 HookBase::HookBase(const char *name)
@@ -37,6 +43,33 @@ QStringList HookBase::notInstalled()
         if (!hook->installed())
             names << QString::fromLatin1(hook->name());
     return names;
+}
+
+QStringList HookBase::installedTwice()
+{
+    return twice();
+}
+
+void HookBase::noteInstall(bool installing, const std::source_location &where)
+{
+    if (!installing) {
+        m_installedFile = nullptr;
+        m_installedLine = 0;
+        return;
+    }
+    const bool samePlace = m_installedFile && m_installedLine == where.line()
+                           && qstrcmp(m_installedFile, where.file_name()) == 0;
+    if (installed() && m_installedFile && !samePlace) {
+        const QString report = QStringLiteral("%1 installed at %2:%3 and again at %4:%5")
+                                   .arg(QString::fromLatin1(m_name), QString::fromUtf8(m_installedFile))
+                                   .arg(m_installedLine)
+                                   .arg(QString::fromUtf8(where.file_name()))
+                                   .arg(where.line());
+        twice().append(report);
+        qCCritical(hooksLog, "%s", qPrintable(report));
+    }
+    m_installedFile = where.file_name();
+    m_installedLine = where.line();
 }
 
 void HookBase::reportMissing() const

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <source_location>
 #include <type_traits>
 #include <utility>
 
@@ -24,6 +25,11 @@ public:
     static QList<const HookBase *> all();
     // The names of those nobody has installed.
     static QStringList notInstalled();
+    // Each hook that a second place installed while the first one's answer
+    // stood, with both places. Registering the same unit again is no second
+    // place; two rooms answering one question are, and the later one would
+    // silently win.
+    static QStringList installedTwice();
 
 protected:
     explicit HookBase(const char *name);
@@ -31,9 +37,13 @@ protected:
     // A hook asked before anyone installed it answers nothing (as a unit
     // tested alone expects), and says so in the log.
     void reportMissing() const;
+    // Notes where an answer is installed (an empty answer takes it away).
+    void noteInstall(bool installing, const std::source_location &where);
 
 private:
     const char *m_name;
+    const char *m_installedFile = nullptr;
+    unsigned m_installedLine = 0;
 };
 
 template <typename Signature>
@@ -46,10 +56,23 @@ public:
 
     explicit Hook(const char *name) : HookBase(name) {}
 
+    // An answer with the place in the source that installs it.
+    struct Answer {
+        template <typename F, typename = std::enable_if_t<std::is_constructible_v<Function, F &&>>>
+        Answer(F &&f, std::source_location where = std::source_location::current())
+            : function(std::forward<F>(f)), where(where)
+        {
+        }
+        Function function;
+        std::source_location where;
+    };
+
     // Installs the answer; an empty function takes it away again (tests).
-    Hook &operator=(Function answer)
+    // A second place installing it while an answer stands is reported.
+    Hook &operator=(Answer answer)
     {
-        m_answer = std::move(answer);
+        noteInstall(bool(answer.function), answer.where);
+        m_answer = std::move(answer.function);
         return *this;
     }
 

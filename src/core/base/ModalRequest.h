@@ -9,7 +9,7 @@
 // even when it stays loaded (hidden, or left open without an answer). A
 // dialog already up without blocking is shown again, now modally.
 //
-//   execWithRequest(w, &UrlBox::m_request, UrlBox::Request::MapArea);
+//   execWithRequest(w, &UrlBox::m_asked, UrlBox::Asked{UrlBox::Request::MapArea, coords, answer});
 //
 // The member is given from inside the class, which may name its private ones;
 // its value-initialised state (false, the first enumerator) means no request.

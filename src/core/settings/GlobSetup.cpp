@@ -355,7 +355,7 @@ void GlobSetup::Form_Load()
     SidFotUrl->setText(s.get(def, QStringLiteral("SidfotUrl"), QString()));
     MailText->setText(s.get(def, QStringLiteral("MyMailLink"), QString()));
     // The browser page writes both paths, so both show what is stored.
-    PathIE->setText(s.get(def, QStringLiteral("PathIE"), QString()));
+    showBrowserPaths();
 
     EditBackCol->setBackColor(Prefs::EditorBackColor.get());
 
@@ -365,8 +365,25 @@ void GlobSetup::Form_Load()
     }
     UpDown2_Change();
 
+    // The tip option shows the stored choice however the window is loaded.
+    showTipChoice();
     if (state().SetupReady)
         ReloadSetup();
+}
+
+void GlobSetup::showBrowserPaths()
+{
+    SettingsStore &s = Services::settings();
+    PathNS->setText(s.get(defaultSection(), QStringLiteral("PathNS"), QString()));
+    PathIE->setText(s.get(defaultSection(), QStringLiteral("PathIE"), QString()));
+}
+
+void GlobSetup::showTipChoice()
+{
+    if (Prefs::ShowTip.get())
+        TipsYes->setChecked(true);
+    else
+        TipsNo->setChecked(true);
 }
 
 void GlobSetup::LoadTree()
@@ -398,10 +415,7 @@ void GlobSetup::ReloadSetup()
     // LoadSetup may have made a fresh dialog if this one was unloaded meanwhile.
     if (!isDefaultInstance(this))
         return;
-    if (Prefs::ShowTip.get())
-        TipsYes->setChecked(true);
-    else
-        TipsNo->setChecked(true);
+    showTipChoice();
 }
 
 void GlobSetup::TreeView1_NodeClick(QTreeWidgetItem *node)

@@ -88,6 +88,10 @@ public:
     void LoadTree();
     // Loads the preferences again (OK, and the load while SetupReady is true).
     void ReloadSetup();
+    // The browser paths as stored (the browser detection may have written them).
+    void showBrowserPaths();
+    // The tip option as stored.
+    void showTipChoice();
     // Points the menu-picture list at "sys/meny" of the installation, or
     // disables it when that folder is missing.
     void SetupMenuBox();

@@ -103,6 +103,8 @@ void LoadSetup()
     setupHooks().detectBrowsers();
 
     GlobSetup *dlg = GlobSetup::instance();
+    // The browser detection keeps what it found in the store.
+    dlg->showBrowserPaths();
 
     const bool chkCode = Prefs::ChkCodeYes.get();
     select(dlg->ChkCodeYes, dlg->ChkCodeNo, chkCode);

@@ -1,16 +1,15 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 #include <memory>
-#include <optional>
 
 #include "platform/TextCodec.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 class QTimer;
 
 // Fetching one page over HTTP or HTTPS: the address as the user typed it, a
@@ -26,16 +25,25 @@ constexpr qint64 MaxBytes = qint64(16) * 1024 * 1024;
 // the time-out, so the whole fetch gets this many time-outs at most.
 constexpr int WholeFetchTimeouts = 12;
 
+// What is wrong with a typed address, if anything.
+enum class AddressProblem { None, Empty, NotWeb, NoServer, BadPort, Malformed };
+struct CheckedAddress {
+    QUrl url;   // with AddressProblem::None
+    AddressProblem problem = AddressProblem::None;
+};
 // A typed address as a web address: "http://" is added when no scheme is
-// given. Nothing for anything but http and https, or without a server name.
-std::optional<QUrl> normalizeAddress(const QString &typed);
+// given. Only http and https with a server name and a port from 1 to 65535.
+CheckedAddress checkAddress(const QString &typed);
 
-// The page's text. The character set the server names in its Content-Type
-// decides; without one the page is read as a document is (UTF-8 when its
-// bytes are, else Windows-1252). A named character set that is unknown, or
-// that the bytes do not follow, is an error: the text would come out wrong.
+// The page's text. A byte-order mark decides first, then the character set
+// the server names in its Content-Type; without either the page is read as a
+// document is (UTF-8 when its bytes are, else Windows-1252). A named
+// character set that is unknown, or that the bytes do not follow, is an
+// error: the text would come out wrong. A body that is not text (a type that
+// is not, or NUL characters) is no page at all.
 struct Decoded {
     bool ok = false;
+    bool notText = false;
     QString text;
     TextCodec::Encoding encoding = TextCodec::Encoding::Windows1252;   // how to store it again
     QString charset;   // as the server named it, lower case; empty when none
@@ -44,18 +52,21 @@ Decoded decodeBody(const QByteArray &body, const QByteArray &contentType);
 
 enum class Status {
     Ok,
-    Timeout,            // silent for the time-out, or not done within the whole-fetch limit
+    Timeout,            // silent for the time-out
+    TooSlow,            // not done within the limit on the whole fetch
     Cancelled,
     TooLarge,
     HttpError,
     Cut,
     BadEncoding,
+    NotText,            // a picture, a program, anything but a text
+    BadTransfer,        // lengths or chunks that do not add up
     SslError,
     NetworkError,       // no server answered: refused, unknown name, no network
     BadPacking,
     TooManyRedirects,
     BadRedirect,        // sent on to an address that is not a web page, or from https to http
-    TransferError,      // anything else the network layer gives up on; errorString says what
+    TransferError,      // anything else: no HTTP answer, a connection lost; errorString says what
 };
 
 struct Result {
@@ -66,7 +77,8 @@ struct Result {
     int httpStatus = 0;
     QString httpReason;
     QUrl finalUrl;          // after redirects
-    QString errorString;    // the network layer's own words
+    QString errorString;    // in Swedish, what went wrong
+    QByteArray contentType;
     bool packed = false;    // sent compressed (Content-Encoding): sizes are of the unpacked page
     qint64 received = 0;    // bytes of the page taken in when the fetch ended (unpacked)
     QString refusedAddress; // where a refused redirect pointed
@@ -79,6 +91,9 @@ QString stateText(int state);
 
 } // namespace HttpFetch
 
+// Speaks HTTP/1.1 itself over a socket of its own for each fetch, in this
+// thread, so that stopping a fetch closes its connection at once and no
+// server, however it behaves, can hold up the next fetch.
 class HttpFetcher : public QObject {
     Q_OBJECT
 public:
@@ -87,12 +102,14 @@ public:
 
     // Starts fetching; a fetch still running is cancelled first. The
     // time-out counts from the last sign of life from the server; the whole
-    // fetch ends as a time-out after WholeFetchTimeouts of them.
-    void start(const QUrl &url, int timeoutMs, qint64 maxBytes = HttpFetch::MaxBytes);
+    // fetch may take wholeMs, or WholeFetchTimeouts time-outs when 0.
+    void start(const QUrl &url, int timeoutMs, qint64 maxBytes = HttpFetch::MaxBytes, int wholeMs = 0);
     void cancel();
-    bool isRunning() const { return !m_reply.isNull(); }
+    bool isRunning() const { return m_running; }
     // Bytes of the page taken in so far (unpacked).
     qint64 pageBytes() const { return m_body.size(); }
+    // Certificates trusted besides the system's, for servers of one's own.
+    void setExtraTrust(const QList<QSslCertificate> &certificates) { m_extraTrust = certificates; }
 
 Q_SIGNALS:
     // The transfer state numbers of HttpFetch::stateText.
@@ -102,25 +119,57 @@ Q_SIGNALS:
     void finished(const HttpFetch::Result &result);
 
 private:
-    void onReadyRead();
-    void onFinished();
+    enum class Phase { Head, Body, Done };
+    enum class Framing { Length, Chunked, UntilClose };
+    enum class Chunk { Size, Data, DataEnd, Trailer };
+
+    void connectTo(const QUrl &url);
+    void sendRequest();
+    void onSocketError();
+    void schedule();
     void pump();
-    bool takeIn(QNetworkReply *r, qint64 &work);
-    void stop(HttpFetch::Status why);
+    bool step(qint64 &work, bool &progressed);
+    bool parseHead(bool &progressed);
+    bool takeBody(bool &progressed);
+    bool chunkLine(QByteArray *line, bool *tooLong);
+    bool bodyBytes(QByteArrayView bytes);
+    bool unpackSome(qint64 budget, qint64 &work);
+    bool endOfStream();
+    void stop(HttpFetch::Status why, const QString &error = QString());
     void complete();
     void alive();
-    void dropReply();
+    void closeSocket();
+    void resetResponse();
+    qsizetype waiting() const { return m_in.size() - m_inPos; }
 
-    QNetworkAccessManager *m_net = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QTcpSocket *m_socket = nullptr;
     QTimer *m_timer = nullptr;      // silence
     QTimer *m_deadline = nullptr;   // the whole fetch
     QTimer *m_pumpTimer = nullptr;  // the next slice of work, after the window has had its turn
+    QList<QSslCertificate> m_extraTrust;
+    bool m_running = false;
+    QUrl m_url;
+    int m_redirects = 0;
+    bool m_authTried = false;
+    bool m_peerClosed = false;      // the server hung up, or the body is whole
+    bool m_broken = false;          // the line broke, rather than being closed
+    bool m_receiving = false;
+
+    // The answer as it comes: bytes not yet taken apart, then its head.
+    QByteArray m_in;
+    qsizetype m_inPos = 0;
+    Phase m_phase = Phase::Head;
+    int m_status = 0;
+    QString m_reason;
+    QByteArray m_contentType;
+    bool m_packed = false;
+    Framing m_framing = Framing::UntilClose;
+    Chunk m_chunk = Chunk::Size;
+    qint64 m_left = 0;              // of the body, or of the chunk
+    qint64 m_trailerBytes = 0;
+
     QByteArray m_body;
-    qint64 m_rawBytes = 0;          // as sent, packed or not
+    qint64 m_rawBytes = 0;          // of the body as sent, packed or not
     std::unique_ptr<HttpFetch::Unpacker> m_unpacker;
-    bool m_encodingKnown = false;
-    bool m_replyDone = false;
     qint64 m_maxBytes = HttpFetch::MaxBytes;
-    std::optional<HttpFetch::Status> m_stopped;
 };

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -115,8 +116,12 @@ TcpBox::TcpBox()
     Text1->setToolTip(QStringLiteral("Här visas det dokument du hämtat hem..."));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Label2->setBuddy(Text1);
+    PartShown = new QLabel(Panel3D1);
+    PartShown->setWordWrap(true);
+    PartShown->hide();
     lay->addWidget(Label2);
     lay->addWidget(Text1, 1);
+    lay->addWidget(PartShown);
 
     auto *status = new QHBoxLayout;
     Text2 = new QLineEdit(Panel3D1);
@@ -235,26 +240,45 @@ void TcpBox::cmdUtfor_Click()
         return;
     }
     // Only web pages: another scheme would read local files or reach other services.
-    const std::optional<QUrl> url = HttpFetch::normalizeAddress(typed);
-    if (!url) {
-        msgBox(QStringLiteral("Felaktigt värde"),
-               QStringLiteral("Endast dokument på en web-server (adresser som börjar med http:// eller https://) kan "
-                              "hämtas, t ex ") +
-                   ExampleAddress,
-               MsgIcon::Exclamation);
+    const HttpFetch::CheckedAddress address = HttpFetch::checkAddress(typed);
+    if (address.problem != HttpFetch::AddressProblem::None) {
+        QString text;
+        switch (address.problem) {
+        case HttpFetch::AddressProblem::BadPort:
+            text = QStringLiteral("Portnumret i adressen måste vara ett tal mellan 1 och 65535, t ex www.orbelune.se:8080/index.htm");
+            break;
+        case HttpFetch::AddressProblem::NoServer:
+            text = QStringLiteral("Adressen saknar namn på server, t ex ") + ExampleAddress;
+            break;
+        case HttpFetch::AddressProblem::Malformed:
+            text = QStringLiteral("Adressen kan inte tolkas, kontrollera den och försök igen, t ex ") + ExampleAddress;
+            break;
+        case HttpFetch::AddressProblem::None:
+        case HttpFetch::AddressProblem::Empty:
+        case HttpFetch::AddressProblem::NotWeb:
+            text = QStringLiteral("Endast dokument på en web-server (adresser som börjar med http:// eller https://) "
+                                  "kan hämtas, t ex ") +
+                   ExampleAddress;
+            break;
+        }
+        msgBox(QStringLiteral("Felaktigt värde"), text, MsgIcon::Exclamation);
         txtHost->setFocus();
         return;
     }
+    const QUrl *url = &address.url;
+    // Whatever this fetch brings, the page of an earlier one is no longer what the window shows.
+    SSCommand3->setEnabled(false);
+    PartShown->hide();
     Text1->clear();
     const int port = url->port(url->scheme().toLower() == QLatin1String("https") ? 443 : 80);
     Text2->setText(QStringLiteral(" Port: ") + QString::number(port));
     m_timeoutText = Combo1->currentText();
     bool ok = false;
-    int seconds = m_timeoutText.toInt(&ok);
-    if (!ok || seconds <= 0)
-        seconds = 30;
+    m_timeoutSeconds = m_timeoutText.toInt(&ok);
+    if (!ok || m_timeoutSeconds <= 0)
+        m_timeoutSeconds = 30;
     setFetching(true);
-    m_fetcher->start(*url, seconds * 1000);
+    m_fetcher->start(*url, m_timeoutSeconds * 1000);
 }
 
 void TcpBox::fetchFinished(const HttpFetch::Result &result)
@@ -263,7 +287,7 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     setFetching(false);
     if (result.status == Status::Ok) {
         Progress->setValue(Progress->maximum());
-        Text1->setPlainText(result.text);
+        showPage(result.text);
         // An empty answer leaves the file of the last fetch as it was.
         if (!result.text.isEmpty()) {
             // The closing line break follows the page's own: a CR LF after
@@ -278,6 +302,7 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
             if (writeFileAtomically(resultPath(), bytes, &why)) {
                 SSCommand3->setEnabled(true);
             } else {
+                PartShown->hide();
                 msgBox(QStringLiteral("Fel vid sparande"),
                        QStringLiteral("Det hämtade dokumentet kunde inte sparas i ") + resultPath() + QStringLiteral(": ") + why,
                        MsgIcon::Exclamation);
@@ -288,6 +313,7 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     }
 
     Text1->clear();
+    PartShown->hide();
     Text2->clear();
     Logg->clear();
     Progress->setValue(0);
@@ -347,6 +373,25 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         text = QStringLiteral("Hämtningen misslyckades: ") + result.errorString +
                QStringLiteral(". Dokumentet hämtades inte...");
         break;
+    case Status::TooSlow:
+        title = QStringLiteral("Hämtningen tog för lång tid");
+        text = QStringLiteral("Servern svarade, men hela dokumentet kom inte fram inom hämtningens tidsgräns på ") +
+               QString::number(m_timeoutSeconds * HttpFetch::WholeFetchTimeouts) +
+               QStringLiteral(" sekunder, uppkopplingen avbryts...");
+        break;
+    case Status::NotText:
+        title = QStringLiteral("Inget textdokument");
+        text = QStringLiteral("Servern skickade inte ett textdokument") +
+               (result.contentType.isEmpty()
+                    ? QStringLiteral(" utan binära data")
+                    : QStringLiteral(" utan innehåll av typen ") + QString::fromLatin1(result.contentType.split(';').value(0).trimmed())) +
+               QStringLiteral(". Det kan inte läsas in i editorn och sparades inte...");
+        break;
+    case Status::BadTransfer:
+        title = QStringLiteral("Överföringen avbröts");
+        text = QStringLiteral("Servern angav längder på dokumentet eller dess delar som inte stämmer med det som skickades. "
+                              "Dokumentet hämtades inte...");
+        break;
     case Status::Ok:
     case Status::Timeout:
     case Status::NetworkError:
@@ -356,6 +401,19 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     }
     msgBox(title, text, MsgIcon::Exclamation);
     Q_EMIT fetchEnded();
+}
+
+void TcpBox::showPage(const QString &text)
+{
+    if (text.size() <= ShownChars) {
+        Text1->setPlainText(text);
+        return;
+    }
+    Text1->setPlainText(text.left(ShownChars));
+    PartShown->setText(QStringLiteral("Här visas bara början av dokumentet (") + QLocale().toString(ShownChars) +
+                       QStringLiteral(" av ") + QLocale().toString(text.size()) +
+                       QStringLiteral(" tecken). Hela dokumentet läses in i editorn med \"Infoga i editor\"."));
+    PartShown->show();
 }
 
 void TcpBox::SSCommand2_Click()

@@ -45,7 +45,8 @@ public:
     QToolButton *Command1 = nullptr;    // edit the own list
     QProgressBar *Progress = nullptr;
     QLabel *Label2 = nullptr;           // "Innehåll:"
-    QPlainTextEdit *Text1 = nullptr;    // the fetched text
+    QPlainTextEdit *Text1 = nullptr;    // the fetched text, or its beginning
+    QLabel *PartShown = nullptr;        // says when only the beginning is shown
     QLineEdit *Text2 = nullptr;         // " Port: "
     QLineEdit *Logg = nullptr;          // the transfer state
     QPushButton *SSCommand3 = nullptr;  // "&Infoga i editor"
@@ -57,6 +58,10 @@ public:
     void SSCommand3_Click();
     void Command1_Click();
     bool isFetching() const;
+
+    // The most of a fetched page "Innehåll" shows: laying out many megabytes
+    // of one line would stop the window for long.
+    static constexpr qsizetype ShownChars = 100000;
 
 Q_SIGNALS:
     // A fetch has ended, in whatever way (after its message, if any).
@@ -70,9 +75,11 @@ private:
     void Form_Load();
     void fetchFinished(const HttpFetch::Result &result);
     void setFetching(bool on);
+    void showPage(const QString &text);
 
     HttpFetcher *m_fetcher = nullptr;
     QString m_timeoutText;   // the time-out the running fetch was started with
+    int m_timeoutSeconds = 30;
     bool m_busyCursor = false;
 };
 

@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <zlib.h>
@@ -14,12 +16,14 @@
 #include "sitetools/HttpFetch.h"
 #include "sitetools/TcpBox.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestCertificate.h"
 
 using namespace Qt::StringLiterals;
 using HttpFetch::Status;
 
 Q_DECLARE_METATYPE(HttpFetch::Status)
 Q_DECLARE_METATYPE(TextCodec::Encoding)
+Q_DECLARE_METATYPE(HttpFetch::AddressProblem)
 
 namespace {
 
@@ -28,6 +32,22 @@ QByteArray gzip(const QByteArray &data)
 {
     z_stream z{};
     deflateInit2(&z, 9, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// Deflate data with no header around it.
+QByteArray rawDeflate(const QByteArray &data)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
     QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
     z.avail_in = uInt(data.size());
@@ -91,18 +111,35 @@ bool resetPeakMemory()
 // pages, a redirect, errors, silence, a body that never ends, a cut-off body.
 class LocalServer : public QObject {
 public:
-    LocalServer()
+    // secure: TLS on the test certificate; redirectTo: where "/to-http" sends.
+    explicit LocalServer(bool secure = false, const QString &redirectTo = QString())
+        : m_secure(secure)
+        , m_redirectTo(redirectTo)
     {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection())
+        if (secure) {
+            auto *ssl = new QSslServer(this);
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(QSslCertificate(TestCertificate::certificatePem()));
+            config.setPrivateKey(QSslKey(TestCertificate::privateKeyPem(), QSsl::Ec));
+            ssl->setSslConfiguration(config);
+            m_server = ssl;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *s = m_server->nextPendingConnection())
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { onRequest(s); });
         });
-        m_server.listen(QHostAddress::LocalHost);
+        m_server->listen(QHostAddress::LocalHost);
     }
 
-    quint16 port() const { return m_server.serverPort(); }
-    QString url(const QString &path) const { return u"http://127.0.0.1:%1%2"_s.arg(port()).arg(path); }
+    quint16 port() const { return m_server->serverPort(); }
+    QString url(const QString &path) const
+    {
+        return u"%1://127.0.0.1:%2%3"_s.arg(m_secure ? u"https"_s : u"http"_s).arg(port()).arg(path);
+    }
     int requests = 0;
+    int floods = 0;   // flooding connections still open
 
     static QByteArray latinPage() { return QByteArray("<html><body>Hej \xE5\xE4\xF6 \x80</body></html>"); }
     static QByteArray utf8Page() { return u"<html><body>Hej åäö €</body></html>"_s.toUtf8(); }
@@ -163,6 +200,8 @@ private:
         } else if (path == "/garbage") {
             s->write("Detta är inget svar\r\n\r\n");
             s->disconnectFromHost();
+        } else if (path == "/hangup") {
+            s->disconnectFromHost();
         } else if (path == "/missing") {
             respond(s, "404 Not Found", "Content-Type: text/html\r\n", "<html>Finns inte</html>");
         } else if (path == "/empty") {
@@ -215,6 +254,53 @@ private:
         } else if (path == "/bad-packing") {
             respond(s, "200 OK", "Content-Type: text/html\r\nContent-Encoding: deflate\r\n",
                     QByteArray(4000, '\xff'));
+        } else if (path == "/flood") {
+            // Header lines without end, as fast as they are taken.
+            ++floods;
+            connect(s, &QTcpSocket::disconnected, this, [this] { --floods; });
+            s->write("HTTP/1.1 200 OK\r\n");
+            auto more = [s] {
+                while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 256 * 1024)
+                    s->write("X-Flood: " + QByteArray(200, 'a') + "\r\n");
+            };
+            connect(s, &QTcpSocket::bytesWritten, s, more);
+            more();
+        } else if (path == "/gzip-members") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: gzip\r\n",
+                    gzip("part one, ") + gzip("part two"));
+        } else if (path == "/raw-deflate") {
+            // Deflate data without the zlib header, as many servers send it.
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: deflate\r\n",
+                    rawDeflate(utf8Page()));
+        } else if (path == "/utf16-bom") {
+            QByteArray body("\xFF\xFE");
+            const QString page = u"<html>Hej åäö</html>"_s;
+            body.append(reinterpret_cast<const char *>(page.utf16()), page.size() * 2);
+            respond(s, "200 OK", "Content-Type: text/html\r\n", body);
+        } else if (path == "/nul") {
+            respond(s, "200 OK", "Content-Type: text/html\r\n", QByteArray("<html>\0\0\0</html>", 16));
+        } else if (path == "/png") {
+            respond(s, "200 OK", "Content-Type: image/png\r\n", QByteArray("\x89PNG\r\n\x1a\n", 8) + "IHDR");
+        } else if (path.startsWith("/chunk-")) {
+            // A chunk of the given size, then the end of the connection.
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                     path.mid(7) + "\r\n<html>");
+            s->disconnectFromHost();
+        } else if (path == "/chunked") {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nTransfer-Encoding: chunked\r\n\r\n"
+                     "6\r\n<html>\r\n7;x=y\r\n</html>\r\n0\r\nX-Trailer: 1\r\n\r\n");
+            s->disconnectFromHost();
+        } else if (path == "/two-lengths") {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 6\r\nContent-Length: 60\r\n\r\n<html>");
+            s->disconnectFromHost();
+        } else if (path == "/one-line") {
+            // 15 MB of one line.
+            QByteArray page = "<html><body>";
+            page += QByteArray(15 * 1024 * 1024, 'a');
+            page += "</body></html>";
+            respond(s, "200 OK", "Content-Type: text/html\r\n", page);
+        } else if (path == "/to-http") {
+            respond(s, "302 Found", "Location: " + m_redirectTo.toUtf8() + "\r\n", "");
         } else if (path == "/slow") {
             // A beginning, then nothing: the user has to stop it.
             s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<html>");
@@ -223,7 +309,9 @@ private:
         }
     }
 
-    QTcpServer m_server;
+    QTcpServer *m_server = nullptr;
+    bool m_secure = false;
+    QString m_redirectTo;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
@@ -281,29 +369,34 @@ private Q_SLOTS:
 
     void addresses_data()
     {
+        using P = HttpFetch::AddressProblem;
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("expected");   // empty: refused
-        QTest::newRow("no scheme") << u"www.orbelune.se/index.htm"_s << u"http://www.orbelune.se/index.htm"_s;
-        QTest::newRow("blanks around") << u"  www.orbelune.se  "_s << u"http://www.orbelune.se"_s;
-        QTest::newRow("host and port") << u"localhost:8080/a.htm"_s << u"http://localhost:8080/a.htm"_s;
-        QTest::newRow("http") << u"http://a.se/x?y=1"_s << u"http://a.se/x?y=1"_s;
-        QTest::newRow("https, any case") << u"HTTPS://a.se/"_s << u"https://a.se/"_s;
-        QTest::newRow("ftp") << u"ftp://a.se/fil.htm"_s << QString();
-        QTest::newRow("local file") << u"file:///etc/passwd"_s << QString();
-        QTest::newRow("no server") << u"http:///index.htm"_s << QString();
-        QTest::newRow("blank") << u"   "_s << QString();
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<P>("problem");
+        QTest::newRow("no scheme") << u"www.orbelune.se/index.htm"_s << u"http://www.orbelune.se/index.htm"_s << P::None;
+        QTest::newRow("blanks around") << u"  www.orbelune.se  "_s << u"http://www.orbelune.se"_s << P::None;
+        QTest::newRow("host and port") << u"localhost:8080/a.htm"_s << u"http://localhost:8080/a.htm"_s << P::None;
+        QTest::newRow("http") << u"http://a.se/x?y=1"_s << u"http://a.se/x?y=1"_s << P::None;
+        QTest::newRow("https, any case") << u"HTTPS://a.se/"_s << u"https://a.se/"_s << P::None;
+        QTest::newRow("name and password") << u"http://u:p@a.se:81/"_s << u"http://u:p@a.se:81/"_s << P::None;
+        QTest::newRow("IPv6 and port") << u"http://[::1]:8080/"_s << u"http://[::1]:8080/"_s << P::None;
+        QTest::newRow("ftp") << u"ftp://a.se/fil.htm"_s << QString() << P::NotWeb;
+        QTest::newRow("local file") << u"file:///etc/passwd"_s << QString() << P::NotWeb;
+        QTest::newRow("no server") << u"http:///index.htm"_s << QString() << P::NoServer;
+        QTest::newRow("port too high") << u"http://127.0.0.1:99999/"_s << QString() << P::BadPort;
+        QTest::newRow("port zero") << u"a.se:0/x"_s << QString() << P::BadPort;
+        QTest::newRow("port not a number") << u"a.se:8o/x"_s << QString() << P::BadPort;
+        QTest::newRow("blank") << u"   "_s << QString() << P::Empty;
     }
     void addresses()
     {
         QFETCH(QString, typed);
         QFETCH(QString, expected);
-        const std::optional<QUrl> url = HttpFetch::normalizeAddress(typed);
-        if (expected.isEmpty()) {
-            QVERIFY2(!url, qPrintable(url ? url->toString() : QString()));
-            return;
-        }
-        QVERIFY(url);
-        QCOMPARE(url->toString(), expected);
+        QFETCH(HttpFetch::AddressProblem, problem);
+        const HttpFetch::CheckedAddress c = HttpFetch::checkAddress(typed);
+        QCOMPARE(c.problem, problem);
+        if (problem == HttpFetch::AddressProblem::None)
+            QCOMPARE(c.url.toString(), expected);
     }
 
     void decoding_data()
@@ -331,6 +424,13 @@ private Q_SLOTS:
                                                << E::Windows1252;
         QTest::newRow("utf-16 named") << QByteArray("h\0e\0j\0", 6) << "text/plain; charset=utf-16le"_ba << true << u"hej"_s
                                       << E::Utf8;
+        QTest::newRow("utf-16 LE by its mark") << QByteArray("\xFF\xFEh\0\xE5\0", 6) << "text/html"_ba << true << u"hå"_s
+                                               << E::Utf8;
+        QTest::newRow("utf-16 BE by its mark, over a named set") << QByteArray("\xFE\xFF\0h\0\xE5", 6)
+                                                                 << "text/html; charset=iso-8859-1"_ba << true << u"hå"_s << E::Utf8;
+        QTest::newRow("NUL bytes") << QByteArray("<html>\0</html>", 14) << "text/html"_ba << false << QString() << E::Utf8;
+        QTest::newRow("a picture") << "GIF89a"_ba << "image/gif"_ba << false << QString() << E::Utf8;
+        QTest::newRow("xhtml") << "<html/>"_ba << "application/xhtml+xml"_ba << true << u"<html/>"_s << E::Windows1252;
     }
     void decoding()
     {
@@ -367,11 +467,10 @@ private Q_SLOTS:
         QTest::newRow("redirect loop") << u"/loop"_s << 10000 << cap << Status::TooManyRedirects << QString();
         QTest::newRow("redirect to a local file") << u"/to-file"_s << 10000 << cap << Status::BadRedirect << QString();
         QTest::newRow("redirect to ftp") << u"/to-ftp"_s << 10000 << cap << Status::BadRedirect << QString();
-        QTest::newRow("hangs up without an answer") << u"/garbage"_s << 10000 << cap << Status::TransferError << QString();
+        QTest::newRow("not an HTTP answer") << u"/garbage"_s << 10000 << cap << Status::TransferError << QString();
+        QTest::newRow("headers without end") << u"/flood"_s << 10000 << cap << Status::TransferError << QString();
         QTest::newRow("server says nothing") << u"/stall"_s << 300 << cap << Status::Timeout << QString();
         QTest::newRow("server stops mid-body") << u"/slow"_s << 300 << cap << Status::Timeout << QString();
-        // Never silent for the time-out, so only the limit on the whole fetch ends it.
-        QTest::newRow("server drips") << u"/drip"_s << 300 << cap << Status::Timeout << QString();
         QTest::newRow("50 MB announced") << u"/huge"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("50 MB unannounced") << u"/huge-unannounced"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("closed mid-body") << u"/cut"_s << 10000 << cap << Status::Cut << QString();
@@ -383,6 +482,18 @@ private Q_SLOTS:
         QTest::newRow("damaged packing") << u"/bad-packing"_s << 10000 << cap << Status::BadPacking << QString();
         QTest::newRow("utf-8 named, bytes are not") << u"/bad-utf8"_s << 10000 << cap << Status::BadEncoding << QString();
         QTest::newRow("unknown character set") << u"/unknown-charset"_s << 10000 << cap << Status::BadEncoding << QString();
+        QTest::newRow("gzip in two members") << u"/gzip-members"_s << 10000 << cap << Status::Ok << u"part one, part two"_s;
+        QTest::newRow("raw deflate") << u"/raw-deflate"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("utf-16 with its mark") << u"/utf16-bom"_s << 10000 << cap << Status::Ok << u"<html>Hej åäö</html>"_s;
+        QTest::newRow("NUL bytes") << u"/nul"_s << 10000 << cap << Status::NotText << QString();
+        QTest::newRow("a picture") << u"/png"_s << 10000 << cap << Status::NotText << QString();
+        QTest::newRow("chunked") << u"/chunked"_s << 10000 << cap << Status::Ok << u"<html></html>"_s;
+        QTest::newRow("chunk of 2^63") << u"/chunk-8000000000000000"_s << 10000 << cap << Status::BadTransfer << QString();
+        QTest::newRow("chunk of 2^64-1") << u"/chunk-ffffffffffffffff"_s << 10000 << cap << Status::BadTransfer << QString();
+        QTest::newRow("chunk longer than what came") << u"/chunk-7fffffffffffffff"_s << 10000 << cap << Status::Cut
+                                                      << QString();
+        QTest::newRow("chunk size not a number") << u"/chunk-zz"_s << 10000 << cap << Status::BadTransfer << QString();
+        QTest::newRow("two lengths") << u"/two-lengths"_s << 10000 << cap << Status::BadTransfer << QString();
         QTest::newRow("just over a small cap") << u"/page"_s << 10000 << qint64(10) << Status::TooLarge << QString();
     }
     void outcomes()
@@ -405,8 +516,6 @@ private Q_SLOTS:
             QCOMPARE(r.finalUrl.path(), u"/page"_s);
         if (path == "/to-file"_L1)
             QCOMPARE(r.refusedAddress, u"file:///etc/passwd"_s);
-        if (path == "/drip"_L1)
-            QVERIFY(r.received > 0);   // it was not silent
         if (status == Status::TooLarge)
             QVERIFY2(r.received <= maxBytes + 1, qPrintable(QString::number(r.received)));
     }
@@ -457,6 +566,86 @@ private Q_SLOTS:
         // The window had its turn many times while the page grew.
         const QSet<qint64> sizes(seen.cbegin(), seen.cend());
         QVERIFY2(sizes.size() >= 8, qPrintable(u"%1 turns"_s.arg(sizes.size())));
+    }
+
+    // Never silent for the time-out, so only the limit on the whole fetch
+    // ends it. The time-out is forty times the drip's pace, so only a
+    // machine that stops for seconds could tell the two apart wrongly.
+    void dripEndsAtTheWholeLimit()
+    {
+        LocalServer server;
+        HttpFetcher f;
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+        f.start(QUrl(server.url(u"/drip"_s)), 2000, HttpFetch::MaxBytes, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QCOMPARE(result->status, Status::TooSlow);
+        QVERIFY(result->received > 0);   // it was not silent
+    }
+
+    // A server that sends header lines without end neither holds the window
+    // nor the next fetch: cancelled, its connection is closed at once, and
+    // a page from the same server comes next.
+    void floodDoesNotBlockTheNextFetch()
+    {
+        LocalServer server;
+        HttpFetcher f;
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+        // Cancelled as the first lines come, before the fetch gives up on them itself.
+        const QMetaObject::Connection user = connect(&f, &HttpFetcher::stateChanged, this, [&](int state) {
+            if (state == 7 && f.isRunning())
+                f.cancel();
+        });
+        f.start(QUrl(server.url(u"/flood"_s)), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 30000);
+        disconnect(user);
+        QCOMPARE(result->status, Status::Cancelled);
+        // The server sees the connection go as soon as it looks.
+        QTRY_COMPARE_WITH_TIMEOUT(server.floods, 0, 30000);
+
+        result.reset();
+        f.start(QUrl(server.url(u"/page"_s)), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 30000);
+        QCOMPARE(result->status, Status::Ok);
+        QCOMPARE(result->text, u"<html><body>Hej åäö €</body></html>"_s);
+    }
+
+    // https with a certificate the fetcher is told to trust, as a server of
+    // one's own; a redirect from there to http is refused.
+    void secureServer_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("page") << true << u"/page"_s << Status::Ok;
+        QTest::newRow("redirect to https") << true << u"/redirect"_s << Status::Ok;
+        QTest::newRow("redirect to http") << true << u"/to-http"_s << Status::BadRedirect;
+        QTest::newRow("certificate not trusted") << false << u"/page"_s << Status::SslError;
+    }
+    void secureServer()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(QString, path);
+        QFETCH(Status, status);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("No TLS library on this machine");
+        LocalServer plain;
+        LocalServer server(true, plain.url(u"/page"_s));
+        HttpFetcher f;
+        if (trusted)
+            f.setExtraTrust({QSslCertificate(TestCertificate::certificatePem())});
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+        f.start(QUrl(server.url(path)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QCOMPARE(result->status, status);
+        if (status == Status::Ok)
+            QCOMPARE(result->text, u"<html><body>Hej åäö €</body></html>"_s);
+        if (status == Status::BadRedirect) {
+            QCOMPARE(result->refusedAddress, plain.url(u"/page"_s));
+            QCOMPARE(plain.requests, 0);
+        }
     }
 
     void nobodyListening()
@@ -599,8 +788,13 @@ private Q_SLOTS:
                                        << u"Servern hänvisar vidare till en ny adress gång på gång"_s;
         QTest::newRow("redirect to a local file") << u"/to-file"_s << u"5"_s << u"Dokumentet kunde inte hämtas"_s
                                                   << u"Servern hänvisar vidare till adressen file:///etc/passwd, som inte följs"_s;
-        QTest::newRow("hangs up without an answer") << u"/garbage"_s << u"5"_s << u"Dokumentet kunde inte hämtas"_s
-                                       << u"Hämtningen misslyckades: Connection closed."_s;
+        QTest::newRow("not an HTTP answer") << u"/garbage"_s << u"5"_s << u"Dokumentet kunde inte hämtas"_s
+                                            << u"Hämtningen misslyckades: servern svarade inte som en web-server."_s;
+        QTest::newRow("hangs up without an answer") << u"/hangup"_s << u"5"_s << u"Dokumentet kunde inte hämtas"_s
+                                                    << u"servern stängde förbindelsen utan att svara."_s;
+        QTest::newRow("picture") << u"/png"_s << u"30"_s << u"Inget textdokument"_s << u"utan innehåll av typen image/png"_s;
+        QTest::newRow("chunk of 2^63") << u"/chunk-8000000000000000"_s << u"30"_s << u"Överföringen avbröts"_s
+                                       << u"längder på dokumentet eller dess delar som inte stämmer"_s;
     }
     void failuresAreTold()
     {
@@ -629,6 +823,81 @@ private Q_SLOTS:
         QCOMPARE(content(TcpBox::resultPath()), earlier);
     }
 
+    // "Infoga i editor" acts only on the page of the last fetch, when that
+    // fetch brought one; after any other ending it is off.
+    void insertOnlyAfterTheLastFetch_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");   // of the message; empty: none
+        QTest::newRow("empty answer") << u"/empty"_s << QString();
+        QTest::newRow("a picture") << u"/png"_s << u"utan innehåll av typen image/png"_s;
+        QTest::newRow("NUL bytes") << u"/nul"_s << u"Servern skickade inte ett textdokument"_s;
+        QTest::newRow("chunk of ffff...") << u"/chunk-ffffffffffffffff"_s << u"som inte stämmer"_s;
+        QTest::newRow("not found") << u"/missing"_s << u"felkod 404"_s;
+    }
+    void insertOnlyAfterTheLastFetch()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        QVERIFY(fetchInWindow(box, server.url(u"/page"_s)));
+        QVERIFY(box->SSCommand3->isEnabled());
+        const QByteArray first = content(TcpBox::resultPath());
+        if (!text.isEmpty())
+            env.prompts->expect(text, Answer::OK);
+        QVERIFY(fetchInWindow(box, server.url(path)));
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(!box->SSCommand3->isEnabled());
+        QCOMPARE(content(TcpBox::resultPath()), first);
+    }
+
+    // A page of 15 MB in one line is shown only in its beginning: the
+    // window keeps answering and memory stays far from what laying out the
+    // whole line takes (three quarters of a gigabyte). The whole page is stored.
+    void longOneLinePage()
+    {
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        const bool exactPeak = resetPeakMemory();
+        const qint64 before = currentMemory();
+        QVERIFY(fetchInWindow(box, server.url(u"/one-line"_s)));
+        QVERIFY(env.prompts->shown.isEmpty());
+        QCOMPARE(QFileInfo(TcpBox::resultPath()).size(), 15 * 1024 * 1024 + 26 + 2);
+        QVERIFY(box->SSCommand3->isEnabled());
+        QCOMPARE(box->Text1->toPlainText().size(), TcpBox::ShownChars);
+        QVERIFY(box->PartShown->isVisible());
+        QVERIFY(box->PartShown->text().contains(u"Infoga i editor"_s));
+
+        // The window answers: a key, the end of the text, and a timer that
+        // must fire after them. Bounds far above a quiet machine's figures
+        // and far below the half minute the whole line took.
+        QElapsedTimer answer;
+        answer.start();
+        box->Text1->setFocus();
+        QTest::keyClick(box->Text1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(box->Text1, Qt::Key_Home);
+        bool fired = false;
+        QTimer::singleShot(0, this, [&] { fired = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(fired, 60000);
+        QVERIFY2(answer.elapsed() < 8000, qPrintable(u"%1 ms"_s.arg(answer.elapsed())));
+
+        qint64 highest = currentMemory();
+        if (exactPeak)
+            highest = qMax(highest, peakMemory());
+        const qint64 grew = highest - before;
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer keeps freed memory aside and pads every block.
+        Q_UNUSED(grew);
+#else
+        QVERIFY2(grew < 300 * 1024 * 1024, qPrintable(u"grew %1 MB"_s.arg(grew / (1024 * 1024))));
+#endif
+    }
+
     void emptyAnswerChangesNothing()
     {
         TestEnv env;
@@ -648,6 +917,9 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << u"Ange sökvägen till server, t ex "_s;
         QTest::newRow("ftp") << u"ftp://127.0.0.1/"_s << u"http:// eller https://"_s;
         QTest::newRow("local file") << u"file:///etc/passwd"_s << u"http:// eller https://"_s;
+        QTest::newRow("port out of range") << u"http://127.0.0.1:99999/"_s
+                                           << u"Portnumret i adressen måste vara ett tal mellan 1 och 65535"_s;
+        QTest::newRow("no server") << u"http:///index.htm"_s << u"Adressen saknar namn på server"_s;
     }
     void addressIsChecked()
     {
@@ -675,7 +947,7 @@ private Q_SLOTS:
         QVERIFY(box->Avbryt->isEnabled());
         QVERIFY(!box->cmdUtfor->isEnabled());
         box->Avbryt->click();
-        QTRY_COMPARE(ended.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         QVERIFY(env.prompts->shown.isEmpty());
         QCOMPARE(box->Logg->text(), u"Hämtningen avbröts..."_s);
         QVERIFY(box->cmdUtfor->isEnabled());
@@ -690,9 +962,9 @@ private Q_SLOTS:
         box->show();
         box->txtHost->setEditText(server.url(u"/stall"_s));
         box->cmdUtfor->click();
-        QTRY_COMPARE(server.requests, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests, 1, 30000);
         box->SSCommand1->click();
-        QTRY_VERIFY(box.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 30000);
         QVERIFY(!TcpBox::isLoaded());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(env.prompts->shown.isEmpty());
@@ -794,7 +1066,7 @@ private Q_SLOTS:
         QTreeWidgetItem *root = sidePanel()->linkPage->Tree->topLevelItem(0);
         QVERIFY(root && root->childCount() == 1);
         QCOMPARE(root->child(0)->text(0), u"nerladdat via http.htm"_s);
-        QTRY_VERIFY(box.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 30000);
     }
 
     void openTheFetchedPageTwice()
@@ -805,7 +1077,7 @@ private Q_SLOTS:
         QVERIFY(fetchInWindow(box, server.url(u"/page"_s)));
         fx.env.prompts->expect(u"är temporär fil"_s, Answer::OK, u"Viktigt"_s);
         box->SSCommand3->click();
-        QTRY_VERIFY(!TcpBox::isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!TcpBox::isLoaded(), 30000);
         // Still open from the first time: the user is told and the window stays.
         box = TcpBox::instance();
         QVERIFY(fetchInWindow(box, server.url(u"/latin"_s)));

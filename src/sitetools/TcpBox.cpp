@@ -22,7 +22,6 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
-#include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"

@@ -6,12 +6,14 @@
 // Prints the open-and-colour time of generated documents of 1 MB and 10 MB,
 // the time of one keystroke (its handling and the repaint it causes) with the
 // caret at 0.1 %, 50 % and 99.9 % of the 10 MB document, and the time of
-// typing "<!--" near its top. Each figure is given as wall-clock time and as
+// typing "<!--" near its top. A key and a paste ("Klistra in") made at once
+// after opening, while the idle colouring goes on, are timed too. Each figure is given as wall-clock time and as
 // the thread's own CPU time, which other programs on the machine do not
 // disturb. With BENCH_ROUNDS set in the environment every pause of the idle
 // colouring longer than 10 ms is printed with its number.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -107,7 +109,22 @@ Stats stats(QList<qint64> ns)
     return s;
 }
 
-// One typed character as the platform delivers it, with the repaint it causes.
+// One key as the platform delivers it, with the repaint it causes.
+Times pressKey(RichEdit *ed, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QElapsedTimer t;
+    const qint64 cpu0 = cpuNow();
+    t.start();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(ed, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(ed, &release);
+    // The repaint of what the keystroke changed, as the event loop does it.
+    QCoreApplication::processEvents();
+    return Times{t.nsecsElapsed(), cpuNow() - cpu0};
+}
+
+// One typed character.
 Times typeKey(RichEdit *ed, QChar c)
 {
     int key = Qt::Key_unknown;
@@ -120,16 +137,7 @@ Times typeKey(RichEdit *ed, QChar c)
     } else if (c.unicode() < 0x80) {
         key = c.unicode();
     }
-    QElapsedTimer t;
-    const qint64 cpu0 = cpuNow();
-    t.start();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(ed, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(ed, &release);
-    // The repaint of what the keystroke changed, as the event loop does it.
-    QCoreApplication::processEvents();
-    return Times{t.nsecsElapsed(), cpuNow() - cpu0};
+    return pressKey(ed, key, Qt::NoModifier, text);
 }
 
 void placeCaret(RichEdit *ed, double fraction)
@@ -244,6 +252,15 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         const Times t = typeKey(first->Text1, QLatin1Char('x'));
         std::printf("10 MB  ett tangenttryck genast efter öppnandet: %7.1f ms (cpu %7.1f ms)\n", ms(t.wall), ms(t.cpu));
+        // "Klistra in" (Ctrl+V) in the middle while the colouring goes on: the
+        // paste colours its own stretch, as a key does.
+        first->Text1->setSelStart(first->Text1->textLength() / 2);
+        QGuiApplication::clipboard()->setText(QStringLiteral(
+            "<p>Inklistrad <b>text</b> med en <a href=\"sida.htm\">länk</a> och en <img src=\"b.gif\"></p>\n"));
+        const bool coloring = first->Text1->isColoring();
+        const Times p = pressKey(first->Text1, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        std::printf("10 MB  \"Klistra in\" mitt i dokumentet %s: %7.1f ms (cpu %7.1f ms)\n",
+                    coloring ? "medan det färgkodas" : "(färgkodningen var redan klar)", ms(p.wall), ms(p.cpu));
         // Its colouring would go on beside the next document's.
         CloseDocumentWindow(first, UnsavedChanges::Discard);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

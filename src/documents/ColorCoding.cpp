@@ -101,11 +101,13 @@ void colorTagsIn(QTextCursor &c, QStringView text, int offset)
 int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
 {
     const QString t = editorText(text);
-    // Before the edit block opens: what still waits is coloured outside the undo history.
-    editor->finishColoring();
     const bool wasHidden = editor->hideSelection();
     editor->setHideSelection(true);
-    // One step for undo, and one layout update for the whole insertion.
+    // One step for undo, and one layout update for the whole insertion. It
+    // does not wait for a big document's colouring: the step colours the
+    // stretch around the caret first, the selection the text replaces
+    // included, so that comes back coloured on undo; the colours still
+    // waiting further off follow the text.
     std::optional<RichEdit::EditStep> step(std::in_place, editor);
     QTextCursor c(editor->document());
     if (setTextColor) {

@@ -54,10 +54,12 @@ private:
     }
 };
 
-// Characters that look the same whether the font's shaping rules are applied
-// or not: Latin, Greek, Cyrillic and Armenian with their accents (combining
-// ones too), the Latin additions, punctuation, symbols and arrows, the Latin
-// ligature letters and the picture marker. Scripts that join or reorder
+// Characters drawn with the same glyphs whether the font's shaping rules are
+// applied or not: Latin, Greek, Cyrillic and Armenian with their accents
+// (combining ones too, drawn as letter and accent), the Latin additions,
+// punctuation, symbols and arrows, the Latin ligature letters and the picture
+// marker. What unshaped text goes without is the font's kerning of letter
+// pairs ("AV", "To" stand a little wider apart). Scripts that join or reorder
 // (Arabic, the Indic scripts, ...), joiners and everything outside the BMP
 // (emoji sequences) need shaping.
 bool looksTheSameUnshaped(QChar c)
@@ -185,9 +187,9 @@ RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
     // Shaping a line costs most of a keystroke's relayout (a line is laid
     // out whole on each key: 200,000 characters take three times as long
-    // shaped). Latin, Greek and Cyrillic text, accents and punctuation look
-    // the same without it, so it is off until the text holds a character
-    // that needs it.
+    // shaped). Latin, Greek and Cyrillic text, accents and punctuation are
+    // drawn with the same glyphs without it, only not kerned, so it is off
+    // until the text holds a character that needs it.
     QFont f(QStringLiteral("Arial"), 10);
     f.setStyleStrategy(QFont::PreferNoShaping);
     setFont(f);
@@ -264,23 +266,26 @@ const QString &RichEdit::cachedText() const
 
 void RichEdit::onContentsChange(int from, int removed, int added)
 {
-    if (removed != added || !m_formatOnly)
-        m_textValid = false;
-    // Every edit finishes the colouring first; should one come another way,
-    // the waiting runs still follow the text.
-    if (!m_formatOnly && !m_waiting.isEmpty())
+    // Colour changes (the colouring of a whole document among them) are told
+    // as a change of the characters they cover, with none added or taken
+    // away; anything else moved the text.
+    if (m_formatOnly && removed == added)
+        return;
+    m_textValid = false;
+    // The colour runs still waiting follow every change of the characters,
+    // whichever way it came (a key, a paste, a drop, a picture, undo): the
+    // edits colour the lines around their place first, so nothing they
+    // touch is still waiting, and everything after moves with the text.
+    if (!m_waiting.isEmpty())
         m_waiting.textChanged(from, removed, added);
-    if (!m_formatOnly && (removed || added)) {
+    if ((removed || added) && !m_pictureOnly) {
         ++m_textEdits;
         m_lastEditFrom = from;
         Q_EMIT change();
     }
-    // Colour changes (the colouring of a whole document among them) bring no
-    // new characters.
-    if (!m_formatOnly && added > 0 && (font().styleStrategy() & QFont::PreferNoShaping))
+    if (added > 0 && (font().styleStrategy() & QFont::PreferNoShaping))
         shapeIfNeeded(this, from, added);
-    if (!m_formatOnly && added > 0 && wordWrapMode() != QTextOption::WrapAnywhere
-        && hasLongUnbrokenRun(document(), from, added))
+    if (added > 0 && wordWrapMode() != QTextOption::WrapAnywhere && hasLongUnbrokenRun(document(), from, added))
         // Told before the new text is laid out, so it is laid out once, this way.
         setWordWrapMode(QTextOption::WrapAnywhere);
 }
@@ -780,11 +785,23 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
     const bool modified = d->isModified();
     ++m_formatOnly;
     const int n = textLength();
+    // Tag colours are no step of the user's, and the user may have typed
+    // since the text came: the history stays as it is. Without the pause
+    // Qt's own switch leaves them out, and empties the history; the edits
+    // then finish the colouring before they begin (see colorAround), so
+    // there is none yet.
+    const bool paused = UndoPause::usable();
+    const bool recording = d->isUndoRedoEnabled();
+    if (!paused && recording) {
+        d->setUndoRedoEnabled(false);
+        if (JoinedSteps *j = JoinedSteps::of(d, false))
+            j->pairs.clear();
+    }
     QTextCursor c(d);
     c.beginEditBlock();
-    // Tag colours are no step of the user's, and the user may have typed
-    // since the text came: the history stays as it is.
-    std::optional<UndoPause> unrecorded(std::in_place, d);
+    std::optional<UndoPause> unrecorded;
+    if (paused)
+        unrecorded.emplace(d);
     // The runs colour text just put in, all of it in one format, and every
     // change of it finishes the colouring first: so each run gets that
     // format in its colour, made once per colour and set whole. Merging it
@@ -818,6 +835,8 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
     }
     unrecorded.reset();
     c.endEditBlock();
+    if (!paused && recording)
+        d->setUndoRedoEnabled(true);
     d->setModified(modified);
     --m_formatOnly;
 }
@@ -857,6 +876,12 @@ void RichEdit::colorAround(int from, int to)
 {
     if (m_waiting.isEmpty())
         return;
+    // Without the undo pause, colouring after an edit would empty the
+    // history the edit began: everything is coloured before it instead.
+    if (!UndoPause::usable()) {
+        finishColoring();
+        return;
+    }
     // The line before and the line after too: a key deletes across a line
     // break, and a word at a time. A long line is coloured only this far
     // around the place.
@@ -1009,11 +1034,16 @@ void RichEdit::insertPicture(const QImage &image)
     QTextImageFormat f;
     f.setName(name);
     QTextCursor c = cur();
-    ++m_formatOnly;   // a picture is never saved, so the text did not change
+    // A picture is never saved, so putting one in changes no text; one put
+    // in place of a selection takes that text away, which does.
+    const bool onlyAPicture = !c.hasSelection();
+    if (onlyAPicture)
+        ++m_pictureOnly;
     c.insertImage(f);
     m_textValid = false;
     setCur(c);
-    --m_formatOnly;
+    if (onlyAPicture)
+        --m_pictureOnly;
 }
 
 int RichEdit::pictureCount() const
@@ -1138,7 +1168,14 @@ void RichEdit::inputMethodEvent(QInputMethodEvent *event)
 
 void RichEdit::dropEvent(QDropEvent *event)
 {
-    finishColoring();
+    // A drop is one change from the text dragged away (a selection moved
+    // within the editor) to the place it goes: whatever waits in between is
+    // coloured first, and what is dragged away comes back coloured on undo.
+    if (isColoring()) {
+        const QTextCursor sel = textCursor();
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        colorAround(qMin(sel.selectionStart(), at), qMax(sel.selectionEnd(), at));
+    }
     QPlainTextEdit::dropEvent(event);
 }
 

@@ -129,15 +129,18 @@ public:
     // at a time while the program is idle, edits or no edits: the runs follow
     // the text. An edit, a colour question or a colour change first colours
     // the lines around the place it concerns, never more, so no key waits.
+    // (Where the undo pause is not usable, see UndoPause, the first of them
+    // colours everything instead, and the history starts after it.)
     void applyColorRuns(const QList<ColorRun> &runs);
     // Colours at once whatever still waits (for work on the whole text).
     void finishColoring();
     // Colours at once what still waits in [from, to) and in the lines around
-    // it, for a reader of the formats there.
+    // it, for a reader of the formats there or before an edit there.
     void colorAround(int from, int to);
     bool isColoring() const { return !m_waiting.isEmpty(); }
 
-    // Inserts a picture at the caret. It is shown, never saved.
+    // Inserts a picture at the caret. It is shown, never saved, so it is no
+    // change of the text (unless it replaces a selection).
     void insertPicture(const QImage &image);
     int pictureCount() const;
 
@@ -203,7 +206,10 @@ private:
     int m_editSteps = 0;
     void stepEnded();
     QTextCursor m_hiddenCursor;
+    // Changes of formats only, and a picture put in: neither is a change of
+    // the text (the picture still moves what follows it).
     int m_formatOnly = 0;
+    int m_pictureOnly = 0;
     mutable QString m_text;
     mutable bool m_textValid = false;
     int m_pictureSerial = 0;

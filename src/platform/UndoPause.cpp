@@ -1,6 +1,8 @@
 #include "UndoPause.h"
 
 #include <QTextDocument>
+#include <QtGlobal>
+#include <cstring>
 #include <private/qtextdocument_p.h>
 
 namespace {
@@ -27,14 +29,45 @@ bool &recording(QTextDocument *doc)
     return QTextDocumentPrivate::get(doc)->*member(RecordsUndo{});
 }
 
+std::optional<bool> &decided()
+{
+    static std::optional<bool> usable;
+    return usable;
+}
+
 } // namespace
 
-UndoPause::UndoPause(QTextDocument *doc) : m_doc(doc), m_wasRecording(recording(doc))
+bool UndoPause::sameQt(const char *running, const char *built)
 {
+    // A renamed member fails the build, a moved one would not: only the very
+    // release the private header came from is trusted.
+    return running && built && std::strcmp(running, built) == 0;
+}
+
+bool UndoPause::usable()
+{
+    std::optional<bool> &u = decided();
+    if (!u)
+        u = sameQt(qVersion(), QT_VERSION_STR);
+    return *u;
+}
+
+void UndoPause::setUsable(std::optional<bool> usable)
+{
+    decided() = usable;
+}
+
+UndoPause::UndoPause(QTextDocument *doc)
+{
+    if (!doc || !usable())
+        return;
+    m_doc = doc;
+    m_wasRecording = recording(doc);
     recording(doc) = false;
 }
 
 UndoPause::~UndoPause()
 {
-    recording(m_doc) = m_wasRecording;
+    if (m_doc)
+        recording(m_doc) = m_wasRecording;
 }

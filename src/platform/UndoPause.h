@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 
 class QTextDocument;
 
@@ -9,6 +10,12 @@ class QTextDocument;
 // changes, inside an edit block opened before the pause and closed after
 // it: text changed unrecorded would leave the recorded steps pointing at
 // the wrong places.
+//
+// The pause reaches into the private half of Qt's document, laid out as in
+// the Qt the program was built against. With another Qt library in use (a
+// point release installed under the built program may lay it out
+// differently) it is not usable: it then leaves the document alone, and the
+// caller uses Qt's own switch instead.
 class UndoPause {
 public:
     explicit UndoPause(QTextDocument *doc);
@@ -16,7 +23,17 @@ public:
     UndoPause(const UndoPause &) = delete;
     UndoPause &operator=(const UndoPause &) = delete;
 
+    // Whether the Qt library in use is the one the program was built
+    // against; looked at once, on first use.
+    static bool usable();
+    // Puts another answer in place (nothing: look at the versions again),
+    // so a test can run the editor the way it runs under another Qt.
+    static void setUsable(std::optional<bool> usable);
+    // The check usable() makes: the running Qt's version text against the
+    // one the program was built with.
+    static bool sameQt(const char *running, const char *built);
+
 private:
-    QTextDocument *m_doc;
-    bool m_wasRecording;
+    QTextDocument *m_doc = nullptr;   // null when not usable
+    bool m_wasRecording = false;
 };

@@ -8,6 +8,7 @@
 #include "documents/FindReplace.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
+#include "platform/UndoPause.h"
 #include "support/DocumentCase.h"
 
 namespace {
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void editWhileColouringDoesNotWaitForIt();
     void replaceAllWhileColouringLeavesNoTagUncoloured();
     void marksWhileColouringAreOneUndoStep();
+    void changesWhileColouringKeepEveryTagColour_data();
+    void changesWhileColouringKeepEveryTagColour();
     void insertColoursOnlyTheNewText();
     void insertPlainAboveLimit();
     void updateColorCoding();
@@ -113,6 +116,7 @@ void TstColorCoding::init()
 
 void TstColorCoding::cleanup()
 {
+    UndoPause::setUsable(std::nullopt);
     Colorpalett::unload();
     m_doc.closeDocuments();
 }
@@ -331,6 +335,140 @@ void TstColorCoding::marksWhileColouringAreOneUndoStep()
     QVERIFY(!ed->document()->isUndoAvailable());
     QCOMPARE(colourMask(ed).mid(last), bigLineMask(4999));
     QVERIFY(before != bigLineMask(4999));
+}
+
+namespace {
+
+QString bigTextMask()
+{
+    QString mask;
+    for (int i = 0; i < 5000; ++i)
+        mask += bigLineMask(i);
+    return mask;
+}
+
+// One change of a document still being coloured, made the way a row names:
+// where it is, how much it took away, and what came in its place with the
+// colours that must show there (empty: a picture, whose colour is none).
+struct Change {
+    int from = 0;
+    int removed = 0;
+    int added = 0;
+    QString mask;
+};
+
+Change makeChange(Form1 *f, const QString &how, const QString &text)
+{
+    RichEdit *ed = f->Text1;
+    const int line2500 = int(text.indexOf(QStringLiteral("<p>Rad 2500 ")));
+    const int line2500Length = int(bigLineMask(2500).size()) - 1;   // without its line break
+    QImage img(6, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    if (how == QLatin1String("picture")) {
+        ed->setSelStart(3);
+        ed->insertPicture(img);
+        return {3, 0, 1, QString()};
+    }
+    if (how == QLatin1String("pasted picture")) {
+        // The way in of the middle button and of the editor's own menu.
+        ed->setSelStart(3);
+        QGuiApplication::clipboard()->setImage(img);
+        ed->paste();
+        return {3, 0, 1, QString()};
+    }
+    if (how == QLatin1String("dropped text")) {
+        QTextCursor at(ed->document());
+        at.setPosition(int(text.indexOf(QStringLiteral("<p>Rad 3 "))));
+        auto *mime = new QMimeData;
+        mime->setText(QStringLiteral("x"));
+        const QPoint spot = ed->cursorRect(at).center();
+        QDragEnterEvent enter(spot, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ed->viewport(), &enter);
+        QDragMoveEvent move(spot, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ed->viewport(), &move);
+        QDropEvent drop(QPointF(spot), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ed->viewport(), &drop);
+        delete mime;
+        return {at.position(), 0, 1, QStringLiteral(".")};
+    }
+    if (how == QLatin1String("pasted text over waiting tags")) {
+        ed->select(line2500, line2500Length);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        ed->paste();
+        return {line2500, line2500Length, 1, QStringLiteral(".")};
+    }
+    if (how == QLatin1String("Klistra in over waiting tags")) {
+        ed->select(line2500, line2500Length);
+        QGuiApplication::clipboard()->setText(QStringLiteral("<b>ny</b>"));
+        QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+        return {line2500, line2500Length, 9, QStringLiteral(".T....TT.")};
+    }
+    if (how == QLatin1String("key")) {
+        ed->setSelStart(line2500 + 3);
+        typeText(ed, QStringLiteral("Ny "));
+        return {line2500 + 3, 0, 3, QStringLiteral("...")};
+    }
+    QTest::qFail("unknown change", __FILE__, __LINE__);
+    return {};
+}
+
+void compareMasks(RichEdit *ed, const Change &c, const QString &whole)
+{
+    const QString mask = colourMask(ed);
+    QCOMPARE(mask.size(), whole.size() - c.removed + c.added);
+    QCOMPARE(mask.left(c.from), whole.left(c.from));
+    QCOMPARE(mask.mid(c.from + c.added), whole.mid(c.from + c.removed));
+    if (!c.mask.isEmpty())
+        QCOMPARE(mask.mid(c.from, c.added), c.mask);
+}
+
+} // namespace
+
+// Every way a change comes in (a picture, a paste through the editor's own
+// way in, a drop, "Klistra in") moves the tag colours still waiting with the
+// text, and what it replaced comes back coloured on undo. None waits for the
+// colouring of the whole document.
+//
+// Under a Qt library other than the one the program was built against the
+// undo pause is left alone: a change then finishes the colouring before it
+// begins, and is still the one step to undo.
+void TstColorCoding::changesWhileColouringKeepEveryTagColour_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("paused");
+    for (const char *how : {"picture", "pasted picture", "dropped text", "pasted text over waiting tags",
+                            "Klistra in over waiting tags"})
+        QTest::newRow(how) << QString::fromUtf8(how) << true;
+    for (const char *how : {"key", "picture", "Klistra in over waiting tags"})
+        QTest::newRow(qPrintable(QStringLiteral("without the undo pause: ") + QLatin1String(how)))
+            << QString::fromUtf8(how) << false;
+}
+
+void TstColorCoding::changesWhileColouringKeepEveryTagColour()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, paused);
+    if (!paused)
+        UndoPause::setUsable(false);
+    const QString text = bigText();
+    const QString whole = bigTextMask();
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QString::number(text.size()));
+    Form1 *f = loadDoc(text);
+    RichEdit *ed = f->Text1;
+    QVERIFY(ed->isColoring());
+    const int line2500 = int(text.indexOf(QStringLiteral("<p>Rad 2500 ")));
+    QVERIFY(colourMask(ed).mid(line2500, bigLineMask(2500).size()) != bigLineMask(2500));   // still waiting
+    const Change c = makeChange(f, how, text);
+    QCOMPARE(ed->isColoring(), paused);
+    QTRY_VERIFY_WITH_TIMEOUT(!ed->isColoring(), 30000);
+    compareMasks(ed, c, whole);
+    // One step to undo, and the text and every colour are as they were.
+    ed->undo();
+    QVERIFY(!ed->document()->isUndoAvailable());
+    QCOMPARE(ed->text(), text);
+    QCOMPARE(colourMask(ed), whole);
+    ed->redo();
+    compareMasks(ed, c, whole);
 }
 
 void TstColorCoding::insertColoursOnlyTheNewText()

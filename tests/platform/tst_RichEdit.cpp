@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -525,6 +527,13 @@ void TestRichEdit::picturesAreShownButNeverSaved()
         for (int x = 0; x < shot.width() && !red; ++x)
             red = shot.pixelColor(x, y) == QColor(Qt::red);
     QVERIFY(red);
+    // A picture put in place of a selection takes that text away, which is
+    // a change of the text.
+    ed.select(4, 2);
+    ed.insertPicture(img);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(ed.toRawText(), QStringLiteral("ab\n!"));
+    QCOMPARE(ed.pictureCount(), 2);
     // Re-inserting the text (recolouring) loses the picture.
     ed.setText(ed.text());
     QCOMPARE(ed.pictureCount(), 0);
@@ -778,10 +787,31 @@ bool shapes(const RichEdit &ed)
            && !(ed.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping);
 }
 
-QImage shot(RichEdit &ed)
+// What a line draws for the character at pos of its block: the font and
+// glyph number of each glyph.
+QString glyphsOf(const QTextLine &line, int pos)
 {
-    ed.viewport()->repaint();
-    return ed.viewport()->grab().toImage();
+    QStringList out;
+    for (const QGlyphRun &run : line.glyphRuns(pos, 1)) {
+        for (const quint32 g : run.glyphIndexes())
+            out << run.rawFont().familyName() + QLatin1Char('/') + QString::number(g);
+    }
+    return out.join(u' ');
+}
+
+int missingGlyphs(const QTextLayout *layout)
+{
+    int n = 0;
+    for (const QGlyphRun &run : layout->glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        n += int(std::count(glyphs.cbegin(), glyphs.cend(), 0u));
+    }
+    return n;
+}
+
+bool inCombiningSequence(const QString &text, int i)
+{
+    return text.at(i).isMark() || (i + 1 < text.size() && text.at(i + 1).isMark());
 }
 
 } // namespace
@@ -808,12 +838,17 @@ void TestRichEdit::textLooksTheSameUnshaped_data()
 
 void TestRichEdit::textLooksTheSameUnshaped()
 {
-    // The editor leaves shaping off while the text looks the same without
-    // it; drawn beside an editor with shaping on, not a pixel differs.
+    // The editor leaves shaping off while the text needs none. Laid out
+    // beside an editor with shaping on, whatever the fonts and their hinting:
+    // every character is drawn with the same glyph of the same font (a letter
+    // with combining accents may be one composed glyph shaped, and is letter
+    // and accents unshaped), no character becomes a missing-glyph box, the
+    // lines break at the same places, and each line is as wide give or take
+    // the font's kerning of letter pairs, which unshaped text goes without.
     QFETCH(QString, text);
     RichEdit unshaped, shaped;
     for (RichEdit *ed : {&unshaped, &shaped}) {
-        ed->resize(900, 200);
+        ed->resize(1400, 300);
         ed->show();
         QVERIFY(QTest::qWaitForWindowExposed(ed));
     }
@@ -826,8 +861,34 @@ void TestRichEdit::textLooksTheSameUnshaped()
     for (RichEdit *ed : {&unshaped, &shaped}) {
         ed->setSelStart(0);
         ed->verticalScrollBar()->setValue(0);
+        ed->viewport()->repaint();
     }
-    QCOMPARE(shot(unshaped), shot(shaped));
+    QCOMPARE(unshaped.document()->blockCount(), shaped.document()->blockCount());
+    QTextBlock s = shaped.document()->begin();
+    for (QTextBlock u = unshaped.document()->begin(); u.isValid(); u = u.next(), s = s.next()) {
+        const QTextLayout *ul = u.layout();
+        const QTextLayout *sl = s.layout();
+        QVERIFY(ul && sl);
+        QVERIFY(ul->lineCount() > 0);
+        QCOMPARE(ul->lineCount(), sl->lineCount());
+        QVERIFY(missingGlyphs(ul) <= missingGlyphs(sl));
+        const QString t = u.text();
+        for (int n = 0; n < ul->lineCount(); ++n) {
+            const QTextLine a = ul->lineAt(n);
+            const QTextLine b = sl->lineAt(n);
+            QCOMPARE(a.textStart(), b.textStart());
+            QCOMPARE(a.textLength(), b.textLength());
+            for (int i = a.textStart(); i < a.textStart() + a.textLength(); ++i) {
+                if (inCombiningSequence(t, i))
+                    continue;
+                const QString at =
+                    QStringLiteral("U+%1 at %2: ").arg(t.at(i).unicode(), 4, 16, QLatin1Char('0')).arg(i);
+                QCOMPARE(at + glyphsOf(a, i), at + glyphsOf(b, i));
+            }
+            const qreal wa = a.naturalTextWidth(), wb = b.naturalTextWidth();
+            QVERIFY2(qAbs(wa - wb) <= 0.04 * wb + 2, qPrintable(QStringLiteral("%1 against %2").arg(wa).arg(wb)));
+        }
+    }
 }
 
 void TestRichEdit::textThatNeedsShapingTurnsItOn_data()

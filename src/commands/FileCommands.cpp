@@ -26,6 +26,9 @@
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 namespace {
 
 
@@ -47,7 +50,10 @@ void DoSparaDok()
     Form1 *doc = ActiveDocument();
     if (!doc || !doc->Text1)
         return;
-    const int caret = doc->Text1->selStart();
+    // The stamps rewritten at a save may grow or shrink the text before the
+    // caret; a cursor of the document's own follows them, a number would not.
+    QTextCursor caret(doc->Text1->document());
+    caret.setPosition(doc->Text1->selStart());
     // A name typed in the dialog may be another file that exists: that is
     // asked about. The document's own file is saved without a question.
     if (isUntitled(doc)) {
@@ -60,7 +66,7 @@ void DoSparaDok()
     }
     // The save may have closed nothing but the caret must come back either way.
     if (Form1 *after = ActiveDocument(); after == doc && doc->Text1) {
-        doc->Text1->setSelStart(caret);
+        doc->Text1->setSelStart(caret.position());
         doc->Text1->setFocus();
     }
 }

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -59,6 +60,21 @@ private Q_SLOTS:
         QVERIFY(f->Caption().startsWith(QStringLiteral("Dokument:")));
         QCOMPARE(f->Text1->selStart(), 3);
         QVERIFY(recentFiles().isEmpty());
+    }
+
+    // A new page's time stamp is written anew at its first save, longer than
+    // before; the caret stays in front of the character it stood before.
+    void saveKeepsTheCaretWhereAStampGrew()
+    {
+        MainWindowWithEnv fx;
+        Form1 *f = NewDocument();
+        MainWindowFixture::type(f, QStringLiteral("<!Tid: 1 Datum: 2>\nHej <b>hej</b> \n</BODY>"));
+        f->Text1->setSelStart(int(f->Text1->text().indexOf(QStringLiteral("\n</BODY>"))));
+        fx.env.dialogs->saveResults << fx.env.file(QStringLiteral("sida.htm"));
+        run(QStringLiteral("Spara"));
+        QVERIFY(!f->Caption().startsWith(QStringLiteral("Dokument:")));
+        QVERIFY(f->Text1->text().contains(QStringLiteral(" Datum: 20")));
+        QCOMPARE(f->Text1->selStart(), int(f->Text1->text().indexOf(QStringLiteral("\n</BODY>"))));
     }
 
     void saveTitledWritesWithoutQuestion()

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void caretAndSelectionStay();
     void rewriteIsOneCommentColouredUndoStep();
     void upToDateDocumentIsNotTouched();
+    void caretKeepsItsPlaceInTheText();
     void withoutDocumentNothingHappens();
 
 private:
@@ -211,6 +212,19 @@ void TstStamps::upToDateDocumentIsNotTouched()
     QCOMPARE(ed->document()->availableUndoSteps(), steps);
     QCOMPARE(ed->selStart(), 3);
     QCOMPARE(ed->selLength(), 4);
+}
+
+// A stamp that grows or shrinks moves the text after it; the caret stays
+// in front of the same character.
+void TstStamps::caretKeepsItsPlaceInTheText()
+{
+    RichEdit *ed = m_form->Text1;
+    ed->setText(QStringLiteral("<!Tid: 1 Datum: 2>\nHej <b>hej</b> \n</BODY>"));
+    const int before = int(ed->text().indexOf(QStringLiteral("\n</BODY>")));
+    ed->setSelStart(before);
+    UpdateCreatedStamp(m_form);
+    QCOMPARE(ed->selStart(), int(ed->text().indexOf(QStringLiteral("\n</BODY>"))));
+    QCOMPARE(ed->selLength(), 0);
 }
 
 void TstStamps::withoutDocumentNothingHappens()

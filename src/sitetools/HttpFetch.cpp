@@ -71,6 +71,16 @@ CheckedAddress checkAddress(const QString &typed)
 
 namespace {
 
+// The codings a field lists, lower case, without empty ones.
+QList<QByteArray> codingNames(const QByteArray &field)
+{
+    QList<QByteArray> names;
+    for (const QByteArray &c : field.split(','))
+        if (const QByteArray name = c.trimmed().toLower(); !name.isEmpty())
+            names << name;
+    return names;
+}
+
 QString charsetOf(const QByteArray &contentType)
 {
     const QList<QByteArray> params = contentType.split(';');
@@ -156,7 +166,11 @@ Decoded decodeBody(const QByteArray &body, const QByteArray &contentType)
     }
     if (dec.isValid()) {
         QString text = dec.decode(bytes);
-        if (dec.hasError())
+        // Qt's UTF-16 and UTF-32 decoders turn a last unit cut short, or a
+        // lone surrogate, into a replacement character without an error.
+        const QByteArray name = QByteArray(dec.name()).toUpper();
+        const qsizetype unit = name.startsWith("UTF-32") ? 4 : name.startsWith("UTF-16") ? 2 : 1;
+        if (dec.hasError() || bytes.size() % unit != 0 || !text.isValidUtf16())
             return d;
         d.text = std::move(text);
         // Whatever else it came in, it is kept as UTF-8, which holds every character.
@@ -205,12 +219,8 @@ public:
     static std::unique_ptr<Unpacker> forEncoding(const QByteArray &contentEncoding, bool *known)
     {
         *known = true;
-        QList<QByteArray> codings;
-        for (const QByteArray &c : contentEncoding.split(',')) {
-            const QByteArray name = c.trimmed().toLower();
-            if (!name.isEmpty() && name != "identity")
-                codings << name;
-        }
+        QList<QByteArray> codings = codingNames(contentEncoding);
+        codings.removeAll("identity");
         if (codings.isEmpty())
             return nullptr;
         // Only what we ask for: one layer of gzip or deflate.
@@ -241,13 +251,14 @@ public:
         m_in.append(packed);
     }
     // Work it can do now: input not yet unpacked, or output still held back
-    // from the last piece. Between gzip members it needs two bytes to go on.
+    // from the last piece. Before a stream or between gzip members it needs
+    // the two bytes of a header to go on, however the bytes were sent.
     bool hasInput() const
     {
         if (m_state != Result::Working)
             return false;
         const qsizetype left = m_in.size() - m_used;
-        return m_between ? left >= 2 : (left > 0 || m_held);
+        return (!m_started || m_between) ? left >= 2 : (left > 0 || m_held);
     }
     // The stream ended where it should: at the end of a member, whatever
     // follows it.
@@ -686,12 +697,17 @@ bool HttpFetcher::unpackSome(qint64 budget, qint64 &work)
 bool HttpFetcher::parseHead(bool &progressed)
 {
     const QByteArrayView rest = QByteArrayView(m_in).sliced(m_inPos);
-    qsizetype end = rest.indexOf("\r\n\r\n");
-    qsizetype after = end + 4;
-    const qsizetype lf = rest.indexOf("\n\n");
-    if (lf >= 0 && (end < 0 || lf < end)) {
-        end = lf;
-        after = lf + 2;
+    // The head ends at an empty line, whether lines end in CR LF or in LF
+    // alone. Searched only up to there: a run of short interim answers
+    // would otherwise have all that waits searched once for each of them.
+    qsizetype end = -1;
+    qsizetype after = -1;
+    for (qsizetype lf = rest.indexOf('\n'); lf >= 0 && end < 0; lf = rest.indexOf('\n', lf + 1)) {
+        const QByteArrayView next = rest.sliced(lf + 1);
+        if (next.startsWith('\n') || next.startsWith("\r\n")) {
+            end = lf;
+            after = lf + (next.startsWith('\n') ? 2 : 3);
+        }
     }
     if (end < 0) {
         if (rest.size() > MaxHeadBytes) {
@@ -712,7 +728,7 @@ bool HttpFetcher::parseHead(bool &progressed)
     m_inPos += after;
     progressed = true;
 
-    static const QRegularExpression statusLine(QStringLiteral("^HTTP/1\\.[0-9] ([0-9]{3})(?: (.*))?$"));
+    static const QRegularExpression statusLine(QStringLiteral("^HTTP/1\\.[0-9] ([1-9][0-9]{2})(?: (.*))?$"));
     const QRegularExpressionMatch m = statusLine.match(QString::fromLatin1(lines.first().trimmed()));
     if (!m.hasMatch()) {
         stop(Status::TransferError, QStringLiteral("servern svarade inte som en web-server"));
@@ -720,10 +736,20 @@ bool HttpFetcher::parseHead(bool &progressed)
     }
     const int code = m.captured(1).toInt();
     QList<std::pair<QByteArray, QByteArray>> fields;
+    bool inField = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines.at(i).trimmed();
+        // A line that starts with a blank continues the field above it (the
+        // old folding); taken as a field of its own, it could pass for a
+        // Content-Length the server never sent.
+        if (lines.at(i).startsWith(' ') || lines.at(i).startsWith('\t')) {
+            if (inField && !line.isEmpty())
+                fields.last().second += ' ' + line;
+            continue;
+        }
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
+        inField = colon > 0;
+        if (inField)
             fields.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
     }
     auto values = [&fields](const char *name) {
@@ -747,6 +773,8 @@ bool HttpFetcher::parseHead(bool &progressed)
         if (!next.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
             next.host().isEmpty() || (isHttps(m_url) && !isHttps(next))) {
             m_url = next;
+            // One QUrl cannot read is told as the server wrote it.
+            m_refused = next.isValid() ? next.toString() : QString::fromUtf8(location.first());
             stop(Status::BadRedirect);
             return false;
         }
@@ -794,7 +822,9 @@ bool HttpFetcher::parseHead(bool &progressed)
         m_framing = Framing::Length;
         m_left = 0;
     } else if (!transfer.isEmpty()) {
-        if (transfer.join(',').split(',').last().trimmed().toLower() != "chunked") {
+        // Only chunked, once: we ask for no other coding, and one we cannot
+        // undo (gzip under the chunks, chunks in chunks) would pass for the page.
+        if (HttpFetch::codingNames(transfer.join(',')) != QList<QByteArray>{"chunked"}) {
             stop(Status::BadTransfer);
             return false;
         }
@@ -946,7 +976,8 @@ bool HttpFetcher::bodyBytes(QByteArrayView bytes)
 // taken in: whether the page came whole decides.
 bool HttpFetcher::endOfStream()
 {
-    if (m_socket && m_socket->bytesAvailable() > 0) {
+    // Bytes after a whole body (a 204 that sends one anyway) are nobody's.
+    if (m_phase != Phase::Done && m_socket && m_socket->bytesAvailable() > 0) {
         schedule();
         return true;
     }
@@ -986,10 +1017,11 @@ void HttpFetcher::stop(Status why, const QString &error)
     res.packed = m_packed;
     res.contentType = m_contentType;
     if (why == Status::BadRedirect)
-        res.refusedAddress = m_url.toString();
+        res.refusedAddress = m_refused;
     if (why == Status::Ok) {
-        if (m_unpacker && !m_unpacker->ended()) {
-            // The packed stream stopped before its end.
+        if (m_unpacker && m_rawBytes > 0 && !m_unpacker->ended()) {
+            // The packed stream stopped before its end. No bytes at all
+            // (a 204, an empty page) is an empty page, packed or not.
             res.status = Status::BadPacking;
         } else {
             const HttpFetch::Decoded d = HttpFetch::decodeBody(m_body, m_contentType);

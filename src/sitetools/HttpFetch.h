@@ -151,6 +151,7 @@ private:
     QUrl m_url;
     int m_redirects = 0;
     bool m_authTried = false;
+    QString m_refused;              // where a refused redirect pointed
     bool m_peerClosed = false;      // the server hung up, or the body is whole
     bool m_broken = false;          // the line broke, rather than being closed
     bool m_receiving = false;

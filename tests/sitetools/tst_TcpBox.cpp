@@ -169,6 +169,31 @@ private:
         more();
     }
 
+    // Bytes as they stand, then the end of the connection.
+    static void answerRaw(QTcpSocket *s, const QByteArray &bytes)
+    {
+        s->write(bytes);
+        s->disconnectFromHost();
+    }
+
+    // Writes the head at once and then the body a byte at a time, each on its own.
+    static void trickle(QTcpSocket *s, const QByteArray &head, const QByteArray &body)
+    {
+        s->write(head);
+        auto *timer = new QTimer(s);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, s, [s, timer, sent, body] {
+            if (*sent < body.size() && s->state() == QAbstractSocket::ConnectedState) {
+                s->write(body.mid((*sent)++, 1));
+                s->flush();
+                return;
+            }
+            timer->stop();
+            s->disconnectFromHost();
+        });
+        timer->start(5);
+    }
+
     void onRequest(QTcpSocket *s)
     {
         m_buffers[s] += s->readAll();
@@ -251,6 +276,28 @@ private:
         } else if (path == "/packed") {
             respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: deflate\r\n",
                     qCompress(utf8Page()).mid(4));
+        } else if (path == "/packed-bytewise") {
+            trickle(s, "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Encoding: deflate\r\n\r\n",
+                    qCompress(utf8Page()).mid(4));
+        } else if (path == "/gzip-empty") {
+            respond(s, "200 OK", "Content-Type: text/html\r\nContent-Encoding: gzip\r\n", "");
+        } else if (path == "/no-content-body") {
+            // A body where none belongs, more than one read takes, and the line left open.
+            s->write("HTTP/1.1 204 No Content\r\nContent-Type: text/html\r\n\r\n" + QByteArray(600 * 1024, 'x'));
+        } else if (path == "/mixed-head-end") {
+            // Lines ended in LF alone, the head in CR LF.
+            answerRaw(s, "HTTP/1.1 200 OK\nContent-Type: text/html; charset=utf-8\n\r\n" + utf8Page());
+        } else if (path == "/status-099") {
+            respond(s, "099 Odd", "Content-Type: text/html\r\n", "<html></html>");
+        } else if (path == "/folded") {
+            // A folded line that reads like a length of its own.
+            answerRaw(s, "HTTP/1.1 200 OK\r\nContent-Type: text/html;\r\n\tcharset=utf-8\r\nX-Note: a\r\n Content-Length: 3\r\n\r\n" +
+                             utf8Page());
+        } else if (path == "/chunked-twice") {
+            answerRaw(s, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked, chunked\r\n\r\n"
+                         "10\r\n6\r\n<html>\r\n0\r\n\r\n\r\n0\r\n\r\n");
+        } else if (path == "/to-bad-port") {
+            respond(s, "302 Found", "Location: http://127.0.0.1:99999/\r\n", "");
         } else if (path == "/bad-packing") {
             respond(s, "200 OK", "Content-Type: text/html\r\nContent-Encoding: deflate\r\n",
                     QByteArray(4000, '\xff'));
@@ -428,6 +475,9 @@ private Q_SLOTS:
                                                << E::Utf8;
         QTest::newRow("utf-16 BE by its mark, over a named set") << QByteArray("\xFE\xFF\0h\0\xE5", 6)
                                                                  << "text/html; charset=iso-8859-1"_ba << true << u"hå"_s << E::Utf8;
+        QTest::newRow("utf-16 cut short") << QByteArray("\xFF\xFEh\0\xE5", 5) << "text/html"_ba << false << QString() << E::Utf8;
+        QTest::newRow("utf-16 named, a lone surrogate") << QByteArray("h\0\x00\xD8", 4) << "text/plain; charset=utf-16le"_ba
+                                                         << false << QString() << E::Utf8;
         QTest::newRow("NUL bytes") << QByteArray("<html>\0</html>", 14) << "text/html"_ba << false << QString() << E::Utf8;
         QTest::newRow("a picture") << "GIF89a"_ba << "image/gif"_ba << false << QString() << E::Utf8;
         QTest::newRow("xhtml") << "<html/>"_ba << "application/xhtml+xml"_ba << true << u"<html/>"_s << E::Windows1252;
@@ -467,7 +517,12 @@ private Q_SLOTS:
         QTest::newRow("redirect loop") << u"/loop"_s << 10000 << cap << Status::TooManyRedirects << QString();
         QTest::newRow("redirect to a local file") << u"/to-file"_s << 10000 << cap << Status::BadRedirect << QString();
         QTest::newRow("redirect to ftp") << u"/to-ftp"_s << 10000 << cap << Status::BadRedirect << QString();
+        QTest::newRow("redirect to a port out of range") << u"/to-bad-port"_s << 10000 << cap << Status::BadRedirect << QString();
         QTest::newRow("not an HTTP answer") << u"/garbage"_s << 10000 << cap << Status::TransferError << QString();
+        QTest::newRow("lines in LF, head ended in CR LF") << u"/mixed-head-end"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("status below 100") << u"/status-099"_s << 10000 << cap << Status::TransferError << QString();
+        QTest::newRow("folded header line") << u"/folded"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("204 with a body, left open") << u"/no-content-body"_s << 10000 << cap << Status::Ok << QString();
         QTest::newRow("headers without end") << u"/flood"_s << 10000 << cap << Status::TransferError << QString();
         QTest::newRow("server says nothing") << u"/stall"_s << 300 << cap << Status::Timeout << QString();
         QTest::newRow("server stops mid-body") << u"/slow"_s << 300 << cap << Status::Timeout << QString();
@@ -476,6 +531,8 @@ private Q_SLOTS:
         QTest::newRow("closed mid-body") << u"/cut"_s << 10000 << cap << Status::Cut << QString();
         QTest::newRow("packed page") << u"/packed"_s << 10000 << cap << Status::Ok << page;
         QTest::newRow("gzip page") << u"/gzip-page"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("packed page, a byte at a time") << u"/packed-bytewise"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("gzip, empty body") << u"/gzip-empty"_s << 10000 << cap << Status::Ok << QString();
         QTest::newRow("gzip, end missing") << u"/gzip-cut"_s << 10000 << cap << Status::BadPacking << QString();
         QTest::newRow("gzip 1 GB") << u"/gzip-bomb"_s << 10000 << cap << Status::TooLarge << QString();
         QTest::newRow("packed 64 MB") << u"/bomb"_s << 10000 << cap << Status::TooLarge << QString();
@@ -494,6 +551,7 @@ private Q_SLOTS:
                                                       << QString();
         QTest::newRow("chunk size not a number") << u"/chunk-zz"_s << 10000 << cap << Status::BadTransfer << QString();
         QTest::newRow("two lengths") << u"/two-lengths"_s << 10000 << cap << Status::BadTransfer << QString();
+        QTest::newRow("chunks in chunks") << u"/chunked-twice"_s << 10000 << cap << Status::BadTransfer << QString();
         QTest::newRow("just over a small cap") << u"/page"_s << 10000 << qint64(10) << Status::TooLarge << QString();
     }
     void outcomes()
@@ -516,6 +574,8 @@ private Q_SLOTS:
             QCOMPARE(r.finalUrl.path(), u"/page"_s);
         if (path == "/to-file"_L1)
             QCOMPARE(r.refusedAddress, u"file:///etc/passwd"_s);
+        if (path == "/to-bad-port"_L1)
+            QCOMPARE(r.refusedAddress, u"http://127.0.0.1:99999/"_s);
         if (status == Status::TooLarge)
             QVERIFY2(r.received <= maxBytes + 1, qPrintable(QString::number(r.received)));
     }

@@ -343,8 +343,12 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         break;
     case Status::BadEncoding:
         title = QStringLiteral("Okänd teckenkodning");
-        text = QStringLiteral("Dokumentet kunde inte läsas: servern anger teckenkodningen \"") + result.charset +
-               QStringLiteral("\", men innehållet kan inte läsas i den kodningen...");
+        // Without a named character set the page's own byte-order mark chose it.
+        text = result.charset.isEmpty()
+                   ? QStringLiteral("Dokumentet kunde inte läsas: innehållet kan inte läsas i den teckenkodning som "
+                                    "dess inledande byte-ordningsmärke anger...")
+                   : QStringLiteral("Dokumentet kunde inte läsas: servern anger teckenkodningen \"") + result.charset
+                         + QStringLiteral("\", men innehållet kan inte läsas i den kodningen...");
         break;
     case Status::BadPacking:
         title = QStringLiteral("Dokumentet kunde inte packas upp");

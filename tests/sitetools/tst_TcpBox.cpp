@@ -324,6 +324,9 @@ private:
             const QString page = u"<html>Hej åäö</html>"_s;
             body.append(reinterpret_cast<const char *>(page.utf16()), page.size() * 2);
             respond(s, "200 OK", "Content-Type: text/html\r\n", body);
+        } else if (path == "/utf16-broken") {
+            // A byte-order mark and no character set, then half a character.
+            respond(s, "200 OK", "Content-Type: text/html\r\n", QByteArray("\xFF\xFEh\0\xE5", 5));
         } else if (path == "/nul") {
             respond(s, "200 OK", "Content-Type: text/html\r\n", QByteArray("<html>\0\0\0</html>", 16));
         } else if (path == "/png") {
@@ -838,6 +841,8 @@ private Q_SLOTS:
         QTest::newRow("closed mid-body") << u"/cut"_s << u"30"_s << u"Överföringen avbröts"_s
                                          << u"innan hela dokumentet var hämtat"_s;
         QTest::newRow("bad encoding") << u"/bad-utf8"_s << u"30"_s << u"Okänd teckenkodning"_s << u"\"utf-8\""_s;
+        QTest::newRow("broken after its byte-order mark") << u"/utf16-broken"_s << u"30"_s << u"Okänd teckenkodning"_s
+                                                        << u"som dess inledande byte-ordningsmärke anger"_s;
         QTest::newRow("packed 64 MB") << u"/bomb"_s << u"30"_s << u"Dokumentet är för stort"_s
                                       << u"Dokumentet är packat och blir större än 16 MB uppackat"_s;
         QTest::newRow("damaged packing") << u"/bad-packing"_s << u"30"_s << u"Dokumentet kunde inte packas upp"_s

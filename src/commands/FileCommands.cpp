@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "commands/BarCommands.h"
 #include "core/base/Dispatcher.h"
@@ -26,13 +28,7 @@
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
-#include <QTextCursor>
-#include <QTextDocument>
-
 namespace {
-
-
-
 
 // A document that has never been saved still carries "Dokument:" and its slot as caption.
 bool isUntitled(const Form1 *doc)

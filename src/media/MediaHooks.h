@@ -13,7 +13,8 @@ struct PictureButtonLink {
 };
 
 // What the picture windows ask of the element dialogs beside them
-// (src/dialogs), which they may not include. Each answering unit installs its part when it registers its commands.
+// (src/dialogs), which they may not include. Each answering unit installs
+// its part when it registers its commands.
 struct MediaHooks {
     // The link dialog asked for a picture button's address: shown modally
     // over owner; the address typed with the link's extra attributes, or

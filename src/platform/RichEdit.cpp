@@ -799,9 +799,7 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
     }
     QTextCursor c(d);
     c.beginEditBlock();
-    std::optional<UndoPause> unrecorded;
-    if (paused)
-        unrecorded.emplace(d);
+    std::optional<UndoPause> unrecorded(std::in_place, d);
     // The runs colour text just put in, all of it in one format, and every
     // change of it finishes the colouring first: so each run gets that
     // format in its colour, made once per colour and set whole. Merging it

@@ -806,7 +806,6 @@ bool HttpFetcher::parseHead(bool &progressed)
 
     bool known = true;
     const QList<QByteArray> codings = values("content-encoding");
-    m_packed = !codings.isEmpty();
     m_unpacker = HttpFetch::Unpacker::forEncoding(codings.join(','), &known);
     m_packed = m_unpacker != nullptr;
     if (!known) {

@@ -264,12 +264,12 @@ void TcpBox::cmdUtfor_Click()
         txtHost->setFocus();
         return;
     }
-    const QUrl *url = &address.url;
+    const QUrl &url = address.url;
     // Whatever this fetch brings, the page of an earlier one is no longer what the window shows.
     SSCommand3->setEnabled(false);
     PartShown->hide();
     Text1->clear();
-    const int port = url->port(url->scheme().toLower() == QLatin1String("https") ? 443 : 80);
+    const int port = url.port(url.scheme().toLower() == QLatin1String("https") ? 443 : 80);
     Text2->setText(QStringLiteral(" Port: ") + QString::number(port));
     m_timeoutText = Combo1->currentText();
     bool ok = false;
@@ -277,7 +277,7 @@ void TcpBox::cmdUtfor_Click()
     if (!ok || m_timeoutSeconds <= 0)
         m_timeoutSeconds = 30;
     setFetching(true);
-    m_fetcher->start(*url, m_timeoutSeconds * 1000);
+    m_fetcher->start(url, m_timeoutSeconds * 1000);
 }
 
 void TcpBox::fetchFinished(const HttpFetch::Result &result)
@@ -312,7 +312,6 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     }
 
     Text1->clear();
-    PartShown->hide();
     Text2->clear();
     Logg->clear();
     Progress->setValue(0);

@@ -3,23 +3,44 @@
 # build (./build, or $BUILD_DIR), then a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (./build-asan, or $ASAN_BUILD_DIR), where a use
 # after free or undefined behaviour fails the test that causes it.
-# SANITIZE=0 leaves the second run out.
-set -euo pipefail
+# SANITIZE=0 leaves the second run out. Both halves run even when the first
+# fails, so one red test does not hide what the sanitizer finds; the command
+# fails if either did. The tests pin their fonts themselves (tests/fonts.conf).
+set -uo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
 phase() { echo "== $1 ($(date +%T))"; }
 
-phase "Bygger"
-bash scripts/setup.sh
-phase "Testar"
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$jobs" --timeout 600
+# One half: build into $1 (with SANITIZE=$2), then run its tests with a
+# time-out of $3 seconds each. Prints what it ends with and returns 0 for green.
+half() {
+  local dir="$1" sanitize="$2" timeout="$3" label="$4"
+  phase "Bygger ($label)"
+  if ! BUILD_DIR="$dir" SANITIZE="$sanitize" bash scripts/setup.sh; then
+    result="bygget misslyckades"
+    return 1
+  fi
+  phase "Testar ($label)"
+  if ! ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout "$timeout"; then
+    result="tester misslyckades"
+    return 1
+  fi
+  result="grönt"
+}
+
+status=0
+result=""
+half "${BUILD_DIR:-build}" 0 600 "vanligt bygge" || status=1
+summary="vanligt bygge: $result"
 
 if [ "${SANITIZE:-1}" != 0 ]; then
-  phase "Bygger med AddressSanitizer och UndefinedBehaviorSanitizer"
-  BUILD_DIR="${ASAN_BUILD_DIR:-build-asan}" SANITIZE=1 bash scripts/setup.sh
-  phase "Testar med AddressSanitizer och UndefinedBehaviorSanitizer"
-  ctest --test-dir "${ASAN_BUILD_DIR:-build-asan}" --output-on-failure --parallel "$jobs" --timeout 900
+  half "${ASAN_BUILD_DIR:-build-asan}" 1 900 "AddressSanitizer och UndefinedBehaviorSanitizer" || status=1
+  summary="$summary; sanitizerbygge: $result"
+else
+  summary="$summary; sanitizerbygge: inte kört (SANITIZE=0)"
 fi
 phase "Klart"
+echo "Resultat: $summary"
+exit "$status"

@@ -787,16 +787,50 @@ bool shapes(const RichEdit &ed)
            && !(ed.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping);
 }
 
-// What a line draws for the character at pos of its block: the font and
-// glyph number of each glyph.
-QString glyphsOf(const QTextLine &line, int pos)
+// What a line draws for the character at pos of its block: each glyph's
+// font, number and place. A glyph that several characters share (a ligature,
+// a letter with its accents) is drawn for each of them at the same place.
+struct Glyph
+{
+    QString font;
+    quint32 index;
+    QPointF at;
+    bool operator==(const Glyph &) const = default;
+};
+
+QList<Glyph> glyphsAt(const QTextLine &line, int pos)
+{
+    QList<Glyph> out;
+    for (const QGlyphRun &run : line.glyphRuns(pos, 1)) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        for (qsizetype g = 0; g < glyphs.size(); ++g)
+            out.append({run.rawFont().familyName(), glyphs.at(g), places.value(g)});
+    }
+    return out;
+}
+
+QString describe(const QList<Glyph> &glyphs)
 {
     QStringList out;
-    for (const QGlyphRun &run : line.glyphRuns(pos, 1)) {
-        for (const quint32 g : run.glyphIndexes())
-            out << run.rawFont().familyName() + QLatin1Char('/') + QString::number(g);
-    }
+    for (const Glyph &g : glyphs)
+        out << g.font + QLatin1Char('/') + QString::number(g.index);
     return out.join(u' ');
+}
+
+QStringList fontsOf(const QList<Glyph> &glyphs)
+{
+    QStringList out;
+    for (const Glyph &g : glyphs)
+        out << g.font;
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+bool hasMissingGlyph(const QList<Glyph> &glyphs)
+{
+    return std::any_of(glyphs.cbegin(), glyphs.cend(), [](const Glyph &g) { return g.index == 0; });
 }
 
 int missingGlyphs(const QTextLayout *layout)
@@ -809,9 +843,19 @@ int missingGlyphs(const QTextLayout *layout)
     return n;
 }
 
-bool inCombiningSequence(const QString &text, int i)
+// Where the characters from..end of a line end up in one shaped cluster:
+// the end of the cluster that begins at from.
+int clusterEnd(const QTextLine &line, int from, int end)
 {
-    return text.at(i).isMark() || (i + 1 < text.size() && text.at(i + 1).isMark());
+    QList<Glyph> cluster = glyphsAt(line, from);
+    int i = from + 1;
+    for (; i < end; ++i) {
+        const QList<Glyph> next = glyphsAt(line, i);
+        if (std::none_of(next.cbegin(), next.cend(), [&](const Glyph &g) { return cluster.contains(g); }))
+            break;
+        cluster += next;
+    }
+    return i;
 }
 
 } // namespace
@@ -840,11 +884,12 @@ void TestRichEdit::textLooksTheSameUnshaped()
 {
     // The editor leaves shaping off while the text needs none. Laid out
     // beside an editor with shaping on, whatever the fonts and their hinting:
-    // every character is drawn with the same glyph of the same font (a letter
-    // with combining accents may be one composed glyph shaped, and is letter
-    // and accents unshaped), no character becomes a missing-glyph box, the
-    // lines break at the same places, and each line is as wide give or take
-    // the font's kerning of letter pairs, which unshaped text goes without.
+    // every character is drawn with the same glyph of the same font, except
+    // where shaping joins characters into one glyph (a ligature such as "fi",
+    // a letter with its accents), which unshaped text draws one by one in the
+    // same font; no character becomes a missing-glyph box, the lines break at
+    // the same places, and each line is as wide give or take the font's
+    // kerning of letter pairs, which unshaped text goes without.
     QFETCH(QString, text);
     RichEdit unshaped, shaped;
     for (RichEdit *ed : {&unshaped, &shaped}) {
@@ -878,12 +923,24 @@ void TestRichEdit::textLooksTheSameUnshaped()
             const QTextLine b = sl->lineAt(n);
             QCOMPARE(a.textStart(), b.textStart());
             QCOMPARE(a.textLength(), b.textLength());
-            for (int i = a.textStart(); i < a.textStart() + a.textLength(); ++i) {
-                if (inCombiningSequence(t, i))
-                    continue;
+            const int end = a.textStart() + a.textLength();
+            for (int i = a.textStart(); i < end;) {
+                const int next = clusterEnd(b, i, end);
                 const QString at =
                     QStringLiteral("U+%1 at %2: ").arg(t.at(i).unicode(), 4, 16, QLatin1Char('0')).arg(i);
-                QCOMPARE(at + glyphsOf(a, i), at + glyphsOf(b, i));
+                if (next == i + 1) {
+                    QCOMPARE(at + describe(glyphsAt(a, i)), at + describe(glyphsAt(b, i)));
+                } else {
+                    // Joined shaped, one by one unshaped: the same font, and
+                    // no box where the shaped text has none.
+                    QList<Glyph> drawn;
+                    for (int k = i; k < next; ++k)
+                        drawn += glyphsAt(a, k);
+                    const QList<Glyph> joined = glyphsAt(b, i);
+                    QCOMPARE(at + fontsOf(drawn).join(u','), at + fontsOf(joined).join(u','));
+                    QVERIFY2(!hasMissingGlyph(drawn) || hasMissingGlyph(joined), qPrintable(at + describe(drawn)));
+                }
+                i = next;
             }
             const qreal wa = a.naturalTextWidth(), wb = b.naturalTextWidth();
             QVERIFY2(qAbs(wa - wb) <= 0.04 * wb + 2, qPrintable(QStringLiteral("%1 against %2").arg(wa).arg(wb)));

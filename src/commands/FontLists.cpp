@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "commands/AttributeValues.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -183,7 +184,8 @@ FontTemplate parseFontTemplate(const QStringList &lines)
 
 DocPieces fontTemplatePieces(const FontTemplate &t)
 {
-    QString tag = QStringLiteral("FONT FACE=\"") + t.face + QStringLiteral(",Arial\" SIZE=") + t.size;
+    QString tag = QStringLiteral("FONT FACE=") + quotedValue(t.face + QStringLiteral(",Arial"))
+                  + QStringLiteral(" SIZE=") + attributeValue(t.size);
     if (t.color)
         tag += QStringLiteral(" COLOR=#") + *t.color;
     return {{PieceRole::Text, QStringLiteral("<")}, {PieceRole::Tag, tag}, {PieceRole::Text, QStringLiteral(">")}};
@@ -191,7 +193,8 @@ DocPieces fontTemplatePieces(const FontTemplate &t)
 
 DocPieces fontFacePieces(const QString &face, const QString &selected)
 {
-    const DocPiece open{PieceRole::Tag, QStringLiteral("<FONT FACE=\"") + face + QStringLiteral(",Arial\">")};
+    const DocPiece open{PieceRole::Tag,
+                        QStringLiteral("<FONT FACE=") + quotedValue(face + QStringLiteral(",Arial")) + QLatin1Char('>')};
     if (selected.isEmpty())
         return {open};
     return {open, {PieceRole::Html, selected}, {PieceRole::Tag, QStringLiteral("</FONT FACE>")}};
@@ -205,6 +208,8 @@ QString fontSizeValue(const QString &entry)
 
 DocPieces fontSizePieces(const QString &value, const QString &selected)
 {
+    // The list's values ("Annan storlek: 5" gives " 5") go in as they are: a
+    // browser passes over the blank after "=" and reads the number whole.
     DocPieces pieces{{PieceRole::Text, QStringLiteral("<")},
                      {PieceRole::Tag, QStringLiteral("FONT SIZE=") + value},
                      {PieceRole::Text, QStringLiteral(">")}};

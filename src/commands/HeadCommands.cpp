@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "commands/AttributeValues.h"
 #include "commands/CharacterTable.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -202,8 +203,8 @@ const QList<MetaTool> &metaTools()
 
 QString metaLine(bool httpEquiv, const QString &name, const QString &content)
 {
-    return (httpEquiv ? QStringLiteral("<META HTTP-EQUIV=") : QStringLiteral("<META NAME=")) + quoted(name)
-        + QStringLiteral(" CONTENT=") + quoted(content) + QLatin1Char('>');
+    return (httpEquiv ? QStringLiteral("<META HTTP-EQUIV=") : QStringLiteral("<META NAME=")) + quotedValue(name)
+        + QStringLiteral(" CONTENT=") + quotedValue(content) + QLatin1Char('>');
 }
 
 QString metaDefault(const MetaTool &tool)

@@ -49,7 +49,8 @@ struct MetaTool {
     QString name;
 };
 const QList<MetaTool> &metaTools();
-// «<META NAME="name" CONTENT="content">», or with HTTP-EQUIV.
+// «<META NAME="name" CONTENT="content">», or with HTTP-EQUIV; a double quote
+// in the answer goes in as "&quot;".
 QString metaLine(bool httpEquiv, const QString &name, const QString &content);
 // The default answer the tool's input box offers.
 QString metaDefault(const MetaTool &tool);

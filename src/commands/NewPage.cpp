@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include "commands/AttributeValues.h"
 #include "commands/BarCommands.h"
 #include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
@@ -46,16 +47,10 @@ Layout layoutFor(const std::optional<QString> &logoLocation, const QString &addL
     return Layout::Plain;
 }
 
-QString quoted(const QString &value)
-{
-    QString v = value;
-    return v.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-}
-
 QString metaTag(const QString &name, const QString &value)
 {
-    return QStringLiteral("<META NAME=\"") + name + QStringLiteral("\" CONTENT=\"") + quoted(value)
-           + QStringLiteral("\">");
+    return QStringLiteral("<META NAME=") + quotedValue(name) + QStringLiteral(" CONTENT=") + quotedValue(value)
+           + QLatin1Char('>');
 }
 
 DocPieces docTypeHeader(const QString &owner, const QDateTime &now)
@@ -115,13 +110,14 @@ DocPieces logoBlock(const QString &logoFileName, const LogoSettings &logo)
         // Closed, so that a browser does not hide the rest of the page in it.
         {PieceRole::Comment, QStringLiteral("<!---LOGOTYPE--->\n")},
         tag(QStringLiteral("<CENTER>\n")),
-        {PieceRole::Link, QStringLiteral("<A HREF=\"") + quoted(logo.url) + QStringLiteral("\">")},
+        {PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(logo.url) + QLatin1Char('>')},
         {PieceRole::Picture,
-         QStringLiteral("<IMG SRC=\"") + quoted(logoFileName) + QStringLiteral("\" BORDER=\"0\">")},
+         QStringLiteral("<IMG SRC=") + quotedValue(logoFileName) + QStringLiteral(" BORDER=\"0\">")},
         tag(QStringLiteral("</A>\n</CENTER>\n<BR>\n<CENTER>\n<ADDRESS><FONT SIZE=3><B>\n")),
         {PieceRole::Text, logo.text + QLatin1Char('\n')},
         tag(QStringLiteral("</B></ADDRESS></FONT SIZE>\n<ADDRESS><FONT SIZE=2>\n")),
-        {PieceRole::Link, QStringLiteral("<A HREF=\"mailto:") + quoted(logo.mail) + QStringLiteral("\">\n")},
+        {PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(QStringLiteral("mailto:") + logo.mail)
+                              + QStringLiteral(">\n")},
         {PieceRole::Text, QStringLiteral("Epost: ") + logo.mail + QLatin1Char('\n')},
         tag(QStringLiteral("</A>\n</ADDRESS></FONT SIZE>\n</CENTER>\n")),
     };
@@ -129,8 +125,8 @@ DocPieces logoBlock(const QString &logoFileName, const LogoSettings &logo)
 
 DocPieces logoTextLink(const LogoSettings &logo)
 {
-    return {{PieceRole::Html, QStringLiteral("<BR><P><A HREF=\"") + quoted(logo.url) + QStringLiteral("\">")
-                                  + logo.text + QStringLiteral("</A>")}};
+    return {{PieceRole::Html, QStringLiteral("<BR><P><A HREF=") + quotedValue(logo.url) + QLatin1Char('>') + logo.text
+                                  + QStringLiteral("</A>")}};
 }
 
 QString missingLogoText(const QString &logoPath)

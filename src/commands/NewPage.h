@@ -36,9 +36,6 @@ enum class Layout { Plain, Header, Footer };
 // is asked for ("1").
 Layout layoutFor(const std::optional<QString> &logoLocation, const QString &addLogo);
 
-// A value written inside double quotes: a double quote of its own would end
-// the attribute there, so it is written as "&quot;".
-QString quoted(const QString &value);
 // «<META NAME="name" CONTENT="value">», without a line break.
 QString metaTag(const QString &name, const QString &value);
 

@@ -134,6 +134,15 @@ QList<std::pair<int, int>> markupSpans(QStringView text)
     return spans;
 }
 
+// An entry that would make markup or undo it: the characters "<", ">", '"'
+// and "&" themselves, or one whose replacement holds a tag bracket.
+static bool touchesMarkup(const ConversionEntry &e, bool toCodes)
+{
+    const QString &to = toCodes ? e.code : e.character;
+    const bool markupCharacter = e.character.size() == 1 && QStringLiteral("<>\"&").contains(e.character);
+    return markupCharacter || to.contains(u'<') || to.contains(u'>');
+}
+
 QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEntry> &ordered, bool toCodes,
                                    bool outsideMarkup)
 {
@@ -142,9 +151,7 @@ QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEn
     for (qsizetype k = 0; k < ordered.size(); ++k) {
         const ConversionEntry &e = ordered.at(k);
         const QString &from = toCodes ? e.character : e.code;
-        const QString &to = toCodes ? e.code : e.character;
-        const bool markupCharacter = e.character.size() == 1 && QStringLiteral("<>\"&").contains(e.character);
-        if (from.isEmpty() || markupCharacter || to.contains(u'<') || to.contains(u'>'))
+        if (from.isEmpty() || touchesMarkup(e, toCodes))
             continue;
         byFirst[from.at(0)].append(k);
     }
@@ -226,8 +233,13 @@ void convertDocument(DocWriter &w, const QList<ConversionEntry> &ordered, bool t
     const QString selected = ed->selText();
     if (!selected.isEmpty()) {
         QString copy = selected;
-        for (const ConversionEntry &e : ordered)
+        for (const ConversionEntry &e : ordered) {
+            // Markup shown as text in the selection ("&lt;B&gt;") stays shown:
+            // made live, it would run on over the rest of the page.
+            if (!toCodes && touchesMarkup(e, false))
+                continue;
             ReplaceInString(copy, toCodes ? e.character : e.code, toCodes ? e.code : e.character);
+        }
         if (copy != selected)
             w.write(PieceRole::Html, copy);
         return;

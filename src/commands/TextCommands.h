@@ -62,7 +62,8 @@ QString stripHtmlTags(const QString &text);
 enum class ConversionKind { HtmlToOther, OtherToHtml, HtmlToSwedish, SwedishToHtml };
 QString conversionStatusText(ConversionKind kind, bool withSelection);
 
-// The tools, on the active document.
+// The tools, on the active document. Back to characters, a selection keeps
+// "&lt;", "&gt;", "&amp;" and "&quot;" as they are, as the whole page does.
 void DoConvertHTMLToOtherChar();
 void DoConvertOtherToHTMLChar();
 void DoConvertHTMLChar();

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/Dispatcher.h"
-#include "commands/NewPage.h"
+#include "commands/AttributeValues.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/help/Help.h"
@@ -82,7 +82,7 @@ QString attributeText(const QList<Row> &rows)
         if (r.value.isEmpty())
             continue;
         const QString value = r.choices.contains(r.value) ? r.value.toUpper() : r.value;
-        text += QLatin1Char(' ') + r.name.toUpper() + QStringLiteral("=\"") + PageText::quoted(value) + QLatin1Char('"');
+        text += QLatin1Char(' ') + r.name.toUpper() + QLatin1Char('=') + quotedValue(value);
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "FormWriter.h"
 
+#include "commands/AttributeValues.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
 
@@ -33,8 +34,8 @@ DocPieces pieces(const Form &form, const QString &address)
         tag(QStringLiteral("<CENTER>") + Crlf);
     // Every form is written after a table-cell start tag.
     tag(QStringLiteral("<TD>") + Crlf);
-    tag(QStringLiteral("<FORM ENCTYPE=\"text/plain\" METHOD=\"POST\" ACTION=\"mailto:") + address
-        + QStringLiteral("\">") + Crlf);
+    tag(QStringLiteral("<FORM ENCTYPE=\"text/plain\" METHOD=\"POST\" ACTION=")
+        + quotedValue(QStringLiteral("mailto:") + address) + QStringLiteral(">") + Crlf);
 
     if (form.password) {
         text(QStringLiteral("Password:"));
@@ -44,7 +45,8 @@ DocPieces pieces(const Form &form, const QString &address)
     if (form.select) {
         text(QStringLiteral("Ange val:"));
         tag(QStringLiteral("<BR>") + Crlf);
-        tag(QStringLiteral("<SELECT NAME=\"Select1\" SIZE=") + form.selectRows + QStringLiteral(">") + Crlf);
+        tag(QStringLiteral("<SELECT NAME=\"Select1\" SIZE=") + attributeValue(form.selectRows) + QStringLiteral(">")
+            + Crlf);
         for (const QString &e : form.entries) {
             tag(QStringLiteral("<OPTION>"));
             text(e + Crlf);
@@ -60,7 +62,7 @@ DocPieces pieces(const Form &form, const QString &address)
             tag(QStringLiteral("<BR>") + Crlf);
         }
         tag(QStringLiteral("<INPUT TYPE=\"text\" NAME=\"input") + QString::number(i) + QStringLiteral("\" SIZE="));
-        tag(f.size);
+        tag(attributeValue(f.size));
         tag(QStringLiteral("><P>") + Crlf);
     }
     text(Crlf);
@@ -83,8 +85,8 @@ DocPieces pieces(const Form &form, const QString &address)
     if (form.textArea) {
         text(QStringLiteral("Meddelande:"));
         tag(QStringLiteral("<BR>") + Crlf);
-        tag(QStringLiteral("<TEXTAREA NAME=\"text01\" ROWS=") + form.rows + QStringLiteral(" COLS=") + form.cols
-            + QStringLiteral(">") + Crlf);
+        tag(QStringLiteral("<TEXTAREA NAME=\"text01\" ROWS=") + attributeValue(form.rows) + QStringLiteral(" COLS=")
+            + attributeValue(form.cols) + QStringLiteral(">") + Crlf);
         tag(QStringLiteral("</TEXTAREA><P>") + Crlf);
     }
     tag(QStringLiteral("<INPUT TYPE=\"submit\" NAME=\"Submit\" VALUE=\"OK\">") + Crlf);

@@ -1,5 +1,6 @@
 #include "dialogs/FramesetWriter.h"
 
+#include "commands/AttributeValues.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
 
@@ -8,18 +9,12 @@ namespace FramesetWriter {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-const QChar Q = QLatin1Char('"');
-
-QString quoted(const QString &value)
-{
-    return Q + value + Q;
-}
 
 // "<FRAMESET COLS=" or a row set, with its percentage and ",*".
 QString openSet(const QString &opening, const QString &percent, const Frameset &f)
 {
-    return opening + Q + percent + QStringLiteral(",*") + Q + borderAttributes(f.invisibleBorders) + QLatin1Char('>')
-           + CrLf;
+    return opening + quotedValue(percent + QStringLiteral(",*")) + borderAttributes(f.invisibleBorders)
+           + QLatin1Char('>') + CrLf;
 }
 
 } // namespace
@@ -49,18 +44,19 @@ QString borderAttributes(bool invisibleBorders)
 {
     if (!invisibleBorders)
         return QString();
-    return QStringLiteral(" FRAMEBORDER=") + quoted(QStringLiteral("NO")) + QStringLiteral(" BORDER=")
-           + quoted(QStringLiteral("0")) + QStringLiteral(" FRAMESPACING=") + quoted(QStringLiteral("0"));
+    return QStringLiteral(" FRAMEBORDER=") + quotedValue(QStringLiteral("NO")) + QStringLiteral(" BORDER=")
+           + quotedValue(QStringLiteral("0")) + QStringLiteral(" FRAMESPACING=") + quotedValue(QStringLiteral("0"));
 }
 
 QString frameLine(const Frameset &f, int frame)
 {
-    return QStringLiteral("       <FRAME SRC=") + quoted(f.documents.value(frame - 1))
-           + QStringLiteral(" NAME=") + quoted(QStringLiteral("Ram") + QString::number(frame))
-           + QStringLiteral(" MARGINWIDTH=") + quoted(marginValue(f.marginWidth)) + QStringLiteral(" MARGINHEIGHT=")
-           + quoted(marginValue(f.marginHeight)) + QStringLiteral(" SCROLLING=")
-           + quoted(scrollingValue(f.scrolling, f.invisibleBorders)) + QLatin1Char(' ') + resizeText(f.resizable)
-           + borderAttributes(f.invisibleBorders) + QLatin1Char('>') + CrLf;
+    return QStringLiteral("       <FRAME SRC=") + quotedValue(f.documents.value(frame - 1))
+           + QStringLiteral(" NAME=") + quotedValue(QStringLiteral("Ram") + QString::number(frame))
+           + QStringLiteral(" MARGINWIDTH=") + quotedValue(marginValue(f.marginWidth))
+           + QStringLiteral(" MARGINHEIGHT=") + quotedValue(marginValue(f.marginHeight))
+           + QStringLiteral(" SCROLLING=") + quotedValue(scrollingValue(f.scrolling, f.invisibleBorders))
+           + QLatin1Char(' ') + resizeText(f.resizable) + borderAttributes(f.invisibleBorders) + QLatin1Char('>')
+           + CrLf;
 }
 
 DocPieces headPieces(const QString &title)
@@ -81,7 +77,8 @@ DocPieces framesetPieces(const Frameset &f)
     case 3:
         s += openSet(rows, f.height1, f) + frameLine(f, 1) + frameLine(f, 2) + close + CrLf;
         // The right column is one frame high.
-        s += rows + quoted(QStringLiteral("100%")) + borderAttributes(f.invisibleBorders) + QStringLiteral(" >") + CrLf;
+        s += rows + quotedValue(QStringLiteral("100%")) + borderAttributes(f.invisibleBorders) + QStringLiteral(" >")
+             + CrLf;
         s += frameLine(f, 3) + close + close + CrLf;
         break;
     case 4:
@@ -98,7 +95,7 @@ DocPieces framesetPieces(const Frameset &f)
 
 DocPieces noFramesPieces()
 {
-    const QString a = QStringLiteral("<A HREF=") + quoted(BrowserMakerAddress);
+    const QString a = QStringLiteral("<A HREF=") + quotedValue(BrowserMakerAddress);
     const QStringList lines{
         QStringLiteral("<!-- Om användaren ej har Netscape Navigator 2.x eller bättre -->"),
         QStringLiteral("<!-- för stöd av frames, visas en text för att varna dem! -->"),

@@ -1,5 +1,6 @@
 #include "dialogs/MapWriter.h"
 
+#include "commands/AttributeValues.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
 
@@ -7,7 +8,6 @@ namespace MapWriter {
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
-const QChar Q = QLatin1Char('"');
 } // namespace
 
 bool isDrawnRightwardsDown(QPoint start, QPoint end)
@@ -31,7 +31,8 @@ unsigned int tinted(unsigned int argb, int colourNumber)
 
 bool mapNameUsed(const QString &documentText, const QString &mapName)
 {
-    return documentText.contains(QStringLiteral(" USEMAP=") + Q + QLatin1Char('#') + mapName + Q, Qt::CaseSensitive);
+    return documentText.contains(QStringLiteral(" USEMAP=") + quotedValue(QLatin1Char('#') + mapName),
+                                 Qt::CaseSensitive);
 }
 
 DocPieces mapPieces(const QString &pictureFile, const QString &mapName, const QStringList &areaLines)
@@ -39,10 +40,10 @@ DocPieces mapPieces(const QString &pictureFile, const QString &mapName, const QS
     DocPieces pieces{
         {PieceRole::Text, CrLf},
         {PieceRole::Comment, QStringLiteral("<!-----IMAGEMAP----->") + CrLf},
-        {PieceRole::Picture, QStringLiteral("<IMG SRC=") + Q + pictureFile + Q + QStringLiteral(" BORDER=") + Q
-                                 + QLatin1Char('0') + Q + QStringLiteral(" USEMAP=") + Q + QLatin1Char('#') + mapName + Q
-                                 + QLatin1Char('>') + CrLf},
-        {PieceRole::Picture, QStringLiteral("<MAP NAME=") + Q + mapName + Q + QLatin1Char('>') + CrLf},
+        {PieceRole::Picture, QStringLiteral("<IMG SRC=") + quotedValue(pictureFile) + QStringLiteral(" BORDER=")
+                                 + quotedValue(QStringLiteral("0")) + QStringLiteral(" USEMAP=")
+                                 + quotedValue(QLatin1Char('#') + mapName) + QLatin1Char('>') + CrLf},
+        {PieceRole::Picture, QStringLiteral("<MAP NAME=") + quotedValue(mapName) + QLatin1Char('>') + CrLf},
     };
     for (const QString &line : areaLines)
         pieces.append({PieceRole::Link, line + CrLf});

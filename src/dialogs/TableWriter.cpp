@@ -1,5 +1,6 @@
 #include "dialogs/TableWriter.h"
 
+#include "commands/AttributeValues.h"
 #include "documents/DocWriter.h"
 #include "documents/Form1.h"
 
@@ -28,22 +29,29 @@ QString cellLines(const QString &text)
 DocPieces tablePieces(const Table &table)
 {
     const QString placement = table.placement.toUpper();
-    QString head = QLatin1Char('<') + placement + QLatin1Char('>') + CrLf + QStringLiteral("<TABLE WIDTH=")
-                   + table.width + QStringLiteral("% BORDER=") + table.border + QStringLiteral(" CELLSPACING=")
-                   + table.spacing + QStringLiteral(" CELLPADDING=") + table.padding;
+    // CENTER is an element a browser knows; LEFT and RIGHT are not, so a
+    // table placed at a side says so itself.
+    const bool centred = placement == QLatin1String("CENTER");
+    QString head = centred ? QLatin1Char('<') + placement + QLatin1Char('>') + CrLf + QStringLiteral("<TABLE")
+                           : QStringLiteral("<TABLE ALIGN=") + attributeValue(placement);
+    head += QStringLiteral(" WIDTH=") + attributeValue(table.width + QLatin1Char('%')) + QStringLiteral(" BORDER=")
+            + attributeValue(table.border) + QStringLiteral(" CELLSPACING=") + attributeValue(table.spacing)
+            + QStringLiteral(" CELLPADDING=") + attributeValue(table.padding);
     if (!table.colorLight.isEmpty())
-        head += QStringLiteral(" BORDERCOLORLIGHT=") + table.colorLight;
+        head += QStringLiteral(" BORDERCOLORLIGHT=") + attributeValue(table.colorLight);
     if (!table.colorDark.isEmpty())
-        head += QStringLiteral(" BORDERCOLORDARK=") + table.colorDark;
+        head += QStringLiteral(" BORDERCOLORDARK=") + attributeValue(table.colorDark);
     if (!table.bgColor.isEmpty())
-        head += QStringLiteral(" BGCOLOR=") + table.bgColor;
+        head += QStringLiteral(" BGCOLOR=") + attributeValue(table.bgColor);
     if (!table.bgPicture.isEmpty())
-        head += QStringLiteral(" BACKGROUND=") + table.bgPicture;
+        head += QStringLiteral(" BACKGROUND=") + attributeValue(table.bgPicture);
     head += QLatin1Char('>') + CrLf + QStringLiteral("<TR>") + CrLf;
 
     DocPieces pieces{{PieceRole::Tag, head}};
+    // Each cell spans one row and one column: a ROWSPAN of 0 would run it to
+    // the last row and lay every row out as one.
     const QString cellStart =
-        QStringLiteral("<TD WIDTH=*% ALIGN=") + table.cellAlign.toUpper() + QStringLiteral(" ROWSPAN=0 COLSPAN=0>") + CrLf;
+        QStringLiteral("<TD WIDTH=*% ALIGN=") + attributeValue(table.cellAlign.toUpper()) + QLatin1Char('>') + CrLf;
     const QString n = table.columns.trimmed();
     int k = 0;
     for (const QStringList &row : table.cells) {
@@ -57,8 +65,10 @@ DocPieces tablePieces(const Table &table)
             ++k;
         }
     }
-    pieces << DocPiece{PieceRole::Tag, QStringLiteral("<TR>") + CrLf + QStringLiteral("</TABLE>") + CrLf
-                                           + QStringLiteral("</") + placement + QLatin1Char('>')};
+    QString end = QStringLiteral("<TR>") + CrLf + QStringLiteral("</TABLE>");
+    if (centred)
+        end += CrLf + QStringLiteral("</") + placement + QLatin1Char('>');
+    pieces << DocPiece{PieceRole::Tag, end};
     return pieces;
 }
 

@@ -8,9 +8,10 @@
 struct DocPiece;
 using DocPieces = QList<DocPiece>;
 
-// The HTML of the table dialog: upper-case names, unquoted values, colours
-// as six hex digits without "#", rows and cells never closed, the table
-// wrapped in a tag named after its placement. Pure text work.
+// The HTML of the table dialog: upper-case names, values bare where a
+// browser reads them whole, colours as six hex digits without "#", rows and
+// cells never closed; a centred table inside CENTER, one at a side with its
+// ALIGN. Pure text work.
 namespace TableWriter {
 
 struct Table {

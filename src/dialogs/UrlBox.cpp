@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/Dispatcher.h"
+#include "commands/AttributeValues.h"
 #include "commands/CommandHooks.h"
 #include "commands/HeadCommands.h"
 #include "core/base/AppState.h"
@@ -53,7 +54,12 @@ QString statusExtras(const QString &statusText)
 {
     if (statusText.isEmpty())
         return QString();
-    return QStringLiteral(" onMouseOver=\"self.status='") + statusText + QStringLiteral("';return true\"");
+    // The text is a string of the script, and the script the value of the
+    // attribute: each must come out whole for the text to show.
+    QString inScript = statusText;
+    inScript.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QStringLiteral(" onMouseOver=") + quotedValue(QStringLiteral("self.status='") + inScript
+                                                        + QStringLiteral("';return true"));
 }
 
 QString targetExtras(Target target, const QString &frameName)

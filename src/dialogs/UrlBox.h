@@ -31,7 +31,8 @@ namespace LinkHtml {
 enum class Target { None, Top, Blank, Frame };
 
 // ` onMouseOver="self.status='text';return true"` (one leading blank), or
-// the empty text for an empty status text. The text goes in unchanged.
+// the empty text for an empty status text. In the text "'" and "\" go in
+// as "\'" and "\\", a double quote as "&quot;".
 QString statusExtras(const QString &statusText);
 // ` TARGET="value"` (one leading blank): "_top", "_blank" or the frame name;
 // the empty text for Target::None.

@@ -1,5 +1,6 @@
 #include "media/PictureTags.h"
 
+#include "commands/AttributeValues.h"
 #include "core/base/Helpers.h"
 #include "documents/Form1.h"
 #include "documents/TagScanner.h"
@@ -8,16 +9,9 @@ namespace PictureTags {
 
 namespace {
 
-const QString Q = QStringLiteral("\"");
-
-QString quoted(const QString &value)
-{
-    return Q + value + Q;
-}
-
 QString imgStart(const QString &ref)
 {
-    return QStringLiteral("<IMG SRC=") + quoted(ref) + QStringLiteral(" ALT=") + quoted(ref);
+    return QStringLiteral("<IMG SRC=") + quotedValue(ref) + QStringLiteral(" ALT=") + quotedValue(ref);
 }
 
 } // namespace
@@ -60,11 +54,12 @@ QString fotolistaTag(Kind kind, const Choice &c, bool intoTableCell)
         tag = imgStart(c.ref) + alignText(c.align) + c.sizeText + QStringLiteral(">");
         break;
     case Kind::Button:
-        tag = QStringLiteral("<A HREF=") + quoted(c.url) + (intoTableCell ? QString() : c.extras) + QStringLiteral(">")
-              + imgStart(c.ref) + QStringLiteral(" BORDER=") + quoted(QStringLiteral("0")) + QStringLiteral("></A>");
+        tag = QStringLiteral("<A HREF=") + quotedValue(c.url) + (intoTableCell ? QString() : c.extras)
+              + QStringLiteral(">") + imgStart(c.ref) + QStringLiteral(" BORDER=") + quotedValue(QStringLiteral("0"))
+              + QStringLiteral("></A>");
         break;
     case Kind::Plain:
-        tag = imgStart(c.ref) + alignText(c.align) + QStringLiteral(" BORDER=") + quoted(QStringLiteral("0"))
+        tag = imgStart(c.ref) + alignText(c.align) + QStringLiteral(" BORDER=") + quotedValue(QStringLiteral("0"))
               + QStringLiteral(">");
         break;
     }
@@ -75,7 +70,8 @@ QString fotolistaTag(Kind kind, const Choice &c, bool intoTableCell)
 
 QString backgroundAttr(const QString &name, bool fixed)
 {
-    return (fixed ? QStringLiteral(" BGPROPERTIES=FIXED") : QString()) + QStringLiteral(" BACKGROUND=") + quoted(name);
+    return (fixed ? QStringLiteral(" BGPROPERTIES=FIXED") : QString()) + QStringLiteral(" BACKGROUND=")
+           + quotedValue(name);
 }
 
 QString newBodyTag(const QString &name, bool fixed)
@@ -132,12 +128,13 @@ DocPieces multiInsertPieces(MultiType type, const QList<MultiFile> &files, bool 
         out.append({PieceRole::Tag, QStringLiteral("<CENTER>\n")});
     for (const MultiFile &f : files) {
         if (type == MultiType::Picture)
-            out.append({PieceRole::Picture, QStringLiteral("<IMG SRC=") + quoted(f.name) + QStringLiteral(" ALT=")
-                                                + quoted(QStringLiteral("Bild: ") + f.name) + QStringLiteral(" BORDER=")
-                                                + quoted(QStringLiteral("0")) + f.sizeText + QStringLiteral(">")});
+            out.append({PieceRole::Picture,
+                        QStringLiteral("<IMG SRC=") + quotedValue(f.name) + QStringLiteral(" ALT=")
+                            + quotedValue(QStringLiteral("Bild: ") + f.name) + QStringLiteral(" BORDER=")
+                            + quotedValue(QStringLiteral("0")) + f.sizeText + QStringLiteral(">")});
         else if (type == MultiType::Link)
-            out.append({PieceRole::Link, QStringLiteral("<A HREF=") + quoted(f.name) + QStringLiteral(">") + f.name
-                                             + QStringLiteral("</A>")});
+            out.append({PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(f.name) + QStringLiteral(">")
+                                             + f.name + QStringLiteral("</A>")});
         if (separateLines)
             out.append({PieceRole::Tag, QStringLiteral("<BR>\n")});
     }
@@ -150,9 +147,9 @@ DocPieces albumPieces(const QString &name, const QString &sizeText)
 {
     return {
         {PieceRole::Text, QStringLiteral("<")},
-        {PieceRole::Picture, QStringLiteral("IMG SRC=") + quoted(name) + QStringLiteral(" ALT=")
-                                 + quoted(QStringLiteral("Bild: ") + name) + QStringLiteral(" BORDER=")
-                                 + quoted(QStringLiteral("0")) + sizeText},
+        {PieceRole::Picture, QStringLiteral("IMG SRC=") + quotedValue(name) + QStringLiteral(" ALT=")
+                                 + quotedValue(QStringLiteral("Bild: ") + name) + QStringLiteral(" BORDER=")
+                                 + quotedValue(QStringLiteral("0")) + sizeText},
         {PieceRole::Text, QStringLiteral(">")},
     };
 }

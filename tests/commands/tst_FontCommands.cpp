@@ -144,8 +144,12 @@ private Q_SLOTS:
         QTest::newRow("full template") << QStringList{u"Template:Rubrik"_s, u"Font:Verdana"_s, u"Size:Storlek 3"_s,
                                                       u"Color: 255"_s}
                                        << u"Rubrik"_s << u"<FONT FACE=\"Verdana,Arial\" SIZE=3 COLOR=#FF0000>"_s;
+        // Bare, the empty size would take " COLOR=#000000" for its value.
         QTest::newRow("no size line") << QStringList{u"Template:T"_s, u"Font:Arial"_s, u"Color: 0"_s} << u"T"_s
-                                      << u"<FONT FACE=\"Arial,Arial\" SIZE= COLOR=#000000>"_s;
+                                      << u"<FONT FACE=\"Arial,Arial\" SIZE=\"\" COLOR=#000000>"_s;
+        QTest::newRow("typed size and face with quotes")
+            << QStringList{u"Template:T"_s, u"Font:\"Min\" stil"_s, u"Size:Storlek 3 4"_s} << u"T"_s
+            << u"<FONT FACE=\"&quot;Min&quot; stil,Arial\" SIZE=\"3 4\">"_s;
         QTest::newRow("colour not a number: no COLOR")
             << QStringList{u"Template:T"_s, u"Font:Arial"_s, u"Size:Storlek 2"_s, u"Color: blå"_s} << u"T"_s
             << u"<FONT FACE=\"Arial,Arial\" SIZE=2>"_s;

@@ -254,9 +254,11 @@ private Q_SLOTS:
         QTest::newRow("Epost-svar") << u"Epost-svar"_s << u"a@b.se"_s << u"Meta Reply-To"_s
                                     << u"Ange epost-adress för svarspost:"_s << u""_s
                                     << u"<META HTTP-EQUIV=\"Reply-to\" CONTENT=\"a@b.se\">"_s;
-        QTest::newRow("Beskrivning, written as typed") << u"Beskrivning"_s << u"\"<hej>\""_s << u"Meta Description"_s
-                                     << u"Ange en beskrivning av denna hemsida som sökrobotar skall läsa och lagra:"_s
-                                     << u""_s << u"<META NAME=\"description\" CONTENT=\"\"<hej>\"\">"_s;
+        // A double quote of the answer would end the CONTENT value there.
+        QTest::newRow("Beskrivning, quotes kept in the value")
+            << u"Beskrivning"_s << u"Annas \"bästa\" <sida>"_s << u"Meta Description"_s
+            << u"Ange en beskrivning av denna hemsida som sökrobotar skall läsa och lagra:"_s << u""_s
+            << u"<META NAME=\"description\" CONTENT=\"Annas &quot;bästa&quot; <sida>\">"_s;
         QTest::newRow("Aktiv") << u"Aktiv"_s << u"="_s << u"Meta Active"_s << u"Ange värde:"_s << u"Optional"_s
                                << u"<META NAME=\"active\" CONTENT=\"Optional\">"_s;
     }

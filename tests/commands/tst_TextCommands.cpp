@@ -265,8 +265,13 @@ private Q_SLOTS:
             << toCodes << int(HtmlCodes) << u"å&amp;|ö"_s << u"&aring|;&amp;&ouml;"_s;
         QTest::newRow("numeric, nothing to convert") << toCodes << int(NumericCodes) << u"a|bc"_s << u"a|bc"_s;
         QTest::newRow("numeric selection") << toCodes << int(NumericCodes) << u"[Ö<]"_s << u"|&#214;&#60;"_s;
-        QTest::newRow("selection back to text") << toText << int(HtmlCodes) << u"a [&lt;&amp;lt;&Aring;] b"_s
-                                                << u"a |<&lt;Å b"_s;
+        // Markup shown in the selection stays shown, as on the whole page:
+        // made live, an unclosed <B> would turn the rest of the page bold.
+        QTest::newRow("selection back to text, letters only")
+            << toText << int(HtmlCodes) << u"a [&lt;B&gt;&auml; &amp;lt;&Aring; &quot;x&quot;] b"_s
+            << u"a |&lt;B&gt;ä &amp;lt;Å &quot;x&quot; b"_s;
+        QTest::newRow("numeric selection back, letters only")
+            << toText << int(NumericCodes) << u"[&#60;B&#62;&#228; &#38; &#34;]"_s << u"|&#60;B&#62;ä &#38; &#34;"_s;
         QTest::newRow("whole document back, first character a match, markup codes kept")
             << toText << int(HtmlCodes) << u"&auml;x&amp;amp; &lt;|"_s << u"äx&amp;amp; &lt;|"_s;
         QTest::newRow("numeric back, markup codes kept")

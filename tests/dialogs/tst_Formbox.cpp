@@ -207,6 +207,24 @@ void TstFormbox::writer_data()
                                << Head + "\nMeddelande:<BR>\n<TEXTAREA NAME=\"text01\" ROWS=3 COLS=72>\n"
                                          "</TEXTAREA><P>\n"
                                       + Tail;
+    // A size a browser would cut short or misread goes between double
+    // quotes; the plain sizes above stay bare.
+    Form odd;
+    odd.select = true;
+    odd.selectRows = QStringLiteral("1 2");
+    odd.textFields[0] = {true, QString(), QStringLiteral("4\"0")};
+    odd.textFields[1] = {true, QString(), QStringLiteral("4>0")};
+    odd.textArea = true;
+    odd.rows = QStringLiteral("=3");
+    odd.cols = QString();
+    QTest::newRow("sizes that cannot stand bare")
+        << odd << "a\"b@exempel.se"
+        << "<TD>\n<FORM ENCTYPE=\"text/plain\" METHOD=\"POST\" ACTION=\"mailto:a&quot;b@exempel.se\">\n"
+           "Ange val:<BR>\n<SELECT NAME=\"Select1\" SIZE=\"1 2\">\n</SELECT><P>\n"
+           "<INPUT TYPE=\"text\" NAME=\"input0\" SIZE=\"4&quot;0\"><P>\n"
+           "<INPUT TYPE=\"text\" NAME=\"input1\" SIZE=\"4>0\"><P>\n\n"
+           "Meddelande:<BR>\n<TEXTAREA NAME=\"text01\" ROWS=\"=3\" COLS=\"\">\n</TEXTAREA><P>\n"
+           + Tail;
 }
 
 void TstFormbox::writer()

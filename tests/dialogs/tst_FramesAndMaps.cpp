@@ -251,6 +251,17 @@ void TstFramesAndMaps::framesetWriter_data()
         << lines({"<FRAMESET COLS=\"20%,*\"" + Hidden + ">", frame("a.htm", 1, " " + Hidden + ">"),
                   frame("b.htm", 2, " " + Hidden + ">"), "</FRAMESET>", ""});
 
+    // A blank and a ">" stand whole between the double quotes; a double
+    // quote of the value's own is written so that it does not end them.
+    Frameset typed = frames(2, {"mina sidor/a b.htm", "\"x\">.htm"});
+    typed.width = QStringLiteral("2\"0%");
+    typed.marginWidth = QStringLiteral("5 \"");
+    typed.marginHeight = QStringLiteral("5 \"");
+    QTest::newRow("values with a blank, a quote and >")
+        << typed
+        << lines({"<FRAMESET COLS=\"2&quot;0%,*\">", frame("mina sidor/a b.htm", 1, " NORESIZE>", "5 &quot;"),
+                  frame("&quot;x&quot;>.htm", 2, " NORESIZE>", "5 &quot;"), "</FRAMESET>", ""});
+
     // A frame never picked keeps the box's first text.
     QTest::newRow("unpicked frame") << frames(2, {"Tryck på knappen till vänster...", "b.htm"})
                                     << lines({"<FRAMESET COLS=\"20%,*\">",
@@ -648,6 +659,13 @@ void TstFramesAndMaps::mapPieces()
     QCOMPARE(span(QStringLiteral("</MAP>")), QString(6, u'T'));
     QVERIFY(mask.startsWith(u'.') && mask.endsWith(u'.'));
 
+    // A blank and ">" stand whole between the double quotes, a double quote
+    // is written so that it does not end them.
+    QCOMPARE(joined(MapWriter::mapPieces(QStringLiteral("mina bilder/\"a\">.gif"), QStringLiteral("m \"1\""), {})),
+             lines({"", "<!-----IMAGEMAP----->",
+                    "<IMG SRC=\"mina bilder/&quot;a&quot;>.gif\" BORDER=\"0\" USEMAP=\"#m &quot;1&quot;\">",
+                    "<MAP NAME=\"m &quot;1&quot;\">", "</MAP>", ""}));
+
     // No areas: the MAP element stands empty.
     QCOMPARE(joined(MapWriter::mapPieces(QStringLiteral("a.png"), QStringLiteral("Tom"), {})).count(QStringLiteral("AREA")),
              0);
@@ -663,6 +681,9 @@ void TstFramesAndMaps::mapNames_data()
     QTest::newRow("longer name") << "<IMG USEMAP=\"#menyer\">" << "meny" << false;
     QTest::newRow("without blank before") << "<IMG\tUSEMAP=\"#meny\">" << "meny" << false;
     QTest::newRow("only a MAP") << "<MAP NAME=\"meny\">" << "meny" << false;
+    // Found as the writer writes it.
+    QTest::newRow("quote in the name") << "<IMG USEMAP=\"#a&quot;b\">" << "a\"b" << true;
+    QTest::newRow("quote in the name, bare") << "<IMG USEMAP=\"#a\"b\">" << "a\"b" << false;
 }
 
 void TstFramesAndMaps::mapNames()

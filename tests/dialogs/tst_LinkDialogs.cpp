@@ -56,6 +56,35 @@ QString T(int n) { return QString(n, u'T'); }
 QString I(int n) { return QString(n, u'I'); }
 QString D(int n) { return QString(n, u'.'); }
 
+// What a browser shows of a status text: the attribute's value read to its
+// closing double quote with "&quot;" decoded, then the script's string read
+// to its closing "'" with its escapes undone. A null text when either would
+// end before it should.
+QString statusShown(const QString &extras)
+{
+    const QString start = QStringLiteral(" onMouseOver=\"");
+    const QString head = QStringLiteral("self.status='");
+    const QString tail = QStringLiteral("';return true");
+    if (!extras.startsWith(start) || extras.indexOf(u'"', start.size()) != extras.size() - 1)
+        return QString();
+    QString script = extras.mid(start.size(), extras.size() - 1 - start.size());
+    script.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    if (!script.startsWith(head) || !script.endsWith(tail))
+        return QString();
+    QString shown;
+    const qsizetype end = script.size() - tail.size();
+    for (qsizetype i = head.size(); i < end; ++i) {
+        if (script.at(i) == u'\\') {
+            if (++i >= end)
+                return QString();
+        } else if (script.at(i) == u'\'') {
+            return QString();
+        }
+        shown += script.at(i);
+    }
+    return shown;
+}
+
 void clearDocuments(MainWindowWithEnv *fx)
 {
     qDeleteAll(fx->main->mdiArea->subWindowList());
@@ -75,6 +104,8 @@ private Q_SLOTS:
     // The link dialog.
     void linkTexts_data();
     void linkTexts();
+    void statusTextComesBackWhole_data();
+    void statusTextComesBackWhole();
     void requests_data();
     void requests();
     void linkColoursAndCaret();
@@ -199,10 +230,34 @@ void TstLinkDialogs::linkTexts_data()
                                              << "<A HREF=\"sida.htm\"" + st + " TARGET=\"_blank\">";
     QTest::newRow("status cancelled") << 1 << QString() << true << QString()
                                       << "<A HREF=\"sida.htm\" TARGET=\"_top\">";
-    // Written unchanged, without escaping.
-    QTest::newRow("quote in the status text")
-        << 0 << QString() << true << "it's \"x\""
-        << "<A HREF=\"sida.htm\" onMouseOver=\"self.status='it's \"x\"';return true\">";
+    // The attribute ends at the first double quote and the script's string
+    // at the first "'": both are written so that neither ends early.
+    QTest::newRow("quotes and a backslash in the status text")
+        << 0 << QString() << true << "Annas \"A\" C:\\x"
+        << "<A HREF=\"sida.htm\" onMouseOver=\"self.status='Annas &quot;A&quot; C:\\\\x';return true\">";
+    QTest::newRow("apostrophe in the status text")
+        << 0 << QString() << true << "it's"
+        << "<A HREF=\"sida.htm\" onMouseOver=\"self.status='it\\'s';return true\">";
+}
+
+void TstLinkDialogs::statusTextComesBackWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("Länk till sida.htm");
+    QTest::newRow("double quotes") << QStringLiteral("Se \"A\"");
+    QTest::newRow("apostrophe") << QStringLiteral("Annas sida, Anna's sida");
+    QTest::newRow("backslashes") << QStringLiteral("C:\\mapp\\");
+    QTest::newRow("escaped quote typed") << QStringLiteral("\\'");
+    QTest::newRow("all three") << QStringLiteral("'\"\\ \\\"'");
+    QTest::newRow("script typed") << QStringLiteral("';alert(1);'");
+}
+
+// Whatever the user types, the browser's status bar shows exactly that.
+void TstLinkDialogs::statusTextComesBackWhole()
+{
+    QFETCH(QString, text);
+    const QString extras = LinkHtml::statusExtras(text);
+    QCOMPARE(statusShown(extras), text);
 }
 
 // Every target option with and without a status text, into the document.

@@ -35,7 +35,7 @@ Q_DECLARE_METATYPE(TableWriter::Table)
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-const QString Td = QStringLiteral("<TD WIDTH=*% ALIGN=LEFT ROWSPAN=0 COLSPAN=0>");
+const QString Td = QStringLiteral("<TD WIDTH=*% ALIGN=LEFT>");
 const QString DefaultTable = QStringLiteral("<TABLE WIDTH=100% BORDER=1 CELLSPACING=1 CELLPADDING=1>");
 
 // The lines, each ended by CR LF but the last.
@@ -74,6 +74,8 @@ private Q_SLOTS:
     // The writer.
     void writer_data();
     void writer();
+    void writerValues_data();
+    void writerValues();
     void writerColours();
 
     // The dialog.
@@ -206,20 +208,62 @@ void TstTablebox::writer_data()
     all.colorDark = QStringLiteral("000000");
     all.bgColor = QStringLiteral("C0C0C0");
     all.bgPicture = QStringLiteral("rutor en.gif");
+    // A side placement is the table's own ALIGN: there is no LEFT or RIGHT
+    // element to wrap it in.
     QTest::newRow("every attribute, right")
         << all
-        << lines({"<RIGHT>",
-                  "<TABLE WIDTH=50% BORDER=0 CELLSPACING=3 CELLPADDING=7 BORDERCOLORLIGHT=FFFFFF "
-                  "BORDERCOLORDARK=000000 BGCOLOR=C0C0C0 BACKGROUND=rutor en.gif>",
-                  "<TR>", "<TD WIDTH=*% ALIGN=RIGHT ROWSPAN=0 COLSPAN=0>", "a", "<TR>", "</TABLE>", "</RIGHT>"});
+        << lines({"<TABLE ALIGN=RIGHT WIDTH=50% BORDER=0 CELLSPACING=3 CELLPADDING=7 BORDERCOLORLIGHT=FFFFFF "
+                  "BORDERCOLORDARK=000000 BGCOLOR=C0C0C0 BACKGROUND=\"rutor en.gif\">",
+                  "<TR>", "<TD WIDTH=*% ALIGN=RIGHT>", "a", "<TR>", "</TABLE>"});
 
     Table left = grid(1, 1, {"a"});
     left.placement = QStringLiteral("Left");
     left.cellAlign = QStringLiteral("Center");
     QTest::newRow("left, centred cells")
         << left
-        << lines({"<LEFT>", DefaultTable, "<TR>", "<TD WIDTH=*% ALIGN=CENTER ROWSPAN=0 COLSPAN=0>", "a", "<TR>",
-                  "</TABLE>", "</LEFT>"});
+        << lines({"<TABLE ALIGN=LEFT WIDTH=100% BORDER=1 CELLSPACING=1 CELLPADDING=1>", "<TR>",
+                  "<TD WIDTH=*% ALIGN=CENTER>", "a", "<TR>", "</TABLE>"});
+
+    // Two rows of three: every cell spans one row and one column.
+    Table twoByThree = grid(2, 3, {"1", "2", "3", "4", "5", "6"});
+    twoByThree.placement = QStringLiteral("Right");
+    twoByThree.width = QStringLiteral("40");
+    twoByThree.bgPicture = QStringLiteral("mina bilder/rutor.gif");
+    QTest::newRow("2 x 3 at the right, picture with a blank")
+        << twoByThree
+        << lines({"<TABLE ALIGN=RIGHT WIDTH=40% BORDER=1 CELLSPACING=1 CELLPADDING=1 "
+                  "BACKGROUND=\"mina bilder/rutor.gif\">",
+                  "<TR>", Td, "1", Td, "2", Td, "3", "<TR>", Td, "4", Td, "5", Td, "6", "<TR>", "</TABLE>"});
+}
+
+// What the user typed into the colour and picture boxes reaches the browser
+// whole: bare when it can stand bare, else between double quotes.
+void TstTablebox::writerValues_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << QStringLiteral("rutor.gif") << QStringLiteral("rutor.gif");
+    QTest::newRow("folder and letters") << QStringLiteral("bilder/Ruta_ä-1.GIF") << QStringLiteral("bilder/Ruta_ä-1.GIF");
+    QTest::newRow("blank") << QStringLiteral("mina bilder/rutor.gif") << QStringLiteral("\"mina bilder/rutor.gif\"");
+    QTest::newRow("double quote") << QStringLiteral("a\"b.gif") << QStringLiteral("\"a&quot;b.gif\"");
+    QTest::newRow("apostrophe") << QStringLiteral("'a.gif") << QStringLiteral("\"'a.gif\"");
+    QTest::newRow("greater-than") << QStringLiteral("a>b.gif") << QStringLiteral("\"a>b.gif\"");
+    QTest::newRow("equals") << QStringLiteral("a=b.gif") << QStringLiteral("\"a=b.gif\"");
+}
+
+void TstTablebox::writerValues()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    Table t = grid(1, 1, {"a"});
+    t.colorLight = typed;
+    t.colorDark = typed;
+    t.bgColor = typed;
+    t.bgPicture = typed;
+    QCOMPARE(piecesText(TableWriter::tablePieces(t)).split(u'\n').value(1),
+             QStringLiteral("<TABLE WIDTH=100% BORDER=1 CELLSPACING=1 CELLPADDING=1 BORDERCOLORLIGHT=") + written
+                 + QStringLiteral(" BORDERCOLORDARK=") + written + QStringLiteral(" BGCOLOR=") + written
+                 + QStringLiteral(" BACKGROUND=") + written + QLatin1Char('>'));
 }
 
 void TstTablebox::writer()

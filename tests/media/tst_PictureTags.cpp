@@ -47,6 +47,8 @@ private Q_SLOTS:
     void multiInsert_data();
     void multiInsert();
     void albumInsert();
+    void namesComeOutWhole_data();
+    void namesComeOutWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -371,6 +373,38 @@ void TstPictureTags::albumInsert()
     // No size: the tag ends with its border.
     QCOMPARE(piecesText(PictureTags::albumPieces(u"x.gif"_s, QString())),
              uR"(<IMG SRC="x.gif" ALT="Bild: x.gif" BORDER="0">)"_s);
+}
+
+// A name with a blank, a double quote or ">" reaches the browser whole in
+// every picture writer: between its double quotes, its own double quotes
+// written so that they do not end the value.
+void TstPictureTags::namesComeOutWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");   // as it stands between the double quotes
+    QTest::newRow("plain") << u"sol.gif"_s << u"sol.gif"_s;
+    QTest::newRow("blank") << u"mina bilder/sol 1.gif"_s << u"mina bilder/sol 1.gif"_s;
+    QTest::newRow("double quote") << u"\"sol\".gif"_s << u"&quot;sol&quot;.gif"_s;
+    QTest::newRow("greater-than") << u"a>b.gif"_s << u"a>b.gif"_s;
+}
+
+void TstPictureTags::namesComeOutWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    const QString q = u"\""_s + value + u"\""_s;
+    const QString img = u"<IMG SRC="_s + q + u" ALT="_s + q + u" BORDER=\"0\">"_s;
+    PictureTags::Choice c;
+    c.ref = name;
+    c.url = name;
+    QCOMPARE(PictureTags::fotolistaTag(Kind::Plain, c), img);
+    QCOMPARE(PictureTags::fotolistaTag(Kind::Button, c, true), u"<A HREF="_s + q + u">"_s + img + u"</A>"_s);
+    QCOMPARE(PictureTags::backgroundAttr(name, false), u" BACKGROUND="_s + q);
+    const QString listed = u"<IMG SRC="_s + q + u" ALT=\"Bild: "_s + value + u"\" BORDER=\"0\">"_s;
+    QCOMPARE(piecesText(PictureTags::multiInsertPieces(PictureTags::MultiType::Picture, {{name, QString()}}, false,
+                                                       false)),
+             listed);
+    QCOMPARE(piecesText(PictureTags::albumPieces(name, QString())), listed);
 }
 
 QTEST_GUILESS_MAIN(TstPictureTags)

@@ -296,10 +296,11 @@ void EditFonts()
     // The fonts of the user's own, where the desktop's font settings find them.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/fonts");
     QDir().mkpath(folder);
-    if (!Services::launcher().openUrl(QUrl::fromLocalFile(folder)))
+    Services::launcher().openUrl(QUrl::fromLocalFile(folder), [folder] {
         msgBox(QStringLiteral("Editera typsnitt"),
                QStringLiteral("Typsnittsmappen ") + folder + QStringLiteral(" kunde inte öppnas..."),
                MsgIcon::Exclamation, MsgButtons::OK);
+    });
 }
 
 void registerFontCommands()

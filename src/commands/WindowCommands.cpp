@@ -127,10 +127,11 @@ void OpenFileManager()
     QString folder = state().WorkDir;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    if (!Services::launcher().openUrl(QUrl::fromLocalFile(folder)))
+    Services::launcher().openUrl(QUrl::fromLocalFile(folder), [folder] {
         msgBox(QStringLiteral("Utforskaren"),
                QStringLiteral("Filhanteraren kunde inte startas för mappen ") + folder + QStringLiteral("..."),
                MsgIcon::Exclamation);
+    });
 }
 
 namespace WindowArrangement {

@@ -459,7 +459,7 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
         UrlBox::instance()->Frame1->setEnabled(false);
         st.DialogAnswer = 0;
         QPointer<CodeWizard> self(this);
-        UrlBox::askAddress([self, row](const QString &address) {
+        UrlBox::askAddress(this, [self, row](const QString &address) {
             if (self)
                 self->setValue(row, address);
         });

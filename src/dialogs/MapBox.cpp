@@ -256,7 +256,7 @@ void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
     // A link dialog that goes without answering counts as closed.
     m_areaLinked = false;
     QPointer<MapBox> self(this);
-    UrlBox::askMapArea(MapWriter::areaCoords(start, at), [self](const QString &line) {
+    UrlBox::askMapArea(this, MapWriter::areaCoords(start, at), [self](const QString &line) {
         if (!self)
             return;
         self->m_areaLinked = true;

@@ -242,31 +242,43 @@ void UrlBox::prepare(bool refresh)
     AddHelp->setEnabled(!refresh);
 }
 
-void UrlBox::showModal(Request request)
+void UrlBox::belongTo(QWidget *owner)
 {
-    showModal(Asked{request, QString(), nullptr});
+    // The window manager keeps a dialog over the window it belongs to and
+    // raises that window with it: belonging to the main window, the dialog
+    // would bring the main window up over the editor that asked.
+    QWidget *parent = owner ? owner : mainWindow();
+    if (parentWidget() != parent)
+        setParent(parent, windowFlags());
 }
 
-void UrlBox::showModal(Asked asked)
+void UrlBox::showModal(Request request, QWidget *owner)
+{
+    showModal(Asked{request, QString(), nullptr}, owner);
+}
+
+void UrlBox::showModal(Asked asked, QWidget *owner)
 {
     UrlBox *w = instance();
+    w->belongTo(owner);
     w->prepare(false);
     execWithRequest(w, &UrlBox::m_asked, std::move(asked));
 }
 
-void UrlBox::askMapArea(const QString &coords, std::function<void(const QString &areaLine)> answer)
+void UrlBox::askMapArea(QWidget *owner, const QString &coords, std::function<void(const QString &areaLine)> answer)
 {
-    showModal(Asked{Request::MapArea, coords, std::move(answer)});
+    showModal(Asked{Request::MapArea, coords, std::move(answer)}, owner);
 }
 
-void UrlBox::askAddress(std::function<void(const QString &address)> answer)
+void UrlBox::askAddress(QWidget *owner, std::function<void(const QString &address)> answer)
 {
-    showModal(Asked{Request::WizardAddress, QString(), std::move(answer)});
+    showModal(Asked{Request::WizardAddress, QString(), std::move(answer)}, owner);
 }
 
 void UrlBox::showModeless()
 {
     UrlBox *w = instance();
+    w->belongTo(nullptr);
     w->prepare(false);
     w->show();
     w->raise();
@@ -276,6 +288,7 @@ void UrlBox::showModeless()
 void UrlBox::showRefresh()
 {
     UrlBox *w = instance();
+    w->belongTo(nullptr);
     w->prepare(true);
     w->show();
     w->raise();
@@ -506,10 +519,7 @@ void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
 // gone by unload.
 static std::optional<PictureButtonLink> pictureButtonAddress(QWidget *owner)
 {
-    UrlBox *w = UrlBox::instance();
-    if (owner && w->parentWidget() != owner)
-        w->setParent(owner, w->windowFlags());
-    UrlBox::showModal(UrlBox::Request::PictureButton);
+    UrlBox::showModal(UrlBox::Request::PictureButton, owner);
     UrlBox *answered = UrlBox::existing();
     if (!answered)
         return std::nullopt;

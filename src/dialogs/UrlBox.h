@@ -78,15 +78,20 @@ public:
                          // dialog reads Url->text() and linkExtras(), then unloads it
     };
 
+    // A modal showing stands over the window that asks (owner), which stays
+    // in sight under it; without an owner, over the main window, as do the
+    // showings without blocking.
+    //
     // Modal (the link tool, the file tree, the picture button): returns once
     // the dialog is closed or hidden.
-    static void showModal(Request request = Request::None);
+    static void showModal(Request request = Request::None, QWidget *owner = nullptr);
     // Modal, for the image map editor: an insert hands answer the AREA line
     // around coords (the rectangle in pixels, "x1,y1,x2,y2") after the dialog
     // has unloaded; closed, it hands over nothing.
-    static void askMapArea(const QString &coords, std::function<void(const QString &areaLine)> answer);
+    static void askMapArea(QWidget *owner, const QString &coords,
+                           std::function<void(const QString &areaLine)> answer);
     // Modal, for the code wizard: an insert hands answer the address as typed.
-    static void askAddress(std::function<void(const QString &address)> answer);
+    static void askAddress(QWidget *owner, std::function<void(const QString &address)> answer);
     // Without blocking (the table dialog's "Länk").
     static void showModeless();
     // "Automatisk länkning": without blocking, in page-refresh mode.
@@ -146,7 +151,9 @@ private:
         QString mapCoords;
         std::function<void(const QString &)> answer;
     };
-    static void showModal(Asked asked);
+    static void showModal(Asked asked, QWidget *owner);
+    // Makes owner (the main window when none) the window this one stands over.
+    void belongTo(QWidget *owner);
     void prepare(bool refresh);
     void writeRefresh(DocWriter &w);
     bool m_refresh = false;

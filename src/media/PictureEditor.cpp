@@ -28,13 +28,14 @@ EditorRun RunPictureEditor(const QString &picturePath)
 {
     const QString editor = Services::settings().get(defaultSection(), QStringLiteral("PhotoEdit")).trimmed();
     if (editor.isEmpty()) {
-        if (Services::launcher().openUrl(QUrl::fromLocalFile(picturePath)))
-            return EditorRun::Opened;
-        msgBox(QStringLiteral("Program saknas"),
-               QStringLiteral("Program att redigera bilder med ej konfigurerat! Se meny Globala Inställningar/Bild-editor..."),
-               MsgIcon::Exclamation);
-        showEditorSettings();
-        return EditorRun::Failed;
+        Services::launcher().openUrl(QUrl::fromLocalFile(picturePath), [] {
+            msgBox(QStringLiteral("Program saknas"),
+                   QStringLiteral("Program att redigera bilder med ej konfigurerat! Se meny Globala "
+                                  "Inställningar/Bild-editor..."),
+                   MsgIcon::Exclamation);
+            showEditorSettings();
+        });
+        return EditorRun::Opened;
     }
     if (!QFileInfo(editor).isFile() || !RunAndWait(editor, {picturePath})) {
         msgBox(QStringLiteral("Program saknas"),

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 // Starts other programs. Always a program and an argument list, never a
@@ -14,7 +15,17 @@ public:
     virtual std::optional<int> runAndWait(const QString &program, const QStringList &arguments) = 0;
     virtual bool startDetached(const QString &program, const QStringList &arguments,
                                const QString &workingDir = QString()) = 0;
-    // Opens an address or a file with the desktop's default program.
+    // Hands an address or a file to the desktop's opener and returns at once:
+    // the window goes on while the desktop finds a program for it. ended runs
+    // once, later, from the event loop: true when the opener did its work,
+    // false when it could not be started or ended with a failure code, that
+    // is when nothing was opened.
+    virtual void openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended) = 0;
+    // The same, for a caller that has something to do only when nothing was
+    // opened: failed runs then, from the event loop.
+    void openUrl(const QUrl &url, std::function<void()> failed);
+    // Only hands it over: true when the opener started. Whether anything
+    // opened is not known here; openUrl with a failure step is.
     virtual bool openUrl(const QUrl &url) = 0;
     // The full path of an installed program found by its name on the search
     // path; empty when it is not installed.
@@ -28,6 +39,11 @@ class QtLauncher : public Launcher {
 public:
     std::optional<int> runAndWait(const QString &program, const QStringList &arguments) override;
     bool startDetached(const QString &program, const QStringList &arguments, const QString &workingDir) override;
+    void openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended) override;
+    using Launcher::openUrl;
     bool openUrl(const QUrl &url) override;
     QString findProgram(const QString &name) override;
+
+private:
+    bool startOpener(const QUrl &url, std::function<void(bool opened)> ended);
 };

@@ -473,12 +473,11 @@ void FilePage::GranskaTreeFile()
         }
     } else if (type == QLatin1String("mid") || type == QLatin1String("avi")) {
         // The desktop's own player for the type plays it beside the program.
-        if (!Services::launcher().openUrl(QUrl::fromLocalFile(path))) {
-            busy.end();
+        Services::launcher().openUrl(QUrl::fromLocalFile(path), [path] {
             msgBox(QStringLiteral("Kan ej spela upp fil"),
                    QStringLiteral("Det finns inget program som kan spela upp filen ") + path + QStringLiteral("!"),
                    MsgIcon::Exclamation);
-        }
+        });
     } else if (type == QLatin1String("au")) {
         busy.end();
         msgBox(QStringLiteral("Kan ej spela upp ljudfil"),

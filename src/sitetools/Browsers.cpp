@@ -67,9 +67,10 @@ QString defaultFor(const QString &text, const QString &mimeType)
 void openWithDefault(const QString &address, const QString &title)
 {
     const QUrl url = QFileInfo(address).isAbsolute() ? QUrl::fromLocalFile(address) : QUrl(address);
-    if (Services::launcher().openUrl(url))
-        return;
-    msgBox(title, QStringLiteral("Ingen webbläsare kunde öppna ") + address + QStringLiteral("."), MsgIcon::Exclamation);
+    Services::launcher().openUrl(url, [address, title] {
+        msgBox(title, QStringLiteral("Ingen webbläsare kunde öppna ") + address + QStringLiteral("."),
+               MsgIcon::Exclamation);
+    });
 }
 
 // Only web addresses are opened from the data file, so it cannot make us
@@ -233,11 +234,12 @@ void PreviewInDefaultBrowser()
     if (st.ChosenPath.isEmpty())
         return;
     const QString file = st.ChosenPath;
-    if (!Services::launcher().openUrl(QUrl::fromLocalFile(file)))
+    Services::launcher().openUrl(QUrl::fromLocalFile(file), [file] {
         msgBox(QStringLiteral("Granska dokument i webläsare"),
                QStringLiteral("Ingen standard-webläsare kunde visa ") + file +
                    QStringLiteral(", välj en standard-webläsare för webbsidor i skrivbordets inställningar..."),
                MsgIcon::Exclamation);
+    });
 }
 
 bool PreviewInNetscape(const QString &file, bool inNewWindow)

@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
+#include "support/DesktopOpener.h"
 #include "support/MainWindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -260,6 +261,38 @@ private Q_SLOTS:
     {
         run(u"Utforskaren"_s);
         QCOMPARE(m_launcher->opened, QList<QUrl>{QUrl::fromLocalFile(m_workDir)});
+    }
+
+    // The desktop's opener is watched to its end: when it found no file
+    // manager, the user is told, once it has ended; when it opened one,
+    // nothing is said.
+    void fileManagerThatDidNotOpenIsTold_data()
+    {
+        QTest::addColumn<FakeDesktopOpener::Ending>("ending");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a file manager opened") << FakeDesktopOpener::Ending::Opens << false;
+        QTest::newRow("no file manager") << FakeDesktopOpener::Ending::FindsNoProgram << true;
+        QTest::newRow("no opener on the desktop") << FakeDesktopOpener::Ending::NotInstalled << true;
+    }
+    void fileManagerThatDidNotOpenIsTold()
+    {
+        QFETCH(FakeDesktopOpener::Ending, ending);
+        QFETCH(bool, told);
+        FakeDesktopOpener opener(ending);
+        auto launcher = std::make_unique<WatchedLauncher>();
+        WatchedLauncher *watched = launcher.get();
+        Services::setLauncher(std::move(launcher));
+        if (told)
+            prompts()->expect(u"Filhanteraren kunde inte startas för mappen "_s + m_workDir + u"..."_s, Answer::OK,
+                              u"Utforskaren"_s);
+        const qsizetype before = prompts()->shown.size();
+        run(u"Utforskaren"_s);
+        // Not while the command runs: the window goes on meanwhile.
+        QCOMPARE(prompts()->shown.size(), before);
+        watched->waitForEnds(1);
+        QCOMPARE(prompts()->shown.size(), before + (told ? 1 : 0));
+        if (ending != FakeDesktopOpener::Ending::NotInstalled)
+            QCOMPARE(opener.arguments(), QStringList{QString::fromLatin1(QUrl::fromLocalFile(m_workDir).toEncoded())});
     }
 
     void editCommands()

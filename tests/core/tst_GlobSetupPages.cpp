@@ -343,6 +343,7 @@ private Q_SLOTS:
             dialog->reject();
         };
         d->Command40->click();
+        env.launcher->endOpens();
         env.modal->driver = nullptr;
         QCOMPARE(edited, tkn);
         QVERIFY(!ActiveDocument());

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void openingCaptions();
     void drawingTwoAreas();
     void editorComesBackToTheFront();
+    void linkDialogStandsOverTheEditor();
     void cancelledLinkLeavesNoMark();
     void wrongDirectionIsRefused();
     void tableShowsAndHides();
@@ -823,6 +824,35 @@ void TstFramesAndMaps::editorComesBackToTheFront()
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m));
     }
     QCOMPARE(m->areaLines().size(), 1);
+}
+
+// The link dialog stands over the editor that asked, so the picture stays
+// in sight under it; the main window's link tool has it over the main window.
+void TstFramesAndMaps::linkDialogStandsOverTheEditor()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 200, 120));
+    QVERIFY(m);
+    QWidget *owner = nullptr;
+    bool editorInSight = false;
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        owner = u->parentWidget();
+        editorInSight = m->isVisible() && !m->isMinimized();
+        u->Url->setText(QStringLiteral("sida.htm"));
+        u->Command3D4->click();
+    };
+    drag(m, QPoint(10, 20), QPoint(60, 50));
+    QCOMPARE(owner, static_cast<QWidget *>(m));
+    QVERIFY(editorInSight);
+    QCOMPARE(m->areaLines().size(), 1);
+
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        owner = d->parentWidget();
+        d->close();
+    };
+    UrlBox::showModal();
+    QCOMPARE(owner, mainWindow());
 }
 
 void TstFramesAndMaps::drawingTwoAreas()

@@ -361,9 +361,9 @@ void TstLinkDialogs::requests()
         // The map and the wizard say where the answer goes when they ask.
         const auto answer = [&](const QString &text) { received = text; };
         if (kind == UrlBox::Request::MapArea)
-            UrlBox::askMapArea(QStringLiteral("12,30,140,95"), answer);
+            UrlBox::askMapArea(nullptr, QStringLiteral("12,30,140,95"), answer);
         else if (kind == UrlBox::Request::WizardAddress)
-            UrlBox::askAddress(answer);
+            UrlBox::askAddress(nullptr, answer);
         else
             UrlBox::showModal(kind);
         // Once the showing is over, the dialog answers no request.

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void valueButtonAndKeyboardOpenTheList();
     void manyAttributesGetARowEach();
     void linkComesFromTheLinkDialog();
+    void linkGoesToTheRowThatAsked_data();
+    void linkGoesToTheRowThatAsked();
     void wizardComesBackToTheFront();
     void pictureComesFromThePictureDialog();
     void colourPicker();
@@ -528,6 +530,46 @@ void TstTagLibraryDialogs::linkComesFromTheLinkDialog()
     QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<A HREF=\"Sidor/Om.HTML\" TARGET=\"_TOP\">|y"));
     QCOMPARE(colourMask(editor(), MarkedText::TextColor),
              "." + tagMask(QStringLiteral("<A HREF=\"Sidor/Om.HTML\" TARGET=\"_TOP\">"), 'L') + ".");
+}
+
+// The link dialog stands over the wizard that asked, the wizard in sight
+// under it, and its address goes into the row whose "(länk)" was chosen,
+// wherever the grid's current cell stands when the answer comes.
+void TstTagLibraryDialogs::linkGoesToTheRowThatAsked_data()
+{
+    QTest::addColumn<int>("current");   // the grid's current row around the asking
+    QTest::newRow("the row that asked is current") << 1;
+    QTest::newRow("a row above it is current") << 0;
+    QTest::newRow("a row below it is current") << 2;
+}
+
+void TstTagLibraryDialogs::linkGoesToTheRowThatAsked()
+{
+    QFETCH(int, current);
+    useLibrary(":HTML-VERSION Test 1\r\n<A>=NAME|(namn)|topp,HREF|(l\xe4nk),TARGET|_blank|_top\r\n");
+    CodeWizard *w = openWizard();
+    w->SubAttribs_Click(0, QStringLiteral("topp"));
+    w->SubAttribs_Click(2, QStringLiteral("_blank"));
+    QWidget *owner = nullptr;
+    bool wizardInSight = false;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        owner = u->parentWidget();
+        wizardInSight = w->isVisible() && !w->isMinimized();
+        w->DBGrid1->setCurrentCell(current, 1);
+        u->Url->setText(QStringLiteral("sida.htm"));
+        u->Command3D4->click();
+    };
+    w->DBGrid1->setCurrentCell(current, 1);
+    w->SubAttribs_Click(1, QStringLiteral("(länk)"));
+    QCOMPARE(owner, static_cast<QWidget *>(w));
+    QVERIFY(wizardInSight);
+    const QStringList expected{QStringLiteral("topp"), QStringLiteral("sida.htm"), QStringLiteral("_blank")};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(w->GridData.at(row).value, expected.at(row));
+        QCOMPARE(w->DBGrid1->item(row, 1)->text(), expected.at(row));
+    }
 }
 
 void TstTagLibraryDialogs::pictureComesFromThePictureDialog()

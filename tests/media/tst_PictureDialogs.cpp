@@ -469,13 +469,16 @@ void TstPictureDialogs::editor_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("waited");
-    QTest::addColumn<bool>("opened");
-    QTest::newRow("desktop's program") << QString() << QString() << false << true;
+    QTest::addColumn<bool>("opened");         // handed to the desktop's opener
+    QTest::addColumn<bool>("desktopOpens");   // and the desktop has a program for it
+    QTest::newRow("desktop's program") << QString() << QString() << false << true << true;
+    QTest::newRow("desktop without a program for it")
+        << QString() << u"Program att redigera bilder med ej konfigurerat!"_s << false << true << false;
     QTest::newRow("set and there") << u"/bin/true"_s << u"Om du har redigerat bilden sol.gif måste du klicka"_s
-                                   << true << false;
+                                   << true << false << true;
     QTest::newRow("set and missing") << u"/finns/inte/bildprogram"_s
                                      << u"Programmet /finns/inte/bildprogram för att redigera bilder med saknas"_s
-                                     << false << false;
+                                     << false << false << true;
 }
 
 void TstPictureDialogs::editor()
@@ -484,13 +487,17 @@ void TstPictureDialogs::editor()
     QFETCH(QString, message);
     QFETCH(bool, waited);
     QFETCH(bool, opened);
+    QFETCH(bool, desktopOpens);
     Services::settings().set(u"Default"_s, u"PhotoEdit"_s, setting);
     Fotolista *f = openGif();
     QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
     if (!message.isEmpty())
         m_prompts->expect(message, Answer::OK);
-    f->Command3D1->click();
     FakeLauncher *l = m_doc.env()->launcher;
+    l->openResult = desktopOpens;
+    f->Command3D1->click();
+    l->endOpens();
+    l->openResult = true;
     const QString path = f->selectedPath();
     if (waited) {
         QCOMPARE(l->calls.size(), 1);
@@ -504,7 +511,7 @@ void TstPictureDialogs::editor()
     QCOMPARE(l->opened.isEmpty(), !opened);
     if (opened)
         QCOMPARE(l->opened.first(), QUrl::fromLocalFile(path));
-    const bool settingsShown = !waited && !opened;
+    const bool settingsShown = !waited && !(opened && desktopOpens);
     QCOMPARE(GlobSetup::isLoaded() && GlobSetup::existing()->isVisible(), settingsShown);
     if (settingsShown)
         QCOMPARE(GlobSetup::existing()->frontBox(), 8);

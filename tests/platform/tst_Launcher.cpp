@@ -3,8 +3,10 @@
 #include <QTest>
 
 #include "platform/Launcher.h"
+#include "support/DesktopOpener.h"
 
 using namespace Qt::StringLiterals;
+using Ending = FakeDesktopOpener::Ending;
 
 // Programs are found by name on the search path, the one place the program
 // asks the machine what is installed.
@@ -73,6 +75,42 @@ private Q_SLOTS:
         QFETCH(QString, found);
         QtLauncher launcher;
         QCOMPARE(launcher.findFirstProgram(names), found.isEmpty() ? QString() : m_bin.filePath(found));
+    }
+
+    // The desktop's opener runs as a process of our own whose end is
+    // watched: its exit code says whether anything opened. The answer comes
+    // from the event loop, never while the caller waits.
+    void openWithTheDesktop_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<QUrl>("address");
+        QTest::addColumn<bool>("opened");
+        const QUrl file = QUrl::fromLocalFile(u"/tmp/Mina sidor/a \"b\"; c & d $(e) å.htm"_s);
+        const QUrl web(u"http://www.example.se/sök?a=1&b=2;c"_s);
+        QTest::newRow("a program took the file") << Ending::Opens << file << true;
+        QTest::newRow("a program took the address") << Ending::Opens << web << true;
+        QTest::newRow("no program for it") << Ending::FindsNoProgram << file << false;
+        QTest::newRow("the opener was killed") << Ending::IsKilled << web << false;
+        QTest::newRow("no opener on the desktop") << Ending::NotInstalled << file << false;
+    }
+    void openWithTheDesktop()
+    {
+        QFETCH(Ending, ending);
+        QFETCH(QUrl, address);
+        QFETCH(bool, opened);
+        FakeDesktopOpener opener(ending);
+        QtLauncher launcher;
+        QList<bool> answers;
+        launcher.openWithDesktop(address, [&answers](bool o) { answers << o; });
+        QVERIFY(answers.isEmpty());
+        while (answers.isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        QCOMPARE(answers, QList<bool>{opened});
+        // One argument, the address encoded, whatever it holds: no shell
+        // splits it, and it never reads as an option.
+        if (ending != Ending::NotInstalled)
+            QCOMPARE(opener.arguments(), QStringList{QString::fromLatin1(address.toEncoded())});
     }
 };
 

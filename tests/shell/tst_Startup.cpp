@@ -391,6 +391,7 @@ void TestStartup::homePageAddress()
     env.launcher->openResult = false;
     env.prompts->expect("Ingen webbläsare kunde öppna http://example.se/x", Answer::OK, "Hemsidan kan inte visas");
     OpenHomePage();
+    env.launcher->endOpens();
     QVERIFY(env.prompts->allUsed());
 
     // A damaged file is told, and the program's own address is used.

@@ -551,6 +551,14 @@ private Q_SLOTS:
         page()->GranskaTreeFile();
         QCOMPARE(m_fx->env.launcher->opened, QList<QUrl>{QUrl::fromLocalFile(m_folder + u"/clip.avi"_s)});
         QVERIFY(m_fx->env.launcher->calls.isEmpty());
+        // No player on the desktop: said once its opener has ended, not before.
+        m_fx->env.launcher->openResult = false;
+        page()->GranskaTreeFile();
+        prompts()->expect(u"Det finns inget program som kan spela upp filen "_s + m_folder + u"/clip.avi!"_s,
+                          Answer::OK, u"Kan ej spela upp fil"_s);
+        m_fx->env.launcher->endOpens();
+        m_fx->env.launcher->openResult = true;
+        QVERIFY(prompts()->allUsed());
 
         // A wave sound plays, or is refused without a sound device.
         click(u"song.wav"_s);
@@ -581,7 +589,7 @@ private Q_SLOTS:
         // Nothing clicked: nothing happens.
         click(u"AVI-FILM"_s);
         page()->GranskaTreeFile();
-        QCOMPARE(m_fx->env.launcher->opened.size(), 1);
+        QCOMPARE(m_fx->env.launcher->opened.size(), 2);
     }
 
     // A picture larger than the screen is decoded reduced to fit it, while

@@ -513,6 +513,7 @@ void TstDocumentChecks::previewInTheDefaultBrowser()
     m_doc.prompts()->expect(u"Ingen standard-webläsare kunde visa "_s + preview, Answer::OK,
                             u"Granska dokument i webläsare"_s);
     PreviewInDefaultBrowser();
+    launcher()->endOpens();
     QVERIFY(m_doc.prompts()->allUsed());
 }
 
@@ -618,6 +619,7 @@ void TstDocumentChecks::webPagesAreWebAddresses()
     launcher()->openResult = false;
     m_doc.prompts()->expect(NewsPageAddress(), Answer::OK, u"Sidan kan inte visas"_s);
     OpenNewsPage();
+    launcher()->endOpens();
     QVERIFY(m_doc.prompts()->allUsed());
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <utility>
 
 void FakePrompts::expect(const QString &textContains, int answer, const QString &titleContains)
 {
@@ -123,10 +124,26 @@ bool FakeLauncher::startDetached(const QString &program, const QStringList &argu
     return startResult;
 }
 
+void FakeLauncher::openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended)
+{
+    opened << url;
+    m_runningOpeners.append({std::move(ended), openResult});
+}
+
 bool FakeLauncher::openUrl(const QUrl &url)
 {
     opened << url;
     return openResult;
+}
+
+void FakeLauncher::endOpens()
+{
+    // An answer may hand another address over; that opener runs on.
+    const QList<RunningOpener> ending = std::exchange(m_runningOpeners, {});
+    for (const RunningOpener &opener : ending) {
+        if (opener.ended)
+            opener.ended(opener.opens);
+    }
 }
 
 QString FakeLauncher::install(const QString &name)

@@ -68,9 +68,12 @@ public:
         bool waited;
     };
     QList<Call> calls;
-    QList<QUrl> opened;
+    QList<QUrl> opened;                   // every address handed to the desktop's opener
     std::optional<int> runResult = 0;     // no value: "could not be started"
     bool startResult = true;
+    // Whether the desktop's opener opens what it is handed from now on. Its
+    // answer comes as the real one's does, after the caller has gone on:
+    // when the test lets the openers end (endOpens).
     bool openResult = true;
     // The programs the lookup finds, name to full path; no other program is
     // installed, whatever the machine running the tests has.
@@ -78,10 +81,22 @@ public:
 
     std::optional<int> runAndWait(const QString &program, const QStringList &arguments) override;
     bool startDetached(const QString &program, const QStringList &arguments, const QString &workingDir) override;
+    void openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended) override;
+    using Launcher::openUrl;
     bool openUrl(const QUrl &url) override;
+    // Every opener handed an address since the last call ends now, and its
+    // caller hears whether it opened.
+    void endOpens();
     QString findProgram(const QString &name) override { return installed.value(name); }
     // Makes the program installed in a made-up folder; returns its full path.
     QString install(const QString &name);
+
+private:
+    struct RunningOpener {
+        std::function<void(bool)> ended;
+        bool opens;
+    };
+    QList<RunningOpener> m_runningOpeners;
 };
 
 // The programs installed for as long as it lives, and no others.

@@ -213,8 +213,7 @@ void GlobSetup::openCharacterTable(const QString &fileName)
     }
     // The desktop's text editor for the file; without one, our own plain-text
     // editor (a data file is no HTML document).
-    if (!Services::launcher().openUrl(QUrl::fromLocalFile(path)))
-        EditTextFile(path);
+    Services::launcher().openUrl(QUrl::fromLocalFile(path), [path] { EditTextFile(path); });
 }
 
 void GlobSetup::Command40_Click()

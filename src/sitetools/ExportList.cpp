@@ -497,7 +497,7 @@ void ExportList::Command2_Click()
         lines << outside << Publication::leftoverLines(Publication::leftoverFiles(result, folder));
         for (const QString &line : std::as_const(lines))
             AddGlobalMessage(line);
-        if (CopyErrors == 0 && problems.isEmpty()) {
+        if (logging && CopyErrors == 0 && problems.isEmpty()) {
             VisaFel(folder, 0);
         } else {
             const QStringList summary = Publication::summaryLines(result, folder, int(problems.size()));

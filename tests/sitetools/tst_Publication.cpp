@@ -171,6 +171,7 @@ private Q_SLOTS:
     void addingAFileScansIt();
     void savingPublishesAndLogs();
     void savingWithoutLogSummarisesFailures();
+    void outsideFileIsToldWithoutTheLog();
     void savingRefusesNamesThatAreNoFolderName_data();
     void savingRefusesNamesThatAreNoFolderName();
     void cancelOrNoLeavesTheWindowOpen();
@@ -1299,6 +1300,38 @@ void TstPublication::savingWithoutLogSummarisesFailures()
     QVERIFY(env.prompts->shown.last().text.contains(u"saknas.gif: Filen finns inte."_s));
     QVERIFY(env.modal->shown.isEmpty());
     QVERIFY(QFileInfo::exists(env.appPath() + u"/publikationer/Tom/start.htm"_s));
+}
+
+// Where a file from outside the site went is told without the log too: no
+// page can name it before the user knows.
+void TstPublication::outsideFileIsToldWithoutTheLog()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString start = dir.path() + u"/site/start.htm"_s;
+    write(start, "<IMG SRC=\"sol.png\">");
+    write(dir.path() + u"/site/sol.png"_s, "sun");
+    write(dir.path() + u"/extern/sol.png"_s, "another sun");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(start, u"<IMG SRC=\"sol.png\">"_s));
+    env.dialogs->openResults << std::optional<QString>(dir.path() + u"/extern/sol.png"_s);
+    w->Command7->click();
+    QVERIFY(!w->DoLogg->isChecked());
+    env.prompts->expectInput(u"Ange namn"_s, u"Ute"_s);
+    QString log;
+    captureLog(env.modal, &log);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    const QStringList lines = log.split(u'\n');
+    QVERIFY2(lines.contains(dir.path() + u"/extern/sol.png: extern/sol.png"_s), qPrintable(log));
+    QVERIFY2(lines.contains(u"Publikation utfördes ok!"_s), qPrintable(log));
+    QVERIFY2(lines.contains(u"3 filer kopierades till publikationskatalogen "_s + env.appPath()
+                            + u"/publikationer/Ute."_s),
+             qPrintable(log));
+    const QString folder = env.appPath() + u"/publikationer/Ute"_s;
+    QCOMPARE(content(folder + u"/start.htm"_s), content(start));
+    QCOMPARE(content(folder + u"/sol.png"_s), QByteArray("sun"));
+    QCOMPARE(content(folder + u"/extern/sol.png"_s), QByteArray("another sun"));
 }
 
 void TstPublication::savingRefusesNamesThatAreNoFolderName_data()

@@ -151,7 +151,7 @@ private:
     QStringList linksOf(const QString &text, const QString &folder) const;
     // Adds a file found by an address; a style sheet's own files follow it.
     void addFound(ListKind kind, const QString &path);
-    // A file an address in the text of holderPath names, by its kind.
+    // Adds the file a value in a file of folder names, by its kind.
     void addNamed(const QString &value, bool address, const QString &folder);
     // Reads the style sheet at path, and those it imports, once each.
     bool collectStyleSheets(const QString &path);

@@ -143,8 +143,8 @@ ExportList::ExportList()
     connect(Command4, &QPushButton::clicked, this, [this] { removeSelected(List2); });
     connect(Command5, &QPushButton::clicked, this, [this] { removeSelected(List3); });
     connect(Command6, &QPushButton::clicked, this, [this] { AddNewFile(List1, 2); });
-    connect(Command7, &QPushButton::clicked, this, [this] { AddNewFile(List2, 4); });
-    connect(Command8, &QPushButton::clicked, this, [this] { AddNewFile(List3, 5); });
+    connect(Command7, &QPushButton::clicked, this, [this] { AddNewFile(List2, 3); });
+    connect(Command8, &QPushButton::clicked, this, [this] { AddNewFile(List3, 4); });
 }
 
 ExportList::~ExportList() = default;
@@ -328,15 +328,34 @@ void ExportList::removeSelected(QListWidget *list)
     QCoreApplication::processEvents();
 }
 
+namespace {
+
+QString addFileFilter()
+{
+    // Every kind the collection puts into a list, so none is hidden.
+    const auto entry = [](const QString &caption, ListKind kind) {
+        QStringList patterns;
+        for (const QString &extension : Publication::extensionsOf(kind))
+            patterns << QStringLiteral("*.") + extension;
+        return caption + QLatin1Char('|') + patterns.join(QLatin1Char(';'));
+    };
+    return QStringList{QStringLiteral("Alla filer (*.*)|*.*"),
+                       entry(QStringLiteral("Webbsidor, formatmallar och skript"), ListKind::Documents),
+                       entry(QStringLiteral("Bilder och filmer"), ListKind::Pictures),
+                       entry(QStringLiteral("Ljud"), ListKind::Sounds), QStringLiteral("Text Filer (*.txt)|*.txt")}
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
 void ExportList::AddNewFile(QListWidget *list, int filterIndex)
 {
     FileDialogRequest r;
     r.title = QStringLiteral("Bifoga annan fil:");
-    r.filter = QStringLiteral("Alla filer (*.*)|*.*|Htm dokument (*.htm)|*.htm|Html dokument (*.html)|*.html|"
-                              "Jpg/Gif bilder (*.jpg;*.gif)|*.jpg;*.gif|Ljudfil (*.wav)|*.wav|"
-                              "Text Filer (*.txt)|*.txt");
+    r.filter = addFileFilter();
     r.filterIndex = filterIndex;
-    r.startDir = m_lastAddFolder;
+    // The site's own folder first: that is where its files are.
+    r.startDir = !m_lastAddFolder.isEmpty() || !m_collector ? m_lastAddFolder : m_collector->siteFolder();
     const std::optional<QString> chosen = Services::fileDialogs().openFile(r);
     if (!chosen || chosen->isEmpty())
         return;
@@ -355,8 +374,10 @@ void ExportList::AddNewFile(QListWidget *list, int filterIndex)
         m_collector = std::make_unique<Publication::Collector>(folderPart(path));
     m_collector->AddExportListItem(ListKind(kindOf(list)), path);
     m_lastAddFolder = folderPart(path);
-    // A document names more files; a picture or sound has no tags to read.
-    if (Publication::isFollowedDocument(path) && !m_collector->CollectDocFiles(path))
+    // A document or style sheet names more files; a picture or sound has
+    // nothing to read.
+    if ((Publication::isFollowedDocument(path) || Publication::isStyleSheet(path))
+        && !m_collector->CollectDocFiles(path))
         msgBox(QStringLiteral("Fel vid inläsning av fil"), QStringLiteral("Kan ej öppna filen: ") + path,
                MsgIcon::Exclamation, MsgButtons::OK);
     syncLists();
@@ -373,8 +394,7 @@ void ExportList::VisaFel(const QString &text, int code, const QString &reason)
         return;
     if (code == 0) {
         AddGlobalMessage(QStringLiteral("Publikation utfördes ok!"));
-        AddGlobalMessage(QString::number(CopiedCount) + QStringLiteral(" filer kopierades till publikationskatalogen ") +
-                         text + QLatin1Char('.'));
+        AddGlobalMessage(Publication::copiedLine(CopiedCount, text));
         return;
     }
     Publication::CopyFailure f;
@@ -439,8 +459,10 @@ void ExportList::Command2_Click()
         w->setEnabled(false);
     QStringList sources = paths(List1);
     sources << paths(List2) << paths(List3);
+    // The start page's folder is the top of the publication.
+    const QString top = m_collector ? m_collector->siteFolder() : QString();
     const Publication::PublishResult result =
-        Publication::publishFiles(sources, folder, [this](const QString &source) {
+        Publication::publishFiles(sources, folder, top, [this](const QString &source) {
             CurrentFile = source;
             ++CopiedCount;
             Label5->setText(QStringLiteral("Kopierar ") + source);
@@ -451,8 +473,9 @@ void ExportList::Command2_Click()
     CopiedCount = result.attempted;
     for (const Publication::CopyFailure &f : result.failures)
         VisaFel(f.source + QStringLiteral(" -> ") + f.target, f.code, f.reason);
-    const QList<Publication::AddressProblem> problems = Publication::checkPublishedPages(
-        result, folder, m_collector ? m_collector->siteFolder() : result.base);
+    const QList<Publication::AddressProblem> problems =
+        Publication::checkPublishedPages(result, folder, result.base);
+    const QStringList outside = Publication::outsideLines(result, folder);
     if (m_movie)
         m_movie->stop();
     Animation1->hide();
@@ -460,8 +483,9 @@ void ExportList::Command2_Click()
 
     // A published page whose addresses do not work is shown in the result
     // window whether logging is on or not: the site would look whole here
-    // and be broken on the server.
-    const bool showResult = logging || !problems.isEmpty();
+    // and be broken on the server. So is where a file from outside the
+    // site went: no page can name it before the user knows.
+    const bool showResult = logging || !problems.isEmpty() || !outside.isEmpty();
     if (showResult && !logging) {
         PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
         for (const Publication::CopyFailure &f : result.failures)
@@ -469,9 +493,11 @@ void ExportList::Command2_Click()
                 AddGlobalMessage(line);
     }
     if (showResult) {
-        for (const QString &line : Publication::addressLines(problems))
+        QStringList lines = Publication::addressLines(problems);
+        lines << outside << Publication::leftoverLines(Publication::leftoverFiles(result, folder));
+        for (const QString &line : std::as_const(lines))
             AddGlobalMessage(line);
-        if (CopyErrors == 0 && problems.isEmpty()) {
+        if (logging && CopyErrors == 0 && problems.isEmpty()) {
             VisaFel(folder, 0);
         } else {
             const QStringList summary = Publication::summaryLines(result, folder, int(problems.size()));

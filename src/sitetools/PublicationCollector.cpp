@@ -46,6 +46,259 @@ void forEachTag(const QString &text, const std::function<void(QStringView inner)
     }
 }
 
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+char32_t hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= u'9' ? u - u'0' : (u | 0x20) - u'a' + 10;
+}
+
+bool isNewline(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+// Past a newline at i, CR LF counting as one.
+qsizetype skipNewline(const QString &css, qsizetype i)
+{
+    if (css.at(i) == QLatin1Char('\r') && i + 1 < css.size() && css.at(i + 1) == QLatin1Char('\n'))
+        return i + 2;
+    return i + 1;
+}
+
+// The CSS escape whose "\" stands at i: appends the character it stands for
+// and returns the position after it ("\28" and "\(" are both "(").
+qsizetype readEscape(const QString &css, qsizetype i, QString &out)
+{
+    const qsizetype n = css.size();
+    ++i;
+    if (i >= n)
+        return i;
+    if (!isHexDigit(css.at(i))) {
+        out += css.at(i);
+        return i + 1;
+    }
+    char32_t code = 0;
+    const qsizetype start = i;
+    while (i < n && i - start < 6 && isHexDigit(css.at(i)))
+        code = code * 16 + hexValue(css.at(i++));
+    // One blank after a hexadecimal escape belongs to it.
+    if (i < n && (css.at(i) == QLatin1Char(' ') || css.at(i) == QLatin1Char('\t')))
+        ++i;
+    else if (i < n && isNewline(css.at(i)))
+        i = skipNewline(css, i);
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        code = 0xFFFD;
+    out += QString::fromUcs4(&code, 1);
+    return i;
+}
+
+// The quoted string whose quote stands at i; the position after it. A
+// string broken by a line's end is no string: nothing.
+std::optional<QString> readCssString(const QString &css, qsizetype &i)
+{
+    const qsizetype n = css.size();
+    const QChar quote = css.at(i++);
+    QString out;
+    while (i < n) {
+        const QChar c = css.at(i);
+        if (c == quote) {
+            ++i;
+            return out;
+        }
+        if (isNewline(c))
+            return std::nullopt;
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < n && isNewline(css.at(i + 1)))
+                i = skipNewline(css, i + 1);   // a continued line
+            else
+                i = readEscape(css, i, out);
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+void skipCssBlanks(const QString &css, qsizetype &i)
+{
+    const qsizetype n = css.size();
+    for (;;) {
+        while (i < n && css.at(i).isSpace())
+            ++i;
+        if (i + 1 < n && css.at(i) == QLatin1Char('/') && css.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = css.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        return;
+    }
+}
+
+bool isCssNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+// The address of the url( whose "(" ends just before i; the position after its ")".
+std::optional<QString> readCssUrl(const QString &css, qsizetype &i)
+{
+    const qsizetype n = css.size();
+    while (i < n && css.at(i).isSpace())
+        ++i;
+    std::optional<QString> value;
+    if (i < n && (css.at(i) == QLatin1Char('"') || css.at(i) == QLatin1Char('\''))) {
+        value = readCssString(css, i);
+    } else {
+        QString out;
+        while (i < n && css.at(i) != QLatin1Char(')')) {
+            if (css.at(i) == QLatin1Char('\\'))
+                i = readEscape(css, i, out);
+            else
+                out += css.at(i++);
+        }
+        value = out.trimmed();
+    }
+    const qsizetype close = css.indexOf(QLatin1Char(')'), i);
+    i = close < 0 ? n : close + 1;
+    if (value && value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+// The text inside every <style> element of a page.
+QStringList styleBlocks(const QString &text)
+{
+    QStringList blocks;
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype lt = text.indexOf(QLatin1String("<style"), pos, Qt::CaseInsensitive);
+        if (lt < 0)
+            break;
+        pos = lt + 6;
+        if (pos < n && !text.at(pos).isSpace() && text.at(pos) != QLatin1Char('>') && text.at(pos) != QLatin1Char('/'))
+            continue;   // another tag, such as <styles>
+        const qsizetype gt = tagEnd(text, lt + 1);
+        if (gt < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1String("</style"), gt + 1, Qt::CaseInsensitive);
+        blocks << text.mid(gt + 1, (close < 0 ? n : close) - gt - 1);
+        if (close < 0)
+            break;
+        pos = close + 7;
+    }
+    return blocks;
+}
+
+} // namespace
+
+QStringList styleSheetAddresses(const QString &css)
+{
+    QStringList out;
+    const qsizetype n = css.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = css.at(i);
+        if (c == QLatin1Char('/') && i + 1 < n && css.at(i + 1) == QLatin1Char('*')) {
+            skipCssBlanks(css, i);
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            // A string outside url() and @import names nothing ("content").
+            if (!readCssString(css, i))
+                ++i;
+        } else if (c == QLatin1Char('\\')) {
+            QString ignored;
+            i = readEscape(css, i, ignored);
+        } else if (c == QLatin1Char('@') && QStringView(css).mid(i + 1, 6).compare(u"import", Qt::CaseInsensitive) == 0
+                   && (i + 7 >= n || !isCssNameChar(css.at(i + 7)))) {
+            i += 7;
+            skipCssBlanks(css, i);
+            // "@import url(...)" is taken as any url( is.
+            if (i < n && (css.at(i) == QLatin1Char('"') || css.at(i) == QLatin1Char('\''))) {
+                if (const std::optional<QString> v = readCssString(css, i); v && !v->isEmpty())
+                    out << *v;
+            }
+        } else if ((c == QLatin1Char('u') || c == QLatin1Char('U'))
+                   && QStringView(css).mid(i, 4).compare(u"url(", Qt::CaseInsensitive) == 0
+                   && (i == 0 || !isCssNameChar(css.at(i - 1)))) {
+            i += 4;
+            if (const std::optional<QString> v = readCssUrl(css, i))
+                out << *v;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+QStringList srcsetAddresses(const QString &value)
+{
+    QStringList out;
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && (value.at(i).isSpace() || value.at(i) == QLatin1Char(',')))
+            ++i;
+        if (i >= n)
+            break;
+        const qsizetype start = i;
+        while (i < n && !value.at(i).isSpace())
+            ++i;
+        QString address = value.mid(start, i - start);
+        if (address.endsWith(QLatin1Char(','))) {
+            // No width or density: the comma ends the candidate.
+            while (address.endsWith(QLatin1Char(',')))
+                address.chop(1);
+        } else {
+            bool inParens = false;
+            for (; i < n; ++i) {
+                const QChar c = value.at(i);
+                if (c == QLatin1Char('('))
+                    inParens = true;
+                else if (c == QLatin1Char(')'))
+                    inParens = false;
+                else if (c == QLatin1Char(',') && !inParens)
+                    break;
+            }
+        }
+        if (!address.isEmpty())
+            out << address;
+    }
+    return out;
+}
+
+void forEachPageValue(const QString &text,
+                      const std::function<void(const QString &name, const QString &value, bool address)> &f)
+{
+    const QString style = QStringLiteral("style");
+    forEachTag(text, [&](QStringView inner) {
+        if (inner.isEmpty() || inner.front() == QLatin1Char('/') || inner.front() == QLatin1Char('!'))
+            return;
+        for (const Attribute &a : tagAttributes(inner.toString())) {
+            if (a.name == QLatin1String("srcset")) {
+                for (const QString &address : srcsetAddresses(a.value))
+                    f(a.name, address, true);
+            } else if (a.name == style) {
+                for (const QString &address : styleSheetAddresses(a.value))
+                    f(a.name, address, true);
+            } else {
+                f(a.name, a.value, isAddressAttribute(a.name));
+            }
+        }
+    });
+    for (const QString &block : styleBlocks(text))
+        for (const QString &address : styleSheetAddresses(block))
+            f(style, address, true);
+}
+
 std::optional<QString> readPageText(const QString &path)
 {
     const FileRead r = readRegularFile(path);
@@ -54,27 +307,52 @@ std::optional<QString> readPageText(const QString &path)
     return TextCodec::decodeDocument(r.bytes).text;
 }
 
+namespace {
+
+// The kinds a page of today shows or loads, besides those of older pages: a
+// site published without its PNG pictures, style sheet or script is not
+// whole. Films go with the pictures.
+struct KindTable {
+    QHash<QString, ListKind> kinds;
+    QStringList lists[ListCount];
+
+    KindTable()
+    {
+        const auto add = [this](ListKind kind, std::initializer_list<const char *> extensions) {
+            for (const char *e : extensions) {
+                kinds.insert(QString::fromLatin1(e), kind);
+                lists[int(kind)] << QString::fromLatin1(e);
+            }
+        };
+        add(ListKind::Pictures, {"gif", "jpg", "jpeg", "jpe", "png", "apng", "svg", "svgz", "webp", "avif", "ico",
+                                 "bmp", "tif", "tiff", "avi", "mp4", "m4v", "webm", "ogv", "mov", "mpg", "mpeg",
+                                 "wmv"});
+        add(ListKind::Documents, {"html", "htm", "shtml", "xhtml", "css", "js", "mjs"});
+        add(ListKind::Sounds, {"wav", "mid", "midi", "au", "mp3", "ogg", "oga", "opus", "m4a", "aac", "flac", "wma",
+                               "aif", "aiff"});
+    }
+};
+
+const KindTable &kindTable()
+{
+    static const KindTable table;
+    return table;
+}
+
+} // namespace
+
 std::optional<ListKind> kindOfFile(const QString &path)
 {
-    // The kinds a page of today shows or loads, besides those of older
-    // pages: a site published without its PNG pictures, style sheet or
-    // script is not whole. Films go with the pictures.
-    static const QHash<QString, ListKind> kinds = [] {
-        QHash<QString, ListKind> k;
-        for (const char *s : {"gif", "jpg", "jpeg", "jpe", "png", "apng", "svg", "svgz", "webp", "avif", "ico",
-                              "bmp", "tif", "tiff", "avi", "mp4", "m4v", "webm", "ogv", "mov", "mpg", "mpeg", "wmv"})
-            k.insert(QString::fromLatin1(s), ListKind::Pictures);
-        for (const char *s : {"html", "htm", "shtml", "xhtml", "css", "js", "mjs"})
-            k.insert(QString::fromLatin1(s), ListKind::Documents);
-        for (const char *s : {"wav", "mid", "midi", "au", "mp3", "ogg", "oga", "opus", "m4a", "aac", "flac", "wma",
-                              "aif", "aiff"})
-            k.insert(QString::fromLatin1(s), ListKind::Sounds);
-        return k;
-    }();
+    const QHash<QString, ListKind> &kinds = kindTable().kinds;
     const auto it = kinds.constFind(suffixOf(path));
     if (it == kinds.cend())
         return std::nullopt;
     return *it;
+}
+
+QStringList extensionsOf(ListKind kind)
+{
+    return kindTable().lists[int(kind)];
 }
 
 bool isPage(const QString &path)
@@ -82,6 +360,29 @@ bool isPage(const QString &path)
     static const QStringList pages{QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("shtml"),
                                    QStringLiteral("xhtml")};
     return pages.contains(suffixOf(path));
+}
+
+bool isStyleSheet(const QString &path)
+{
+    return suffixOf(path) == QLatin1String("css");
+}
+
+const QStringList &folderIndexNames()
+{
+    static const QStringList names{QStringLiteral("index.htm"), QStringLiteral("index.html"),
+                                   QStringLiteral("default.htm"), QStringLiteral("default.html")};
+    return names;
+}
+
+QString folderIndexPage(const QString &folder)
+{
+    // A server looks the names up as they are spelt: "Index.htm" is not one.
+    for (const QString &name : folderIndexNames()) {
+        const QString page = joinPath(folder, name);
+        if (QFileInfo(page).isFile())
+            return page;
+    }
+    return QString();
 }
 
 bool isAddressAttribute(const QString &name)
@@ -230,7 +531,7 @@ QString UrlToLocalPath(const QString &value, const QString &folder, const QStrin
     if (cut >= 0)
         v.truncate(cut);
     v.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (v.isEmpty() || v.endsWith(QLatin1Char('/')))
+    if (v.isEmpty())
         return QString();
     const QString base = v.startsWith(QLatin1Char('/')) ? siteFolder : folder;
     QString path = QDir::cleanPath(base + QLatin1Char('/') + v);
@@ -241,6 +542,10 @@ QString UrlToLocalPath(const QString &value, const QString &folder, const QStrin
         if (QFileInfo::exists(decoded))
             path = decoded;
     }
+    // A server answers a folder's address, with or without its last "/",
+    // with the folder's start page.
+    if (v.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir())
+        return folderIndexPage(path);
     return path;
 }
 
@@ -256,9 +561,9 @@ bool isInside(const QString &path, const QString &siteFolder)
 
 bool isFollowedDocument(const QString &path)
 {
-    static const QStringList kinds{QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("asp"),
-                                   QStringLiteral("cgi"), QStringLiteral("sh"),  QStringLiteral("txt")};
-    return kinds.contains(suffixOf(path));
+    static const QStringList kinds{QStringLiteral("asp"), QStringLiteral("cgi"), QStringLiteral("sh"),
+                                   QStringLiteral("txt")};
+    return isPage(path) || kinds.contains(suffixOf(path));
 }
 
 Collector::Collector(const QString &siteFolder) : m_site(QDir::cleanPath(siteFolder)) {}
@@ -318,7 +623,7 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
             if (isFollowedDocument(link))
                 pending << link;
             else
-                AddExportListItem(ListKind::Documents, link);
+                addFound(ListKind::Documents, link);
         }
     };
 
@@ -339,6 +644,8 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
 
 bool Collector::CollectDocFiles(const QString &path)
 {
+    if (isStyleSheet(path))
+        return collectStyleSheets(path);
     const std::optional<QString> text = readPageText(path);
     if (!text)
         return false;
@@ -349,25 +656,48 @@ bool Collector::CollectDocFiles(const QString &path)
 void Collector::collectTextFiles(const QString &holderPath, const QString &text)
 {
     const QString folder = folderPart(holderPath);
-    forEachTag(text, [&](QStringView inner) {
-        // End tags and comments name no file.
-        if (inner.isEmpty() || inner.front() == QLatin1Char('/') || inner.front() == QLatin1Char('!'))
-            return;
-        for (const Attribute &a : tagAttributes(inner.toString())) {
-            const bool address = isAddressAttribute(a.name);
-            // Besides addresses, any value naming a file of a known kind
-            // counts, as a PARAM's VALUE="film.avi" does.
-            if (!address && !a.value.contains(QLatin1Char('.')))
-                continue;
-            const QString path = UrlToLocalPath(a.value, folder, m_site);
-            if (path.isEmpty())
-                continue;
-            if (const std::optional<ListKind> kind = kindOfFile(path))
-                AddExportListItem(*kind, path);
-            else if (address && QFileInfo(path).isFile())
-                AddExportListItem(ListKind::Documents, path);
-        }
+    forEachPageValue(text, [&](const QString &, const QString &value, bool address) {
+        // Besides addresses, any value naming a file of a known kind
+        // counts, as a PARAM's VALUE="film.avi" does.
+        if (address || value.contains(QLatin1Char('.')))
+            addNamed(value, address, folder);
     });
+}
+
+void Collector::addNamed(const QString &value, bool address, const QString &folder)
+{
+    const QString path = UrlToLocalPath(value, folder, m_site);
+    if (path.isEmpty())
+        return;
+    if (const std::optional<ListKind> kind = kindOfFile(path))
+        addFound(*kind, path);
+    else if (address && QFileInfo(path).isFile())
+        addFound(ListKind::Documents, path);
+}
+
+void Collector::addFound(ListKind kind, const QString &path)
+{
+    AddExportListItem(kind, path);
+    if (isStyleSheet(path))
+        collectStyleSheets(path);
+}
+
+bool Collector::collectStyleSheets(const QString &path)
+{
+    // A sheet imports others, which may import it again.
+    if (m_sheetsRead.contains(path))
+        return true;
+    m_sheetsRead.insert(path);
+    const std::optional<QString> text = readPageText(path);
+    if (!text) {
+        m_sheetsRead.remove(path);
+        return false;
+    }
+    // An address in a style sheet counts from the sheet's own folder.
+    const QString folder = folderPart(path);
+    for (const QString &value : styleSheetAddresses(*text))
+        addNamed(value, true, folder);
+    return true;
 }
 
 bool Collector::AddExportListItem(ListKind kind, const QString &path)

@@ -23,9 +23,19 @@ constexpr int ListCount = 3;
 // (".htm", ".html") with the style sheets and scripts they load (".css",
 // ".js"); nothing for any other file.
 std::optional<ListKind> kindOfFile(const QString &path);
+// The extensions (lower case, without the dot) that kindOfFile puts into a list.
+QStringList extensionsOf(ListKind kind);
 
 // A web page: ".htm", ".html", ".shtml", ".xhtml".
 bool isPage(const QString &path);
+// A style sheet: ".css".
+bool isStyleSheet(const QString &path);
+
+// The page a web server answers a folder's address with: the first of
+// "index.htm", "index.html", "default.htm", "default.html" the folder holds,
+// spelt exactly so; empty when it holds none.
+QString folderIndexPage(const QString &folder);
+const QStringList &folderIndexNames();
 
 // The attributes whose value is an address a browser loads or follows:
 // HREF, SRC, BACKGROUND, LOWSRC, DYNSRC and DATA (name lower-cased).
@@ -59,22 +69,38 @@ bool isLocalDiskAddress(const QString &value, const QString &siteFolder);
 // rest of the text the last tag.
 void forEachTag(const QString &text, const std::function<void(QStringView inner)> &f);
 
+// The addresses a style sheet's text loads, in order: every url(...) and
+// every @import "...", with CSS escapes read and comments passed over.
+QStringList styleSheetAddresses(const QString &css);
+// The addresses of a srcset value ("a.png 1x, b.png 2x"), without their
+// width or density.
+QStringList srcsetAddresses(const QString &value);
+// Every value of a page that may name a file, with its attribute's name
+// (lower-cased) and whether a browser loads or follows it (address): each
+// value of the page's tags, but a srcset's addresses one by one and, for a
+// style attribute and a <style> block (both named "style"), the addresses
+// of their style sheet text. End tags and comments name nothing.
+void forEachPageValue(const QString &text,
+                      const std::function<void(const QString &name, const QString &value, bool address)> &f);
+
 // The text of a page on disk, decoded as documents are; nothing when it
 // cannot be read.
 std::optional<QString> readPageText(const QString &path);
 
 // The file a link value names, for a document in folder: anchors ("#...")
 // and queries ("?...") stripped, "\" read as "/", "../" climbing from the
-// folder, a leading "/" counted from siteFolder. Empty for an external
-// value, one on the computer's own disk (isLocalDiskAddress) or one that
-// names no file (an anchor of the same page).
+// folder, a leading "/" counted from siteFolder; a folder's address names
+// the page a server answers it with (folderIndexPage). Empty for an
+// external value, one on the computer's own disk (isLocalDiskAddress), a
+// folder without such a page, or one that names no file (an anchor of the
+// same page).
 QString UrlToLocalPath(const QString &value, const QString &folder, const QString &siteFolder);
 
 // True when path lies inside the site's folder tree.
 bool isInside(const QString &path, const QString &siteFolder);
 
-// Documents whose links are followed: the kinds of file the program opens
-// as documents (".htm", ".html", ".asp", ".cgi", ".sh", ".txt").
+// Documents whose links are followed: web pages (isPage) and the other
+// kinds of file the program opens as documents (".asp", ".cgi", ".sh", ".txt").
 bool isFollowedDocument(const QString &path);
 
 class Collector {
@@ -97,9 +123,10 @@ public:
     // One file read from disk and scanned one level deep (no links
     // followed): the files its tags name join the lists, those of a known
     // kind (kindOfFile) by any attribute, whether they exist or not (the
-    // copy reports a missing one), any other file by an address attribute
-    // when it exists (into the documents list). False when it could not be
-    // read.
+    // copy reports a missing one), any other file by an address when it
+    // exists (into the documents list). A style sheet, this one or one that
+    // joins the lists, is read for the files it loads, and so on through
+    // its @imports. False when the file could not be read.
     bool CollectDocFiles(const QString &path);
     // The same for a text already read, held by a file at holderPath.
     void collectTextFiles(const QString &holderPath, const QString &text);
@@ -122,8 +149,15 @@ public:
 private:
     // The links of a text to follow: frame sources and hyperlinks.
     QStringList linksOf(const QString &text, const QString &folder) const;
+    // Adds a file found by an address; a style sheet's own files follow it.
+    void addFound(ListKind kind, const QString &path);
+    // Adds the file a value in a file of folder names, by its kind.
+    void addNamed(const QString &value, bool address, const QString &folder);
+    // Reads the style sheet at path, and those it imports, once each.
+    bool collectStyleSheets(const QString &path);
 
     QString m_site;
+    QSet<QString> m_sheetsRead;
     QSet<QString> m_sets[ListCount];
     QStringList m_lists[ListCount];
     QList<std::pair<ListKind, QString>> m_new;

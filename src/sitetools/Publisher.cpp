@@ -1,6 +1,7 @@
 #include "Publisher.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -96,14 +97,45 @@ QString commonFolder(const QStringList &paths)
     return QLatin1Char('/') + common.join(QLatin1Char('/'));
 }
 
-PublishResult publishFiles(const QStringList &sources, const QString &folder,
+namespace {
+
+// path below base, without a leading "/".
+QString below(const QString &base, const QString &path)
+{
+    return base == QLatin1String("/") ? path.mid(1) : path.mid(base.size() + 1);
+}
+
+// A folder name for the files from outside the top that none of the site's
+// own names takes, letter case aside (a server may not tell it apart).
+QString outsideFolderName(const QString &top, const QStringList &insidePaths)
+{
+    QSet<QString> taken;
+    for (const QString &name : QDir(top).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        taken.insert(name.toLower());
+    for (const QString &path : insidePaths)
+        taken.insert(below(top, path).section(QLatin1Char('/'), 0, 0).toLower());
+    QString name = QStringLiteral("extern");
+    for (int k = 2; taken.contains(name); ++k)
+        name = QStringLiteral("extern") + QString::number(k);
+    return name;
+}
+
+} // namespace
+
+PublishResult publishFiles(const QStringList &sources, const QString &folder, const QString &top,
                            const std::function<void(const QString &source)> &progress)
 {
     PublishResult result;
     QStringList clean;
     for (const QString &source : sources)
         clean << QDir::cleanPath(QFileInfo(source).absoluteFilePath());
-    result.base = commonFolder(clean);
+    result.base = top.isEmpty() ? commonFolder(clean) : QDir::cleanPath(QFileInfo(top).absoluteFilePath());
+    QStringList inside, outside;
+    for (const QString &path : std::as_const(clean))
+        (isInside(path, result.base) ? inside : outside) << path;
+    const QString outsideBase = commonFolder(outside);
+    if (!outside.isEmpty())
+        result.outsideFolder = outsideFolderName(result.base, inside);
     QSet<QString> done;
     const bool folderOk = QFileInfo(folder).isDir();
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -115,10 +147,12 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder,
         ++result.attempted;
         if (progress)
             progress(source);
-        // Every source lies below the common folder, so the target cannot
-        // leave the publication folder.
-        const QString below = result.base == QLatin1String("/") ? path.mid(1) : path.mid(result.base.size() + 1);
-        const QString target = joinPath(folder, below);
+        // Every source lies below the top folder or the folder common to
+        // those outside it, so the target cannot leave the publication folder.
+        const bool isOutside = !isInside(path, result.base);
+        const QString target = isOutside
+                                   ? joinPath(joinPath(folder, result.outsideFolder), below(outsideBase, path))
+                                   : joinPath(folder, below(result.base, path));
         if (!folderOk || fileNamePart(path).isEmpty()) {
             result.failures << CopyFailure{source, target, 76,
                                            folderOk ? QStringLiteral("Sökvägen saknar filnamn.")
@@ -157,7 +191,7 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder,
             result.failures << CopyFailure{source, target, 57, why.isEmpty() ? QStringLiteral("Okänt fel.") : why};
             continue;
         }
-        result.files << PublishedFile{source, target};
+        result.files << PublishedFile{source, target, isOutside};
         ++result.copied;
     }
     return result;
@@ -167,25 +201,15 @@ namespace {
 
 enum class Lookup { Works, Stale, Missing };
 
-// The files of one publication, and the folders that hold them, up to the
-// publication folder.
+// The files of one publication.
 struct Published {
     QString root;
     QSet<QString> files;
-    QSet<QString> folders;
 
     Published(const PublishResult &result, const QString &folder) : root(QDir::cleanPath(folder))
     {
-        for (const PublishedFile &f : result.files) {
-            QString path = QDir::cleanPath(f.target);
-            files.insert(path);
-            while (path.size() > root.size()) {
-                path.truncate(path.lastIndexOf(QLatin1Char('/')));
-                if (folders.contains(path))
-                    break;
-                folders.insert(path);
-            }
-        }
+        for (const PublishedFile &f : result.files)
+            files.insert(QDir::cleanPath(f.target));
     }
     bool holds(const QString &path) const { return path == root || isInside(path, root); }
 };
@@ -208,14 +232,30 @@ Lookup lookUp(LinkTree::PathResolver &resolver, const Published &published, cons
         return Lookup::Works;
     const QString from = path.startsWith(QLatin1Char('/')) ? siteRoot : pageFolder;
     const bool folderTarget = path.endsWith(QLatin1Char('/'));
+    const auto noteCaseOnly = [&](const QString &match) {
+        if (caseOnlyMatch->isEmpty() && !match.isEmpty())
+            *caseOnlyMatch = QDir(pageFolder).relativeFilePath(match);
+    };
+    const auto ofThisPublication = [&](const QString &file) {
+        return published.files.contains(QDir::cleanPath(file)) ? Lookup::Works : Lookup::Stale;
+    };
     const auto find = [&](const QString &p) {
         const LinkTree::PathResolver::Result r = resolver.resolve(from, p);
         const QString found = QDir::cleanPath(r.path);
         // What lies outside the publication folder does not go to the server.
-        if (r.exists && (r.isDir || !folderTarget) && published.holds(found))
-            return (r.isDir ? published.folders : published.files).contains(found) ? Lookup::Works : Lookup::Stale;
-        if (caseOnlyMatch->isEmpty() && !r.caseOnlyMatch.isEmpty())
-            *caseOnlyMatch = QDir(pageFolder).relativeFilePath(r.caseOnlyMatch);
+        if (r.exists && published.holds(found)) {
+            // A folder is answered with its start page, whatever else it holds.
+            if (r.isDir) {
+                if (const QString index = folderIndexPage(found); !index.isEmpty())
+                    return ofThisPublication(index);
+                for (const QString &name : folderIndexNames())
+                    noteCaseOnly(resolver.resolve(found, name).caseOnlyMatch);
+                return Lookup::Missing;
+            }
+            if (!folderTarget)
+                return ofThisPublication(found);
+        }
+        noteCaseOnly(r.caseOnlyMatch);
         return Lookup::Missing;
     };
     const Lookup plain = find(path);
@@ -242,35 +282,58 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
     const Published published(result, folder);
     QList<AddressProblem> problems;
     for (const PublishedFile &file : result.files) {
-        if (!isPage(file.target))
+        const bool page = isPage(file.target);
+        if (!page && !isStyleSheet(file.target))
             continue;
         const std::optional<QString> text = readPageText(file.target);
         if (!text)
             continue;
         const QString pageFolder = QFileInfo(file.target).path();
         QSet<QString> seen;
-        forEachTag(*text, [&](QStringView inner) {
-            for (const Attribute &a : tagAttributes(inner.toString())) {
-                if (!isAddressAttribute(a.name))
-                    continue;
-                const QString value = a.value.trimmed();
-                if (value.isEmpty() || value.startsWith(QLatin1Char('#')) || seen.contains(value))
-                    continue;
-                AddressProblem p{AddressProblem::Kind::LocalDisk, file.source, value, QString()};
-                if (!isLocalDiskAddress(value, siteRoot)) {
-                    if (isExternal(value))
-                        continue;
-                    const Lookup found = lookUp(resolver, published, pageFolder, siteRoot, value, &p.caseOnlyMatch);
-                    if (found == Lookup::Works)
-                        continue;
-                    p.kind = found == Lookup::Stale ? AddressProblem::Kind::Stale : AddressProblem::Kind::Unresolved;
-                }
-                seen.insert(value);
-                problems << p;
+        const auto check = [&](const QString &address) {
+            const QString value = address.trimmed();
+            if (value.isEmpty() || value.startsWith(QLatin1Char('#')) || seen.contains(value))
+                return;
+            AddressProblem p{AddressProblem::Kind::LocalDisk, file.source, value, QString()};
+            if (!isLocalDiskAddress(value, siteRoot)) {
+                if (isExternal(value))
+                    return;
+                const Lookup found = lookUp(resolver, published, pageFolder, siteRoot, value, &p.caseOnlyMatch);
+                if (found == Lookup::Works)
+                    return;
+                p.kind = found == Lookup::Stale ? AddressProblem::Kind::Stale : AddressProblem::Kind::Unresolved;
             }
-        });
+            seen.insert(value);
+            problems << p;
+        };
+        if (page) {
+            forEachPageValue(*text, [&check](const QString &, const QString &value, bool address) {
+                if (address)
+                    check(value);
+            });
+        } else {
+            for (const QString &address : styleSheetAddresses(*text))
+                check(address);
+        }
     }
     return problems;
+}
+
+QStringList leftoverFiles(const PublishResult &result, const QString &folder)
+{
+    QSet<QString> copied;
+    for (const PublishedFile &f : result.files)
+        copied.insert(QDir::cleanPath(f.target));
+    const QString root = QDir::cleanPath(folder);
+    QStringList left;
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = QDir::cleanPath(it.next());
+        if (!copied.contains(path))
+            left << below(root, path);
+    }
+    left.sort();
+    return left;
 }
 
 QStringList addressLines(const QList<AddressProblem> &problems)
@@ -312,17 +375,61 @@ QStringList failureLines(const CopyFailure &failure)
             QStringLiteral("Orsak: ") + reason, QString()};
 }
 
+namespace {
+
+// "1 fil", "2 filer".
+QString counted(qsizetype count, const QString &one, const QString &many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
+} // namespace
+
+QString copiedLine(int copied, const QString &folder)
+{
+    return counted(copied, QStringLiteral("fil"), QStringLiteral("filer"))
+           + QStringLiteral(" kopierades till publikationskatalogen ") + folder + QLatin1Char('.');
+}
+
+QStringList outsideLines(const PublishResult &result, const QString &folder)
+{
+    const QString root = QDir::cleanPath(folder);
+    QStringList lines;
+    for (const PublishedFile &f : result.files) {
+        if (!f.outside)
+            continue;
+        if (lines.isEmpty())
+            lines << QStringLiteral("Filer utanför webbplatsens mapp, publicerade i en egen mapp med dessa adresser "
+                                    "från startsidans mapp: ");
+        lines << f.source + QStringLiteral(": ") + below(root, QDir::cleanPath(f.target));
+    }
+    if (!lines.isEmpty())
+        lines << QString();
+    return lines;
+}
+
+QStringList leftoverLines(const QStringList &leftovers)
+{
+    if (leftovers.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("Filer i publikationskatalogen som inte hör till denna publikation (de ligger "
+                                     "kvar från tidigare, inget tas bort): ")};
+    lines << leftovers << QString();
+    return lines;
+}
+
 QStringList summaryLines(const PublishResult &result, const QString &folder, int addressProblems)
 {
     QStringList lines;
     if (result.failures.isEmpty() && addressProblems == 0)
         lines << QStringLiteral("Publikation utfördes ok!");
-    lines << QString::number(result.copied) + QStringLiteral(" filer kopierades till publikationskatalogen ") + folder +
-                 QLatin1Char('.');
+    lines << copiedLine(result.copied, folder);
     if (!result.failures.isEmpty())
-        lines << QString::number(result.failures.size()) + QStringLiteral(" filer kunde inte kopieras.");
+        lines << counted(result.failures.size(), QStringLiteral("fil"), QStringLiteral("filer"))
+                     + QStringLiteral(" kunde inte kopieras.");
     if (addressProblems > 0)
-        lines << QString::number(addressProblems) + QStringLiteral(" adresser i de publicerade sidorna fungerar inte.");
+        lines << counted(addressProblems, QStringLiteral("adress"), QStringLiteral("adresser"))
+                     + QStringLiteral(" i de publicerade sidorna fungerar inte.");
     return lines;
 }
 

@@ -137,10 +137,15 @@ private Q_SLOTS:
 
     void kindOfFile_data();
     void kindOfFile();
+    void kindTableIsWhollyTested();
     void tagAttributes_data();
     void tagAttributes();
     void urlToLocalPath_data();
     void urlToLocalPath();
+    void styleSheetAddresses_data();
+    void styleSheetAddresses();
+    void srcsetAddresses_data();
+    void srcsetAddresses();
     void addressKinds_data();
     void addressKinds();
     void validNames_data();
@@ -149,11 +154,13 @@ private Q_SLOTS:
     void collectsTheSiteFollowingLinks();
     void progressCanStopTheWalk();
     void unreadableLinkedDocumentIsSkipped();
+    void collectsFolderLinksAndStyleSheetFiles();
 
     void commonFolder_data();
     void commonFolder();
     void publishKeepsFoldersAndReportsEveryFailure();
     void failureLinesAndSummary();
+    void outsideFilesGetAFolderOfTheirOwn();
     void publishedSiteKeepsItsFoldersAndEveryAddressResolves();
     void republishOverStaleFiles();
     void resultShowsAddressesThatDoNotWork_data();
@@ -164,6 +171,7 @@ private Q_SLOTS:
     void addingAFileScansIt();
     void savingPublishesAndLogs();
     void savingWithoutLogSummarisesFailures();
+    void outsideFileIsToldWithoutTheLog();
     void savingRefusesNamesThatAreNoFolderName_data();
     void savingRefusesNamesThatAreNoFolderName();
     void cancelOrNoLeavesTheWindowOpen();
@@ -175,31 +183,41 @@ private Q_SLOTS:
     void outsideNoteCountsInSwedish();
 };
 
+namespace {
+
+// Every extension the collection takes, by list: each has its row below.
+const QStringList PictureExtensions{u"gif"_s, u"jpg"_s,  u"jpeg"_s, u"jpe"_s, u"png"_s,  u"apng"_s,
+                                    u"svg"_s, u"svgz"_s, u"webp"_s, u"avif"_s, u"ico"_s, u"bmp"_s,
+                                    u"tif"_s, u"tiff"_s, u"avi"_s,  u"mp4"_s, u"m4v"_s,  u"webm"_s,
+                                    u"ogv"_s, u"mov"_s,  u"mpg"_s,  u"mpeg"_s, u"wmv"_s};
+const QStringList DocumentExtensions{u"html"_s, u"htm"_s, u"shtml"_s, u"xhtml"_s, u"css"_s, u"js"_s, u"mjs"_s};
+const QStringList SoundExtensions{u"wav"_s, u"mid"_s, u"midi"_s, u"au"_s,   u"mp3"_s, u"ogg"_s, u"oga"_s,
+                                  u"opus"_s, u"m4a"_s, u"aac"_s, u"flac"_s, u"wma"_s, u"aif"_s, u"aiff"_s};
+
+} // namespace
+
 void TstPublication::kindOfFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<std::optional<ListKind>>("kind");
-    QTest::newRow("gif") << u"/a/b.GIF"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("jpg") << u"b.jpg"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("avi") << u"b.avi"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("html") << u"b.html"_s << std::optional(ListKind::Documents);
-    QTest::newRow("htm") << u"b.Htm"_s << std::optional(ListKind::Documents);
-    QTest::newRow("wav") << u"b.wav"_s << std::optional(ListKind::Sounds);
-    QTest::newRow("mid") << u"b.mid"_s << std::optional(ListKind::Sounds);
-    QTest::newRow("au") << u"b.au"_s << std::optional(ListKind::Sounds);
-    // The kinds of today's pages.
-    QTest::newRow("png") << u"Bilder/Knapp.PNG"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("jpeg") << u"foto.jpeg"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("svg") << u"karta.svg"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("webp") << u"bild.webp"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("ico") << u"favicon.ico"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("mp4 film") << u"film.mp4"_s << std::optional(ListKind::Pictures);
-    QTest::newRow("mp3") << u"låt.mp3"_s << std::optional(ListKind::Sounds);
-    QTest::newRow("css") << u"stil.css"_s << std::optional(ListKind::Documents);
-    QTest::newRow("script") << u"meny.js"_s << std::optional(ListKind::Documents);
+    const auto rows = [](const QStringList &extensions, ListKind kind) {
+        bool upper = false;
+        for (const QString &e : extensions) {
+            // Letter case does not count: every other row is in capitals.
+            const QString name = u"/Sajt/fil."_s + (upper ? e.toUpper() : e);
+            upper = !upper;
+            QTest::newRow(qPrintable(e)) << name << std::optional(kind);
+        }
+    };
+    rows(PictureExtensions, ListKind::Pictures);
+    rows(DocumentExtensions, ListKind::Documents);
+    rows(SoundExtensions, ListKind::Sounds);
+    QTest::newRow("path in a folder") << u"Bilder/Knapp.PNG"_s << std::optional(ListKind::Pictures);
+    QTest::newRow("Swedish name") << u"låt.mp3"_s << std::optional(ListKind::Sounds);
     QTest::newRow("a name holding an extension") << u"/x/author.htm.bak"_s << std::optional<ListKind>();
     QTest::newRow("folder with a dot") << u"/x.gif/readme"_s << std::optional<ListKind>();
     QTest::newRow("pdf") << u"prislista.pdf"_s << std::optional<ListKind>();
+    QTest::newRow("no extension") << u"/x/README"_s << std::optional<ListKind>();
 }
 
 void TstPublication::kindOfFile()
@@ -207,6 +225,14 @@ void TstPublication::kindOfFile()
     QFETCH(QString, path);
     QFETCH(std::optional<ListKind>, kind);
     QCOMPARE(Publication::kindOfFile(path), kind);
+}
+
+// The table holds no kind without its row above.
+void TstPublication::kindTableIsWhollyTested()
+{
+    QCOMPARE(sorted(Publication::extensionsOf(ListKind::Pictures)), sorted(PictureExtensions));
+    QCOMPARE(sorted(Publication::extensionsOf(ListKind::Documents)), sorted(DocumentExtensions));
+    QCOMPARE(sorted(Publication::extensionsOf(ListKind::Sounds)), sorted(SoundExtensions));
 }
 
 void TstPublication::tagAttributes_data()
@@ -271,6 +297,68 @@ void TstPublication::urlToLocalPath()
     QFETCH(QString, value);
     QFETCH(QString, path);
     QCOMPARE(Publication::UrlToLocalPath(value, u"/w/site/sub/"_s, u"/w/site"_s), path);
+}
+
+void TstPublication::styleSheetAddresses_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::newRow("unquoted") << u"body { background: url(../img/bg.png) }"_s << QStringList{u"../img/bg.png"_s};
+    QTest::newRow("quoted, blanks inside the brackets")
+        << u"a { background: URL( \"Bilder/Sol.png\" ) } b { background: url( 'x y.gif' ) }"_s
+        << QStringList{u"Bilder/Sol.png"_s, u"x y.gif"_s};
+    QTest::newRow("imports") << u"@import \"bas.css\";\n@IMPORT 'tryck.css' print;\n@import url(skarm.css) screen;"_s
+                             << QStringList{u"bas.css"_s, u"tryck.css"_s, u"skarm.css"_s};
+    QTest::newRow("several in one rule")
+        << u"div { background: url(a.png), url(\"b.webp\"); cursor: url(c.cur), auto }"_s
+        << QStringList{u"a.png"_s, u"b.webp"_s, u"c.cur"_s};
+    QTest::newRow("comments hide") << u"/* url(gammal.png) @import \"x.css\"; */ p { background: url(ny.png) }"_s
+                                   << QStringList{u"ny.png"_s};
+    QTest::newRow("strings are no addresses")
+        << u"p::before { content: \"url(inte.png)\" } q::after { content: 'a\\'url(inte2.png)' }"_s
+        << QStringList{};
+    QTest::newRow("escapes") << u"a { background: url(sol\\(1\\).png) } b { background: url(\"\\62 g.png\") }"_s
+                             << QStringList{u"sol(1).png"_s, u"bg.png"_s};
+    QTest::newRow("a string going on on the next line")
+        << u"a { background: url(\"lång\\\nbild.png\") }"_s << QStringList{u"långbild.png"_s};
+    QTest::newRow("a string broken by a line's end") << u"a { background: url(\"bruten\n.png\") }"_s
+                                                     << QStringList{};
+    QTest::newRow("another function") << u"a { background: myurl(x.png); mask: -url(y.png) }"_s << QStringList{};
+    QTest::newRow("empty") << u"a { background: url() } b { background: url(\"\") }"_s << QStringList{};
+    QTest::newRow("unclosed comment") << u"a { background: url(a.png) } /* url(b.png)"_s
+                                      << QStringList{u"a.png"_s};
+    QTest::newRow("unclosed url") << u"a { background: url(a.png"_s << QStringList{u"a.png"_s};
+    QTest::newRow("inline data and fragments")
+        << u"a { background: url(data:image/png;base64,AAAA) } b { filter: url(#skugga) }"_s
+        << QStringList{u"data:image/png;base64,AAAA"_s, u"#skugga"_s};
+}
+
+void TstPublication::styleSheetAddresses()
+{
+    QFETCH(QString, css);
+    QFETCH(QStringList, addresses);
+    QCOMPARE(Publication::styleSheetAddresses(css), addresses);
+}
+
+void TstPublication::srcsetAddresses_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::newRow("densities") << u"img/a.png 1x, img/a-2x.png 2x"_s << QStringList{u"img/a.png"_s, u"img/a-2x.png"_s};
+    QTest::newRow("widths, blanks around")
+        << u"  liten.webp  480w ,\n stor.webp 1200w  "_s << QStringList{u"liten.webp"_s, u"stor.webp"_s};
+    QTest::newRow("no descriptors") << u"a.png, b.png"_s << QStringList{u"a.png"_s, u"b.png"_s};
+    QTest::newRow("one") << u"bara.jpg"_s << QStringList{u"bara.jpg"_s};
+    QTest::newRow("a comma inside an address")
+        << u"data:image/png;base64,AAAA 1x, c.png 2x"_s << QStringList{u"data:image/png;base64,AAAA"_s, u"c.png"_s};
+    QTest::newRow("empty") << QString() << QStringList{};
+}
+
+void TstPublication::srcsetAddresses()
+{
+    QFETCH(QString, value);
+    QFETCH(QStringList, addresses);
+    QCOMPARE(Publication::srcsetAddresses(value), addresses);
 }
 
 void TstPublication::addressKinds_data()
@@ -372,17 +460,75 @@ void TstPublication::unreadableLinkedDocumentIsSkipped()
 {
     QTemporaryDir dir;
     const QString start = dir.path() + u"/start.htm"_s;
-    // A link to a folder named like a page, and one to a missing page.
+    // A link to a folder named like a page (without a start page), and one
+    // to a missing page.
     QDir().mkpath(dir.path() + u"/mapp.htm"_s);
     const QString text = u"<A HREF=\"mapp.htm\">x</A><A HREF=\"saknas.htm\">y</A><A HREF=\"saknas.gif\">z</A>"_s;
     Publication::Collector c(dir.path());
     QVERIFY(c.ScanDocLinks(start, text));
-    // Both are named by a tag, so they are listed (the copy reports them);
-    // neither is read.
-    QCOMPARE(sorted(c.entries(ListKind::Documents)),
-             sorted({start, dir.path() + u"/mapp.htm"_s, dir.path() + u"/saknas.htm"_s}));
+    // The missing files are named by a tag, so they are listed (the copy
+    // reports them); neither is read. The folder has no page a server would
+    // answer with, so nothing of it is (the address check names it).
+    QCOMPARE(sorted(c.entries(ListKind::Documents)), sorted({start, dir.path() + u"/saknas.htm"_s}));
     QCOMPARE(c.entries(ListKind::Pictures), QStringList{dir.path() + u"/saknas.gif"_s});
     QVERIFY(!c.CollectDocFiles(dir.path() + u"/saknas.htm"_s));
+}
+
+// Folder links reach the folder's start page; style sheets, <style> blocks,
+// style attributes and srcset name files as tags do, each address counted
+// from the file that holds it.
+void TstPublication::collectsFolderLinksAndStyleSheetFiles()
+{
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    const QString index = site + u"/index.htm"_s;
+    const QString text =
+        u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"css/sajt.css\">\n"
+        "<STYLE TYPE=\"text/css\">@import \"css/extra.css\";\nbody { background: url('img/bg.png') }</STYLE></HEAD>\n"
+        "<BODY><A HREF=\"Nyheter/\">Nyheter</A> <A HREF=\"Arkiv\">Arkiv</A> <A HREF=\"Tom/\">Tom</A>\n"
+        "<A HREF=\"Fel/\">Fel</A> <A HREF=\"sidor/Nytt.shtml\">Nytt</A>\n"
+        "<DIV STYLE=\"background-image: url(img/ruta.png)\">x</DIV>\n"
+        "<IMG SRC=\"img/a.png\" SRCSET=\"img/a-2x.png 2x, img/a-3x.webp 3x\">\n"
+        "<PICTURE><SOURCE SRCSET=\"img/foto.avif\" TYPE=\"image/avif\"></PICTURE>\n"
+        "<!-- <IMG SRC=\"img/bortkommenterad.png\"> --></BODY></HTML>\n"_s;
+    write(index, text.toUtf8());
+    write(site + u"/css/sajt.css"_s, "@import url(tryck.css) print;\n"
+                                     ".x { background: url(../img/bg2.jpg) } /* url(../img/aldrig.png) */\n"
+                                     "@font-face { font-family: Sans; src: url(\"../typsnitt/sans.woff2\") }\n");
+    // The sheets import each other.
+    write(site + u"/css/tryck.css"_s, "@import \"sajt.css\";\nli { list-style-image: url(\"../img/punkt.svg\") }\n");
+    write(site + u"/css/extra.css"_s, "h1 { background: url(/img/rubrik.png) }\n");
+    write(site + u"/typsnitt/sans.woff2"_s, "font");
+    write(site + u"/img/bg.png"_s, "bg");
+    write(site + u"/Nyheter/index.htm"_s, "<IMG SRC=\"bild.jpg\">");
+    // Both names a server tries: the first one wins.
+    write(site + u"/Arkiv/index.html"_s, "<IMG SRC=\"gammal.gif\">");
+    write(site + u"/Arkiv/default.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    write(site + u"/Tom/annat.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    // Spelt otherwise than a server looks it up.
+    write(site + u"/Fel/Index.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    write(site + u"/sidor/Nytt.shtml"_s, "<IMG SRC=\"nytt.png\">");
+
+    Publication::Collector c(site);
+    QVERIFY(c.ScanDocLinks(index, text));
+    const auto p = [&site](const char *rel) { return site + u'/' + QString::fromUtf8(rel); };
+    QCOMPARE(sorted(c.entries(ListKind::Documents)),
+             sorted({index, p("Nyheter/index.htm"), p("Arkiv/index.html"), p("sidor/Nytt.shtml"), p("css/sajt.css"),
+                     p("css/tryck.css"), p("css/extra.css"), p("typsnitt/sans.woff2")}));
+    QCOMPARE(sorted(c.entries(ListKind::Pictures)),
+             sorted({p("img/bg.png"), p("img/ruta.png"), p("img/a.png"), p("img/a-2x.png"), p("img/a-3x.webp"),
+                     p("img/foto.avif"), p("img/bg2.jpg"), p("img/punkt.svg"), p("img/rubrik.png"),
+                     p("Nyheter/bild.jpg"), p("Arkiv/gammal.gif"), p("sidor/nytt.png")}));
+
+    // A style sheet added by hand is read too, and what it imports.
+    write(dir.path() + u"/eget/egen.css"_s, "@import 'mer.css'; p { background: url(egen.png) }");
+    write(dir.path() + u"/eget/mer.css"_s, "p { background: url(mer.png) }");
+    Publication::Collector hand(site);
+    QVERIFY(hand.CollectDocFiles(dir.path() + u"/eget/egen.css"_s));
+    QCOMPARE(hand.entries(ListKind::Documents), QStringList{dir.path() + u"/eget/mer.css"_s});
+    QCOMPARE(sorted(hand.entries(ListKind::Pictures)),
+             sorted({dir.path() + u"/eget/egen.png"_s, dir.path() + u"/eget/mer.png"_s}));
+    QVERIFY(!hand.CollectDocFiles(dir.path() + u"/eget/saknas.css"_s));
 }
 
 void TstPublication::commonFolder_data()
@@ -426,7 +572,7 @@ void TstPublication::publishKeepsFoldersAndReportsEveryFailure()
                               src + u"/annan/b.gif"_s, src + u"/skyddad.gif"_s,  src + u"/a.htm"_s};
     QStringList seen;
     const Publication::PublishResult r =
-        Publication::publishFiles(sources, out, [&seen](const QString &s) { seen << s; });
+        Publication::publishFiles(sources, out, QString(), [&seen](const QString &s) { seen << s; });
     QCOMPARE(r.attempted, 5);
     QCOMPARE(seen.size(), 5);
     QCOMPARE(r.copied, 3);
@@ -480,18 +626,93 @@ void TstPublication::failureLinesAndSummary()
     QCOMPARE(Publication::summaryLines(ok, u"/p"_s),
              (QStringList{u"Publikation utfördes ok!"_s, u"0 filer kopierades till publikationskatalogen /p."_s}));
     Publication::PublishResult bad;
-    bad.attempted = 3;
-    bad.copied = 2;
+    bad.attempted = 2;
+    bad.copied = 1;
     bad.failures << f;
-    QCOMPARE(Publication::summaryLines(bad, u"/p"_s),
-             (QStringList{u"2 filer kopierades till publikationskatalogen /p."_s, u"1 filer kunde inte kopieras."_s}));
+    QCOMPARE(Publication::summaryLines(bad, u"/p"_s, 1),
+             (QStringList{u"1 fil kopierades till publikationskatalogen /p."_s, u"1 fil kunde inte kopieras."_s,
+                          u"1 adress i de publicerade sidorna fungerar inte."_s}));
+    bad.attempted = 5;
+    bad.copied = 3;
+    bad.failures << f;
+    QCOMPARE(Publication::summaryLines(bad, u"/p"_s, 3),
+             (QStringList{u"3 filer kopierades till publikationskatalogen /p."_s, u"2 filer kunde inte kopieras."_s,
+                          u"3 adresser i de publicerade sidorna fungerar inte."_s}));
 }
 
-// A site with pages, pictures of today's kinds (PNG, JPEG, SVG), a style
-// sheet and a script in sub-folders and two different pictures of one name,
-// its pages written by the program's own writers, collected and published
-// through the publication window; then every address of every published page
-// is looked up the way a case-sensitive web server would.
+// The start page's folder stays the top of the publication; files from
+// outside it go into a folder of their own that no name of the site takes,
+// keeping the folders they lie in below the folder common to them.
+void TstPublication::outsideFilesGetAFolderOfTheirOwn()
+{
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/medsol/site"_s;
+    write(site + u"/index.htm"_s, "start");
+    write(site + u"/img/a.png"_s, "a");
+    write(dir.path() + u"/medsol/extern/sol.png"_s, "sun");
+    write(dir.path() + u"/annat/sol.png"_s, "another sun");
+    const QStringList sources{site + u"/index.htm"_s, dir.path() + u"/medsol/extern/sol.png"_s, site + u"/img/a.png"_s,
+                              dir.path() + u"/annat/sol.png"_s};
+
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    const Publication::PublishResult r = Publication::publishFiles(sources, out, site + u'/');
+    QCOMPARE(r.copied, 4);
+    QCOMPARE(r.base, site);
+    QCOMPARE(r.outsideFolder, u"extern"_s);
+    QCOMPARE(content(out + u"/index.htm"_s), QByteArray("start"));
+    QCOMPARE(content(out + u"/img/a.png"_s), QByteArray("a"));
+    QCOMPARE(content(out + u"/extern/medsol/extern/sol.png"_s), QByteArray("sun"));
+    QCOMPARE(content(out + u"/extern/annat/sol.png"_s), QByteArray("another sun"));
+    QCOMPARE(Publication::outsideLines(r, out),
+             (QStringList{u"Filer utanför webbplatsens mapp, publicerade i en egen mapp med dessa adresser från "
+                          "startsidans mapp: "_s,
+                          dir.path() + u"/medsol/extern/sol.png: extern/medsol/extern/sol.png"_s,
+                          dir.path() + u"/annat/sol.png: extern/annat/sol.png"_s, QString()}));
+
+    // The site has a folder of that name (in other letter case), and a
+    // listed file uses the next one: the name goes on to one that is free.
+    write(site + u"/Extern/x.htm"_s, "x");
+    write(site + u"/extern2/y.htm"_s, "y");
+    const QString again = dir.path() + u"/ut2"_s;
+    QVERIFY(QDir().mkpath(again));
+    const Publication::PublishResult r2 =
+        Publication::publishFiles({site + u"/index.htm"_s, dir.path() + u"/annat/sol.png"_s}, again, site);
+    QCOMPARE(r2.outsideFolder, u"extern3"_s);
+    QCOMPARE(content(again + u"/extern3/sol.png"_s), QByteArray("another sun"));
+
+    // Nothing from outside: no folder for it, no lines.
+    const Publication::PublishResult inside =
+        Publication::publishFiles({site + u"/index.htm"_s}, dir.path() + u"/ut2"_s, site);
+    QVERIFY(inside.outsideFolder.isEmpty());
+    QVERIFY(Publication::outsideLines(inside, again).isEmpty());
+}
+
+// The addresses a browser takes from style sheet text, found here by plain
+// patterns of their own: url(...) and @import "...".
+QStringList cssAddressesOf(const QString &css)
+{
+    static const QRegularExpression comment(u"/\\*.*?\\*/"_s, QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression address(
+        u"url\\(\\s*['\"]?([^'\")\\s]+)['\"]?\\s*\\)|@import\\s+['\"]([^'\"]+)['\"]"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    const QString text = QString(css).remove(comment);
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+    }
+    return out;
+}
+
+// A site with pages, pictures of today's kinds (PNG, JPEG, SVG, WebP), a
+// style sheet importing another and naming pictures, a <style> block, a
+// style attribute, a srcset, a PDF, a script, a link to a folder and two
+// different pictures of one name, its pages written by the program's own
+// writers, collected and published through the publication window with a
+// picture from outside the site attached by hand; then every address of
+// every published page and style sheet is looked up the way a
+// case-sensitive web server would.
 void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
 {
     TestEnv env;
@@ -500,25 +721,40 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     write(site + u"/Logo.gif"_s, "the site's logo");
     write(site + u"/Sidor/Logo.gif"_s, "the pages' own logo");
     write(site + u"/Bilder/Sol.jpg"_s, "sun");
+    write(site + u"/Bilder/Sol-2x.jpg"_s, "big sun");
+    write(site + u"/Bilder/Sol-3x.webp"_s, "bigger sun");
     write(site + u"/Bilder/Moln.JPG"_s, "clouds");
     write(site + u"/Bilder/Knapp.png"_s, "button");
     write(site + u"/Bilder/Foto.jpeg"_s, "photo");
     write(site + u"/Bilder/Karta.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    write(site + u"/Bilder/Bakgrund.png"_s, "background");
+    write(site + u"/Bilder/Rubrik.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    write(site + u"/Bilder/Ruta.png"_s, "box");
+    write(site + u"/Bilder/Kant.jpg"_s, "edge");
     write(site + u"/Ljud/Hej.wav"_s, "hello");
-    write(site + u"/Stil/Sajt.css"_s, "body { color: black }");
+    write(site + u"/Stil/Sajt.css"_s, "@import url(\"Tryck.css\") print;\n"
+                                      "body { background: url(../Bilder/Bakgrund.png) } /* url(../Bilder/Gammal.png) */\n");
+    write(site + u"/Stil/Tryck.css"_s, "h1 { background: url('../Bilder/Rubrik.svg') }\n");
     write(site + u"/Skript/Meny.js"_s, "var meny = 1;");
+    write(site + u"/Dokument/Prislista.pdf"_s, "%PDF-1.4");
+    write(site + u"/Nyheter/index.htm"_s,
+          "<HTML><BODY><IMG SRC=\"Nytt.webp\"><A HREF=\"../Index.htm\">Hem</A></BODY></HTML>\n");
+    write(site + u"/Nyheter/Nytt.webp"_s, "news");
     // Beside the site's files, a file no page names stays out.
     write(site + u"/Bilder/Oanvänd.png"_s, "unused");
+    // A picture from outside the site's folder, attached by hand.
+    const QString outside = dir.path() + u"/Annat/Utsikt.png"_s;
+    write(outside, "view");
 
     const auto picture = [](const QString &ref) {
         PictureTags::Choice c;
         c.ref = ref;
         return PictureTags::fotolistaTag(PictureTags::Kind::Plain, c) + u'\n';
     };
-    // The start page: a style sheet and a script in its head, a picture from
-    // the file page and two from the picture dialog, a table of links from
-    // the link dialog, a sound, a picture named from the site's top folder and
-    // an object showing a drawing.
+    // The start page: a style sheet, a <style> block and a script in its
+    // head, a picture from the file page and two from the picture dialog, a
+    // table of links from the link dialog, a sound, a picture named from the
+    // site's top folder, an object showing a drawing, a PDF and a folder.
     TableWriter::Table table;
     table.columns = u"2"_s;
     table.cells = {{LinkHtml::cellLink(u"Sidor/Om.htm"_s, u"Om oss"_s, QString()),
@@ -526,33 +762,42 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     const QString index = site + u"/Index.htm"_s;
     const QString indexText =
         u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"Stil/Sajt.css\">\n"
+        "<STYLE>.ruta { background: url(Bilder/Ruta.png) }</STYLE>\n"
         "<SCRIPT SRC=\"Skript/Meny.js\"></SCRIPT></HEAD><BODY>\n"_s
         + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString())) + picture(u"Bilder/Sol.jpg"_s)
         + picture(u"Bilder/Knapp.png"_s) + piecesText(TableWriter::tablePieces(table))
         + u"<BGSOUND SRC=\"Ljud/Hej.wav\">\n<IMG SRC=\"/Bilder/Moln.JPG\">\n"
-          "<OBJECT DATA=\"Bilder/Karta.svg\" TYPE=\"image/svg+xml\"></OBJECT>\n</BODY></HTML>\n"_s;
+          "<OBJECT DATA=\"Bilder/Karta.svg\" TYPE=\"image/svg+xml\"></OBJECT>\n"
+          "<A HREF=\"Dokument/Prislista.pdf\">Priser</A> <A HREF=\"Nyheter/\">Nyheter</A>\n</BODY></HTML>\n"_s;
     write(index, indexText.toUtf8());
     write(site + u"/Sidor/Om.htm"_s,
           (u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"../Stil/Sajt.css\">"
-           "<SCRIPT SRC=\"../Skript/Meny.js\"></SCRIPT></HEAD><BODY BACKGROUND=\"../Bilder/Moln.JPG\">\n"_s
+           "<SCRIPT SRC=\"../Skript/Meny.js\"></SCRIPT></HEAD><BODY BACKGROUND=\"../Bilder/Moln.JPG\">\n"
+           "<DIV STYLE=\"border-image: url('../Bilder/Kant.jpg') 30\">x</DIV>\n"_s
            + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString())) + picture(u"../Bilder/Foto.jpeg"_s)
            + piecesText(LinkHtml::pictureLink(u"../Index.htm"_s, u"../Bilder/Sol.jpg"_s, QString()))
            + piecesText(LinkHtml::documentLink(u"Galleri.htm"_s, u"Galleri"_s, QString())) + u"</BODY></HTML>\n"_s)
               .toUtf8());
     write(site + u"/Sidor/Galleri.htm"_s,
-          "<HTML><BODY><A NAME=\"topp\"></A><IMG SRC=\"../Logo.gif\"><IMG SRC=\"../Bilder/Sol.jpg\">"
+          "<HTML><BODY><A NAME=\"topp\"></A><IMG SRC=\"../Logo.gif\">"
+          "<IMG SRC=\"../Bilder/Sol.jpg\" SRCSET=\"../Bilder/Sol-2x.jpg 2x, ../Bilder/Sol-3x.webp 3x\">"
           "<IMG SRC=\"../Bilder/Karta.svg\"><A HREF=\"Om.htm\">Om oss</A></BODY></HTML>\n");
 
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(index, indexText));
+    const auto p = [&site](const char *rel) { return site + u'/' + QString::fromUtf8(rel); };
     QCOMPARE(ExportList::paths(w->List1),
-             sorted({index, site + u"/Sidor/Galleri.htm"_s, site + u"/Sidor/Om.htm"_s, site + u"/Stil/Sajt.css"_s,
-                     site + u"/Skript/Meny.js"_s}));
+             sorted({index, p("Sidor/Galleri.htm"), p("Sidor/Om.htm"), p("Stil/Sajt.css"), p("Stil/Tryck.css"),
+                     p("Skript/Meny.js"), p("Dokument/Prislista.pdf"), p("Nyheter/index.htm")}));
     QCOMPARE(ExportList::paths(w->List2),
-             sorted({site + u"/Logo.gif"_s, site + u"/Sidor/Logo.gif"_s, site + u"/Bilder/Sol.jpg"_s,
-                     site + u"/Bilder/Moln.JPG"_s, site + u"/Bilder/Knapp.png"_s, site + u"/Bilder/Foto.jpeg"_s,
-                     site + u"/Bilder/Karta.svg"_s}));
-    QCOMPARE(ExportList::paths(w->List3), QStringList{site + u"/Ljud/Hej.wav"_s});
+             sorted({p("Logo.gif"), p("Sidor/Logo.gif"), p("Bilder/Sol.jpg"), p("Bilder/Sol-2x.jpg"),
+                     p("Bilder/Sol-3x.webp"), p("Bilder/Moln.JPG"), p("Bilder/Knapp.png"), p("Bilder/Foto.jpeg"),
+                     p("Bilder/Karta.svg"), p("Bilder/Bakgrund.png"), p("Bilder/Rubrik.svg"), p("Bilder/Ruta.png"),
+                     p("Bilder/Kant.jpg"), p("Nyheter/Nytt.webp")}));
+    QCOMPARE(ExportList::paths(w->List3), QStringList{p("Ljud/Hej.wav")});
+    env.dialogs->openResults << std::optional<QString>(outside);
+    w->Command7->click();
+    QVERIFY(ExportList::paths(w->List2).contains(outside));
 
     w->DoLogg->setChecked(true);
     env.prompts->expectInput(u"Ange namn"_s, u"Min sajt"_s);
@@ -560,69 +805,109 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     captureLog(env.modal, &log);
     w->Command2->click();
     QVERIFY(env.prompts->allUsed());
-    QVERIFY2(log.contains(u"Publikation utfördes ok!"_s), qPrintable(log));
-    QVERIFY2(log.contains(u"13 filer kopierades"_s), qPrintable(log));
+    const QStringList lines = log.split(u'\n');
+    QVERIFY2(lines.contains(u"Publikation utfördes ok!"_s), qPrintable(log));
+    QVERIFY2(log.contains(u"24 filer kopierades"_s), qPrintable(log));
+    // Where the outside picture went, for the user to write its address.
+    QVERIFY2(lines.contains(outside + u": extern/Utsikt.png"_s), qPrintable(log));
 
-    // The site's own layout, and both logos, each from its own folder.
+    // The start page at the top, the site's own layout below it, both logos
+    // each from its own folder, and the outside picture in a folder of its own.
     const QString folder = env.appPath() + u"/publikationer/Min sajt"_s;
     QStringList published;
     for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         published << QDir(folder).relativeFilePath(it.next());
     QCOMPARE(sorted(published),
              sorted({u"Index.htm"_s, u"Logo.gif"_s, u"Sidor/Om.htm"_s, u"Sidor/Galleri.htm"_s, u"Sidor/Logo.gif"_s,
-                     u"Bilder/Sol.jpg"_s, u"Bilder/Moln.JPG"_s, u"Bilder/Knapp.png"_s, u"Bilder/Foto.jpeg"_s,
-                     u"Bilder/Karta.svg"_s, u"Ljud/Hej.wav"_s, u"Stil/Sajt.css"_s, u"Skript/Meny.js"_s}));
+                     u"Bilder/Sol.jpg"_s, u"Bilder/Sol-2x.jpg"_s, u"Bilder/Sol-3x.webp"_s, u"Bilder/Moln.JPG"_s,
+                     u"Bilder/Knapp.png"_s, u"Bilder/Foto.jpeg"_s, u"Bilder/Karta.svg"_s, u"Bilder/Bakgrund.png"_s,
+                     u"Bilder/Rubrik.svg"_s, u"Bilder/Ruta.png"_s, u"Bilder/Kant.jpg"_s, u"Ljud/Hej.wav"_s,
+                     u"Stil/Sajt.css"_s, u"Stil/Tryck.css"_s, u"Skript/Meny.js"_s, u"Dokument/Prislista.pdf"_s,
+                     u"Nyheter/index.htm"_s, u"Nyheter/Nytt.webp"_s, u"extern/Utsikt.png"_s}));
     for (const QString &rel : std::as_const(published))
-        QCOMPARE(content(folder + u'/' + rel), content(site + u'/' + rel));
+        QCOMPARE(content(folder + u'/' + rel), content(rel.startsWith(u"extern/"_s) ? outside : site + u'/' + rel));
 
-    // Every local address of every published page names a published file,
-    // spelt as it is on disk.
+    // Every local address of every published page and style sheet names a
+    // published file, spelt as it is on disk; a folder's address its start page.
     LinkTree::PathResolver resolver;
     int addresses = 0;
     QSet<QString> named;
     for (const QString &rel : std::as_const(published)) {
-        if (!rel.endsWith(u".htm"_s))
+        const bool sheet = rel.endsWith(u".css"_s);
+        if (!rel.endsWith(u".htm"_s) && !sheet)
             continue;
         const QString text = QString::fromUtf8(content(folder + u'/' + rel));
-        Publication::forEachTag(text, [&](QStringView inner) {
-            for (const Publication::Attribute &a : Publication::tagAttributes(inner.toString())) {
-                if (a.name != "href"_L1 && a.name != "src"_L1 && a.name != "background"_L1 && a.name != "data"_L1)
-                    continue;
-                if (a.value.startsWith(u'#') || a.value.startsWith("http:"_L1))
-                    continue;
-                ++addresses;
-                const QString path = a.value.section(u'#', 0, 0);
-                const QString from = path.startsWith(u'/') ? folder : QFileInfo(folder + u'/' + rel).path();
-                const LinkTree::PathResolver::Result r = resolver.resolve(from, path);
-                QVERIFY2(r.exists && !r.isDir, qPrintable(rel + u": "_s + a.value));
-                named.insert(QDir(folder).relativeFilePath(r.path));
-            }
-        });
+        QStringList values;
+        if (sheet) {
+            values = cssAddressesOf(text);
+        } else {
+            Publication::forEachTag(text, [&](QStringView inner) {
+                for (const Publication::Attribute &a : Publication::tagAttributes(inner.toString())) {
+                    if (a.name == "srcset"_L1) {
+                        for (const QString &candidate : a.value.split(u','))
+                            values << candidate.trimmed().section(u' ', 0, 0);
+                    } else if (a.name == "style"_L1) {
+                        values << cssAddressesOf(a.value);
+                    } else if (a.name == "href"_L1 || a.name == "src"_L1 || a.name == "background"_L1
+                               || a.name == "data"_L1) {
+                        values << a.value;
+                    }
+                }
+            });
+            static const QRegularExpression styleBlock(u"<style[^>]*>(.*?)</style>"_s,
+                                                       QRegularExpression::CaseInsensitiveOption
+                                                           | QRegularExpression::DotMatchesEverythingOption);
+            for (auto it = styleBlock.globalMatch(text); it.hasNext();)
+                values << cssAddressesOf(it.next().captured(1));
+        }
+        for (const QString &value : std::as_const(values)) {
+            if (value.startsWith(u'#') || value.startsWith("http:"_L1))
+                continue;
+            ++addresses;
+            const QString path = value.section(u'#', 0, 0);
+            const QString from = path.startsWith(u'/') ? folder : QFileInfo(folder + u'/' + rel).path();
+            LinkTree::PathResolver::Result r = resolver.resolve(from, path);
+            if (path.endsWith(u'/') && r.exists && r.isDir)
+                r = resolver.resolve(r.path, u"index.htm"_s);
+            QVERIFY2(r.exists && !r.isDir, qPrintable(rel + u": "_s + value));
+            named.insert(QDir(folder).relativeFilePath(r.path));
+        }
     }
-    // Index: style sheet, script, three pictures, two table links, the
-    // sound, the top-folder picture, the drawing; Om: style sheet, script,
-    // background, two pictures, picture link and its picture, a link;
-    // Galleri: three pictures and a link.
-    QCOMPARE(addresses, 22);
-    // Every published file is named by a page (the start page by the way home).
-    QCOMPARE(named.size(), published.size());
+    // Index: style sheet, <style> block, script, three pictures, two table
+    // links, the sound, the top-folder picture, the drawing, the PDF, the
+    // folder; Om: style sheet, script, background, style attribute, two
+    // pictures, picture link and its picture, a link; Galleri: three
+    // pictures, two more in a srcset, a link; Nyheter: a picture, the way
+    // home; the style sheets: an import and two pictures.
+    QCOMPARE(addresses, 33);
+    // Every published file is named by a page or a style sheet (the start
+    // page by the way home), but the outside picture, which none names yet.
+    QVERIFY(!named.contains(u"extern/Utsikt.png"_s));
+    QCOMPARE(named.size(), published.size() - 1);
 }
 
-// Published once, then a page and a picture renamed on disk in other letter
-// case and published into the same folder again: the old files stay in the
-// folder (the user decides about them) and a server would serve them, so the
-// addresses that reach them are named in the result, not counted as working.
+// Published once, then a page, a picture and a folder renamed on disk in
+// other letter case, a page no longer linked, and published into the same
+// folder again: the old files stay in the folder (the user decides about
+// them) and a server would serve them, so the addresses that reach them are
+// named in the result, not counted as working, and every file this
+// publication did not copy is listed.
 void TstPublication::republishOverStaleFiles()
 {
     TestEnv env;
     QTemporaryDir dir;
     const QString site = dir.path() + u"/Sajt"_s;
     const QString index = site + u"/Index.htm"_s;
-    const QString indexText =
-        u"<HTML><BODY><A HREF=\"Kontakt.htm\">Kontakt</A><IMG SRC=\"Bilder/Logo.png\"></BODY></HTML>\n"_s;
+    const QString links = u"<A HREF=\"Kontakt.htm\">Kontakt</A><IMG SRC=\"Bilder/Logo.png\">"
+                          "<A HREF=\"Nyheter/\">Nyheter</A>"_s;
+    QString indexText = u"<HTML><BODY>"_s + links + u"<A HREF=\"Om.htm\">Om</A></BODY></HTML>\n"_s;
     write(index, indexText.toUtf8());
     write(site + u"/Kontakt.htm"_s, "<HTML><BODY><A HREF=\"Index.htm\">Hem</A></BODY></HTML>\n");
+    write(site + u"/Om.htm"_s, "<HTML><BODY><IMG SRC=\"Bilder/Team.webp\"></BODY></HTML>\n");
     write(site + u"/Bilder/Logo.png"_s, "logo");
+    write(site + u"/Bilder/Team.webp"_s, "team");
+    write(site + u"/Nyheter/index.htm"_s, "<HTML><BODY><IMG SRC=\"Bild.svg\"></BODY></HTML>\n");
+    write(site + u"/Nyheter/Bild.svg"_s, "<svg/>");
     const QString folder = env.appPath() + u"/publikationer/Sajt"_s;
 
     const auto publish = [&](bool again) {
@@ -641,10 +926,15 @@ void TstPublication::republishOverStaleFiles()
     };
     const QString first = publish(false);
     QVERIFY2(first.contains(u"Publikation utfördes ok!"_s), qPrintable(first));
+    QVERIFY2(first.contains(u"7 filer kopierades"_s), qPrintable(first));
+    QVERIFY2(!first.contains(u"Filer i publikationskatalogen"_s), qPrintable(first));
     QVERIFY(env.prompts->allUsed());
 
     QVERIFY(QFile::rename(site + u"/Kontakt.htm"_s, site + u"/kontakt.htm"_s));
     QVERIFY(QFile::rename(site + u"/Bilder/Logo.png"_s, site + u"/Bilder/logo.png"_s));
+    QVERIFY(QDir(site).rename(u"Nyheter"_s, u"nyheter"_s));
+    indexText = u"<HTML><BODY>"_s + links + u"</BODY></HTML>\n"_s;
+    write(index, indexText.toUtf8());
     const QString second = publish(true);
     QVERIFY(env.prompts->allUsed());
     const QStringList lines = second.split(u'\n');
@@ -653,53 +943,91 @@ void TstPublication::republishOverStaleFiles()
     QVERIFY2(second.contains(u"Filen heter "_s + site + u"/Bilder/logo.png på disken"_s), qPrintable(second));
     const qsizetype heading = lines.indexOf(u"Adresser till filer som inte hör till denna publikation: "_s);
     QVERIFY2(heading >= 0, qPrintable(second));
-    QCOMPARE(lines.mid(heading + 1, 2),
+    // The folder is there only because the first publication left it.
+    QCOMPARE(lines.mid(heading + 1, 4),
              (QStringList{index + u": Kontakt.htm (finns bara kvar från en tidigare publikation)"_s,
-                          index + u": Bilder/Logo.png (finns bara kvar från en tidigare publikation)"_s}));
-    QVERIFY2(lines.contains(u"2 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(second));
+                          index + u": Bilder/Logo.png (finns bara kvar från en tidigare publikation)"_s,
+                          index + u": Nyheter/ (finns bara kvar från en tidigare publikation)"_s, QString()}));
+    QVERIFY2(lines.contains(u"3 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(second));
     QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
+    // Whether an address reaches them or not, the files this publication
+    // did not copy are named.
+    const qsizetype left = lines.indexOf(u"Filer i publikationskatalogen som inte hör till denna publikation (de ligger "
+                                         "kvar från tidigare, inget tas bort): "_s);
+    QVERIFY2(left >= 0, qPrintable(second));
+    QCOMPARE(lines.mid(left + 1, 7),
+             (QStringList{u"Bilder/Logo.png"_s, u"Bilder/Team.webp"_s, u"Kontakt.htm"_s, u"Nyheter/Bild.svg"_s,
+                          u"Nyheter/index.htm"_s, u"Om.htm"_s, QString()}));
     // The old files are kept.
     QCOMPARE(content(folder + u"/Kontakt.htm"_s), content(site + u"/kontakt.htm"_s));
     QCOMPARE(content(folder + u"/Bilder/Logo.png"_s), QByteArray("logo"));
+    QCOMPARE(content(folder + u"/Om.htm"_s), content(site + u"/Om.htm"_s));
+    QCOMPARE(content(folder + u"/Bilder/Team.webp"_s), QByteArray("team"));
 }
 
 void TstPublication::resultShowsAddressesThatDoNotWork_data()
 {
     QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("sheet");   // Stil/sajt.css, when not empty
     QTest::addColumn<bool>("logging");
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("lines");   // %1 the page, %2 the style sheet
 
     const QString local = u"Adresser till filer på den egna datorn, som inte följer med publikationen: "_s;
     const QString missing = u"Adresser som inte leder till någon fil i publikationskatalogen: "_s;
-    QTest::newRow("file address") << u"<IMG SRC=\"file:///home/anna/Sol.jpg\">"_s << true
+    const QString failed = u"Fel 53, angiven fil saknades i källkatalogen: "_s;
+    QTest::newRow("file address") << u"<IMG SRC=\"file:///home/anna/Sol.jpg\">"_s << QString() << true
                                   << QStringList{local, u"%1: file:///home/anna/Sol.jpg"_s};
-    QTest::newRow("drive, no log") << u"<IMG SRC=\"C:\\Bilder\\Sol.jpg\">"_s << false
+    QTest::newRow("drive, no log") << u"<IMG SRC=\"C:\\Bilder\\Sol.jpg\">"_s << QString() << false
                                    << QStringList{local, u"%1: C:\\Bilder\\Sol.jpg"_s};
-    QTest::newRow("the disk's root") << u"<A HREF=\"/usr/share/sida.htm\">x</A>"_s << true
+    QTest::newRow("the disk's root") << u"<A HREF=\"/usr/share/sida.htm\">x</A>"_s << QString() << true
                                      << QStringList{local, u"%1: /usr/share/sida.htm"_s};
     // What the picture dialog writes with "Inkludera komplett sökväg till bild".
     QTest::newRow("full path after three slashes, no log")
-        << u"<IMG SRC=\"///home/anna/Bilder/Karta.gif\" ALT=\"///home/anna/Bilder/Karta.gif\">"_s << false
-        << QStringList{local, u"%1: ///home/anna/Bilder/Karta.gif"_s};
+        << u"<IMG SRC=\"///home/anna/Bilder/Karta.gif\" ALT=\"///home/anna/Bilder/Karta.gif\">"_s << QString()
+        << false << QStringList{local, u"%1: ///home/anna/Bilder/Karta.gif"_s};
     QTest::newRow("the disk's root after two slashes")
-        << u"<IMG SRC=\"Bilder/Sol.png\"><IMG SRC=\"//usr/share/Karta.gif\">"_s << true
+        << u"<IMG SRC=\"Bilder/Sol.png\"><IMG SRC=\"//usr/share/Karta.gif\">"_s << QString() << true
         << QStringList{local, u"%1: //usr/share/Karta.gif"_s};
     // A missing file of no kind the collection knows is not listed, so only
     // the address check can tell.
     QTest::newRow("a file not collected, no log")
-        << u"<IMG SRC=\"Bilder/Sol.png\"><OBJECT DATA=\"Bilder/Karta.dat\"></OBJECT>"_s << false
+        << u"<IMG SRC=\"Bilder/Sol.png\"><OBJECT DATA=\"Bilder/Karta.dat\"></OBJECT>"_s << QString() << false
         << QStringList{missing, u"%1: Bilder/Karta.dat"_s};
     QTest::newRow("letter case, no log")
-        << u"<IMG SRC=\"Bilder/Sol.jpg\"><A HREF=\"bilder/Sol.jpg\">stor</A>"_s << false
-        << QStringList{u"Fel 53, angiven fil saknades i källkatalogen: "_s, missing,
-                       u"%1: bilder/Sol.jpg (heter Bilder/Sol.jpg på disken)"_s};
-    QTest::newRow("everything works, no log") << u"<IMG SRC=\"Bilder/Sol.jpg\"><A HREF=\"#topp\">upp</A>"_s << false
-                                              << QStringList{};
+        << u"<IMG SRC=\"Bilder/Sol.jpg\"><A HREF=\"bilder/Sol.jpg\">stor</A>"_s << QString() << false
+        << QStringList{failed, missing, u"%1: bilder/Sol.jpg (heter Bilder/Sol.jpg på disken)"_s};
+    // A folder a server answers with nothing, though another published file
+    // lies in it; and one whose start page is spelt otherwise.
+    QTest::newRow("a folder without a start page, no log")
+        << u"<IMG SRC=\"Bilder/Sol.jpg\"><A HREF=\"Bilder/\">bilder</A>"_s << QString() << false
+        << QStringList{missing, u"%1: Bilder/"_s};
+    QTest::newRow("a folder whose start page is spelt otherwise")
+        << u"<A HREF=\"Arkiv/\">arkiv</A><A HREF=\"Arkiv/Index.HTM\">x</A>"_s << QString() << true
+        << QStringList{missing, u"%1: Arkiv/ (heter Arkiv/Index.HTM på disken)"_s};
+    // Files a style sheet, a style attribute and a srcset name, missing on disk.
+    QTest::newRow("a style sheet's picture")
+        << u"<LINK REL=\"stylesheet\" HREF=\"Stil/sajt.css\">"_s
+        << u"body { background: url(../Bilder/Sol.jpg) }\nh1 { background: url('../Bilder/Saknas.png') }"_s << true
+        << QStringList{failed, u"%2/Bilder/Saknas.png -> "_s, missing, u"%2/Stil/sajt.css: ../Bilder/Saknas.png"_s};
+    QTest::newRow("a style sheet imported, no log")
+        << u"<STYLE>@import 'Stil/sajt.css';</STYLE>"_s << u"@import \"borta.css\";"_s << false
+        << QStringList{failed, missing, u"%2/Stil/sajt.css: borta.css"_s};
+    QTest::newRow("a style attribute's picture, no log")
+        << u"<P STYLE=\"background: url('Bilder/Moln.png'); color: red\">x</P>"_s << QString() << false
+        << QStringList{failed, missing, u"%1: Bilder/Moln.png"_s};
+    QTest::newRow("a srcset's picture, no log")
+        << u"<IMG SRC=\"Bilder/Sol.png\" SRCSET=\"Bilder/Sol.png 1x, Bilder/Sol-2x.png 2x\">"_s << QString() << false
+        << QStringList{failed, missing, u"%1: Bilder/Sol-2x.png"_s};
+    QTest::newRow("everything works, no log")
+        << u"<IMG SRC=\"Bilder/Sol.jpg\"><A HREF=\"#topp\">upp</A><A HREF=\"Nyheter/\">nytt</A>"
+           "<P STYLE=\"background: url(data:image/png;base64,AAAA)\">x</P>"_s
+        << QString() << false << QStringList{};
 }
 
 void TstPublication::resultShowsAddressesThatDoNotWork()
 {
     QFETCH(QString, page);
+    QFETCH(QString, sheet);
     QFETCH(bool, logging);
     QFETCH(QStringList, lines);
     TestEnv env;
@@ -708,6 +1036,10 @@ void TstPublication::resultShowsAddressesThatDoNotWork()
     write(index, page.toUtf8());
     write(dir.path() + u"/Bilder/Sol.jpg"_s, "sun");
     write(dir.path() + u"/Bilder/Sol.png"_s, "sun");
+    write(dir.path() + u"/Nyheter/index.htm"_s, "<HTML></HTML>");
+    write(dir.path() + u"/Arkiv/Index.HTM"_s, "<HTML></HTML>");
+    if (!sheet.isEmpty())
+        write(dir.path() + u"/Stil/sajt.css"_s, sheet.toUtf8());
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(index, page));
     w->DoLogg->setChecked(logging);
@@ -726,13 +1058,16 @@ void TstPublication::resultShowsAddressesThatDoNotWork()
     QCOMPARE(shown.first(), u"Publikationsinformation"_s);
     qsizetype at = 0;
     for (const QString &line : std::as_const(lines)) {
-        const QString expected = QString(line).replace(u"%1"_s, index);
-        const qsizetype found = shown.indexOf(expected, at);
-        QVERIFY2(found >= 0, qPrintable(expected + u"\n--\n"_s + log));
-        at = found + 1;
+        const QString expected = QString(line).replace(u"%1"_s, index).replace(u"%2"_s, dir.path());
+        // A line ending in a blank is the start of the line.
+        const auto found = std::find_if(shown.cbegin() + at, shown.cend(), [&expected](const QString &l) {
+            return expected.endsWith(u' ') ? l.startsWith(expected) : l == expected;
+        });
+        QVERIFY2(found != shown.cend(), qPrintable(expected + u"\n--\n"_s + log));
+        at = found - shown.cbegin() + 1;
     }
     QVERIFY(!shown.contains(u"Publikation utfördes ok!"_s));
-    QVERIFY2(shown.contains(u"1 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(log));
+    QVERIFY2(shown.contains(u"1 adress i de publicerade sidorna fungerar inte."_s), qPrintable(log));
 }
 
 void TstPublication::windowListsWhatWasFoundAndMarksOutsideFiles()
@@ -822,8 +1157,22 @@ void TstPublication::addingAFileScansIt()
     w->Command7->click();   // the pictures list's button
     const FileDialogRequest first = env.dialogs->requests.last();
     QCOMPARE(first.title, u"Bifoga annan fil:"_s);
-    QCOMPARE(first.filterIndex, 4);
-    QVERIFY(first.startDir.isEmpty());
+    // It opens in the site's folder on the pictures, and offers every kind
+    // the collection takes, and all files.
+    QCOMPARE(first.startDir, s.site);
+    QCOMPARE(first.filterIndex, 3);
+    const QStringList filter = first.filter.split(u'|');
+    QCOMPARE(filter.size(), 10);
+    QCOMPARE(filter.at(0), u"Alla filer (*.*)"_s);
+    QCOMPARE(filter.at(1), u"*.*"_s);
+    QCOMPARE(filter.at(4), u"Bilder och filmer"_s);
+    QStringList offered;
+    for (qsizetype i = 3; i < filter.size(); i += 2)
+        offered << filter.at(i).split(u';');
+    for (const ListKind kind : {ListKind::Documents, ListKind::Pictures, ListKind::Sounds})
+        for (const QString &extension : Publication::extensionsOf(kind))
+            QVERIFY2(offered.contains(u"*."_s + extension), qPrintable(extension));
+    QVERIFY(filter.at(5).split(u';').contains(u"*.webp"_s));
     // The file goes into the list of the button used; what it names joins
     // the lists, one level deep only.
     QVERIFY(ExportList::paths(w->List2).contains(extra));
@@ -845,6 +1194,18 @@ void TstPublication::addingAFileScansIt()
     w->Command6->click();
     QCOMPARE(env.dialogs->requests.last().filterIndex, 2);
     QCOMPARE(w->List1->count(), 7);
+    env.dialogs->openResults << std::optional<QString>();
+    w->Command8->click();
+    QCOMPARE(env.dialogs->requests.last().filterIndex, 4);
+    QVERIFY(env.dialogs->requests.last().filter.split(u'|').at(7).split(u';').contains(u"*.ogg"_s));
+
+    // A style sheet added by hand names its pictures.
+    write(dir.path() + u"/extra/Egen.css"_s, "p { background: url(\"Mönster.png\") }");
+    env.dialogs->openResults << std::optional<QString>(dir.path() + u"/extra/Egen.css"_s);
+    w->Command6->click();
+    QVERIFY(ExportList::paths(w->List1).contains(dir.path() + u"/extra/Egen.css"_s));
+    QVERIFY(ExportList::paths(w->List2).contains(dir.path() + u"/extra/Mönster.png"_s));
+    QCOMPARE(w->List1->count(), 8);
 
     // A page that cannot be read is added and its reading failure told.
     env.dialogs->openResults << std::optional<QString>(dir.path() + u"/borta.htm"_s);
@@ -852,7 +1213,7 @@ void TstPublication::addingAFileScansIt()
                         u"Fel vid inläsning av fil"_s);
     w->Command6->click();
     QVERIFY(env.prompts->allUsed());
-    QCOMPARE(w->List1->count(), 8);
+    QCOMPARE(w->List1->count(), 9);
 }
 
 void TstPublication::savingPublishesAndLogs()
@@ -868,12 +1229,12 @@ void TstPublication::savingPublishesAndLogs()
     w->Command7->click();
 
     // The publication folder exists already, with a write-protected file
-    // where a published one goes. The picture outside the site's folder
-    // makes the folder above the site the publication's top.
+    // where a published one goes. The start page's folder is the top of the
+    // publication, whatever lies outside it.
     const QString folder = env.appPath() + u"/publikationer/Webben"_s;
-    write(folder + u"/site/pics/top.jpg"_s, "old top");
+    write(folder + u"/pics/top.jpg"_s, "old top");
     write(folder + u"/annat.txt"_s, "kept");
-    QVERIFY(QFile::setPermissions(folder + u"/site/pics/top.jpg"_s, QFile::ReadOwner));
+    QVERIFY(QFile::setPermissions(folder + u"/pics/top.jpg"_s, QFile::ReadOwner));
 
     w->DoLogg->setChecked(true);
     env.prompts->expectInput(u"Ange namn för den publikationskatalog"_s, u"Webben"_s);
@@ -888,7 +1249,7 @@ void TstPublication::savingPublishesAndLogs()
     const QStringList lines = log.split(u'\n');
     QCOMPARE(lines.first(), u"Publikationsinformation"_s);
     QVERIFY2(lines.contains(u"Fel 75, fel sökväg eller så fanns denna fil redan i målkatalogen: "_s), qPrintable(log));
-    QVERIFY(lines.contains(s.p(u"pics/top.jpg"_s) + u" -> "_s + folder + u"/site/pics/top.jpg"_s));
+    QVERIFY(lines.contains(s.p(u"pics/top.jpg"_s) + u" -> "_s + folder + u"/pics/top.jpg"_s));
     QVERIFY(lines.contains(u"Orsak: Filen i publikationskatalogen är skrivskyddad."_s));
     QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
     // 6 documents, 7 pictures, 1 sound; one failed. The old top.jpg is still
@@ -897,18 +1258,27 @@ void TstPublication::savingPublishesAndLogs()
     QVERIFY2(lines.contains(u"Adresser till filer som inte hör till denna publikation: "_s), qPrintable(log));
     QVERIFY2(lines.contains(s.p(u"sub/a.htm"_s) + u": ../pics/top.jpg (finns bara kvar från en tidigare publikation)"_s),
              qPrintable(log));
-    QVERIFY2(lines.contains(u"1 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(log));
+    // The picture outside the site's folder has a folder of its own, and the
+    // address that climbed to it from the site no longer reaches it.
+    QVERIFY2(lines.contains(dir.path() + u"/outside.gif: extern/outside.gif"_s), qPrintable(log));
+    QVERIFY2(lines.contains(s.p(u"sub/a.htm"_s) + u": ../../outside.gif"_s), qPrintable(log));
+    QVERIFY2(lines.contains(u"2 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(log));
+    // What this publication did not copy is listed, and stays.
+    const qsizetype left = lines.indexOf(u"Filer i publikationskatalogen som inte hör till denna publikation (de ligger "
+                                         "kvar från tidigare, inget tas bort): "_s);
+    QVERIFY2(left >= 0, qPrintable(log));
+    QCOMPARE(lines.mid(left + 1, 3), (QStringList{u"annat.txt"_s, u"pics/top.jpg"_s, QString()}));
     QCOMPARE(w->CopiedCount, 13);
     QCOMPARE(w->CopyErrors, 1);
 
-    QVERIFY(QFileInfo::exists(folder + u"/site/index.htm"_s));
-    QVERIFY(QFileInfo::exists(folder + u"/site/sub/deeper/c.htm"_s));
-    QVERIFY(QFileInfo::exists(folder + u"/site/ljud/intro.wav"_s));
-    QVERIFY(QFileInfo::exists(folder + u"/outside.gif"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/index.htm"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/sub/deeper/c.htm"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/ljud/intro.wav"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/extern/outside.gif"_s));
     QVERIFY(QFileInfo::exists(folder + u"/annat.txt"_s));
     // The two logo pictures are both there, each in its own folder.
-    QCOMPARE(content(folder + u"/site/pics/logo.gif"_s), QByteArray("data of pics/logo.gif"));
-    QCOMPARE(content(folder + u"/site/sub/logo.gif"_s), QByteArray("another logo"));
+    QCOMPARE(content(folder + u"/pics/logo.gif"_s), QByteArray("data of pics/logo.gif"));
+    QCOMPARE(content(folder + u"/sub/logo.gif"_s), QByteArray("another logo"));
     // The window closes after the publishing.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!ExportList::isLoaded());
@@ -930,6 +1300,38 @@ void TstPublication::savingWithoutLogSummarisesFailures()
     QVERIFY(env.prompts->shown.last().text.contains(u"saknas.gif: Filen finns inte."_s));
     QVERIFY(env.modal->shown.isEmpty());
     QVERIFY(QFileInfo::exists(env.appPath() + u"/publikationer/Tom/start.htm"_s));
+}
+
+// Where a file from outside the site went is told without the log too: no
+// page can name it before the user knows.
+void TstPublication::outsideFileIsToldWithoutTheLog()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString start = dir.path() + u"/site/start.htm"_s;
+    write(start, "<IMG SRC=\"sol.png\">");
+    write(dir.path() + u"/site/sol.png"_s, "sun");
+    write(dir.path() + u"/extern/sol.png"_s, "another sun");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(start, u"<IMG SRC=\"sol.png\">"_s));
+    env.dialogs->openResults << std::optional<QString>(dir.path() + u"/extern/sol.png"_s);
+    w->Command7->click();
+    QVERIFY(!w->DoLogg->isChecked());
+    env.prompts->expectInput(u"Ange namn"_s, u"Ute"_s);
+    QString log;
+    captureLog(env.modal, &log);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    const QStringList lines = log.split(u'\n');
+    QVERIFY2(lines.contains(dir.path() + u"/extern/sol.png: extern/sol.png"_s), qPrintable(log));
+    QVERIFY2(lines.contains(u"Publikation utfördes ok!"_s), qPrintable(log));
+    QVERIFY2(lines.contains(u"3 filer kopierades till publikationskatalogen "_s + env.appPath()
+                            + u"/publikationer/Ute."_s),
+             qPrintable(log));
+    const QString folder = env.appPath() + u"/publikationer/Ute"_s;
+    QCOMPARE(content(folder + u"/start.htm"_s), content(start));
+    QCOMPARE(content(folder + u"/sol.png"_s), QByteArray("sun"));
+    QCOMPARE(content(folder + u"/extern/sol.png"_s), QByteArray("another sun"));
 }
 
 void TstPublication::savingRefusesNamesThatAreNoFolderName_data()

@@ -55,20 +55,24 @@ private:
 };
 
 // Characters drawn with the same glyphs whether the font's shaping rules are
-// applied or not: Latin, Greek, Cyrillic and Armenian with their accents
-// (combining ones too, drawn as letter and accent), the Latin additions,
-// punctuation, symbols and arrows, the Latin ligature letters and the picture
-// marker. What unshaped text goes without is the font's kerning of letter
-// pairs ("AV", "To" stand a little wider apart). Scripts that join or reorder
-// (Arabic, the Indic scripts, ...), joiners and everything outside the BMP
-// (emoji sequences) need shaping.
+// applied or not: Latin, Greek, Cyrillic and Armenian letters, accented
+// ones included, the Latin additions, punctuation, symbols and arrows, the
+// Latin ligature letters and the picture marker. What unshaped text goes
+// without is the font's kerning of letter pairs ("AV", "To" stand a little
+// wider apart). A combining mark needs the font's rules: a font may hold the
+// letter with its accent but not the accent alone, and unshaped "e" with
+// U+0301 then shows "e" and a missing-glyph box where shaped it shows "é".
+// So do the scripts that join or reorder (Arabic, the Indic scripts, ...),
+// joiners and everything outside the BMP (emoji sequences).
 bool looksTheSameUnshaped(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u < 0x0590)
+    if (u < 0x0300)
         return true;
+    if (u < 0x0590)
+        return !c.isMark();
     if (u >= 0x1D00 && u < 0x2C00)
-        return u != 0x200C && u != 0x200D;
+        return u != 0x200C && u != 0x200D && !c.isMark();
     return (u >= 0xFB00 && u <= 0xFB06) || u == 0xFFFC;
 }
 

@@ -898,6 +898,11 @@ void TestRichEdit::textThatNeedsShapingTurnsItOn_data()
     QTest::newRow("hebrew") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd");
     QTest::newRow("emoji sequence") << QStringLiteral("\U0001F468\u200D\U0001F469");
     QTest::newRow("joiner") << QStringLiteral("a\u200Db");
+    // A font may hold the composed letter and not the accent alone: unshaped,
+    // "e" and a combining accent show a letter and a missing-glyph box.
+    QTest::newRow("combining accent, which a font may lack alone") << QStringLiteral("e\u0301");
+    QTest::newRow("combining marks supplement") << QStringLiteral("a\u1DC4");
+    QTest::newRow("combining mark for symbols") << QStringLiteral("x\u20D7");
 }
 
 void TestRichEdit::textThatNeedsShapingTurnsItOn()

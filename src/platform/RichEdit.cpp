@@ -1,6 +1,7 @@
 #include "RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -8,13 +9,16 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QTimer>
 #include <QUrl>
+#include <QtMath>
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "platform/UndoPause.h"
@@ -187,8 +191,104 @@ QString breaksToLf(QString s)
 
 } // namespace
 
+// Qt's plain-text layout keeps the width of the widest line it has laid out
+// and, when that line gets narrower (a key in it), measures every line of the
+// text again: on 200,000 lines that took milliseconds a key, and a second the
+// first time, when each line got its layout object. This layout lays out the
+// lines itself, as Qt's does, and keeps the widest width as it was. That
+// width only sizes the horizontal scroll bar, which wrapped lines do not
+// need; a line wider still is handed to Qt's own layout, which widens it, so
+// nothing is cut off.
+class RichEdit::SteadyWidthLayout : public QPlainTextDocumentLayout {
+public:
+    explicit SteadyWidthLayout(QTextDocument *doc) : QPlainTextDocumentLayout(doc) {}
+
+    // The width Qt's layout wraps at: the viewport's, whenever its width changed.
+    void setWrapWidth(qreal width) { m_wrapWidth = width; }
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override
+    {
+        if (block.isValid() && block.layout()->lineCount() == 0)
+            const_cast<SteadyWidthLayout *>(this)->layOut(block);
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        // A change within one line (a key) is laid out here; one across
+        // lines only clears theirs, and they are laid out here when shown.
+        const QTextDocument *doc = document();
+        const QTextBlock block = doc->findBlock(from);
+        if (!block.isValid() || doc->blockCount() != m_blockCount
+            || block != doc->findBlock(qMax(0, from + removed + added - 1))) {
+            QPlainTextDocumentLayout::documentChanged(from, removed, added);
+            m_blockCount = doc->blockCount();
+            return;
+        }
+        const qreal height = blockBoundingRect(block).height();
+        layOut(block);
+        if (blockBoundingRect(block).height() == height)
+            Q_EMIT updateBlock(block);
+        else
+            Q_EMIT update(QRectF(0., -doc->documentMargin(), 1e9, 1e9));
+    }
+
+private:
+    void layOut(const QTextBlock &block)
+    {
+        const QTextDocument *doc = document();
+        const qreal margin = doc->documentMargin();
+        const QTextOption option = doc->defaultTextOption();
+        QTextLayout *layout = block.layout();
+        layout->setTextOption(option);
+        qreal room = (m_wrapWidth > 0 ? m_wrapWidth : qreal(INT_MAX)) - 2 * margin;
+        if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+            room -= QFontMetrics(block.charFormat().font()).horizontalAdvance(QChar(0x21B5));
+        qreal top = 0;
+        qreal widest = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(room);
+            line.setPosition(QPointF(margin, top));
+            top += line.height();
+            if (line.leading() < 0)
+                top += qCeil(line.leading());
+            widest = qMax(widest, line.naturalTextWidth() + 2 * margin);
+        }
+        layout->endLayout();
+        if (widest > documentSize().width()) {
+            layout->clearLayout();
+            ensureBlockLayout(block);
+            return;
+        }
+        const int lines = doc->lineCount();
+        QTextBlock(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+        // The editor sizes its scroll bar on this, asking for lines to be
+        // laid out meanwhile: those tell no more until it is done.
+        if (doc->lineCount() != lines && !m_telling) {
+            m_telling = true;
+            Q_EMIT documentSizeChanged(documentSize());
+            m_telling = false;
+        }
+    }
+
+    qreal m_wrapWidth = 0;
+    int m_blockCount = 1;
+    bool m_telling = false;
+};
+
 RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
+    {
+        QTextDocument *doc = document();
+        m_layout = new SteadyWidthLayout(doc);
+        doc->setDocumentLayout(m_layout);
+        m_layout->setPaintDevice(viewport());
+        setDocument(doc);   // the editor takes the new layout as its own
+        m_layout->setWrapWidth(viewport()->width());
+    }
     // Shaping a line costs most of a keystroke's relayout (a line is laid
     // out whole on each key: 200,000 characters take three times as long
     // shaped). Latin, Greek and Cyrillic text, accents and punctuation are
@@ -1068,6 +1168,14 @@ void RichEdit::setBackColor(int colorNumber)
     QPalette p = palette();
     p.setColor(QPalette::Base, toQColor(colorNumber));
     setPalette(p);
+}
+
+void RichEdit::resizeEvent(QResizeEvent *event)
+{
+    // Qt lays the text out anew at the viewport's width when that changed.
+    QPlainTextEdit::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        m_layout->setWrapWidth(viewport()->width());
 }
 
 static bool mayEdit(const QKeyEvent *event)

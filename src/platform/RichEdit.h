@@ -169,6 +169,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -176,6 +177,9 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    class SteadyWidthLayout;
+    SteadyWidthLayout *m_layout = nullptr;
+
     QTextCursor cur() const;
     void setCur(const QTextCursor &c);
     const QString &cachedText() const;

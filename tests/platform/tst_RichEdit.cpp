@@ -49,6 +49,10 @@ private Q_SLOTS:
     void unbrokenRunIsWrappedAnywhere();
     void editStepOpensAtTheCaret();
     void selectionShownInsideAStepIsDrawnWhenItEnds();
+    void narrowingTheWidestLineMeasuresNoOtherLine();
+    void linesLayOutAsInAFreshEditor_data();
+    void linesLayOutAsInAFreshEditor();
+    void aLineWiderThanTheWindowWidensTheScrollRange();
 };
 
 void TestRichEdit::textCountsALineBreakAsOneCharacter()
@@ -1042,6 +1046,139 @@ void TestRichEdit::selectionShownInsideAStepIsDrawnWhenItEnds()
     QVERIFY(!ed.hideSelection());
     QCOMPARE(ed.textCursor().position(), 2);
     ed.viewport()->repaint();
+}
+
+namespace {
+
+// The line breaks of the line holding pos, as its layout has them.
+QList<int> lineStarts(RichEdit &ed, int pos)
+{
+    const QTextBlock block = ed.document()->findBlock(pos);
+    ed.document()->documentLayout()->blockBoundingRect(block);   // laid out if it was not
+    QList<int> starts;
+    for (int i = 0; i < block.layout()->lineCount(); ++i)
+        starts << block.layout()->lineAt(i).textStart();
+    return starts;
+}
+
+// Short lines with one wider than the rest at widestAt.
+QString shortLinesAndAWideOne(int *widestAt)
+{
+    QString text;
+    for (int i = 0; i < 60; ++i) {
+        if (i == 3) {
+            *widestAt = int(text.size());
+            text += QStringLiteral("<p>den bredaste raden av dem alla, med lite mer</p>\n");
+        }
+        text += QStringLiteral("<p>rad %1</p>\n").arg(i);
+    }
+    return text;
+}
+
+} // namespace
+
+// The widest width the layout knows sizes the horizontal scroll bar only.
+// Qt's own layout measured every line of the text again whenever its widest
+// line got narrower (a second on a page of 200,000 lines); the editor keeps
+// the width it has, whether a key changes a line or breaks and joins lines.
+void TestRichEdit::narrowingTheWidestLineMeasuresNoOtherLine()
+{
+    RichEdit ed;
+    ed.resize(500, 300);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    int widest = 0;
+    const QString text = shortLinesAndAWideOne(&widest);
+    ed.setText(text);
+    const int end = int(text.indexOf(QLatin1Char('\n'), widest));
+    showAt(ed, end);
+    const QAbstractTextDocumentLayout *layout = ed.document()->documentLayout();
+    const qreal width = layout->documentSize().width();
+    QTest::keyClick(&ed, Qt::Key_Backspace);
+    ed.viewport()->repaint();
+    QCOMPARE(layout->documentSize().width(), width);
+    ed.setSelStart(widest + 10);
+    QTest::keyClick(&ed, Qt::Key_Return);
+    ed.viewport()->repaint();
+    QCOMPARE(layout->documentSize().width(), width);
+    QTest::keyClick(&ed, Qt::Key_Backspace);
+    ed.viewport()->repaint();
+    QCOMPARE(layout->documentSize().width(), width);
+    QCOMPARE(ed.text(), text.left(end - 1) + text.mid(end));
+}
+
+// A line that gets more or fewer screen lines by a key, a break or a paste
+// is laid out as an editor given the text at once lays it out, and the
+// scroll bar counts its lines.
+void TestRichEdit::linesLayOutAsInAFreshEditor_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("typed into a wrapped line") << "type";
+    QTest::newRow("deleted from a wrapped line") << "delete";
+    QTest::newRow("a wrapped line broken in two") << "break";
+    QTest::newRow("pasted across lines") << "paste";
+}
+
+void TestRichEdit::linesLayOutAsInAFreshEditor()
+{
+    QFETCH(QString, how);
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += i == 5 ? QStringLiteral("<p>%1</p>\n").arg(QStringLiteral("ord och mer text ").repeated(20))
+                       : QStringLiteral("<p>rad %1</p>\n").arg(i);
+    const int wrapped = int(text.indexOf(QStringLiteral("ord och")));
+    RichEdit ed;
+    ed.resize(400, 300);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    ed.setText(text);
+    showAt(ed, wrapped + 100);
+    if (how == QLatin1String("type")) {
+        typeText(&ed, QStringLiteral("ett långt ord till och ännu ett till här "));
+    } else if (how == QLatin1String("delete")) {
+        ed.select(wrapped + 20, 120);
+        QTest::keyClick(&ed, Qt::Key_Delete);
+    } else if (how == QLatin1String("break")) {
+        QTest::keyClick(&ed, Qt::Key_Return);
+    } else {
+        struct Probe : RichEdit {
+            using RichEdit::insertFromMimeData;
+        };
+        QMimeData pasted;
+        pasted.setText(QStringLiteral("inklistrad\ntext över flera rader, ") + QStringLiteral("ord ").repeated(40));
+        static_cast<Probe &>(ed).insertFromMimeData(&pasted);
+    }
+    ed.viewport()->repaint();
+
+    RichEdit fresh;
+    fresh.resize(400, 300);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.setText(ed.text());
+    showAt(fresh, ed.selStart());
+    for (QTextBlock b = ed.document()->begin(); b.isValid(); b = b.next())
+        QCOMPARE(lineStarts(ed, b.position()), lineStarts(fresh, b.position()));
+    QCOMPARE(ed.document()->lineCount(), fresh.document()->lineCount());
+    QCOMPARE(ed.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
+}
+
+// Without wrapping, a line wider than any before widens the scroll range.
+void TestRichEdit::aLineWiderThanTheWindowWidensTheScrollRange()
+{
+    RichEdit ed;
+    ed.resize(400, 300);
+    ed.setLineWrapMode(QPlainTextEdit::NoWrap);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    ed.setText(QStringLiteral("<p>kort</p>\n<p>rad</p>\n"));
+    ed.viewport()->repaint();
+    QCOMPARE(ed.horizontalScrollBar()->maximum(), 0);
+    ed.setSelStart(3);
+    ed.setSelText(QStringLiteral("en rad som är mycket bredare än fönstret den står i, ").repeated(5));
+    ed.viewport()->repaint();
+    QVERIFY(ed.horizontalScrollBar()->maximum() > 0);
+    const QTextLine line = ed.document()->begin().layout()->lineAt(0);
+    QVERIFY(ed.document()->documentLayout()->documentSize().width() >= line.naturalTextWidth());
 }
 
 QTEST_MAIN(TestRichEdit)

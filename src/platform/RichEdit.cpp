@@ -943,6 +943,33 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
     --m_formatOnly;
 }
 
+void RichEdit::colorInStep(const QList<ColorRun> &runs)
+{
+    if (runs.isEmpty())
+        return;
+    const int n = textLength();
+    QTextCursor c(document());
+    ++m_formatOnly;
+    c.joinPreviousEditBlock();
+    QTextCharFormat f;
+    int last = INT_MIN;
+    for (const ColorRun &r : runs) {
+        const int p = qBound(0, r.pos, n);
+        const int e = qBound(p, r.pos + r.length, n);
+        if (e == p)
+            continue;
+        if (r.color != last) {
+            f.setForeground(toQColor(r.color));
+            last = r.color;
+        }
+        c.setPosition(p);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f);
+    }
+    c.endEditBlock();
+    --m_formatOnly;
+}
+
 void RichEdit::applyColorRuns(const QList<ColorRun> &runs)
 {
     finishColoring();
@@ -1293,14 +1320,26 @@ void RichEdit::insertFromMimeData(const QMimeData *source)
 {
     colorAroundSelection();
     const QList<QImage> images = imagesIn(source);
-    if (images.isEmpty()) {
-        const SelectionEdit edit = beginSelectionEdit();
-        QPlainTextEdit::insertFromMimeData(source);
-        endSelectionEdit(edit);
+    if (!images.isEmpty()) {
+        for (const QImage &img : images)
+            insertPicture(img);
         return;
     }
-    for (const QImage &img : images)
-        insertPicture(img);
+    // A paste, the middle button and a drop all come here (a drop inside
+    // its own step, with the text dragged away already gone).
+    const QTextCursor at = textCursor();
+    const int from = at.selectionStart();
+    const int rest = textLength() - (at.selectionEnd() - from);
+    const SelectionEdit edit = beginSelectionEdit();
+    QPlainTextEdit::insertFromMimeData(source);
+    endSelectionEdit(edit);
+    const int added = textLength() - rest;
+    if (added <= 0 || !m_colorRule)
+        return;
+    QTextCursor brought(document());
+    brought.setPosition(from);
+    brought.setPosition(from + added, QTextCursor::KeepAnchor);
+    colorInStep(m_colorRule(breaksToLf(brought.selectedText()), from));
 }
 
 #include "RichEdit.moc"

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <functional>
 
 #include "platform/ColorLayer.h"
 
@@ -132,6 +133,16 @@ public:
     // (Where the undo pause is not usable, see UndoPause, the first of them
     // colours everything instead, and the history starts after it.)
     void applyColorRuns(const QList<ColorRun> &runs);
+    // Colours runs (sorted, not overlapping) as part of the undo step being
+    // made, or of the last one made: undo and redo take the colours along
+    // with the text. Not counted as a change of the text.
+    void colorInStep(const QList<ColorRun> &runs);
+    // How text that comes in from outside (the editor's own paste, the
+    // middle button, a drop) is coloured: the runs for text standing at
+    // offset, put in with it as one step. Without a rule it keeps the
+    // typing colour.
+    using ColorRule = std::function<QList<ColorRun>(QStringView text, int offset)>;
+    void setColorRule(ColorRule rule) { m_colorRule = std::move(rule); }
     // Colours at once whatever still waits (for work on the whole text).
     void finishColoring();
     // Colours at once what still waits in [from, to) and in the lines around
@@ -219,6 +230,7 @@ private:
     int m_pictureSerial = 0;
     QObject *m_pictureHandler = nullptr;
     ColorLayer m_waiting;   // runs not yet applied
+    ColorRule m_colorRule;
     QTimer *m_colorTimer = nullptr;
     // A typing colour set while there was a selection: it is for the text
     // that replaces that selection, so it waits here instead of colouring it.

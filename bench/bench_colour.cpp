@@ -307,6 +307,7 @@ int main(int argc, char **argv)
     qputenv("ORBELUNE_HOME", QFile::encodeName(dir.path() + QStringLiteral("/app")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     AppPaths::ensureInstalled();
     Services::setPrompts(std::make_unique<AnswerEverything>());
     SettingsStore &settings = Services::settings();

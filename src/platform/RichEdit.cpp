@@ -183,6 +183,18 @@ bool layoutFits(const QTextBlock &b)
 // How far around the caret a program's step is coloured before it begins.
 constexpr int kStepReach = 1 << 15;
 
+// Up to this many runs are coloured at once; a bigger set (a document of
+// some hundred kilobytes) is coloured on screen first and the rest later.
+constexpr qsizetype kColorAtOnce = 20000;
+// Runs per step of the idle colouring, and the time one round may take.
+constexpr qsizetype kColorStep = 512;
+constexpr int kColorRoundMs = 5;
+
+// How much work a long run of changes does between turns to the program's
+// events.
+constexpr qint64 kTurnMs = 40;
+
+
 QString breaksToLf(QString s)
 {
     s.replace(kParagraph, QLatin1Char('\n'));
@@ -829,6 +841,76 @@ public:
 
 } // namespace
 
+void RichEdit::replaceEach(const QList<TextChange> &changes, const std::function<void(qsizetype)> &meanwhile)
+{
+    if (changes.isEmpty())
+        return;
+    const QPointer<RichEdit> self(this);
+    // A step of the program's open around this one keeps the text untold
+    // (and its lines laid out for the old text) until it ends: nothing may
+    // look at them before.
+    const bool mayTurn = meanwhile && m_editSteps == 0;
+    QElapsedTimer clock;
+    clock.start();
+    const auto due = [&] { return mayTurn && clock.elapsed() >= kTurnMs; };
+    const auto turn = [&](qsizetype made) {
+        meanwhile(made);
+        clock.restart();
+        return !self.isNull();
+    };
+    // Changes all over the text in one step are told as one change from the
+    // first to the last; colours still waiting in between could not follow.
+    if (m_colorTimer)
+        m_colorTimer->stop();
+    while (!m_waiting.isEmpty()) {
+        colorNow(m_waiting.takeFirst(kColorStep));
+        if (m_waiting.isEmpty())
+            Q_EMIT coloringFinished();
+        else if (due() && !turn(0))
+            return;
+    }
+    // The texts are looked at here, once; what the step tells at its ends
+    // need not be read back out of the editor.
+    if (font().styleStrategy() & QFont::PreferNoShaping) {
+        if (std::any_of(changes.cbegin(), changes.cend(), [](const TextChange &c) { return needsShaping(c.text); }))
+            turnShapingOn(this);
+    }
+    const bool hidden = m_hideSelection;
+    const bool drawn = updatesEnabled();
+    setHideSelection(true);
+    setUpdatesEnabled(false);
+    QTextCursor c = cur();
+    {
+        EditStep step(this);
+        const auto tell = [&] {
+            const CheckedInsert checked(this, QStringView());
+            step.pause();
+        };
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            const TextChange &change = changes.at(i);
+            const int n = textLength();
+            const int p = qBound(0, change.pos, n);
+            c.setPosition(p);
+            c.setPosition(qBound(p, p + change.length, n), QTextCursor::KeepAnchor);
+            if (change.text.contains(kPicture))
+                c.insertText(QString(change.text).remove(kPicture));
+            else
+                c.insertText(change.text);
+            if (i + 1 < changes.size() && due()) {
+                tell();
+                if (!turn(i + 1))
+                    return;
+                step.resume();
+            }
+        }
+        tell();
+    }
+    m_textValid = false;
+    setCur(c);
+    setUpdatesEnabled(drawn);
+    setHideSelection(hidden);
+}
+
 void RichEdit::joinLastStepToPrevious()
 {
     const int n = document()->availableUndoSteps();
@@ -869,17 +951,6 @@ void RichEdit::redo()
         }
     }
 }
-
-namespace {
-
-// Up to this many runs are coloured at once; a bigger set (a document of
-// some hundred kilobytes) is coloured on screen first and the rest later.
-constexpr qsizetype kColorAtOnce = 20000;
-// Runs per step of the idle colouring, and the time one round may take.
-constexpr qsizetype kColorStep = 512;
-constexpr int kColorRoundMs = 5;
-
-} // namespace
 
 void RichEdit::colorNow(const QList<ColorRun> &runs)
 {

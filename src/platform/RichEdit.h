@@ -116,6 +116,24 @@ public:
         bool m_open = false;
     };
 
+    // One replacement: length characters at pos become text.
+    struct TextChange {
+        int pos;
+        int length;
+        QString text;
+        bool operator==(const TextChange &) const = default;
+    };
+    // Makes the changes one after another, each at its position in the text
+    // as the ones before it left it, as one undo step opened at the caret
+    // (undo and redo put the caret back there); the caret ends after the last
+    // change's text. Colours still waiting are put in first. The selection is
+    // hidden and the editor not drawn meanwhile. Unless a step of the
+    // program's is open around it, meanwhile is called about every 40 ms of
+    // work with the number of changes made so far (0 while the colours go
+    // in), the text then whole and told, so that it may turn to the
+    // program's events.
+    void replaceEach(const QList<TextChange> &changes, const std::function<void(qsizetype made)> &meanwhile = {});
+
     // The undo step just made goes with the one before it: undo (the key or
     // undo()) takes back both, and redo brings both back.
     void joinLastStepToPrevious();

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void linesLayOutAsInAFreshEditor_data();
     void linesLayOutAsInAFreshEditor();
     void aLineWiderThanTheWindowWidensTheScrollRange();
+    void replaceEachIsOneStepAndLooksAtWhatItPutsIn();
 };
 
 void TestRichEdit::textCountsALineBreakAsOneCharacter()
@@ -1179,6 +1180,33 @@ void TestRichEdit::aLineWiderThanTheWindowWidensTheScrollRange()
     QVERIFY(ed.horizontalScrollBar()->maximum() > 0);
     const QTextLine line = ed.document()->begin().layout()->lineAt(0);
     QVERIFY(ed.document()->documentLayout()->documentSize().width() >= line.naturalTextWidth());
+}
+
+// Many changes made at once: one undo step that brings the caret back, the
+// caret after the last change, the editor drawn and its selection shown
+// again, and what was put in looked at for the shaping it needs (the step
+// does not read it back out of the editor).
+void TestRichEdit::replaceEachIsOneStepAndLooksAtWhatItPutsIn()
+{
+    RichEdit ed;
+    const QString text = QStringLiteral("ett två ett tre ett");
+    ed.setText(text);
+    ed.document()->clearUndoRedoStacks();
+    ed.setSelStart(4);
+    QVERIFY(!shapes(ed));
+    ed.replaceEach({{0, 3, QStringLiteral("EN")}, {7, 3, QStringLiteral("\u0645\u0631")}, {14, 3, QStringLiteral("X\uFFFC")}});
+    QCOMPARE(ed.text(), QStringLiteral("EN två \u0645\u0631 tre X"));
+    QVERIFY(shapes(ed));
+    QCOMPARE(ed.selStart(), 15);
+    QCOMPARE(ed.selLength(), 0);
+    QVERIFY(!ed.hideSelection());
+    QVERIFY(ed.updatesEnabled());
+    ed.undo();
+    QCOMPARE(ed.text(), text);
+    QVERIFY(!ed.document()->isUndoAvailable());
+    QCOMPARE(ed.textCursor().position(), 4);
+    ed.redo();
+    QCOMPARE(ed.text(), QStringLiteral("EN två \u0645\u0631 tre X"));
 }
 
 QTEST_MAIN(TestRichEdit)

@@ -246,6 +246,19 @@ void replaceAllTimed(RichEdit *ed)
     std::fflush(stdout);
 }
 
+// Opens a file and shows its window, with the lines on screen coloured; the
+// rest is still being coloured.
+Form1 *openShown(const QString &path)
+{
+    OpenDocument(path);
+    Form1 *f = ActiveDocument();
+    if (!f)
+        return nullptr;
+    f->Text1->viewport()->repaint();
+    QCoreApplication::processEvents();
+    return f;
+}
+
 // Opens a file and prints how long it took until the window showed it with
 // the lines on screen coloured, and until the whole document was coloured
 // (the rest is coloured while the program is idle).
@@ -343,12 +356,9 @@ int main(int argc, char **argv)
     openTimed(smallPath, "1 MB", small.size());
     // A key typed at once, before the idle colouring is done, waits for the rest.
     {
-        OpenDocument(eagerPath);
-        Form1 *first = ActiveDocument();
+        Form1 *first = openShown(eagerPath);
         if (!first)
             return 1;
-        first->Text1->viewport()->repaint();
-        QCoreApplication::processEvents();
         const Times t = typeKey(first->Text1, QLatin1Char('x'));
         std::printf("10 MB  ett tangenttryck genast efter öppnandet: %7.1f ms (cpu %7.1f ms)\n", ms(t.wall), ms(t.cpu));
         // "Klistra in" (Ctrl+V) in the middle while the colouring goes on: the
@@ -473,12 +483,9 @@ int main(int argc, char **argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     {
-        OpenDocument(linesAgainPath);
-        Form1 *h = ActiveDocument();
+        Form1 *h = openShown(linesAgainPath);
         if (!h)
             return 1;
-        h->Text1->viewport()->repaint();
-        QCoreApplication::processEvents();
         replaceAllTimed(h->Text1);
     }
 

@@ -194,6 +194,19 @@ constexpr int kColorRoundMs = 5;
 // events.
 constexpr qint64 kTurnMs = 40;
 
+// Each run as far as it lies within a text of n characters, as [from, to)
+// with its colour; runs left empty are left out.
+template<class Fn>
+void forEachRun(const QList<ColorLayer::Run> &runs, int n, Fn fn)
+{
+    for (const ColorLayer::Run &r : runs) {
+        const int from = qBound(0, r.pos, n);
+        const int to = qBound(from, r.pos + r.length, n);
+        if (to > from)
+            fn(from, to, r.color);
+    }
+}
+
 
 QString breaksToLf(QString s)
 {
@@ -991,11 +1004,7 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
         return formats.last().second;
     };
     bool first = true;
-    for (const ColorRun &r : runs) {
-        const int p = qBound(0, r.pos, n);
-        const int e = qBound(p, r.pos + r.length, n);
-        if (e == p)
-            continue;
+    forEachRun(runs, n, [&](int p, int e, int color) {
         c.setPosition(p);
         if (first) {
             c.setPosition(p + 1);
@@ -1004,8 +1013,8 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
             c.setPosition(p);
         }
         c.setPosition(e, QTextCursor::KeepAnchor);
-        c.setCharFormat(formatFor(r.color));
-    }
+        c.setCharFormat(formatFor(color));
+    });
     unrecorded.reset();
     c.endEditBlock();
     if (!paused && recording)
@@ -1024,19 +1033,15 @@ void RichEdit::colorInStep(const QList<ColorRun> &runs)
     c.joinPreviousEditBlock();
     QTextCharFormat f;
     int last = INT_MIN;
-    for (const ColorRun &r : runs) {
-        const int p = qBound(0, r.pos, n);
-        const int e = qBound(p, r.pos + r.length, n);
-        if (e == p)
-            continue;
-        if (r.color != last) {
-            f.setForeground(toQColor(r.color));
-            last = r.color;
+    forEachRun(runs, n, [&](int p, int e, int color) {
+        if (color != last) {
+            f.setForeground(toQColor(color));
+            last = color;
         }
         c.setPosition(p);
         c.setPosition(e, QTextCursor::KeepAnchor);
         c.mergeCharFormat(f);
-    }
+    });
     c.endEditBlock();
     --m_formatOnly;
 }

@@ -7,13 +7,24 @@
 // the time of one keystroke (its handling and the repaint it causes) with the
 // caret at 0.1 %, 50 % and 99.9 % of the 10 MB document, and the time of
 // typing "<!--" near its top. A key and a paste ("Klistra in") made at once
-// after opening, while the idle colouring goes on, are timed too. Each figure is given as wall-clock time and as
-// the thread's own CPU time, which other programs on the machine do not
-// disturb. With BENCH_ROUNDS set in the environment every pause of the idle
-// colouring longer than 10 ms is printed with its number.
+// after opening, while the idle colouring goes on, are timed too.
+//
+// On a page of 11 MB and 200,000 lines: keys that make the widest line wider
+// and narrower again (an added character and Backspace, in turns), and
+// "Ersätt alla" of "Rad 1" by "Linje 1" at its 111,111 places, once with the
+// colouring done and once at once after opening, with the longest time the
+// program did not turn to its events meanwhile.
+//
+// Each figure is given as wall-clock time and as the thread's own CPU time,
+// which other programs on the machine do not disturb. With BENCH_ROUNDS set
+// in the environment every pause of the idle colouring longer than 10 ms is
+// printed with its number.
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -27,7 +38,9 @@
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "shell/MDIForm1.h"
+#include "core/info/StatusWindows.h"
 #include "documents/Documents.h"
+#include "documents/FindReplace.h"
 #include "documents/Form1.h"
 #include "documents/TagScanner.h"
 #include "platform/AppPaths.h"
@@ -73,6 +86,22 @@ QByteArray generateHtml(qsizetype bytes)
                               "<ul>\n<li>Första punkten i listan</li>\n<li>Andra punkten</li>\n</ul>\n");
     }
     s += QStringLiteral("</body>\n</html>\n");
+    return s.toUtf8();
+}
+
+// 200,000 lines of about 56 bytes with "Rad" and the line's number, so "Rad 1"
+// stands in the 111,111 lines whose number begins with 1; the line widest
+// says a little more than the others, not so much that it wraps.
+QByteArray generateLines(int lines, int widest)
+{
+    QString s;
+    s.reserve(qsizetype(lines) * 60);
+    for (int i = 0; i < lines; ++i) {
+        s += QStringLiteral("<p>Rad ") + QString::number(i) + QStringLiteral(" <b>fet</b> och <a href=\"s.htm\">ny</a></p>");
+        if (i == widest)
+            s += QStringLiteral(" och här fortsätter raden med mer text så att den blir bredast");
+        s += QLatin1Char('\n');
+    }
     return s.toUtf8();
 }
 
@@ -148,6 +177,88 @@ void placeCaret(RichEdit *ed, double fraction)
     QCoreApplication::processEvents();
 }
 
+// How long the program went at most without turning to its events (and so
+// without repainting), and the last line its status window showed.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = qMax(m_longest, now - m_last);
+            m_last = now;
+            if (StatBox *b = StatBox::existing(); b && b->isVisible())
+                m_status = b->StatText->text();
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        m_timer.stop();
+        return qMax(m_longest, m_clock.nsecsElapsed() - m_last);
+    }
+    QString status() const { return m_status; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    QString m_status;
+};
+
+// "Ersätt alla" in the replace window, from the start of the document.
+void replaceAllTimed(RichEdit *ed)
+{
+    ed->setSelStart(0);
+    frmFindRepl *d = frmFindRepl::instance();
+    d->Text1->setText(QStringLiteral("Rad 1"));
+    d->Text2->setText(QStringLiteral("Linje 1"));
+    const QString before = ed->text();
+    const bool coloring = ed->isColoring();
+    LoopWatch watch;
+    QElapsedTimer t;
+    const qint64 cpu0 = cpuNow();
+    t.start();
+    d->Command2_Click();
+    const qint64 wall = t.nsecsElapsed();
+    const qint64 cpu = cpuNow() - cpu0;
+    const qint64 longest = watch.stop();
+    frmFindRepl::unload();
+    const QString text = ed->text();
+    std::printf("11 MB  \"Ersätt alla\" Rad 1 -> Linje 1 %s: %lld ersatta, %7.1f ms (cpu %7.1f ms); längsta tid utan "
+                "att programmet tog emot händelser %6.1f ms; statusraden: \"%s\"\n",
+                coloring ? "medan det färgkodas" : "(färgkodat)", (long long)text.count(QStringLiteral("Linje 1")),
+                ms(wall), ms(cpu), ms(longest), qPrintable(watch.status()));
+    std::fflush(stdout);
+    // One undo takes it all back.
+    QElapsedTimer u;
+    const qint64 ucpu0 = cpuNow();
+    u.start();
+    ed->undo();
+    QCoreApplication::processEvents();
+    const qint64 uwall = u.nsecsElapsed();
+    const qint64 ucpu = cpuNow() - ucpu0;
+    std::printf("11 MB  ett \"Ångra\" efteråt: %7.1f ms (cpu %7.1f ms), texten %s\n", ms(uwall), ms(ucpu),
+                ed->text() == before ? "som före" : "INTE som före");
+    std::fflush(stdout);
+}
+
+// Opens a file and shows its window, with the lines on screen coloured; the
+// rest is still being coloured.
+Form1 *openShown(const QString &path)
+{
+    OpenDocument(path);
+    Form1 *f = ActiveDocument();
+    if (!f)
+        return nullptr;
+    f->Text1->viewport()->repaint();
+    QCoreApplication::processEvents();
+    return f;
+}
+
 // Opens a file and prints how long it took until the window showed it with
 // the lines on screen coloured, and until the whole document was coloured
 // (the rest is coloured while the program is idle).
@@ -209,6 +320,7 @@ int main(int argc, char **argv)
     qputenv("ORBELUNE_HOME", QFile::encodeName(dir.path() + QStringLiteral("/app")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     AppPaths::ensureInstalled();
     Services::setPrompts(std::make_unique<AnswerEverything>());
     SettingsStore &settings = Services::settings();
@@ -244,12 +356,9 @@ int main(int argc, char **argv)
     openTimed(smallPath, "1 MB", small.size());
     // A key typed at once, before the idle colouring is done, waits for the rest.
     {
-        OpenDocument(eagerPath);
-        Form1 *first = ActiveDocument();
+        Form1 *first = openShown(eagerPath);
         if (!first)
             return 1;
-        first->Text1->viewport()->repaint();
-        QCoreApplication::processEvents();
         const Times t = typeKey(first->Text1, QLatin1Char('x'));
         std::printf("10 MB  ett tangenttryck genast efter öppnandet: %7.1f ms (cpu %7.1f ms)\n", ms(t.wall), ms(t.cpu));
         // "Klistra in" (Ctrl+V) in the middle while the colouring goes on: the
@@ -306,6 +415,79 @@ int main(int argc, char **argv)
     }
     std::printf("skriva \"<!--\" nära början: %5.2f ms sammanlagt, längsta tryck %5.2f ms (cpu %5.2f ms, %5.2f ms)\n",
                 ms(sumWall), stats(wall).max, ms(sumCpu), stats(cpu).max);
+
+    // A page of 200,000 lines, opened in a window that has its size already
+    // (as every window after a maximized one), so nothing lays its lines out
+    // anew after the text came.
+    CloseDocumentWindows(UnsavedChanges::Discard);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    constexpr int lineCount = 200000;
+    constexpr int widest = lineCount / 2;
+    const QByteArray lines = generateLines(lineCount, widest);
+    const QString linesPath = write(QStringLiteral("rader.htm"), lines);
+    const QString linesAgainPath = write(QStringLiteral("rader_genast.htm"), lines);
+    OpenDocument(warmPath);
+    if (Form1 *w = ActiveDocument())
+        w->subWindow()->showMaximized();
+    QCoreApplication::processEvents();
+    Form1 *g = openTimed(linesPath, "11 MB", lines.size());
+    if (!g)
+        return 1;
+    RichEdit *lined = g->Text1;
+    std::printf("11 MB  fönstret %s när texten kom\n", g->subWindow()->isMaximized() ? "maximerat" : "INTE maximerat");
+    {
+        // At the end of the widest line: a character makes it wider, Backspace
+        // narrower again.
+        QTextBlock b = lined->document()->findBlockByNumber(widest);
+        lined->setSelStart(b.position() + b.length() - 1);
+        lined->ensureCursorVisible();
+        lined->viewport()->repaint();
+        QCoreApplication::processEvents();
+        QList<qint64> wall, cpu;
+        for (int k = 0; k < 40; ++k) {
+            const Times t = k % 2 ? pressKey(lined, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"))
+                                  : typeKey(lined, QLatin1Char('x'));
+            wall << t.wall;
+            cpu << t.cpu;
+        }
+        const Stats w = stats(wall), c = stats(cpu);
+        std::printf("11 MB  tangenttryck som gör den bredaste raden bredare och smalare: första smalare %5.2f ms, median "
+                    "%5.2f ms, p95 %5.2f ms, längsta %5.2f ms (cpu: första smalare %5.2f, median %5.2f, p95 %5.2f, "
+                    "längsta %5.2f ms)\n",
+                    ms(wall.at(1)), w.median, w.p95, w.max, ms(cpu.at(1)), c.median, c.p95, c.max);
+        // Keys typed in the middle of lines here and there, Backspace among them.
+        QList<qint64> wall2, cpu2;
+        for (const double fraction : {0.25, 0.5, 0.75}) {
+            const QTextBlock mid = lined->document()->findBlock(int(lined->textLength() * fraction));
+            lined->setSelStart(mid.position() + mid.length() / 2);
+            lined->ensureCursorVisible();
+            lined->viewport()->repaint();
+            QCoreApplication::processEvents();
+            for (int k = 0; k < 30; ++k) {
+                const Times t = k % 3 == 2 ? pressKey(lined, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"))
+                                           : typeKey(lined, QLatin1Char(k % 3 ? 'a' : ' '));
+                wall2 << t.wall;
+                cpu2 << t.cpu;
+            }
+        }
+        const Stats w2 = stats(wall2), c2 = stats(cpu2);
+        std::printf("11 MB  tangenttryck mitt i rader: median %5.2f ms, p95 %5.2f ms, längsta %5.2f ms"
+                    " (cpu: median %5.2f, p95 %5.2f, längsta %5.2f ms)\n",
+                    w2.median, w2.p95, w2.max, c2.median, c2.p95, c2.max);
+        std::fflush(stdout);
+    }
+    // The keys above changed no "Rad 1".
+    replaceAllTimed(lined);
+    CloseDocumentWindow(g, UnsavedChanges::Discard);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    {
+        Form1 *h = openShown(linesAgainPath);
+        if (!h)
+            return 1;
+        replaceAllTimed(h->Text1);
+    }
 
     CloseDocumentWindows(UnsavedChanges::Discard);
     MDIForm1::destroyInstance();

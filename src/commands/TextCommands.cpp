@@ -249,17 +249,10 @@ void convertDocument(DocWriter &w, const QList<ConversionEntry> &ordered, bool t
         return;
     // Made from the end, each change's position is still that of the text
     // as it was read. Only the occurrences change, so the colours of the
-    // rest stay; the editor is not drawn until the last one is done.
+    // rest stay.
     const QList<TextChange> fromTheEnd(changes.crbegin(), changes.crend());
-    const bool hidden = ed->hideSelection();
-    ed->setHideSelection(true);
-    ed->setUpdatesEnabled(false);
-    {
-        DocWriter::Step step(w);
-        ApplyTextChanges(ed, fromTheEnd);
-    }
-    ed->setUpdatesEnabled(true);
-    ed->setHideSelection(hidden);
+    const DocWriter::Step step(w);
+    ApplyTextChanges(ed, fromTheEnd);
 }
 
 void convertByTable(ConversionKind kind)

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <climits>
 #include <optional>
 
 #include "core/base/Dispatcher.h"
@@ -76,27 +75,6 @@ QString editorText(const QString &text)
     return t;
 }
 
-namespace {
-
-// Colours the tags of text, which stands at offset, with the cursor of an
-// open edit step, so the colours are part of that undo step.
-void colorTagsIn(QTextCursor &c, QStringView text, int offset)
-{
-    QTextCharFormat f;
-    int last = INT_MIN;
-    forEachTag(text, offset, [&](const TagRun &r) {
-        const int color = colorFor(r.kind);
-        if (color != last) {
-            f.setForeground(RichEdit::toQColor(color));
-            last = color;
-        }
-        c.setPosition(r.pos);
-        c.setPosition(r.pos + r.length, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(f);
-    });
-}
-
-} // namespace
 
 int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
 {
@@ -109,7 +87,6 @@ int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
     // included, so that comes back coloured on undo; the colours still
     // waiting further off follow the text.
     std::optional<RichEdit::EditStep> step(std::in_place, editor);
-    QTextCursor c(editor->document());
     if (setTextColor) {
         if (editor->selLength() > 0)
             editor->setSelText(QString());
@@ -117,7 +94,7 @@ int insertAndColor(RichEdit *editor, const QString &text, bool setTextColor)
     }
     const int p = editor->selStart();
     editor->setSelText(t);
-    colorTagsIn(c, t, p);
+    editor->colorInStep(colorRuns(t, p));
     editor->setSelStart(p + int(t.size()));
     step.reset();
     editor->setHideSelection(wasHidden);
@@ -264,7 +241,7 @@ void UpdateColorCoding()
         c.removeSelectedText();
         c.setBlockCharFormat(base);
         c.insertText(t, base);
-        colorTagsIn(c, t, 0);
+        ed->colorInStep(colorRuns(t, 0));
     }
     if (inHistory)
         ed->joinLastStepToPrevious();

@@ -1,24 +1,30 @@
 #include "FindReplace.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringMatcher>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
 #include "core/base/MainWindow.h"
+#include "core/info/StatusWindows.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -57,15 +63,38 @@ void stackDropFront(QList<QString> &stack, int n)
     }
 }
 
+// The places a forward replace all replaces, each in the text as the
+// replacements before it left it. The search text is read once, not at every
+// occurrence (a page of 11 MB with 111,111 of them took a sixth of a second).
+QList<int> forwardSteps(QStringView text, const QString &what, qsizetype withLength, int start,
+                        Qt::CaseSensitivity cs)
+{
+    QList<int> steps;
+    if (what.isEmpty() || start > text.size())
+        return steps;
+    const QStringMatcher matcher(what, cs);
+    const qsizetype grow = withLength - what.size();
+    qsizetype delta = 0;
+    for (qsizetype p = matcher.indexIn(text, qMax(start, 0)); p >= 0; p = matcher.indexIn(text, p + what.size())) {
+        steps << int(p + delta);
+        delta += grow;
+    }
+    return steps;
+}
+
+// A long run of changes shows how far it has come from this long on.
+constexpr qint64 kProgressAfterMs = 1000;
+
 // Replays replace steps on the editor as one undoable edit; the caret ends
 // after the last inserted text.
-void applySteps(RichEdit *editor, const QList<int> &steps, int length, const QString &with)
+void applySteps(RichEdit *editor, const QList<int> &steps, int length, const QString &with,
+                const QString &statusText = QString())
 {
     QList<TextChange> changes;
     changes.reserve(steps.size());
     for (int p : steps)
         changes.append({p, length, with});
-    ApplyTextChanges(editor, changes);
+    ApplyTextChanges(editor, changes, statusText);
 }
 
 QWidget *dialogParent()
@@ -113,18 +142,30 @@ void connectSearchOptions(Dialog *dialog)
 
 } // namespace
 
-void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes)
+void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes, const QString &statusText)
 {
     if (!editor || changes.isEmpty())
         return;
-    // Changes all over the text in one step are told as one change from the
-    // first to the last; colours still waiting in between could not follow.
-    editor->finishColoring();
-    RichEdit::EditStep step(editor);
-    for (const TextChange &c : changes) {
-        editor->select(c.pos, c.length);
-        editor->setSelText(c.text);
-    }
+    const StatBox *box = StatBox::existing();
+    const bool statusShown = box && box->isVisible();
+    bool statusOurs = false;
+    BusyCursor busy;
+    QElapsedTimer clock;
+    clock.start();
+    // The program's windows are drawn meanwhile, but nothing the user does
+    // reaches the document before the last change is made.
+    editor->replaceEach(changes, [&](qsizetype made) {
+        if (statusText.isEmpty() || clock.elapsed() < kProgressAfterMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return;
+        }
+        const QLocale locale;
+        ShowStatus(statusText + QLatin1Char(' ')
+                   + QStringLiteral("%1 av %2").arg(locale.toString(made), locale.toString(changes.size())));
+        statusOurs = !statusShown;
+    });
+    if (statusOurs)
+        HideStatus();
 }
 
 int SearchStart(int caret, int lastFoundPos, bool newSearch)
@@ -161,26 +202,21 @@ QList<int> ReplaceAllSteps(QString &text, const QString &what, const QString &wi
     const int wl = int(what.size());
 
     if (direction == 1) {
-        int from = qMax(start, 0);
-        if (from > text.size())
+        steps = forwardSteps(text, what, with.size(), start, cs);
+        if (steps.isEmpty())
             return steps;
+        const qsizetype grow = with.size() - wl;
         QString out;
-        int copied = 0;
-        int delta = 0;
-        for (;;) {
-            const int p = int(text.indexOf(what, from, cs));
-            if (p < 0)
-                break;
+        out.reserve(text.size() + steps.size() * grow);
+        qsizetype copied = 0;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const qsizetype p = steps.at(i) - i * grow;   // in the text as it was
             out += QStringView(text).mid(copied, p - copied);
             out += with;
-            steps << p + delta;
-            delta += int(with.size()) - wl;
-            copied = from = p + wl;
+            copied = p + wl;
         }
-        if (!steps.isEmpty()) {
-            out += QStringView(text).mid(copied);
-            text = out;
-        }
+        out += QStringView(text).mid(copied);
+        text = out;
         return steps;
     }
 
@@ -257,9 +293,12 @@ int ReplaceAllIn(RichEdit *editor, const QString &replacement)
         return 0;
     const int start = SearchStart(editor->selStart(), s.LastFoundPos, s.NewSearch);
     QString text = editor->text();
+    // Forward, only the places are needed, not the text they make.
     const QList<int> steps =
-        ReplaceAllSteps(text, s.SearchText, replacement, start, s.SearchDirection, s.SearchMatchCase != 0);
-    applySteps(editor, steps, int(s.SearchText.size()), replacement);
+        s.SearchDirection == 1
+            ? forwardSteps(text, s.SearchText, replacement.size(), start, caseOf(s.SearchMatchCase != 0))
+            : ReplaceAllSteps(text, s.SearchText, replacement, start, s.SearchDirection, s.SearchMatchCase != 0);
+    applySteps(editor, steps, int(s.SearchText.size()), replacement, QStringLiteral("Ersätter text i dokumentet..."));
     s.LastFoundPos = editor->selStart();
     s.NewSearch = false;
     return int(steps.size());
@@ -291,8 +330,7 @@ void ReplaceAllInDoc(const QString &searchText, const QString &replacement)
     RichEdit *editor = ActiveEditor();
     if (!editor || searchText.isEmpty())
         return;
-    QString text = editor->text();
-    const QList<int> steps = ReplaceAllSteps(text, searchText, replacement, 0, 1, true);
+    const QList<int> steps = forwardSteps(editor->text(), searchText, replacement.size(), 0, Qt::CaseSensitive);
     applySteps(editor, steps, int(searchText.size()), replacement);
 }
 
@@ -339,7 +377,7 @@ void FixLineBreaks()
     QString text = editor->text();
     if (!text.contains(QLatin1Char('\r')))
         return;
-    const QList<int> steps = ReplaceAllSteps(text, QStringLiteral("\r\t"), QStringLiteral("\n"), 0, 1, true);
+    const QList<int> steps = forwardSteps(text, QStringLiteral("\r\t"), 1, 0, Qt::CaseSensitive);
     applySteps(editor, steps, 2, QStringLiteral("\n"));
 }
 

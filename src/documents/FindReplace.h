@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/DefaultInstance.h"
+#include "platform/RichEdit.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -13,7 +14,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class RichEdit;
 
 // Find and replace in the active document. The search state (SearchText,
 // SearchMatchCase, SearchDirection, LastFoundPos, NewSearch) lives in
@@ -38,19 +38,17 @@ QList<int> ReplaceAllSteps(QString &text, const QString &what, const QString &wi
                            bool matchCase);
 
 // One replacement in a text: length characters at pos become text.
-struct TextChange {
-    int pos;
-    int length;
-    QString text;
-    bool operator==(const TextChange &) const = default;
-};
+using TextChange = RichEdit::TextChange;
 
 // Makes the changes in the editor one after another, each at its position
-// in the text as the ones before it left it, as one undo step. The step is
-// opened at the caret, so undo and redo put the caret back where the user
-// was, and the rest of the text keeps its colours. The caret ends after the
-// last change's text.
-void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes);
+// in the text as the ones before it left it, as one undo step
+// (RichEdit::replaceEach): undo and redo put the caret back where the user
+// was, the rest of the text keeps its colours, and the caret ends after the
+// last change's text. With the busy pointer; the program turns to its events
+// (not the user's) about every 40 ms meanwhile, and where it takes longer
+// than a second the status window shows statusText (when given) and how many
+// of the changes are made.
+void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes, const QString &statusText = QString());
 
 // The editor-bound steps, on the given editor with the shared search state.
 // True when an occurrence was selected; false leaves the selection as it was.

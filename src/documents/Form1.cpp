@@ -14,6 +14,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/base/Preferences.h"
+#include "documents/ColorCoding.h"
 #include "documents/DocumentEvents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Documents.h"
@@ -56,6 +57,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
     connect(Text1, &RichEdit::change, this, &Form1::Text1_Change);
+    // Text pasted or dropped in any way has its tags coloured, as "Klistra in" does.
+    Text1->setColorRule(&ColorCoding::colorRuns);
 
     hlpText = new QLineEdit(this);
     hlpText->setFont(QFont(QStringLiteral("Times New Roman")));

@@ -1,6 +1,7 @@
 #include "RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -8,13 +9,16 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QTimer>
 #include <QUrl>
+#include <QtMath>
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "platform/UndoPause.h"
@@ -55,20 +59,24 @@ private:
 };
 
 // Characters drawn with the same glyphs whether the font's shaping rules are
-// applied or not: Latin, Greek, Cyrillic and Armenian with their accents
-// (combining ones too, drawn as letter and accent), the Latin additions,
-// punctuation, symbols and arrows, the Latin ligature letters and the picture
-// marker. What unshaped text goes without is the font's kerning of letter
-// pairs ("AV", "To" stand a little wider apart). Scripts that join or reorder
-// (Arabic, the Indic scripts, ...), joiners and everything outside the BMP
-// (emoji sequences) need shaping.
+// applied or not: Latin, Greek, Cyrillic and Armenian letters, accented
+// ones included, the Latin additions, punctuation, symbols and arrows, the
+// Latin ligature letters and the picture marker. What unshaped text goes
+// without is the font's kerning of letter pairs ("AV", "To" stand a little
+// wider apart). A combining mark needs the font's rules: a font may hold the
+// letter with its accent but not the accent alone, and unshaped "e" with
+// U+0301 then shows "e" and a missing-glyph box where shaped it shows "é".
+// So do the scripts that join or reorder (Arabic, the Indic scripts, ...),
+// joiners and everything outside the BMP (emoji sequences).
 bool looksTheSameUnshaped(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u < 0x0590)
+    if (u < 0x0300)
         return true;
+    if (u < 0x0590)
+        return !c.isMark();
     if (u >= 0x1D00 && u < 0x2C00)
-        return u != 0x200C && u != 0x200D;
+        return u != 0x200C && u != 0x200D && !c.isMark();
     return (u >= 0xFB00 && u <= 0xFB06) || u == 0xFFFC;
 }
 
@@ -175,6 +183,31 @@ bool layoutFits(const QTextBlock &b)
 // How far around the caret a program's step is coloured before it begins.
 constexpr int kStepReach = 1 << 15;
 
+// Up to this many runs are coloured at once; a bigger set (a document of
+// some hundred kilobytes) is coloured on screen first and the rest later.
+constexpr qsizetype kColorAtOnce = 20000;
+// Runs per step of the idle colouring, and the time one round may take.
+constexpr qsizetype kColorStep = 512;
+constexpr int kColorRoundMs = 5;
+
+// How much work a long run of changes does between turns to the program's
+// events.
+constexpr qint64 kTurnMs = 40;
+
+// Each run as far as it lies within a text of n characters, as [from, to)
+// with its colour; runs left empty are left out.
+template<class Fn>
+void forEachRun(const QList<ColorLayer::Run> &runs, int n, Fn fn)
+{
+    for (const ColorLayer::Run &r : runs) {
+        const int from = qBound(0, r.pos, n);
+        const int to = qBound(from, r.pos + r.length, n);
+        if (to > from)
+            fn(from, to, r.color);
+    }
+}
+
+
 QString breaksToLf(QString s)
 {
     s.replace(kParagraph, QLatin1Char('\n'));
@@ -183,8 +216,104 @@ QString breaksToLf(QString s)
 
 } // namespace
 
+// Qt's plain-text layout keeps the width of the widest line it has laid out
+// and, when that line gets narrower (a key in it), measures every line of the
+// text again: on 200,000 lines that took milliseconds a key, and a second the
+// first time, when each line got its layout object. This layout lays out the
+// lines itself, as Qt's does, and keeps the widest width as it was. That
+// width only sizes the horizontal scroll bar, which wrapped lines do not
+// need; a line wider still is handed to Qt's own layout, which widens it, so
+// nothing is cut off.
+class RichEdit::SteadyWidthLayout : public QPlainTextDocumentLayout {
+public:
+    explicit SteadyWidthLayout(QTextDocument *doc) : QPlainTextDocumentLayout(doc) {}
+
+    // The width Qt's layout wraps at: the viewport's, whenever its width changed.
+    void setWrapWidth(qreal width) { m_wrapWidth = width; }
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override
+    {
+        if (block.isValid() && block.layout()->lineCount() == 0)
+            const_cast<SteadyWidthLayout *>(this)->layOut(block);
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        // A change within one line (a key) is laid out here; one across
+        // lines only clears theirs, and they are laid out here when shown.
+        const QTextDocument *doc = document();
+        const QTextBlock block = doc->findBlock(from);
+        if (!block.isValid() || doc->blockCount() != m_blockCount
+            || block != doc->findBlock(qMax(0, from + removed + added - 1))) {
+            QPlainTextDocumentLayout::documentChanged(from, removed, added);
+            m_blockCount = doc->blockCount();
+            return;
+        }
+        const qreal height = blockBoundingRect(block).height();
+        layOut(block);
+        if (blockBoundingRect(block).height() == height)
+            Q_EMIT updateBlock(block);
+        else
+            Q_EMIT update(QRectF(0., -doc->documentMargin(), 1e9, 1e9));
+    }
+
+private:
+    void layOut(const QTextBlock &block)
+    {
+        const QTextDocument *doc = document();
+        const qreal margin = doc->documentMargin();
+        const QTextOption option = doc->defaultTextOption();
+        QTextLayout *layout = block.layout();
+        layout->setTextOption(option);
+        qreal room = (m_wrapWidth > 0 ? m_wrapWidth : qreal(INT_MAX)) - 2 * margin;
+        if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+            room -= QFontMetrics(block.charFormat().font()).horizontalAdvance(QChar(0x21B5));
+        qreal top = 0;
+        qreal widest = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(room);
+            line.setPosition(QPointF(margin, top));
+            top += line.height();
+            if (line.leading() < 0)
+                top += qCeil(line.leading());
+            widest = qMax(widest, line.naturalTextWidth() + 2 * margin);
+        }
+        layout->endLayout();
+        if (widest > documentSize().width()) {
+            layout->clearLayout();
+            ensureBlockLayout(block);
+            return;
+        }
+        const int lines = doc->lineCount();
+        QTextBlock(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+        // The editor sizes its scroll bar on this, asking for lines to be
+        // laid out meanwhile: those tell no more until it is done.
+        if (doc->lineCount() != lines && !m_telling) {
+            m_telling = true;
+            Q_EMIT documentSizeChanged(documentSize());
+            m_telling = false;
+        }
+    }
+
+    qreal m_wrapWidth = 0;
+    int m_blockCount = 1;
+    bool m_telling = false;
+};
+
 RichEdit::RichEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
+    {
+        QTextDocument *doc = document();
+        m_layout = new SteadyWidthLayout(doc);
+        doc->setDocumentLayout(m_layout);
+        m_layout->setPaintDevice(viewport());
+        setDocument(doc);   // the editor takes the new layout as its own
+        m_layout->setWrapWidth(viewport()->width());
+    }
     // Shaping a line costs most of a keystroke's relayout (a line is laid
     // out whole on each key: 200,000 characters take three times as long
     // shaped). Latin, Greek and Cyrillic text, accents and punctuation are
@@ -725,6 +854,76 @@ public:
 
 } // namespace
 
+void RichEdit::replaceEach(const QList<TextChange> &changes, const std::function<void(qsizetype)> &meanwhile)
+{
+    if (changes.isEmpty())
+        return;
+    const QPointer<RichEdit> self(this);
+    // A step of the program's open around this one keeps the text untold
+    // (and its lines laid out for the old text) until it ends: nothing may
+    // look at them before.
+    const bool mayTurn = meanwhile && m_editSteps == 0;
+    QElapsedTimer clock;
+    clock.start();
+    const auto due = [&] { return mayTurn && clock.elapsed() >= kTurnMs; };
+    const auto turn = [&](qsizetype made) {
+        meanwhile(made);
+        clock.restart();
+        return !self.isNull();
+    };
+    // Changes all over the text in one step are told as one change from the
+    // first to the last; colours still waiting in between could not follow.
+    if (m_colorTimer)
+        m_colorTimer->stop();
+    while (!m_waiting.isEmpty()) {
+        colorNow(m_waiting.takeFirst(kColorStep));
+        if (m_waiting.isEmpty())
+            Q_EMIT coloringFinished();
+        else if (due() && !turn(0))
+            return;
+    }
+    // The texts are looked at here, once; what the step tells at its ends
+    // need not be read back out of the editor.
+    if (font().styleStrategy() & QFont::PreferNoShaping) {
+        if (std::any_of(changes.cbegin(), changes.cend(), [](const TextChange &c) { return needsShaping(c.text); }))
+            turnShapingOn(this);
+    }
+    const bool hidden = m_hideSelection;
+    const bool drawn = updatesEnabled();
+    setHideSelection(true);
+    setUpdatesEnabled(false);
+    QTextCursor c = cur();
+    {
+        EditStep step(this);
+        const auto tell = [&] {
+            const CheckedInsert checked(this, QStringView());
+            step.pause();
+        };
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            const TextChange &change = changes.at(i);
+            const int n = textLength();
+            const int p = qBound(0, change.pos, n);
+            c.setPosition(p);
+            c.setPosition(qBound(p, p + change.length, n), QTextCursor::KeepAnchor);
+            if (change.text.contains(kPicture))
+                c.insertText(QString(change.text).remove(kPicture));
+            else
+                c.insertText(change.text);
+            if (i + 1 < changes.size() && due()) {
+                tell();
+                if (!turn(i + 1))
+                    return;
+                step.resume();
+            }
+        }
+        tell();
+    }
+    m_textValid = false;
+    setCur(c);
+    setUpdatesEnabled(drawn);
+    setHideSelection(hidden);
+}
+
 void RichEdit::joinLastStepToPrevious()
 {
     const int n = document()->availableUndoSteps();
@@ -766,17 +965,6 @@ void RichEdit::redo()
     }
 }
 
-namespace {
-
-// Up to this many runs are coloured at once; a bigger set (a document of
-// some hundred kilobytes) is coloured on screen first and the rest later.
-constexpr qsizetype kColorAtOnce = 20000;
-// Runs per step of the idle colouring, and the time one round may take.
-constexpr qsizetype kColorStep = 512;
-constexpr int kColorRoundMs = 5;
-
-} // namespace
-
 void RichEdit::colorNow(const QList<ColorRun> &runs)
 {
     if (runs.isEmpty())
@@ -816,11 +1004,7 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
         return formats.last().second;
     };
     bool first = true;
-    for (const ColorRun &r : runs) {
-        const int p = qBound(0, r.pos, n);
-        const int e = qBound(p, r.pos + r.length, n);
-        if (e == p)
-            continue;
+    forEachRun(runs, n, [&](int p, int e, int color) {
         c.setPosition(p);
         if (first) {
             c.setPosition(p + 1);
@@ -829,13 +1013,36 @@ void RichEdit::colorNow(const QList<ColorRun> &runs)
             c.setPosition(p);
         }
         c.setPosition(e, QTextCursor::KeepAnchor);
-        c.setCharFormat(formatFor(r.color));
-    }
+        c.setCharFormat(formatFor(color));
+    });
     unrecorded.reset();
     c.endEditBlock();
     if (!paused && recording)
         d->setUndoRedoEnabled(true);
     d->setModified(modified);
+    --m_formatOnly;
+}
+
+void RichEdit::colorInStep(const QList<ColorRun> &runs)
+{
+    if (runs.isEmpty())
+        return;
+    const int n = textLength();
+    QTextCursor c(document());
+    ++m_formatOnly;
+    c.joinPreviousEditBlock();
+    QTextCharFormat f;
+    int last = INT_MIN;
+    forEachRun(runs, n, [&](int p, int e, int color) {
+        if (color != last) {
+            f.setForeground(toQColor(color));
+            last = color;
+        }
+        c.setPosition(p);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f);
+    });
+    c.endEditBlock();
     --m_formatOnly;
 }
 
@@ -1066,6 +1273,14 @@ void RichEdit::setBackColor(int colorNumber)
     setPalette(p);
 }
 
+void RichEdit::resizeEvent(QResizeEvent *event)
+{
+    // Qt lays the text out anew at the viewport's width when that changed.
+    QPlainTextEdit::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        m_layout->setWrapWidth(viewport()->width());
+}
+
 static bool mayEdit(const QKeyEvent *event)
 {
     switch (event->key()) {
@@ -1181,14 +1396,26 @@ void RichEdit::insertFromMimeData(const QMimeData *source)
 {
     colorAroundSelection();
     const QList<QImage> images = imagesIn(source);
-    if (images.isEmpty()) {
-        const SelectionEdit edit = beginSelectionEdit();
-        QPlainTextEdit::insertFromMimeData(source);
-        endSelectionEdit(edit);
+    if (!images.isEmpty()) {
+        for (const QImage &img : images)
+            insertPicture(img);
         return;
     }
-    for (const QImage &img : images)
-        insertPicture(img);
+    // A paste, the middle button and a drop all come here (a drop inside
+    // its own step, with the text dragged away already gone).
+    const QTextCursor at = textCursor();
+    const int from = at.selectionStart();
+    const int rest = textLength() - (at.selectionEnd() - from);
+    const SelectionEdit edit = beginSelectionEdit();
+    QPlainTextEdit::insertFromMimeData(source);
+    endSelectionEdit(edit);
+    const int added = textLength() - rest;
+    if (added <= 0 || !m_colorRule)
+        return;
+    QTextCursor brought(document());
+    brought.setPosition(from);
+    brought.setPosition(from + added, QTextCursor::KeepAnchor);
+    colorInStep(m_colorRule(breaksToLf(brought.selectedText()), from));
 }
 
 #include "RichEdit.moc"

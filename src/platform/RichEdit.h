@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <functional>
 
 #include "platform/ColorLayer.h"
 
@@ -115,6 +116,24 @@ public:
         bool m_open = false;
     };
 
+    // One replacement: length characters at pos become text.
+    struct TextChange {
+        int pos;
+        int length;
+        QString text;
+        bool operator==(const TextChange &) const = default;
+    };
+    // Makes the changes one after another, each at its position in the text
+    // as the ones before it left it, as one undo step opened at the caret
+    // (undo and redo put the caret back there); the caret ends after the last
+    // change's text. Colours still waiting are put in first. The selection is
+    // hidden and the editor not drawn meanwhile. Unless a step of the
+    // program's is open around it, meanwhile is called about every 40 ms of
+    // work with the number of changes made so far (0 while the colours go
+    // in), the text then whole and told, so that it may turn to the
+    // program's events.
+    void replaceEach(const QList<TextChange> &changes, const std::function<void(qsizetype made)> &meanwhile = {});
+
     // The undo step just made goes with the one before it: undo (the key or
     // undo()) takes back both, and redo brings both back.
     void joinLastStepToPrevious();
@@ -132,6 +151,16 @@ public:
     // (Where the undo pause is not usable, see UndoPause, the first of them
     // colours everything instead, and the history starts after it.)
     void applyColorRuns(const QList<ColorRun> &runs);
+    // Colours runs (sorted, not overlapping) as part of the undo step being
+    // made, or of the last one made: undo and redo take the colours along
+    // with the text. Not counted as a change of the text.
+    void colorInStep(const QList<ColorRun> &runs);
+    // How text that comes in from outside (the editor's own paste, the
+    // middle button, a drop) is coloured: the runs for text standing at
+    // offset, put in with it as one step. Without a rule it keeps the
+    // typing colour.
+    using ColorRule = std::function<QList<ColorRun>(QStringView text, int offset)>;
+    void setColorRule(ColorRule rule) { m_colorRule = std::move(rule); }
     // Colours at once whatever still waits (for work on the whole text).
     void finishColoring();
     // Colours at once what still waits in [from, to) and in the lines around
@@ -169,6 +198,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -176,6 +206,9 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    class SteadyWidthLayout;
+    SteadyWidthLayout *m_layout = nullptr;
+
     QTextCursor cur() const;
     void setCur(const QTextCursor &c);
     const QString &cachedText() const;
@@ -215,6 +248,7 @@ private:
     int m_pictureSerial = 0;
     QObject *m_pictureHandler = nullptr;
     ColorLayer m_waiting;   // runs not yet applied
+    ColorRule m_colorRule;
     QTimer *m_colorTimer = nullptr;
     // A typing colour set while there was a selection: it is for the text
     // that replaces that selection, so it waits here instead of colouring it.

@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QMenu>
+#include <memory>
 
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void marksWhileColouringAreOneUndoStep();
     void changesWhileColouringKeepEveryTagColour_data();
     void changesWhileColouringKeepEveryTagColour();
+    void everyWayInColoursWhatItBrings_data();
+    void everyWayInColoursWhatItBrings();
     void insertColoursOnlyTheNewText();
     void insertPlainAboveLimit();
     void updateColorCoding();
@@ -357,6 +361,18 @@ struct Change {
     QString mask;
 };
 
+// Data dragged onto the editor and let go at spot (no drag runs in a test:
+// the events the drag would bring are sent one after another).
+void dropAt(RichEdit *ed, const QPoint &spot, const QMimeData *data)
+{
+    QDragEnterEvent enter(spot, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ed->viewport(), &enter);
+    QDragMoveEvent move(spot, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ed->viewport(), &move);
+    QDropEvent drop(QPointF(spot), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ed->viewport(), &drop);
+}
+
 Change makeChange(Form1 *f, const QString &how, const QString &text)
 {
     RichEdit *ed = f->Text1;
@@ -379,16 +395,9 @@ Change makeChange(Form1 *f, const QString &how, const QString &text)
     if (how == QLatin1String("dropped text")) {
         QTextCursor at(ed->document());
         at.setPosition(int(text.indexOf(QStringLiteral("<p>Rad 3 "))));
-        auto *mime = new QMimeData;
-        mime->setText(QStringLiteral("x"));
-        const QPoint spot = ed->cursorRect(at).center();
-        QDragEnterEvent enter(spot, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(ed->viewport(), &enter);
-        QDragMoveEvent move(spot, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(ed->viewport(), &move);
-        QDropEvent drop(QPointF(spot), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(ed->viewport(), &drop);
-        delete mime;
+        QMimeData mime;
+        mime.setText(QStringLiteral("x"));
+        dropAt(ed, ed->cursorRect(at).center(), &mime);
         return {at.position(), 0, 1, QStringLiteral(".")};
     }
     if (how == QLatin1String("pasted text over waiting tags")) {
@@ -469,6 +478,103 @@ void TstColorCoding::changesWhileColouringKeepEveryTagColour()
     QCOMPARE(colourMask(ed), whole);
     ed->redo();
     compareMasks(ed, c, whole);
+}
+
+// Every way text comes in colours the tags it brings by the rule, as
+// "Klistra in" does, whether the document is still being coloured or not;
+// one undo takes it back with every colour as it was. (The editor shows no
+// context menu, its right button has another use; the menu's paste is the
+// editor's own paste, which the input method reaches too.)
+void TstColorCoding::everyWayInColoursWhatItBrings_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("coloring");
+    for (const bool coloring : {true, false}) {
+        for (const char *way : {"Ctrl+V", "Shift+Insert", "context menu's paste", "middle button", "drop from outside",
+                                "drop of the editor's own selection", "picture"})
+            QTest::newRow(qPrintable(QString::fromUtf8(way) + (coloring ? QStringLiteral(", still colouring")
+                                                                          : QStringLiteral(", coloured"))))
+                << QString::fromUtf8(way) << coloring;
+    }
+}
+
+void TstColorCoding::everyWayInColoursWhatItBrings()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, coloring);
+    const QString brought = QStringLiteral("<b>x</b>");
+    const QString broughtMask = QStringLiteral(".T...TT.");
+    const QString text = brought + QLatin1Char('\n') + bigText();
+    const QString whole = broughtMask + QLatin1Char('.') + bigTextMask();
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("MaxKbColorText"), QString::number(text.size()));
+    Form1 *f = loadDoc(text);
+    RichEdit *ed = f->Text1;
+    QVERIFY(ed->isColoring());
+    if (!coloring)
+        QTRY_VERIFY_WITH_TIMEOUT(!ed->isColoring(), 30000);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (way == QLatin1String("drop of the editor's own selection")) {
+        ed->select(0, int(brought.size()));
+        ed->copy();
+    }
+    // After the "<p>" of a line that waits for its colours while the
+    // document is being coloured.
+    const int at = int(text.indexOf(QStringLiteral("<p>Rad 2500 "))) + 3;
+    ed->setSelStart(at);
+    ed->ensureCursorVisible();
+    QTextCursor place(ed->document());
+    place.setPosition(at);
+    const QPoint spot = ed->cursorRect(place).center();
+    Change change{at, 0, int(brought.size()), broughtMask};
+    if (way == QLatin1String("Ctrl+V")) {
+        clipboard->setText(brought);
+        QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("Shift+Insert")) {
+        clipboard->setText(brought);
+        QTest::keyClick(ed, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("context menu's paste")) {
+        clipboard->setText(brought);
+        const std::unique_ptr<QMenu> menu(ed->createStandardContextMenu());
+        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QVERIFY(paste && paste->isEnabled());
+        paste->trigger();
+    } else if (way == QLatin1String("middle button")) {
+        if (clipboard->supportsSelection()) {
+            clipboard->setText(brought, QClipboard::Selection);
+            QTest::mouseClick(ed->viewport(), Qt::MiddleButton, {}, spot);
+        } else {
+            // What the middle button hands the editor where the platform
+            // keeps a selection to paste.
+            struct Probe : RichEdit {
+                using RichEdit::insertFromMimeData;
+            };
+            QMimeData selection;
+            selection.setText(brought);
+            static_cast<Probe *>(ed)->insertFromMimeData(&selection);
+        }
+    } else if (way == QLatin1String("drop from outside")) {
+        QMimeData data;
+        data.setText(brought);
+        dropAt(ed, spot, &data);
+    } else if (way == QLatin1String("drop of the editor's own selection")) {
+        dropAt(ed, spot, clipboard->mimeData());
+    } else {
+        QImage img(6, 6, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QMimeData data;
+        data.setImageData(img);
+        dropAt(ed, spot, &data);
+        change = {at, 0, 1, QString()};
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!ed->isColoring(), 30000);
+    QCOMPARE(ed->text().mid(at, change.added), change.mask.isEmpty() ? QString(QChar(0xFFFC)) : brought);
+    compareMasks(ed, change, whole);
+    ed->undo();
+    QCOMPARE(ed->text(), text);
+    QCOMPARE(colourMask(ed), whole);
+    QVERIFY(!ed->document()->isUndoAvailable());
+    ed->redo();
+    compareMasks(ed, change, whole);
 }
 
 void TstColorCoding::insertColoursOnlyTheNewText()

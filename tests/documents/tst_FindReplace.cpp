@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -6,6 +7,7 @@
 #include <QTest>
 
 #include "core/base/AppState.h"
+#include "core/info/StatusWindows.h"
 #include "shell/MDIForm1.h"
 #include "documents/Documents.h"
 #include "documents/FindReplace.h"
@@ -264,9 +266,21 @@ private Q_SLOTS:
         d->Command2->click();
         QVERIFY(env.prompts->allUsed());
         QCOMPARE(env.prompts->shown.size(), 1);
-        QCOMPARE(doc.editor->text(), QStringLiteral("&amp;Å &amp; b &amp;&amp; c och &amp; slut"));
+        const QString replaced = QStringLiteral("&amp;Å &amp; b &amp;&amp; c och &amp; slut");
+        QCOMPARE(doc.editor->text(), replaced);
         QCOMPARE(state().SearchText, QStringLiteral("&"));
         QVERIFY(!state().NewSearch);
+        // The caret after the last replacement made, the editor drawn with
+        // its caret again, the busy pointer gone, no status window left; one
+        // undo takes it all back.
+        const qsizetype last = direction == 1 ? replaced.lastIndexOf(QStringLiteral("&amp;")) : 0;
+        QCOMPARE(doc.editor->selStart(), int(last) + 5);
+        QVERIFY(doc.editor->updatesEnabled());
+        QVERIFY(!doc.editor->hideSelection());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!StatBox::existing() || !StatBox::existing()->isVisible());
+        doc.editor->undo();
+        QCOMPARE(doc.editor->text(), QStringLiteral("&Å & b && c och & slut"));
     }
 
     void replaceAllAfterAFindSkipsTheSelectedOne()

@@ -49,6 +49,11 @@ private Q_SLOTS:
     void unbrokenRunIsWrappedAnywhere();
     void editStepOpensAtTheCaret();
     void selectionShownInsideAStepIsDrawnWhenItEnds();
+    void narrowingTheWidestLineMeasuresNoOtherLine();
+    void linesLayOutAsInAFreshEditor_data();
+    void linesLayOutAsInAFreshEditor();
+    void aLineWiderThanTheWindowWidensTheScrollRange();
+    void replaceEachIsOneStepAndLooksAtWhatItPutsIn();
 };
 
 void TestRichEdit::textCountsALineBreakAsOneCharacter()
@@ -955,6 +960,11 @@ void TestRichEdit::textThatNeedsShapingTurnsItOn_data()
     QTest::newRow("hebrew") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd");
     QTest::newRow("emoji sequence") << QStringLiteral("\U0001F468\u200D\U0001F469");
     QTest::newRow("joiner") << QStringLiteral("a\u200Db");
+    // A font may hold the composed letter and not the accent alone: unshaped,
+    // "e" and a combining accent show a letter and a missing-glyph box.
+    QTest::newRow("combining accent, which a font may lack alone") << QStringLiteral("e\u0301");
+    QTest::newRow("combining marks supplement") << QStringLiteral("a\u1DC4");
+    QTest::newRow("combining mark for symbols") << QStringLiteral("x\u20D7");
 }
 
 void TestRichEdit::textThatNeedsShapingTurnsItOn()
@@ -1094,6 +1104,166 @@ void TestRichEdit::selectionShownInsideAStepIsDrawnWhenItEnds()
     QVERIFY(!ed.hideSelection());
     QCOMPARE(ed.textCursor().position(), 2);
     ed.viewport()->repaint();
+}
+
+namespace {
+
+// The line breaks of the line holding pos, as its layout has them.
+QList<int> lineStarts(RichEdit &ed, int pos)
+{
+    const QTextBlock block = ed.document()->findBlock(pos);
+    ed.document()->documentLayout()->blockBoundingRect(block);   // laid out if it was not
+    QList<int> starts;
+    for (int i = 0; i < block.layout()->lineCount(); ++i)
+        starts << block.layout()->lineAt(i).textStart();
+    return starts;
+}
+
+// Short lines with one wider than the rest at widestAt.
+QString shortLinesAndAWideOne(int *widestAt)
+{
+    QString text;
+    for (int i = 0; i < 60; ++i) {
+        if (i == 3) {
+            *widestAt = int(text.size());
+            text += QStringLiteral("<p>den bredaste raden av dem alla, med lite mer</p>\n");
+        }
+        text += QStringLiteral("<p>rad %1</p>\n").arg(i);
+    }
+    return text;
+}
+
+} // namespace
+
+// The widest width the layout knows sizes the horizontal scroll bar only.
+// Qt's own layout measured every line of the text again whenever its widest
+// line got narrower (a second on a page of 200,000 lines); the editor keeps
+// the width it has, whether a key changes a line or breaks and joins lines.
+void TestRichEdit::narrowingTheWidestLineMeasuresNoOtherLine()
+{
+    RichEdit ed;
+    ed.resize(500, 300);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    int widest = 0;
+    const QString text = shortLinesAndAWideOne(&widest);
+    ed.setText(text);
+    const int end = int(text.indexOf(QLatin1Char('\n'), widest));
+    showAt(ed, end);
+    const QAbstractTextDocumentLayout *layout = ed.document()->documentLayout();
+    const qreal width = layout->documentSize().width();
+    QTest::keyClick(&ed, Qt::Key_Backspace);
+    ed.viewport()->repaint();
+    QCOMPARE(layout->documentSize().width(), width);
+    ed.setSelStart(widest + 10);
+    QTest::keyClick(&ed, Qt::Key_Return);
+    ed.viewport()->repaint();
+    QCOMPARE(layout->documentSize().width(), width);
+    QTest::keyClick(&ed, Qt::Key_Backspace);
+    ed.viewport()->repaint();
+    QCOMPARE(layout->documentSize().width(), width);
+    QCOMPARE(ed.text(), text.left(end - 1) + text.mid(end));
+}
+
+// A line that gets more or fewer screen lines by a key, a break or a paste
+// is laid out as an editor given the text at once lays it out, and the
+// scroll bar counts its lines.
+void TestRichEdit::linesLayOutAsInAFreshEditor_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("typed into a wrapped line") << "type";
+    QTest::newRow("deleted from a wrapped line") << "delete";
+    QTest::newRow("a wrapped line broken in two") << "break";
+    QTest::newRow("pasted across lines") << "paste";
+}
+
+void TestRichEdit::linesLayOutAsInAFreshEditor()
+{
+    QFETCH(QString, how);
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += i == 5 ? QStringLiteral("<p>%1</p>\n").arg(QStringLiteral("ord och mer text ").repeated(20))
+                       : QStringLiteral("<p>rad %1</p>\n").arg(i);
+    const int wrapped = int(text.indexOf(QStringLiteral("ord och")));
+    RichEdit ed;
+    ed.resize(400, 300);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    ed.setText(text);
+    showAt(ed, wrapped + 100);
+    if (how == QLatin1String("type")) {
+        typeText(&ed, QStringLiteral("ett långt ord till och ännu ett till här "));
+    } else if (how == QLatin1String("delete")) {
+        ed.select(wrapped + 20, 120);
+        QTest::keyClick(&ed, Qt::Key_Delete);
+    } else if (how == QLatin1String("break")) {
+        QTest::keyClick(&ed, Qt::Key_Return);
+    } else {
+        struct Probe : RichEdit {
+            using RichEdit::insertFromMimeData;
+        };
+        QMimeData pasted;
+        pasted.setText(QStringLiteral("inklistrad\ntext över flera rader, ") + QStringLiteral("ord ").repeated(40));
+        static_cast<Probe &>(ed).insertFromMimeData(&pasted);
+    }
+    ed.viewport()->repaint();
+
+    RichEdit fresh;
+    fresh.resize(400, 300);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.setText(ed.text());
+    showAt(fresh, ed.selStart());
+    for (QTextBlock b = ed.document()->begin(); b.isValid(); b = b.next())
+        QCOMPARE(lineStarts(ed, b.position()), lineStarts(fresh, b.position()));
+    QCOMPARE(ed.document()->lineCount(), fresh.document()->lineCount());
+    QCOMPARE(ed.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
+}
+
+// Without wrapping, a line wider than any before widens the scroll range.
+void TestRichEdit::aLineWiderThanTheWindowWidensTheScrollRange()
+{
+    RichEdit ed;
+    ed.resize(400, 300);
+    ed.setLineWrapMode(QPlainTextEdit::NoWrap);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    ed.setText(QStringLiteral("<p>kort</p>\n<p>rad</p>\n"));
+    ed.viewport()->repaint();
+    QCOMPARE(ed.horizontalScrollBar()->maximum(), 0);
+    ed.setSelStart(3);
+    ed.setSelText(QStringLiteral("en rad som är mycket bredare än fönstret den står i, ").repeated(5));
+    ed.viewport()->repaint();
+    QVERIFY(ed.horizontalScrollBar()->maximum() > 0);
+    const QTextLine line = ed.document()->begin().layout()->lineAt(0);
+    QVERIFY(ed.document()->documentLayout()->documentSize().width() >= line.naturalTextWidth());
+}
+
+// Many changes made at once: one undo step that brings the caret back, the
+// caret after the last change, the editor drawn and its selection shown
+// again, and what was put in looked at for the shaping it needs (the step
+// does not read it back out of the editor).
+void TestRichEdit::replaceEachIsOneStepAndLooksAtWhatItPutsIn()
+{
+    RichEdit ed;
+    const QString text = QStringLiteral("ett två ett tre ett");
+    ed.setText(text);
+    ed.document()->clearUndoRedoStacks();
+    ed.setSelStart(4);
+    QVERIFY(!shapes(ed));
+    ed.replaceEach({{0, 3, QStringLiteral("EN")}, {7, 3, QStringLiteral("\u0645\u0631")}, {14, 3, QStringLiteral("X\uFFFC")}});
+    QCOMPARE(ed.text(), QStringLiteral("EN två \u0645\u0631 tre X"));
+    QVERIFY(shapes(ed));
+    QCOMPARE(ed.selStart(), 15);
+    QCOMPARE(ed.selLength(), 0);
+    QVERIFY(!ed.hideSelection());
+    QVERIFY(ed.updatesEnabled());
+    ed.undo();
+    QCOMPARE(ed.text(), text);
+    QVERIFY(!ed.document()->isUndoAvailable());
+    QCOMPARE(ed.textCursor().position(), 4);
+    ed.redo();
+    QCOMPARE(ed.text(), QStringLiteral("EN två \u0645\u0631 tre X"));
 }
 
 QTEST_MAIN(TestRichEdit)

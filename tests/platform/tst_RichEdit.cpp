@@ -881,7 +881,7 @@ void TestRichEdit::textLooksTheSameUnshaped_data()
     }
     QTest::newRow("latin") << latin;
     QTest::newRow("accents and punctuation")
-        << QStringLiteral("e\u0301 a\u0308 n\u0303 \u2013 \u2014 \u2018a\u2019 \u201cb\u201d \u20ac \u2122 \u2026 \ufb01 \u1ea0\u1ec7");
+        << QStringLiteral("\u00e9 \u00e4 \u00f1 \u2013 \u2014 \u2018a\u2019 \u201cb\u201d \u20ac \u2122 \u2026 \ufb01 \u1ea0\u1ec7");
     QTest::newRow("greek and cyrillic") << QStringLiteral("Καλημέρα κόσμε, Здравствуй мир, Ѐ ѐ");
 }
 

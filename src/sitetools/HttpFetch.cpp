@@ -2,31 +2,33 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTimer>
 
-#include <algorithm>
 #include <climits>
+#include <curl/curl.h>
+#include <utility>
 #include <zlib.h>
 
 namespace HttpFetch {
 
 namespace {
 
-// The port of an authority ("user:pw@host:port", "[::1]:port"), as typed;
-// nothing when none is given.
-std::optional<QString> typedPort(const QString &afterScheme)
+// The authority of a typed address ("user:pw@host:port", "[::1]:port"):
+// after the scheme, if one is given, up to the path. A scheme is letters,
+// digits, "+", "-" or "." before "://"; anything else ("www.x.se",
+// "localhost:8080/a") is a server name without one.
+QStringView authorityOf(const QString &text, bool *hasScheme = nullptr)
 {
-    const qsizetype end = afterScheme.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
-    QString authority = end < 0 ? afterScheme : afterScheme.left(end);
-    authority = authority.mid(authority.lastIndexOf(u'@') + 1);
-    const qsizetype colon = authority.lastIndexOf(u':');
-    if (colon < 0 || authority.lastIndexOf(u']') > colon)
-        return std::nullopt;
-    return authority.mid(colon + 1);
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
+    static const QRegularExpression end(QStringLiteral("[/?#]"));
+    const QRegularExpressionMatch m = scheme.match(text);
+    if (hasScheme)
+        *hasScheme = m.hasMatch();
+    const qsizetype from = m.hasMatch() ? m.capturedEnd() : 0;
+    const qsizetype to = text.indexOf(end, from);
+    return QStringView(text).sliced(from, (to < 0 ? text.size() : to) - from);
 }
 
 } // namespace
@@ -39,22 +41,23 @@ CheckedAddress checkAddress(const QString &typed)
         c.problem = AddressProblem::Empty;
         return c;
     }
-    // A scheme is letters, digits, "+", "-" or "." before "://"; anything
-    // else ("www.x.se", "localhost:8080/a") is a server name without one.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
-    if (!scheme.match(text).hasMatch())
+    bool hasScheme = false;
+    authorityOf(text, &hasScheme);
+    if (!hasScheme)
         text.prepend(QStringLiteral("http://"));
-    const qsizetype sep = text.indexOf(QStringLiteral("://"));
-    const QString s = text.left(sep).toLower();
+    const QString s = text.left(text.indexOf(QStringLiteral("://"))).toLower();
     if (s != QLatin1String("http") && s != QLatin1String("https")) {
         c.problem = AddressProblem::NotWeb;
         return c;
     }
-    if (const std::optional<QString> port = typedPort(text.mid(sep + 3))) {
-        bool ok = false;
-        const int n = port->toInt(&ok);
+    // The port as typed, if any: QUrl would take some that are none.
+    QStringView host = authorityOf(text);
+    host = host.sliced(host.lastIndexOf(u'@') + 1);
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon >= 0 && host.lastIndexOf(u']') < colon) {
+        const QString port = host.sliced(colon + 1).toString();
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-        if (!digits.match(*port).hasMatch() || !ok || n < 1 || n > 65535) {
+        if (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535) {
             c.problem = AddressProblem::BadPort;
             return c;
         }
@@ -67,6 +70,16 @@ CheckedAddress checkAddress(const QString &typed)
     else
         c.url = url;
     return c;
+}
+
+QString withoutPassword(const QString &typed)
+{
+    const QStringView authority = authorityOf(typed);
+    const qsizetype at = authority.lastIndexOf(u'@');
+    const qsizetype colon = authority.first(qMax<qsizetype>(at, 0)).indexOf(u':');
+    if (colon < 0)
+        return typed;
+    return QString(typed).remove(authority.data() - typed.constData() + colon, at - colon);
 }
 
 namespace {
@@ -265,10 +278,9 @@ public:
     bool ended() const { return m_state == Result::Ended || (m_state == Result::Working && m_between); }
 
     // Unpacks into out until the input is used up or at most budget bytes
-    // were added; *used tells how much input went in.
-    Result unpack(QByteArray &out, qint64 budget, qint64 *used)
+    // were added.
+    Result unpack(QByteArray &out, qint64 budget)
     {
-        *used = 0;
         while (m_state == Result::Working && budget > 0 && hasInput()) {
             if (!m_started || m_between) {
                 if (!begin())
@@ -287,7 +299,6 @@ public:
             const qint64 made = piece - m_z.avail_out;
             out.resize(at + made);
             m_used += in;
-            *used += in;
             budget -= made;
             // A full output piece may leave more output inside the
             // unpacker, even with every input byte taken.
@@ -349,15 +360,8 @@ using HttpFetch::Status;
 
 namespace {
 
-// How much the fetch does before the window gets its turn again: bytes read
-// from the network plus bytes taken apart plus bytes unpacked.
+// How much is unpacked before the window gets its turn again.
 constexpr qint64 SliceBytes = 1024 * 1024;
-// How much is read at a time, and how far the socket reads ahead of us.
-constexpr qint64 ReadPiece = 64 * 1024;
-constexpr qint64 ReadAhead = 256 * 1024;
-// A head longer than this is not an answer anyone sends.
-constexpr qsizetype MaxHeadBytes = 64 * 1024;
-constexpr qsizetype MaxChunkLine = 1024;
 constexpr int MaxRedirects = 10;
 
 bool isHttps(const QUrl &url)
@@ -365,43 +369,44 @@ bool isHttps(const QUrl &url)
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
-// A decimal length: digits only, nothing it cannot hold.
-std::optional<qint64> parseLength(QByteArrayView text)
+bool isRedirect(int status)
 {
-    text = text.trimmed();
-    if (text.isEmpty() || text.size() > 18)
-        return std::nullopt;
-    qint64 n = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// A chunk size: hexadecimal digits, at most what a qint64 holds.
-std::optional<qint64> parseChunkSize(QByteArrayView text)
+int portOf(const QUrl &url)
 {
-    const qsizetype semicolon = text.indexOf(';');
-    if (semicolon >= 0)
-        text = text.first(semicolon);
-    text = text.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    quint64 n = 0;
-    for (const char c : text) {
-        const int digit = c >= '0' && c <= '9' ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0 || n > (quint64(LLONG_MAX) >> 4))
-            return std::nullopt;
-        n = (n << 4) | quint64(digit);
-    }
-    if (n > quint64(LLONG_MAX))
-        return std::nullopt;
-    return qint64(n);
+    return url.port(isHttps(url) ? 443 : 80);
+}
+
+// An address as the server sent it: bytes outside printable ASCII (Latin-1
+// from old servers, blanks) are percent-encoded as they stand, not read as UTF-8.
+QUrl fromServer(const char *sent)
+{
+    static const QByteArray printable = [] {
+        QByteArray ascii;
+        for (char c = '!'; c <= '~'; ++c)
+            ascii += c;
+        return ascii;
+    }();
+    return QUrl::fromEncoded(QByteArray(sent).toPercentEncoding(printable));
+}
+
+// Every value of one field of the latest answer, as libcurl read the head.
+QList<QByteArray> fieldValues(CURL *easy, const char *name)
+{
+    QList<QByteArray> values;
+    curl_header *h = nullptr;
+    for (size_t i = 0; curl_easy_header(easy, name, i, CURLH_HEADER, -1, &h) == CURLHE_OK; ++i)
+        values << QByteArray(h->value).trimmed();
+    return values;
+}
+
+QString proxyRefusal(long code)
+{
+    return (code == 407 ? QStringLiteral("proxyservern kräver inloggning med namn och lösenord")
+                        : QStringLiteral("proxyservern vägrade att förmedla förbindelsen")) +
+           QStringLiteral(" (felkod %1)").arg(code);
 }
 
 } // namespace
@@ -409,185 +414,358 @@ std::optional<qint64> parseChunkSize(QByteArrayView text)
 HttpFetcher::HttpFetcher(QObject *parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
-    , m_deadline(new QTimer(this))
+    , m_curlTimer(new QTimer(this))
     , m_pumpTimer(new QTimer(this))
 {
-    m_timer->setSingleShot(true);
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(ready);
+    m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, +[](CURL *, curl_socket_t fd, int what, void *self, void *) {
+        static_cast<HttpFetcher *>(self)->watch(fd, what);
+        return 0;
+    });
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, +[](CURLM *, long ms, void *self) {
+        QTimer *t = static_cast<HttpFetcher *>(self)->m_curlTimer;
+        ms < 0 ? t->stop() : t->start(int(qMin<long>(ms, INT_MAX)));
+        return 0;
+    });
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    m_accept = curl_slist_append(nullptr, "Accept: text/html, */*;q=0.5");
+    for (QTimer *t : {m_timer, m_curlTimer, m_pumpTimer})
+        t->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] { stop(Status::Timeout); });
-    m_deadline->setSingleShot(true);
-    connect(m_deadline, &QTimer::timeout, this, [this] { stop(Status::TooSlow); });
-    m_pumpTimer->setSingleShot(true);
-    m_pumpTimer->setInterval(0);
+    connect(m_curlTimer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
     connect(m_pumpTimer, &QTimer::timeout, this, &HttpFetcher::pump);
 }
 
 HttpFetcher::~HttpFetcher()
 {
-    closeSocket();
+    dropTransfer();
+    curl_multi_cleanup(m_multi);
+    curl_slist_free_all(m_accept);
 }
 
-void HttpFetcher::closeSocket()
+// libcurl says which of its sockets to watch, and for what.
+void HttpFetcher::watch(qintptr fd, int what)
 {
-    if (QTcpSocket *s = m_socket) {
-        m_socket = nullptr;
-        s->disconnect(this);
-        // At once, whatever the server is still sending.
-        s->abort();
-        s->deleteLater();
+    for (const int type : {0, 1}) {
+        const bool on = what == CURL_POLL_INOUT || what == (type == 0 ? CURL_POLL_IN : CURL_POLL_OUT);
+        QSocketNotifier *&n = m_notifiers[type][fd];
+        if (on && !n) {
+            n = new QSocketNotifier(fd, type == 0 ? QSocketNotifier::Read : QSocketNotifier::Write, this);
+            connect(n, &QSocketNotifier::activated, this,
+                    [this, fd, type] { drive(fd, type == 0 ? CURL_CSELECT_IN : CURL_CSELECT_OUT); });
+        } else if (!on && n) {
+            // Perhaps the very notifier that called: it goes once it has returned.
+            n->setEnabled(false);
+            n->deleteLater();
+            n = nullptr;
+        }
+        if (!n)
+            m_notifiers[type].remove(fd);
     }
 }
 
-void HttpFetcher::resetResponse()
+void HttpFetcher::drive(qintptr fd, int mask)
 {
-    m_in.clear();
-    m_inPos = 0;
-    m_phase = Phase::Head;
-    m_status = 0;
-    m_reason.clear();
-    m_contentType.clear();
-    m_packed = false;
-    m_framing = Framing::UntilClose;
-    m_chunk = Chunk::Size;
-    m_left = 0;
-    m_trailerBytes = 0;
-    m_body.clear();
-    m_rawBytes = 0;
-    m_unpacker.reset();
-    m_peerClosed = false;
-    m_broken = false;
-    m_receiving = false;
+    if (mask)
+        alive();
+    int running = 0;
+    m_inCurl = true;
+    curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &running);
+    m_inCurl = false;
+    settle();
+}
+
+void HttpFetcher::settle()
+{
+    int left = 0;
+    while (CURLMsg *msg = curl_multi_info_read(m_multi, &left))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_easy && !m_decided)
+            transferEnded(msg->data.result);
+    if (m_decided)
+        stop(m_why, m_error);
 }
 
 void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int wholeMs)
 {
-    closeSocket();
-    m_timer->stop();
-    m_deadline->stop();
-    m_pumpTimer->stop();
-    resetResponse();
-    m_running = true;
+    dropTransfer();
     m_maxBytes = maxBytes;
     m_redirects = 0;
-    m_authTried = false;
-
+    m_refused.clear();
     const int timeout = qMax(1, timeoutMs);
     m_timer->setInterval(timeout);
-    m_timer->start();
-    m_deadline->setInterval(wholeMs > 0 ? wholeMs
-                                        : int(qMin<qint64>(qint64(timeout) * HttpFetch::WholeFetchTimeouts, INT_MAX)));
-    m_deadline->start();
+    m_wholeMs = wholeMs > 0 ? wholeMs : int(qMin<qint64>(qint64(timeout) * HttpFetch::WholeFetchTimeouts, INT_MAX));
+    m_clock.start();
+    m_running = true;
+    alive();
     Q_EMIT stateChanged(0);
     Q_EMIT stateChanged(1);
-    connectTo(url);
+    startHop(url);
 }
 
-void HttpFetcher::connectTo(const QUrl &url)
+void HttpFetcher::startHop(const QUrl &url)
 {
-    closeSocket();
-    resetResponse();
     m_url = url;
-    const bool secure = isHttps(url);
-    QTcpSocket *s = nullptr;
-    if (secure) {
-        auto *ssl = new QSslSocket(this);
-        if (!m_extraTrust.isEmpty()) {
-            QSslConfiguration config = ssl->sslConfiguration();
-            config.addCaCertificates(m_extraTrust);
-            ssl->setSslConfiguration(config);
+    m_decided = m_receiving = m_paused = m_transferDone = m_packed = false;
+    m_next = QUrl();
+    m_status = 0;
+    m_reason.clear();
+    m_contentType.clear();
+    m_body.clear();
+    m_rawBytes = 0;
+    m_unpacker.reset();
+    // The limit is on the whole fetch, however many hops it takes.
+    const qint64 left = m_wholeMs - m_clock.elapsed();
+    if (left <= 0)
+        return stop(Status::TooSlow);
+
+    CURL *e = m_easy = curl_easy_init();
+    curl_easy_setopt(e, CURLOPT_URL, url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded().constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Orbelune");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_accept);
+    // Packed pages are unpacked here, a piece at a time, against the cap.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_maxBytes));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left));
+    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!url.userName().isEmpty()) {
+        // Offered as Basic, once, when the server asks for it.
+        curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_ONLY);
+        curl_easy_setopt(e, CURLOPT_USERNAME, url.userName(QUrl::FullyDecoded).toUtf8().constData());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, url.password(QUrl::FullyDecoded).toUtf8().constData());
+    }
+    if (!m_extraTrust.isEmpty()) {
+        QByteArray pem;
+        for (const QSslCertificate &c : std::as_const(m_extraTrust))
+            pem += c.toPem();
+        curl_blob blob{pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpFetcher::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetcher::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, +[](void *self, curl_socket_t, curlsocktype) {
+        auto *f = static_cast<HttpFetcher *>(self);
+        Q_EMIT f->stateChanged(2);
+        Q_EMIT f->stateChanged(3);
+        return f->m_decided ? CURL_SOCKOPT_ERROR : CURL_SOCKOPT_OK;
+    });
+    curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, +[](void *self, char *, char *, int, int) {
+        auto *f = static_cast<HttpFetcher *>(self);
+        for (const int state : {4, 5, 6})
+            Q_EMIT f->stateChanged(state);
+        return f->m_decided ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+    });
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
+    curl_multi_add_handle(m_multi, e);
+}
+
+size_t HttpFetcher::onHeader(char *data, size_t size, size_t count, void *self)
+{
+    auto *f = static_cast<HttpFetcher *>(self);
+    const QByteArrayView line(data, qsizetype(size * count));
+    f->alive();
+    if (!f->m_receiving) {
+        f->m_receiving = true;
+        Q_EMIT f->stateChanged(7);
+    }
+    // libcurl read the status line; its words after the code are the server's own.
+    if (line.startsWith("HTTP/")) {
+        f->m_status = 0;
+        f->m_reason = QString::fromLatin1(line).section(u' ', 2).trimmed();
+    } else if (line.trimmed().isEmpty() && f->m_status == 0 && !f->m_decided) {
+        f->headEnded();
+    }
+    return f->m_decided ? 0 : size * count;
+}
+
+// A whole head is in: what is followed, refused or taken is decided here.
+void HttpFetcher::headEnded()
+{
+    long code = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 200)
+        return;   // an interim answer: the real one follows
+    m_status = int(code);
+    if (code >= 300)
+        return;   // told when libcurl is through with it: a 401 may get its sign-in, a redirect its address
+    // Only chunked, once: a coding we cannot undo (gzip under the chunks,
+    // chunks in chunks) would pass for the page. And one length, if any.
+    const QList<QByteArray> transfer = fieldValues(m_easy, "Transfer-Encoding");
+    const QList<QByteArray> lengths = fieldValues(m_easy, "Content-Length");
+    if ((!transfer.isEmpty() && HttpFetch::codingNames(transfer.join(',')) != QList<QByteArray>{"chunked"}) ||
+        lengths.count(lengths.value(0)) != lengths.size())
+        return decide(Status::BadTransfer);
+    bool known = true;
+    m_unpacker = HttpFetch::Unpacker::forEncoding(fieldValues(m_easy, "Content-Encoding").join(','), &known);
+    m_packed = m_unpacker || !known;
+    if (!known)
+        return decide(Status::BadPacking);
+    char *type = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &type);
+    m_contentType = type;
+}
+
+size_t HttpFetcher::onBody(char *data, size_t size, size_t count, void *self)
+{
+    auto *f = static_cast<HttpFetcher *>(self);
+    const qsizetype n = qsizetype(size * count);
+    f->alive();
+    if (isRedirect(f->m_status)) {
+        // Nobody reads it, but it is not taken without end either.
+        f->m_rawBytes += n;
+        if (f->m_rawBytes > f->m_maxBytes)
+            f->decide(Status::TooLarge);
+    } else if (f->m_status >= 300) {
+        f->refuseAnswer();
+    }
+    if (f->m_decided || isRedirect(f->m_status))
+        return f->m_decided ? 0 : size_t(n);
+    if (f->m_unpacker) {
+        // The unpacker is behind: libcurl keeps these bytes until it has caught up.
+        if (f->m_unpacker->hasInput()) {
+            f->m_paused = true;
+            return CURL_WRITEFUNC_PAUSE;
         }
-        connect(ssl, &QSslSocket::encrypted, this, &HttpFetcher::sendRequest);
-        s = ssl;
+        f->m_unpacker->feed(QByteArrayView(data, n));
+        f->m_pumpTimer->start();
     } else {
-        s = new QTcpSocket(this);
-        connect(s, &QTcpSocket::connected, this, &HttpFetcher::sendRequest);
+        f->m_body.append(data, qMin<qint64>(n, f->m_maxBytes + 1 - f->m_body.size()));
+        if (f->m_body.size() > f->m_maxBytes)
+            f->decide(Status::TooLarge);
     }
-    m_socket = s;
-    // The socket reads no further ahead than this, so what waits for us
-    // stays small however fast the server sends.
-    s->setReadBufferSize(ReadAhead);
-    connect(s, &QAbstractSocket::hostFound, this, [this] {
-        alive();
-        Q_EMIT stateChanged(2);
-        Q_EMIT stateChanged(3);
-    });
-    connect(s, &QIODevice::bytesWritten, this, &HttpFetcher::alive);
-    connect(s, &QIODevice::readyRead, this, [this] {
-        alive();
-        if (!m_receiving) {
-            m_receiving = true;
-            Q_EMIT stateChanged(7);
-        }
-        schedule();
-    });
-    connect(s, &QAbstractSocket::disconnected, this, [this] {
-        m_peerClosed = true;
-        schedule();
-    });
-    connect(s, &QAbstractSocket::errorOccurred, this, &HttpFetcher::onSocketError);
-    const quint16 port = quint16(url.port(secure ? 443 : 80));
-    if (secure)
-        static_cast<QSslSocket *>(s)->connectToHostEncrypted(url.host(), port);
-    else
-        s->connectToHost(url.host(), port);
+    f->m_rawBytes += n;
+    curl_off_t total = -1;
+    curl_easy_getinfo(f->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    Q_EMIT f->progress(f->m_rawBytes, total);
+    return f->m_decided ? 0 : size_t(n);
 }
 
-void HttpFetcher::sendRequest()
+// Sent on: libcurl has read where to, and the rules of what is followed are ours.
+void HttpFetcher::redirect()
 {
-    if (!m_socket)
-        return;
-    alive();
-    Q_EMIT stateChanged(4);
-    Q_EMIT stateChanged(5);
-    QByteArray target = m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (!target.startsWith('/'))
-        target.prepend('/');
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " +
-                         m_url.authority(QUrl::RemoveUserInfo | QUrl::FullyEncoded).toLatin1() +
-                         "\r\nUser-Agent: Orbelune\r\nAccept: text/html, */*;q=0.5\r\n"
-                         // Packed pages are unpacked here, a piece at a time, against the cap.
-                         "Accept-Encoding: gzip, deflate\r\nConnection: close\r\n";
-    if (m_authTried) {
-        const QByteArray pair = m_url.userName(QUrl::FullyDecoded).toUtf8() + ':' +
-                                m_url.password(QUrl::FullyDecoded).toUtf8();
-        request += "Authorization: Basic " + pair.toBase64() + "\r\n";
+    char *location = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location)
+        return decide(Status::HttpError);
+    QUrl next = fromServer(location);
+    const QString scheme = next.scheme().toLower();
+    // Never to another kind of address, and never from https down to http.
+    if (!next.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        next.host().isEmpty() || (isHttps(m_url) && !isHttps(next))) {
+        m_refused = next.isValid() ? next.toString() : QString::fromLatin1(location);
+        return decide(Status::BadRedirect);
     }
-    request += "\r\n";
-    m_socket->write(request);
-    Q_EMIT stateChanged(6);
+    if (++m_redirects > MaxRedirects)
+        return decide(Status::TooManyRedirects);
+    // The name and password go only where they were typed for.
+    const bool same = isHttps(next) == isHttps(m_url) && portOf(next) == portOf(m_url) &&
+                      next.host().compare(m_url.host(), Qt::CaseInsensitive) == 0;
+    next.setUserInfo(same ? m_url.userInfo() : QString());
+    m_next = next;
+    decide(Status::Ok);
 }
 
-void HttpFetcher::onSocketError()
+// An answer that is no page: an error, or a proxy that wants a sign-in.
+void HttpFetcher::refuseAnswer()
 {
-    QTcpSocket *s = m_socket;
-    if (!s)
+    if (m_status == 407)
+        decide(Status::TransferError, proxyRefusal(m_status));
+    decide(Status::HttpError);
+}
+
+// Unpacks one slice, then lets the window have its turn before the next.
+void HttpFetcher::pump()
+{
+    if (!m_running)
         return;
-    const QAbstractSocket::SocketError error = s->error();
-    // The server hung up, or the line broke: what came until then decides.
-    if (m_receiving || error == QAbstractSocket::RemoteHostClosedError) {
-        m_peerClosed = true;
-        m_broken = error != QAbstractSocket::RemoteHostClosedError;
-        schedule();
-        return;
+    if (m_unpacker) {
+        // One byte beyond the cap is enough to know the page is too large.
+        const auto state = m_unpacker->unpack(m_body, qMin(m_maxBytes + 1 - m_body.size(), SliceBytes));
+        alive();
+        if (state == HttpFetch::Unpacker::Result::Damaged)
+            return stop(Status::BadPacking);
+        if (m_body.size() > m_maxBytes)
+            return stop(Status::TooLarge);
+        if (m_unpacker->hasInput())
+            return m_pumpTimer->start();
     }
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-    case QAbstractSocket::HostNotFoundError:
-    case QAbstractSocket::NetworkError:
-    case QAbstractSocket::SocketTimeoutError:
-    case QAbstractSocket::ProxyConnectionRefusedError:
-    case QAbstractSocket::ProxyNotFoundError:
-    case QAbstractSocket::ProxyConnectionTimeoutError:
-        // Nobody answered at that address.
-        stop(Status::NetworkError, s->errorString());
-        return;
-    case QAbstractSocket::SslHandshakeFailedError:
-    case QAbstractSocket::SslInternalError:
-    case QAbstractSocket::SslInvalidUserDataError:
-        stop(Status::SslError, s->errorString());
-        return;
+    if (m_transferDone)
+        return stop(Status::Ok);
+    if (std::exchange(m_paused, false)) {
+        m_inCurl = true;
+        curl_easy_pause(m_easy, CURLPAUSE_CONT);
+        m_inCurl = false;
+        settle();
+    }
+}
+
+// How libcurl ended the transfer, as the user is told it.
+void HttpFetcher::transferEnded(int result)
+{
+    long connectCode = 0, osError = 0, headBytes = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osError);
+    curl_easy_getinfo(m_easy, CURLINFO_HEADER_SIZE, &headBytes);
+    switch (CURLcode(result)) {
+    case CURLE_OK:
+        if (isRedirect(m_status))
+            return redirect();
+        if (m_status >= 300)
+            return refuseAnswer();
+        m_transferDone = true;
+        return pump();
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return decide(Status::NetworkError, QStringLiteral("namnet %1 kunde inte hittas").arg(m_url.host()));
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return decide(Status::NetworkError, QStringLiteral("proxyservern kunde inte hittas"));
+    case CURLE_COULDNT_CONNECT:
+        return decide(Status::NetworkError, QStringLiteral("ingen förbindelse kunde upprättas med datorn"));
+    case CURLE_OPERATION_TIMEDOUT:
+        return decide(Status::TooSlow);
+    case CURLE_FILESIZE_EXCEEDED:
+        return decide(Status::TooLarge);
+    case CURLE_PARTIAL_FILE:
+        return decide(Status::Cut);
+    case CURLE_GOT_NOTHING:
+        return decide(Status::TransferError, QStringLiteral("servern stängde förbindelsen utan att svara"));
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return decide(Status::TransferError, QStringLiteral("servern svarade inte som en web-server"));
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return decide(Status::SslError);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+        return decide(Status::SslError, QStringLiteral("ingen säker förbindelse (TLS) kunde upprättas med servern"));
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_OUT_OF_MEMORY:
+        if (connectCode >= 300)
+            return decide(Status::TransferError, proxyRefusal(connectCode));
+        // libcurl takes a head line up to 100 KB and a head up to 300 KB.
+        if (m_status == 0 && osError == 0 && (result == CURLE_OUT_OF_MEMORY || headBytes > 100 * 1024))
+            return decide(Status::TransferError, QStringLiteral("servern skickade ett för långt svarshuvud"));
+        // Chunks that do not add up, rather than a line that broke.
+        if (m_status != 0 && osError == 0 && !fieldValues(m_easy, "Transfer-Encoding").isEmpty())
+            return decide(Status::BadTransfer);
+        if (m_receiving)
+            return decide(Status::Cut);
+        return decide(Status::TransferError, QStringLiteral("förbindelsen med servern bröts"));
     default:
-        stop(Status::TransferError, s->errorString());
-        return;
+        return decide(Status::TransferError, QStringLiteral("överföringen misslyckades (felkod %1 i libcurl)").arg(result));
     }
 }
 
@@ -602,422 +780,51 @@ void HttpFetcher::alive()
         m_timer->start();
 }
 
-void HttpFetcher::schedule()
+// The first word on how the fetch ends holds.
+void HttpFetcher::decide(Status why, const QString &error)
 {
-    if (m_running && !m_pumpTimer->isActive())
-        m_pumpTimer->start();
-}
-
-// Takes in what the server sent, one slice at a time: each slice reads,
-// takes apart and unpacks about SliceBytes and then lets the window answer
-// before the next. A step that can do nothing ends the slice, so a spent
-// budget never turns into a loop that does not let go.
-void HttpFetcher::pump()
-{
-    if (!m_running)
+    if (m_decided)
         return;
-    const QPointer<HttpFetcher> self(this);
-    qint64 work = 0;
-    bool any = false;
-    while (work < SliceBytes) {
-        bool progressed = false;
-        if (!step(work, progressed) || !self)
-            return;   // ended
-        if (!progressed)
-            break;
-        any = true;
-    }
-    if (any) {
-        alive();
-        const bool known = m_phase == Phase::Body && m_framing == Framing::Length;
-        Q_EMIT progress(m_rawBytes, known ? m_rawBytes + m_left : -1);
-        schedule();
-        return;
-    }
-    // Nothing more to do until the server sends more, or until it has hung up.
-    if (m_peerClosed || m_phase == Phase::Done)
-        endOfStream();
+    m_decided = true;
+    m_why = why;
+    m_error = error;
 }
 
-// One step of pump(). False when the fetch has ended.
-bool HttpFetcher::step(qint64 &work, bool &progressed)
+void HttpFetcher::dropTransfer()
 {
-    if (m_unpacker && m_unpacker->hasInput()) {
-        const qint64 before = work;
-        if (!unpackSome(SliceBytes - work, work))
-            return false;
-        progressed = work > before;
-        return true;
+    // An unfinished transfer's connection is closed at once.
+    if (CURL *e = std::exchange(m_easy, nullptr)) {
+        curl_multi_remove_handle(m_multi, e);
+        curl_easy_cleanup(e);
     }
-    if (waiting() > 0 && m_phase != Phase::Done) {
-        const qsizetype before = m_inPos;
-        const bool go = m_phase == Phase::Head ? parseHead(progressed) : takeBody(progressed);
-        work += m_inPos - before;
-        if (!go)
-            return false;
-        if (progressed)
-            return true;
-    }
-    if (m_socket && m_phase != Phase::Done && m_socket->bytesAvailable() > 0) {
-        // Only what is not taken apart yet stays.
-        m_in.remove(0, m_inPos);
-        m_inPos = 0;
-        const QByteArray piece = m_socket->read(qMin<qint64>(ReadPiece, SliceBytes - work));
-        m_in.append(piece);
-        work += piece.size();
-        progressed = !piece.isEmpty();
-    }
-    return true;
-}
-
-bool HttpFetcher::unpackSome(qint64 budget, qint64 &work)
-{
-    // One byte beyond the cap is enough to know the page is too large.
-    const qint64 room = m_maxBytes + 1 - m_body.size();
-    if (room <= 0) {
-        stop(Status::TooLarge);
-        return false;
-    }
-    const qint64 before = m_body.size();
-    qint64 used = 0;
-    const auto state = m_unpacker->unpack(m_body, qMin(room, budget), &used);
-    work += used + (m_body.size() - before);
-    if (state == HttpFetch::Unpacker::Result::Damaged) {
-        stop(Status::BadPacking);
-        return false;
-    }
-    if (m_body.size() > m_maxBytes) {
-        stop(Status::TooLarge);
-        return false;
-    }
-    return true;
-}
-
-// The status line and the header lines, once they have all come.
-bool HttpFetcher::parseHead(bool &progressed)
-{
-    const QByteArrayView rest = QByteArrayView(m_in).sliced(m_inPos);
-    // The head ends at an empty line, whether lines end in CR LF or in LF
-    // alone. Searched only up to there: a run of short interim answers
-    // would otherwise have all that waits searched once for each of them.
-    qsizetype end = -1;
-    qsizetype after = -1;
-    for (qsizetype lf = rest.indexOf('\n'); lf >= 0 && end < 0; lf = rest.indexOf('\n', lf + 1)) {
-        const QByteArrayView next = rest.sliced(lf + 1);
-        if (next.startsWith('\n') || next.startsWith("\r\n")) {
-            end = lf;
-            after = lf + (next.startsWith('\n') ? 2 : 3);
-        }
-    }
-    if (end < 0) {
-        if (rest.size() > MaxHeadBytes) {
-            stop(Status::TransferError, QStringLiteral("servern skickade ett svarshuvud utan slut"));
-            return false;
-        }
-        if (!rest.startsWith(QByteArrayView("HTTP/").first(qMin<qsizetype>(rest.size(), 5)))) {
-            stop(Status::TransferError, QStringLiteral("servern svarade inte som en web-server"));
-            return false;
-        }
-        return true;   // more to come
-    }
-    if (end > MaxHeadBytes) {
-        stop(Status::TransferError, QStringLiteral("servern skickade ett svarshuvud utan slut"));
-        return false;
-    }
-    const QList<QByteArray> lines = rest.first(end).toByteArray().split('\n');
-    m_inPos += after;
-    progressed = true;
-
-    static const QRegularExpression statusLine(QStringLiteral("^HTTP/1\\.[0-9] ([1-9][0-9]{2})(?: (.*))?$"));
-    const QRegularExpressionMatch m = statusLine.match(QString::fromLatin1(lines.first().trimmed()));
-    if (!m.hasMatch()) {
-        stop(Status::TransferError, QStringLiteral("servern svarade inte som en web-server"));
-        return false;
-    }
-    const int code = m.captured(1).toInt();
-    QList<std::pair<QByteArray, QByteArray>> fields;
-    bool inField = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        // A line that starts with a blank continues the field above it (the
-        // old folding); taken as a field of its own, it could pass for a
-        // Content-Length the server never sent.
-        if (lines.at(i).startsWith(' ') || lines.at(i).startsWith('\t')) {
-            if (inField && !line.isEmpty())
-                fields.last().second += ' ' + line;
-            continue;
-        }
-        const qsizetype colon = line.indexOf(':');
-        inField = colon > 0;
-        if (inField)
-            fields.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
-    }
-    auto values = [&fields](const char *name) {
-        QList<QByteArray> out;
-        for (const auto &[key, value] : fields)
-            if (key == name)
-                out << value;
-        return out;
-    };
-    // An interim answer: the real one follows.
-    if (code >= 100 && code < 200)
-        return true;
-
-    m_status = code;
-    m_reason = m.captured(2).trimmed();
-    const QList<QByteArray> location = values("location");
-    if ((code == 301 || code == 302 || code == 303 || code == 307 || code == 308) && !location.isEmpty()) {
-        const QUrl next = m_url.resolved(QUrl::fromEncoded(location.first()));
-        const QString scheme = next.scheme().toLower();
-        // Never to another kind of address, and never from https down to http.
-        if (!next.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-            next.host().isEmpty() || (isHttps(m_url) && !isHttps(next))) {
-            m_url = next;
-            // One QUrl cannot read is told as the server wrote it.
-            m_refused = next.isValid() ? next.toString() : QString::fromUtf8(location.first());
-            stop(Status::BadRedirect);
-            return false;
-        }
-        if (++m_redirects > MaxRedirects) {
-            stop(Status::TooManyRedirects);
-            return false;
-        }
-        m_authTried = false;
-        Q_EMIT stateChanged(3);
-        alive();
-        connectTo(next);
-        return false;
-    }
-    if (code == 401 && !m_authTried && !m_url.userName().isEmpty()) {
-        bool basic = false;
-        for (const QByteArray &challenge : values("www-authenticate"))
-            basic = basic || challenge.toLower().startsWith("basic");
-        if (basic) {
-            // The name and password the user typed, offered once.
-            m_authTried = true;
-            connectTo(m_url);
-            return false;
-        }
-    }
-    if (code >= 300) {
-        stop(Status::HttpError);
-        return false;
-    }
-
-    bool known = true;
-    const QList<QByteArray> codings = values("content-encoding");
-    m_unpacker = HttpFetch::Unpacker::forEncoding(codings.join(','), &known);
-    m_packed = m_unpacker != nullptr;
-    if (!known) {
-        m_packed = true;
-        stop(Status::BadPacking);
-        return false;
-    }
-    m_contentType = values("content-type").value(0);
-
-    const QList<QByteArray> transfer = values("transfer-encoding");
-    const QList<QByteArray> lengths = values("content-length");
-    if (code == 204 || code == 205) {
-        m_framing = Framing::Length;
-        m_left = 0;
-    } else if (!transfer.isEmpty()) {
-        // Only chunked, once: we ask for no other coding, and one we cannot
-        // undo (gzip under the chunks, chunks in chunks) would pass for the page.
-        if (HttpFetch::codingNames(transfer.join(',')) != QList<QByteArray>{"chunked"}) {
-            stop(Status::BadTransfer);
-            return false;
-        }
-        m_framing = Framing::Chunked;
-        m_chunk = Chunk::Size;
-    } else if (!lengths.isEmpty()) {
-        // Every length the server gives must be one and the same.
-        std::optional<qint64> length;
-        for (const QByteArray &field : lengths)
-            for (const QByteArray &value : field.split(',')) {
-                const std::optional<qint64> n = parseLength(value);
-                if (!n || (length && *length != *n)) {
-                    stop(Status::BadTransfer);
-                    return false;
-                }
-                length = n;
-            }
-        m_framing = Framing::Length;
-        m_left = *length;
-        // A size announced beyond the cap is not waited for.
-        if (m_left > m_maxBytes) {
-            stop(Status::TooLarge);
-            return false;
-        }
-    } else {
-        m_framing = Framing::UntilClose;
-    }
-    m_phase = Phase::Body;
-    if (m_framing == Framing::Length && m_left == 0)
-        m_phase = Phase::Done;
-    return true;
-}
-
-// A line of the chunked framing, when it has all come; *tooLong when it
-// is longer than any such line is.
-bool HttpFetcher::chunkLine(QByteArray *line, bool *tooLong)
-{
-    const QByteArrayView rest = QByteArrayView(m_in).sliced(m_inPos);
-    const qsizetype lf = rest.indexOf('\n');
-    *tooLong = (lf < 0 ? rest.size() : lf) > MaxChunkLine;
-    if (lf < 0 || *tooLong)
-        return false;
-    *line = rest.first(lf).trimmed().toByteArray();
-    m_inPos += lf + 1;
-    return true;
-}
-
-// Takes the body's bytes out of their framing.
-bool HttpFetcher::takeBody(bool &progressed)
-{
-    const qsizetype start = m_inPos;
-    auto data = [this](qint64 most) {
-        const qint64 n = std::min({qint64(waiting()), most, ReadPiece});
-        const QByteArrayView bytes = QByteArrayView(m_in).sliced(m_inPos, n);
-        m_inPos += n;
-        return bytes;
-    };
-    // Up to the bytes still due, of the body or of the chunk.
-    auto due = [&] {
-        const QByteArrayView bytes = data(m_left);
-        m_left -= bytes.size();
-        return bytes.isEmpty() || bodyBytes(bytes);
-    };
-    switch (m_framing) {
-    case Framing::UntilClose:
-        if (!bodyBytes(data(ReadPiece)))
-            return false;
-        break;
-    case Framing::Length:
-        if (!due())
-            return false;
-        if (m_left == 0)
-            m_phase = Phase::Done;
-        break;
-    case Framing::Chunked: {
-        QByteArray line;
-        bool tooLong = false;
-        switch (m_chunk) {
-        case Chunk::Size:
-            if (chunkLine(&line, &tooLong)) {
-                const std::optional<qint64> size = parseChunkSize(line);
-                if (!size) {
-                    stop(Status::BadTransfer);
-                    return false;
-                }
-                m_left = *size;
-                m_chunk = *size == 0 ? Chunk::Trailer : Chunk::Data;
-            }
-            break;
-        case Chunk::Data:
-            if (!due())
-                return false;
-            if (m_left == 0)
-                m_chunk = Chunk::DataEnd;
-            break;
-        case Chunk::DataEnd:
-            // Nothing but the line break may follow a chunk's data.
-            if (chunkLine(&line, &tooLong)) {
-                if (!line.isEmpty()) {
-                    stop(Status::BadTransfer);
-                    return false;
-                }
-                m_chunk = Chunk::Size;
-            } else if (waiting() >= 2) {
-                tooLong = true;
-            }
-            break;
-        case Chunk::Trailer:
-            if (chunkLine(&line, &tooLong)) {
-                m_trailerBytes += line.size() + 1;
-                if (line.isEmpty())
-                    m_phase = Phase::Done;
-                tooLong = m_trailerBytes > MaxHeadBytes;
-            }
-            break;
-        }
-        if (tooLong) {
-            stop(Status::BadTransfer);
-            return false;
-        }
-        break;
-    }
-    }
-    progressed = m_inPos > start || m_phase == Phase::Done;
-    if (m_phase == Phase::Done) {
-        // The whole body is here: the connection is of no more use.
-        closeSocket();
-        m_peerClosed = true;
-    }
-    return true;
-}
-
-bool HttpFetcher::bodyBytes(QByteArrayView bytes)
-{
-    m_rawBytes += bytes.size();
-    if (m_unpacker) {
-        m_unpacker->feed(bytes);
-        return true;
-    }
-    m_body.append(bytes.first(qMin<qint64>(bytes.size(), m_maxBytes + 1 - m_body.size())));
-    if (m_body.size() > m_maxBytes) {
-        stop(Status::TooLarge);
-        return false;
-    }
-    return true;
-}
-
-// The server has hung up (or the body is whole) and everything it sent is
-// taken in: whether the page came whole decides.
-bool HttpFetcher::endOfStream()
-{
-    // Bytes after a whole body (a 204 that sends one anyway) are nobody's.
-    if (m_phase != Phase::Done && m_socket && m_socket->bytesAvailable() > 0) {
-        schedule();
-        return true;
-    }
-    if (m_phase == Phase::Head) {
-        stop(Status::TransferError,
-             m_in.isEmpty() ? QStringLiteral("servern stängde förbindelsen utan att svara")
-                            : QStringLiteral("servern svarade inte som en web-server"));
-        return false;
-    }
-    if (m_phase == Phase::Body && (m_framing != Framing::UntilClose || m_broken)) {
-        // Less came than the length or the chunks said, or the line broke.
-        stop(Status::Cut);
-        return false;
-    }
-    m_phase = Phase::Done;
-    complete();
-    return false;
 }
 
 void HttpFetcher::stop(Status why, const QString &error)
 {
     if (!m_running)
         return;
-    m_running = false;
-    closeSocket();
-    m_timer->stop();
-    m_deadline->stop();
+    decide(why, error);
+    if (m_inCurl)
+        return;   // libcurl has to let go of the transfer first; settle() comes back here
+    dropTransfer();
     m_pumpTimer->stop();
+    if (m_why == Status::Ok && m_next.isValid())
+        return startHop(std::exchange(m_next, QUrl()));
+    m_running = false;
+    m_timer->stop();
 
     HttpFetch::Result res;
-    res.status = why;
+    res.status = m_why;
     res.finalUrl = m_url;
     res.httpStatus = m_status;
     res.httpReason = m_reason;
-    res.errorString = error;
+    res.errorString = m_error;
     res.received = m_body.size();
     res.packed = m_packed;
     res.contentType = m_contentType;
-    if (why == Status::BadRedirect)
+    if (m_why == Status::BadRedirect)
         res.refusedAddress = m_refused;
-    if (why == Status::Ok) {
+    if (m_why == Status::Ok) {
         if (m_unpacker && m_rawBytes > 0 && !m_unpacker->ended()) {
             // The packed stream stopped before its end. No bytes at all
             // (a 204, an empty page) is an empty page, packed or not.
@@ -1031,7 +838,6 @@ void HttpFetcher::stop(Status why, const QString &error)
         }
     }
     m_body.clear();
-    m_in.clear();
     m_unpacker.reset();
     const QPointer<HttpFetcher> self(this);
     Q_EMIT stateChanged(res.status == Status::Ok ? 8 : 11);
@@ -1041,9 +847,4 @@ void HttpFetcher::stop(Status why, const QString &error)
         Q_EMIT stateChanged(12);
     if (self)
         Q_EMIT finished(res);
-}
-
-void HttpFetcher::complete()
-{
-    stop(Status::Ok);
 }

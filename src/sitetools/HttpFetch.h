@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QList>
 #include <QSslCertificate>
@@ -9,8 +11,9 @@
 
 #include "platform/TextCodec.h"
 
-class QTcpSocket;
+class QSocketNotifier;
 class QTimer;
+struct curl_slist;
 
 // Fetching one page over HTTP or HTTPS: the address as the user typed it, a
 // time-out without data, a limit on the whole fetch, a size cap and cancel.
@@ -89,11 +92,18 @@ class Unpacker;
 // The transfer states as the window shows them (0 none ... 12 completed).
 QString stateText(int state);
 
+// The address as it is kept in the own list: without the password of a
+// "name:password@" in it, which the user types again when fetching.
+QString withoutPassword(const QString &typed);
+
 } // namespace HttpFetch
 
-// Speaks HTTP/1.1 itself over a socket of its own for each fetch, in this
-// thread, so that stopping a fetch closes its connection at once and no
-// server, however it behaves, can hold up the next fetch.
+typedef void CURL;
+typedef void CURLM;
+
+// One fetch at a time through libcurl, driven from this thread's event loop:
+// nothing blocks, and stopping a fetch closes its connection at once. libcurl
+// speaks HTTP; the rules of what is followed, sent and taken are ours.
 class HttpFetcher : public QObject {
     Q_OBJECT
 public:
@@ -119,56 +129,49 @@ Q_SIGNALS:
     void finished(const HttpFetch::Result &result);
 
 private:
-    enum class Phase { Head, Body, Done };
-    enum class Framing { Length, Chunked, UntilClose };
-    enum class Chunk { Size, Data, DataEnd, Trailer };
-
-    void connectTo(const QUrl &url);
-    void sendRequest();
-    void onSocketError();
-    void schedule();
+    static size_t onHeader(char *data, size_t size, size_t count, void *self);
+    static size_t onBody(char *data, size_t size, size_t count, void *self);
+    void startHop(const QUrl &url);
+    void headEnded();
+    void redirect();
+    void refuseAnswer();
+    void watch(qintptr fd, int what);
+    void drive(qintptr fd, int mask);
+    void settle();
+    void transferEnded(int code);
     void pump();
-    bool step(qint64 &work, bool &progressed);
-    bool parseHead(bool &progressed);
-    bool takeBody(bool &progressed);
-    bool chunkLine(QByteArray *line, bool *tooLong);
-    bool bodyBytes(QByteArrayView bytes);
-    bool unpackSome(qint64 budget, qint64 &work);
-    bool endOfStream();
+    void decide(HttpFetch::Status why, const QString &error = QString());
     void stop(HttpFetch::Status why, const QString &error = QString());
-    void complete();
+    void dropTransfer();
     void alive();
-    void closeSocket();
-    void resetResponse();
-    qsizetype waiting() const { return m_in.size() - m_inPos; }
 
-    QTcpSocket *m_socket = nullptr;
+    CURLM *m_multi = nullptr;
+    CURL *m_easy = nullptr;
+    struct curl_slist *m_accept = nullptr;
+    QHash<qintptr, QSocketNotifier *> m_notifiers[2];   // reading, writing
     QTimer *m_timer = nullptr;      // silence
-    QTimer *m_deadline = nullptr;   // the whole fetch
-    QTimer *m_pumpTimer = nullptr;  // the next slice of work, after the window has had its turn
+    QTimer *m_curlTimer = nullptr;  // when libcurl wants to look again
+    QTimer *m_pumpTimer = nullptr;  // the next slice of unpacking, after the window has had its turn
+    QElapsedTimer m_clock;          // the whole fetch
     QList<QSslCertificate> m_extraTrust;
     bool m_running = false;
+    bool m_inCurl = false;          // inside a call into libcurl, which must not be called again
+    bool m_decided = false;         // how this fetch ends is known; libcurl still has to let go
+    HttpFetch::Status m_why = HttpFetch::Status::Ok;
+    QString m_error;
+    QUrl m_next;                    // the next hop of a redirect
     QUrl m_url;
-    int m_redirects = 0;
-    bool m_authTried = false;
     QString m_refused;              // where a refused redirect pointed
-    bool m_peerClosed = false;      // the server hung up, or the body is whole
-    bool m_broken = false;          // the line broke, rather than being closed
+    int m_redirects = 0;
+    int m_wholeMs = 0;
     bool m_receiving = false;
+    bool m_paused = false;          // the unpacker has not caught up
+    bool m_transferDone = false;    // everything came; the unpacker may still be at work
 
-    // The answer as it comes: bytes not yet taken apart, then its head.
-    QByteArray m_in;
-    qsizetype m_inPos = 0;
-    Phase m_phase = Phase::Head;
     int m_status = 0;
     QString m_reason;
     QByteArray m_contentType;
     bool m_packed = false;
-    Framing m_framing = Framing::UntilClose;
-    Chunk m_chunk = Chunk::Size;
-    qint64 m_left = 0;              // of the body, or of the chunk
-    qint64 m_trailerBytes = 0;
-
     QByteArray m_body;
     qint64 m_rawBytes = 0;          // of the body as sent, packed or not
     std::unique_ptr<HttpFetch::Unpacker> m_unpacker;

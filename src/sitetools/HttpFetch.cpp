@@ -381,15 +381,12 @@ int portOf(const QUrl &url)
 
 // An address as the server sent it: bytes outside printable ASCII (Latin-1
 // from old servers, blanks) are percent-encoded as they stand, not read as UTF-8.
-QUrl fromServer(const char *sent)
+QUrl fromServer(QByteArrayView sent)
 {
-    static const QByteArray printable = [] {
-        QByteArray ascii;
-        for (char c = '!'; c <= '~'; ++c)
-            ascii += c;
-        return ascii;
-    }();
-    return QUrl::fromEncoded(QByteArray(sent).toPercentEncoding(printable));
+    QByteArray ascii;
+    for (const char c : sent)
+        ascii += c > ' ' && c < 0x7f ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
+    return QUrl::fromEncoded(ascii);
 }
 
 // Every value of one field of the latest answer, as libcurl read the head.

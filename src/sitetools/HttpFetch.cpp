@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <curl/curl.h>
+#include <tuple>
 #include <utility>
 #include <zlib.h>
 
@@ -110,26 +111,6 @@ QString charsetOf(const QByteArray &contentType)
     return QString();
 }
 
-bool isUtf8Name(const QString &name)
-{
-    return name == QLatin1String("utf-8") || name == QLatin1String("utf8") ||
-           name == QLatin1String("unicode-1-1-utf-8");
-}
-
-// Web pages that name Latin-1 or ASCII are written in Windows-1252 in
-// practice, and every byte has a character in it.
-bool isWindows1252Name(const QString &name)
-{
-    static const QStringList names{
-        QStringLiteral("windows-1252"), QStringLiteral("cp1252"),     QStringLiteral("x-cp1252"),
-        QStringLiteral("iso-8859-1"),   QStringLiteral("iso8859-1"),  QStringLiteral("iso_8859-1"),
-        QStringLiteral("latin1"),       QStringLiteral("latin-1"),    QStringLiteral("l1"),
-        QStringLiteral("us-ascii"),     QStringLiteral("ascii"),      QStringLiteral("iso-ir-100"),
-        QStringLiteral("cp819"),        QStringLiteral("ibm819"),
-    };
-    return names.contains(name);
-}
-
 // Text for the editor: any text/ type, and the XML and script types web
 // pages are also sent as. No type at all leaves it to the bytes.
 bool isTextType(const QByteArray &contentType)
@@ -152,38 +133,32 @@ Decoded decodeBody(const QByteArray &body, const QByteArray &contentType)
         d.notText = true;
         return d;
     }
-    // A byte-order mark says more plainly than any header how the bytes are meant.
+    // A byte-order mark says more plainly than any header how the bytes are
+    // meant; the decoder leaves it out.
     QStringDecoder dec;
-    QByteArrayView bytes = body;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        dec = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        bytes = bytes.sliced(3);
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        dec = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        bytes = bytes.sliced(2);
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        dec = QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        bytes = bytes.sliced(2);
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(body)) {
+        dec = QStringDecoder(*marked, QStringDecoder::Flag::Stateless);
     } else if (d.charset.isEmpty()) {
         const TextCodec::Decoded doc = TextCodec::decodeDocument(body);
         d.text = doc.text;
         d.encoding = doc.encoding;
-    } else if (isWindows1252Name(d.charset)) {
+    } else if (const auto named = TextCodec::encodingNamed(d.charset.toStdString());
+               named == TextCodec::Encoding::Windows1252) {
         d.text = TextCodec::decodeCp1252(body);
         d.encoding = TextCodec::Encoding::Windows1252;
     } else {
-        dec = isUtf8Name(d.charset) ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
-                                    : QStringDecoder(d.charset.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+        dec = named ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+                    : QStringDecoder(d.charset.toLatin1().constData(), QStringDecoder::Flag::Stateless);
         if (!dec.isValid())
             return d;
     }
     if (dec.isValid()) {
-        QString text = dec.decode(bytes);
+        QString text = dec.decode(body);
         // Qt's UTF-16 and UTF-32 decoders turn a last unit cut short, or a
         // lone surrogate, into a replacement character without an error.
         const QByteArray name = QByteArray(dec.name()).toUpper();
         const qsizetype unit = name.startsWith("UTF-32") ? 4 : name.startsWith("UTF-16") ? 2 : 1;
-        if (dec.hasError() || bytes.size() % unit != 0 || !text.isValidUtf16())
+        if (dec.hasError() || body.size() % unit != 0 || !text.isValidUtf16())
             return d;
         d.text = std::move(text);
         // Whatever else it came in, it is kept as UTF-8, which holds every character.
@@ -202,19 +177,10 @@ Decoded decodeBody(const QByteArray &body, const QByteArray &contentType)
 QString stateText(int state)
 {
     static const char *const texts[] = {
-        "Väntar på uppkoppling...",
-        "Söker efter IP-adress...",
-        "Ip-adress hittad...",
-        "Kopplar upp mot host...",
-        "Uppkoppling godkänd...",
-        "Begär överföring...",
-        "Väntar på svar...",
-        "Mottager data...",
-        "Överföring klar...",
-        "Kopplar ner...",
-        "Uppkoppling avslutad...",
-        "Fel uppstod, kontrollera nätverkskontakt...",
-        "Begäran ok, all data överfört...",
+        "Väntar på uppkoppling...", "Söker efter IP-adress...", "Ip-adress hittad...", "Kopplar upp mot host...",
+        "Uppkoppling godkänd...",   "Begär överföring...",      "Väntar på svar...",   "Mottager data...",
+        "Överföring klar...",       "Kopplar ner...",           "Uppkoppling avslutad...",
+        "Fel uppstod, kontrollera nätverkskontakt...",          "Begäran ok, all data överfört...",
     };
     if (state < 0 || state > 12)
         return QString();
@@ -228,21 +194,14 @@ public:
     enum class Result { Working, Ended, Damaged };
 
     // Nothing for a page sent as it is, and nothing with *known false for
-    // a packing we did not ask for.
+    // a packing we did not ask for: only one layer of gzip or deflate.
     static std::unique_ptr<Unpacker> forEncoding(const QByteArray &contentEncoding, bool *known)
     {
-        *known = true;
         QList<QByteArray> codings = codingNames(contentEncoding);
         codings.removeAll("identity");
-        if (codings.isEmpty())
-            return nullptr;
-        // Only what we ask for: one layer of gzip or deflate.
-        if (codings.size() != 1 || (codings.first() != "gzip" && codings.first() != "x-gzip" &&
-                                    codings.first() != "deflate")) {
-            *known = false;
-            return nullptr;
-        }
-        return std::make_unique<Unpacker>(codings.first() == "deflate");
+        const QByteArray coding = codings.value(0);
+        *known = codings.size() < 2 && (coding.isEmpty() || coding == "gzip" || coding == "x-gzip" || coding == "deflate");
+        return *known && !coding.isEmpty() ? std::make_unique<Unpacker>(coding == "deflate") : nullptr;
     }
 
     explicit Unpacker(bool deflate) : m_deflate(deflate) {}
@@ -360,8 +319,7 @@ using HttpFetch::Status;
 
 namespace {
 
-// How much is unpacked before the window gets its turn again.
-constexpr qint64 SliceBytes = 1024 * 1024;
+constexpr qint64 SliceBytes = 1024 * 1024;   // unpacked before the window gets its turn again
 constexpr int MaxRedirects = 10;
 
 bool isHttps(const QUrl &url)
@@ -374,21 +332,6 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-int portOf(const QUrl &url)
-{
-    return url.port(isHttps(url) ? 443 : 80);
-}
-
-// An address as the server sent it: bytes outside printable ASCII (Latin-1
-// from old servers, blanks) are percent-encoded as they stand, not read as UTF-8.
-QUrl fromServer(QByteArrayView sent)
-{
-    QByteArray ascii;
-    for (const char c : sent)
-        ascii += c > ' ' && c < 0x7f ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
-    return QUrl::fromEncoded(ascii);
-}
-
 // Every value of one field of the latest answer, as libcurl read the head.
 QList<QByteArray> fieldValues(CURL *easy, const char *name)
 {
@@ -399,12 +342,21 @@ QList<QByteArray> fieldValues(CURL *easy, const char *name)
     return values;
 }
 
-QString proxyRefusal(long code)
-{
-    return (code == 407 ? QStringLiteral("proxyservern kräver inloggning med namn och lösenord")
-                        : QStringLiteral("proxyservern vägrade att förmedla förbindelsen")) +
-           QStringLiteral(" (felkod %1)").arg(code);
-}
+// What libcurl's errors mean to the user; the others depend on how far the answer came.
+constexpr std::tuple<CURLcode, Status, const char *> Errors[] = {
+    {CURLE_COULDNT_RESOLVE_HOST, Status::NetworkError, "namnet på servern kunde inte hittas"},
+    {CURLE_COULDNT_RESOLVE_PROXY, Status::NetworkError, "proxyserverns namn kunde inte hittas"},
+    {CURLE_COULDNT_CONNECT, Status::NetworkError, "ingen förbindelse kunde upprättas med datorn"},
+    {CURLE_OPERATION_TIMEDOUT, Status::TooSlow, ""},
+    {CURLE_FILESIZE_EXCEEDED, Status::TooLarge, ""},
+    {CURLE_PARTIAL_FILE, Status::Cut, ""},
+    {CURLE_GOT_NOTHING, Status::TransferError, "servern stängde förbindelsen utan att svara"},
+    {CURLE_UNSUPPORTED_PROTOCOL, Status::TransferError, "servern svarade inte som en web-server"},
+    {CURLE_WEIRD_SERVER_REPLY, Status::TransferError, "servern svarade inte som en web-server"},
+    {CURLE_SEND_ERROR, Status::TransferError, "förbindelsen med servern bröts"},
+    {CURLE_PEER_FAILED_VERIFICATION, Status::SslError, ""},
+    {CURLE_SSL_CONNECT_ERROR, Status::SslError, "ingen säker förbindelse (TLS) kunde upprättas med servern"},
+};
 
 } // namespace
 
@@ -428,7 +380,6 @@ HttpFetcher::HttpFetcher(QObject *parent)
         return 0;
     });
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
-    m_accept = curl_slist_append(nullptr, "Accept: text/html, */*;q=0.5");
     for (QTimer *t : {m_timer, m_curlTimer, m_pumpTimer})
         t->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] { stop(Status::Timeout); });
@@ -440,41 +391,39 @@ HttpFetcher::~HttpFetcher()
 {
     dropTransfer();
     curl_multi_cleanup(m_multi);
-    curl_slist_free_all(m_accept);
 }
 
 // libcurl says which of its sockets to watch, and for what.
 void HttpFetcher::watch(qintptr fd, int what)
 {
+    std::array<QSocketNotifier *, 2> &pair = m_notifiers[fd];
     for (const int type : {0, 1}) {
-        const bool on = what == CURL_POLL_INOUT || what == (type == 0 ? CURL_POLL_IN : CURL_POLL_OUT);
-        QSocketNotifier *&n = m_notifiers[type][fd];
-        if (on && !n) {
-            n = new QSocketNotifier(fd, type == 0 ? QSocketNotifier::Read : QSocketNotifier::Write, this);
-            connect(n, &QSocketNotifier::activated, this,
+        if (!pair[type]) {
+            pair[type] = new QSocketNotifier(fd, type == 0 ? QSocketNotifier::Read : QSocketNotifier::Write, this);
+            connect(pair[type], &QSocketNotifier::activated, this,
                     [this, fd, type] { drive(fd, type == 0 ? CURL_CSELECT_IN : CURL_CSELECT_OUT); });
-        } else if (!on && n) {
-            // Perhaps the very notifier that called: it goes once it has returned.
-            n->setEnabled(false);
-            n->deleteLater();
-            n = nullptr;
         }
-        if (!n)
-            m_notifiers[type].remove(fd);
+        pair[type]->setEnabled(what == CURL_POLL_INOUT || what == (type == 0 ? CURL_POLL_IN : CURL_POLL_OUT));
+        // Perhaps the very notifier that called: it goes once it has returned.
+        if (what == CURL_POLL_REMOVE)
+            pair[type]->deleteLater();
     }
+    if (what == CURL_POLL_REMOVE)
+        m_notifiers.remove(fd);
 }
 
 void HttpFetcher::drive(qintptr fd, int mask)
 {
     if (mask)
-        alive();
-    int running = 0;
+        m_timer->start();   // a sign of life
+    int left = 0;
     m_inCurl = true;
-    curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &running);
+    curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &left);
     m_inCurl = false;
     settle();
 }
 
+// Once libcurl has returned: ends what is decided.
 void HttpFetcher::settle()
 {
     int left = 0;
@@ -482,7 +431,7 @@ void HttpFetcher::settle()
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_easy && !m_decided)
             transferEnded(msg->data.result);
     if (m_decided)
-        stop(m_why, m_error);
+        stop(m_result.status, m_result.errorString);
 }
 
 void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int wholeMs)
@@ -490,13 +439,12 @@ void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int who
     dropTransfer();
     m_maxBytes = maxBytes;
     m_redirects = 0;
-    m_refused.clear();
     const int timeout = qMax(1, timeoutMs);
     m_timer->setInterval(timeout);
     m_wholeMs = wholeMs > 0 ? wholeMs : int(qMin<qint64>(qint64(timeout) * HttpFetch::WholeFetchTimeouts, INT_MAX));
     m_clock.start();
     m_running = true;
-    alive();
+    m_timer->start();
     Q_EMIT stateChanged(0);
     Q_EMIT stateChanged(1);
     startHop(url);
@@ -504,12 +452,9 @@ void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int who
 
 void HttpFetcher::startHop(const QUrl &url)
 {
-    m_url = url;
-    m_decided = m_receiving = m_paused = m_transferDone = m_packed = false;
-    m_next = QUrl();
-    m_status = 0;
-    m_reason.clear();
-    m_contentType.clear();
+    m_result = HttpFetch::Result();
+    m_result.finalUrl = url;
+    m_decided = m_receiving = m_paused = m_transferDone = false;
     m_body.clear();
     m_rawBytes = 0;
     m_unpacker.reset();
@@ -524,7 +469,6 @@ void HttpFetcher::startHop(const QUrl &url)
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Orbelune");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_accept);
     // Packed pages are unpacked here, a piece at a time, against the cap.
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
@@ -537,27 +481,20 @@ void HttpFetcher::startHop(const QUrl &url)
         curl_easy_setopt(e, CURLOPT_USERNAME, url.userName(QUrl::FullyDecoded).toUtf8().constData());
         curl_easy_setopt(e, CURLOPT_PASSWORD, url.password(QUrl::FullyDecoded).toUtf8().constData());
     }
-    if (!m_extraTrust.isEmpty()) {
-        QByteArray pem;
-        for (const QSslCertificate &c : std::as_const(m_extraTrust))
-            pem += c.toPem();
-        curl_blob blob{pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
+    QByteArray pem;
+    for (const QSslCertificate &c : std::as_const(m_extraTrust))
+        pem += c.toPem();
+    curl_blob blob{pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
+    if (!pem.isEmpty())
         curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
-    }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpFetcher::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetcher::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, +[](void *self, curl_socket_t, curlsocktype) {
-        auto *f = static_cast<HttpFetcher *>(self);
-        Q_EMIT f->stateChanged(2);
-        Q_EMIT f->stateChanged(3);
-        return f->m_decided ? CURL_SOCKOPT_ERROR : CURL_SOCKOPT_OK;
-    });
-    curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, this);
+    // Connected, and the request about to go.
     curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, +[](void *self, char *, char *, int, int) {
         auto *f = static_cast<HttpFetcher *>(self);
-        for (const int state : {4, 5, 6})
+        for (int state = 2; state <= 6; ++state)
             Q_EMIT f->stateChanged(state);
         return f->m_decided ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
     });
@@ -569,31 +506,29 @@ size_t HttpFetcher::onHeader(char *data, size_t size, size_t count, void *self)
 {
     auto *f = static_cast<HttpFetcher *>(self);
     const QByteArrayView line(data, qsizetype(size * count));
-    f->alive();
-    if (!f->m_receiving) {
-        f->m_receiving = true;
+    f->m_timer->start();
+    if (!std::exchange(f->m_receiving, true))
         Q_EMIT f->stateChanged(7);
-    }
-    // libcurl read the status line; its words after the code are the server's own.
+    // libcurl has read the status line; the words after the code are the server's own.
     if (line.startsWith("HTTP/")) {
-        f->m_status = 0;
-        f->m_reason = QString::fromLatin1(line).section(u' ', 2).trimmed();
-    } else if (line.trimmed().isEmpty() && f->m_status == 0 && !f->m_decided) {
+        f->m_result.httpStatus = 0;
+        f->m_result.httpReason = QString::fromLatin1(line).section(u' ', 2).trimmed();
+    } else if (line.trimmed().isEmpty() && f->m_result.httpStatus == 0 && !f->m_decided) {
         f->headEnded();
     }
     return f->m_decided ? 0 : size * count;
 }
 
-// A whole head is in: what is followed, refused or taken is decided here.
+// A whole head is in: whether its body is taken is decided here.
 void HttpFetcher::headEnded()
 {
     long code = 0;
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code);
     if (code < 200)
         return;   // an interim answer: the real one follows
-    m_status = int(code);
+    m_result.httpStatus = int(code);
     if (code >= 300)
-        return;   // told when libcurl is through with it: a 401 may get its sign-in, a redirect its address
+        return;   // told once libcurl is through: a 401 may get its sign-in, a redirect its address
     // Only chunked, once: a coding we cannot undo (gzip under the chunks,
     // chunks in chunks) would pass for the page. And one length, if any.
     const QList<QByteArray> transfer = fieldValues(m_easy, "Transfer-Encoding");
@@ -603,35 +538,32 @@ void HttpFetcher::headEnded()
         return decide(Status::BadTransfer);
     bool known = true;
     m_unpacker = HttpFetch::Unpacker::forEncoding(fieldValues(m_easy, "Content-Encoding").join(','), &known);
-    m_packed = m_unpacker || !known;
+    m_result.packed = m_unpacker || !known;
     if (!known)
         return decide(Status::BadPacking);
     char *type = nullptr;
     curl_easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &type);
-    m_contentType = type;
+    m_result.contentType = type;
 }
 
 size_t HttpFetcher::onBody(char *data, size_t size, size_t count, void *self)
 {
     auto *f = static_cast<HttpFetcher *>(self);
     const qsizetype n = qsizetype(size * count);
-    f->alive();
-    if (isRedirect(f->m_status)) {
-        // Nobody reads it, but it is not taken without end either.
-        f->m_rawBytes += n;
-        if (f->m_rawBytes > f->m_maxBytes)
-            f->decide(Status::TooLarge);
-    } else if (f->m_status >= 300) {
-        f->refuseAnswer();
-    }
-    if (f->m_decided || isRedirect(f->m_status))
-        return f->m_decided ? 0 : size_t(n);
-    if (f->m_unpacker) {
+    f->m_timer->start();
+    if (f->m_result.httpStatus >= 300 && !isRedirect(f->m_result.httpStatus))
+        f->refuse(f->m_result.httpStatus);
+    if (f->m_decided)
+        return 0;
+    if (isRedirect(f->m_result.httpStatus))
+        return size_t(n);   // nobody reads it
+    if (f->m_unpacker && f->m_unpacker->hasInput()) {
         // The unpacker is behind: libcurl keeps these bytes until it has caught up.
-        if (f->m_unpacker->hasInput()) {
-            f->m_paused = true;
-            return CURL_WRITEFUNC_PAUSE;
-        }
+        f->m_paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    f->m_rawBytes += n;
+    if (f->m_unpacker) {
         f->m_unpacker->feed(QByteArrayView(data, n));
         f->m_pumpTimer->start();
     } else {
@@ -639,44 +571,10 @@ size_t HttpFetcher::onBody(char *data, size_t size, size_t count, void *self)
         if (f->m_body.size() > f->m_maxBytes)
             f->decide(Status::TooLarge);
     }
-    f->m_rawBytes += n;
     curl_off_t total = -1;
     curl_easy_getinfo(f->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
     Q_EMIT f->progress(f->m_rawBytes, total);
-    return f->m_decided ? 0 : size_t(n);
-}
-
-// Sent on: libcurl has read where to, and the rules of what is followed are ours.
-void HttpFetcher::redirect()
-{
-    char *location = nullptr;
-    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location);
-    if (!location)
-        return decide(Status::HttpError);
-    QUrl next = fromServer(location);
-    const QString scheme = next.scheme().toLower();
-    // Never to another kind of address, and never from https down to http.
-    if (!next.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        next.host().isEmpty() || (isHttps(m_url) && !isHttps(next))) {
-        m_refused = next.isValid() ? next.toString() : QString::fromLatin1(location);
-        return decide(Status::BadRedirect);
-    }
-    if (++m_redirects > MaxRedirects)
-        return decide(Status::TooManyRedirects);
-    // The name and password go only where they were typed for.
-    const bool same = isHttps(next) == isHttps(m_url) && portOf(next) == portOf(m_url) &&
-                      next.host().compare(m_url.host(), Qt::CaseInsensitive) == 0;
-    next.setUserInfo(same ? m_url.userInfo() : QString());
-    m_next = next;
-    decide(Status::Ok);
-}
-
-// An answer that is no page: an error, or a proxy that wants a sign-in.
-void HttpFetcher::refuseAnswer()
-{
-    if (m_status == 407)
-        decide(Status::TransferError, proxyRefusal(m_status));
-    decide(Status::HttpError);
+    return f->m_decided ? 0 : size_t(n);   // a slot may have cancelled
 }
 
 // Unpacks one slice, then lets the window have its turn before the next.
@@ -687,7 +585,7 @@ void HttpFetcher::pump()
     if (m_unpacker) {
         // One byte beyond the cap is enough to know the page is too large.
         const auto state = m_unpacker->unpack(m_body, qMin(m_maxBytes + 1 - m_body.size(), SliceBytes));
-        alive();
+        m_timer->start();
         if (state == HttpFetch::Unpacker::Result::Damaged)
             return stop(Status::BadPacking);
         if (m_body.size() > m_maxBytes)
@@ -695,96 +593,98 @@ void HttpFetcher::pump()
         if (m_unpacker->hasInput())
             return m_pumpTimer->start();
     }
+    // A packed stream that stopped before its end is damaged; no bytes at
+    // all (a 204, an empty page) is an empty page, packed or not.
     if (m_transferDone)
-        return stop(Status::Ok);
-    if (std::exchange(m_paused, false)) {
-        m_inCurl = true;
-        curl_easy_pause(m_easy, CURLPAUSE_CONT);
-        m_inCurl = false;
-        settle();
-    }
+        return stop(m_unpacker && m_rawBytes > 0 && !m_unpacker->ended() ? Status::BadPacking : Status::Ok);
+    if (!std::exchange(m_paused, false))
+        return;
+    m_inCurl = true;
+    curl_easy_pause(m_easy, CURLPAUSE_CONT);
+    m_inCurl = false;
+    settle();
 }
 
 // How libcurl ended the transfer, as the user is told it.
 void HttpFetcher::transferEnded(int result)
 {
+    const int status = m_result.httpStatus;
+    if (result == CURLE_OK && isRedirect(status))
+        return redirect();
+    if (result == CURLE_OK && status >= 300)
+        return refuse(status);
+    if (result == CURLE_OK) {
+        m_transferDone = true;
+        return pump();
+    }
+    for (const auto &[code, status, text] : Errors)
+        if (code == result)
+            return decide(status, QString::fromUtf8(text));
     long connectCode = 0, osError = 0, headBytes = 0;
     curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osError);
     curl_easy_getinfo(m_easy, CURLINFO_HEADER_SIZE, &headBytes);
-    switch (CURLcode(result)) {
-    case CURLE_OK:
-        if (isRedirect(m_status))
-            return redirect();
-        if (m_status >= 300)
-            return refuseAnswer();
-        m_transferDone = true;
-        return pump();
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return decide(Status::NetworkError, QStringLiteral("namnet %1 kunde inte hittas").arg(m_url.host()));
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return decide(Status::NetworkError, QStringLiteral("proxyservern kunde inte hittas"));
-    case CURLE_COULDNT_CONNECT:
-        return decide(Status::NetworkError, QStringLiteral("ingen förbindelse kunde upprättas med datorn"));
-    case CURLE_OPERATION_TIMEDOUT:
-        return decide(Status::TooSlow);
-    case CURLE_FILESIZE_EXCEEDED:
-        return decide(Status::TooLarge);
-    case CURLE_PARTIAL_FILE:
-        return decide(Status::Cut);
-    case CURLE_GOT_NOTHING:
-        return decide(Status::TransferError, QStringLiteral("servern stängde förbindelsen utan att svara"));
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_WEIRD_SERVER_REPLY:
-        return decide(Status::TransferError, QStringLiteral("servern svarade inte som en web-server"));
-    case CURLE_PEER_FAILED_VERIFICATION:
-        return decide(Status::SslError);
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-        return decide(Status::SslError, QStringLiteral("ingen säker förbindelse (TLS) kunde upprättas med servern"));
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_OUT_OF_MEMORY:
-        if (connectCode >= 300)
-            return decide(Status::TransferError, proxyRefusal(connectCode));
-        // libcurl takes a head line up to 100 KB and a head up to 300 KB.
-        if (m_status == 0 && osError == 0 && (result == CURLE_OUT_OF_MEMORY || headBytes > 100 * 1024))
-            return decide(Status::TransferError, QStringLiteral("servern skickade ett för långt svarshuvud"));
-        // Chunks that do not add up, rather than a line that broke.
-        if (m_status != 0 && osError == 0 && !fieldValues(m_easy, "Transfer-Encoding").isEmpty())
-            return decide(Status::BadTransfer);
-        if (m_receiving)
-            return decide(Status::Cut);
-        return decide(Status::TransferError, QStringLiteral("förbindelsen med servern bröts"));
-    default:
-        return decide(Status::TransferError, QStringLiteral("överföringen misslyckades (felkod %1 i libcurl)").arg(result));
+    if (connectCode >= 300)
+        return refuse(connectCode, true);
+    // libcurl takes a head line up to 100 KB and a head up to 300 KB.
+    if (status == 0 && osError == 0 && (result == CURLE_OUT_OF_MEMORY || headBytes > 100 * 1024))
+        return decide(Status::TransferError, QStringLiteral("servern skickade ett för långt svarshuvud"));
+    // Chunks that do not add up, or a line that broke.
+    if (result == CURLE_RECV_ERROR && m_receiving)
+        return decide(osError == 0 && !fieldValues(m_easy, "Transfer-Encoding").isEmpty() ? Status::BadTransfer : Status::Cut);
+    decide(Status::TransferError, result == CURLE_RECV_ERROR
+                                      ? QStringLiteral("förbindelsen med servern bröts")
+                                      : QStringLiteral("överföringen misslyckades (felkod %1 i libcurl)").arg(result));
+}
+
+// Sent on: libcurl has read where to; what is followed, and with what, is ours.
+void HttpFetcher::redirect()
+{
+    char *location = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location)
+        return decide(Status::HttpError);
+    // Bytes outside printable ASCII (Latin-1 from old servers, blanks) are
+    // percent-encoded as they stand, not read as UTF-8.
+    QByteArray sent;
+    for (const char c : QByteArrayView(location))
+        sent += c > ' ' && c < 0x7f ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
+    // Only to a web page, and never from https down to http.
+    QUrl next = HttpFetch::checkAddress(QString::fromLatin1(sent)).url;
+    if (!next.isValid() || (isHttps(m_result.finalUrl) && !isHttps(next))) {
+        m_result.refusedAddress = next.isValid() ? next.toString() : QString::fromLatin1(location);
+        return decide(Status::BadRedirect);
     }
+    if (++m_redirects > MaxRedirects)
+        return decide(Status::TooManyRedirects);
+    // The name and password go only to where they were typed for.
+    const QUrl &from = m_result.finalUrl;
+    const int port = isHttps(next) ? 443 : 80;
+    const bool same = isHttps(next) == isHttps(from) && next.port(port) == from.port(port) &&
+                      next.host().compare(from.host(), Qt::CaseInsensitive) == 0;
+    next.setUserInfo(same ? from.userInfo() : QString());
+    m_next = next;
+    decide(Status::Ok);
 }
 
-void HttpFetcher::cancel()
+// An answer that is no page: an error of the server, or a proxy that refuses
+// or wants a sign-in (a 407 comes only from a proxy).
+void HttpFetcher::refuse(long code, bool byProxy)
 {
-    stop(Status::Cancelled);
+    if (!byProxy && code != 407)
+        return decide(Status::HttpError);
+    decide(Status::TransferError, QString::fromUtf8(code == 407 ? "proxyservern kräver inloggning med namn och lösenord (felkod %1)"
+                                                                : "proxyservern vägrade att förmedla förbindelsen (felkod %1)")
+                                      .arg(code));
 }
 
-void HttpFetcher::alive()
-{
-    if (m_running)
-        m_timer->start();
-}
-
-// The first word on how the fetch ends holds.
+// The first word on how the hop ends holds.
 void HttpFetcher::decide(Status why, const QString &error)
 {
-    if (m_decided)
-        return;
-    m_decided = true;
-    m_why = why;
-    m_error = error;
+    if (!std::exchange(m_decided, true)) {
+        m_result.status = why;
+        m_result.errorString = error;
+    }
 }
 
 void HttpFetcher::dropTransfer()
@@ -802,45 +702,27 @@ void HttpFetcher::stop(Status why, const QString &error)
         return;
     decide(why, error);
     if (m_inCurl)
-        return;   // libcurl has to let go of the transfer first; settle() comes back here
+        return;   // libcurl has to let go of the transfer first; drive() comes back here
     dropTransfer();
     m_pumpTimer->stop();
-    if (m_why == Status::Ok && m_next.isValid())
+    if (m_result.status == Status::Ok && m_next.isValid())
         return startHop(std::exchange(m_next, QUrl()));
     m_running = false;
     m_timer->stop();
-
-    HttpFetch::Result res;
-    res.status = m_why;
-    res.finalUrl = m_url;
-    res.httpStatus = m_status;
-    res.httpReason = m_reason;
-    res.errorString = m_error;
+    HttpFetch::Result res = std::exchange(m_result, HttpFetch::Result());
     res.received = m_body.size();
-    res.packed = m_packed;
-    res.contentType = m_contentType;
-    if (m_why == Status::BadRedirect)
-        res.refusedAddress = m_refused;
-    if (m_why == Status::Ok) {
-        if (m_unpacker && m_rawBytes > 0 && !m_unpacker->ended()) {
-            // The packed stream stopped before its end. No bytes at all
-            // (a 204, an empty page) is an empty page, packed or not.
-            res.status = Status::BadPacking;
-        } else {
-            const HttpFetch::Decoded d = HttpFetch::decodeBody(m_body, m_contentType);
-            res.charset = d.charset;
-            res.status = d.ok ? Status::Ok : d.notText ? Status::NotText : Status::BadEncoding;
-            res.text = d.text;
-            res.encoding = d.encoding;
-        }
+    if (res.status == Status::Ok) {
+        const HttpFetch::Decoded d = HttpFetch::decodeBody(m_body, res.contentType);
+        res.status = d.ok ? Status::Ok : d.notText ? Status::NotText : Status::BadEncoding;
+        res.text = d.text;
+        res.encoding = d.encoding;
+        res.charset = d.charset;
     }
     m_body.clear();
     m_unpacker.reset();
     const QPointer<HttpFetcher> self(this);
     Q_EMIT stateChanged(res.status == Status::Ok ? 8 : 11);
-    if (!self)
-        return;
-    if (res.status == Status::Ok)
+    if (self && res.status == Status::Ok)
         Q_EMIT stateChanged(12);
     if (self)
         Q_EMIT finished(res);

@@ -7,13 +7,13 @@
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <memory>
 
 #include "platform/TextCodec.h"
 
 class QSocketNotifier;
 class QTimer;
-struct curl_slist;
 
 // Fetching one page over HTTP or HTTPS: the address as the user typed it, a
 // time-out without data, a limit on the whole fetch, a size cap and cancel.
@@ -114,7 +114,7 @@ public:
     // time-out counts from the last sign of life from the server; the whole
     // fetch may take wholeMs, or WholeFetchTimeouts time-outs when 0.
     void start(const QUrl &url, int timeoutMs, qint64 maxBytes = HttpFetch::MaxBytes, int wholeMs = 0);
-    void cancel();
+    void cancel() { stop(HttpFetch::Status::Cancelled); }
     bool isRunning() const { return m_running; }
     // Bytes of the page taken in so far (unpacked).
     qint64 pageBytes() const { return m_body.size(); }
@@ -131,49 +131,39 @@ Q_SIGNALS:
 private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onBody(char *data, size_t size, size_t count, void *self);
-    void startHop(const QUrl &url);
-    void headEnded();
-    void redirect();
-    void refuseAnswer();
     void watch(qintptr fd, int what);
     void drive(qintptr fd, int mask);
     void settle();
+    void startHop(const QUrl &url);
+    void headEnded();
     void transferEnded(int code);
+    void redirect();
+    void refuse(long code, bool byProxy = false);
     void pump();
     void decide(HttpFetch::Status why, const QString &error = QString());
     void stop(HttpFetch::Status why, const QString &error = QString());
     void dropTransfer();
-    void alive();
 
     CURLM *m_multi = nullptr;
     CURL *m_easy = nullptr;
-    struct curl_slist *m_accept = nullptr;
-    QHash<qintptr, QSocketNotifier *> m_notifiers[2];   // reading, writing
-    QTimer *m_timer = nullptr;      // silence
-    QTimer *m_curlTimer = nullptr;  // when libcurl wants to look again
-    QTimer *m_pumpTimer = nullptr;  // the next slice of unpacking, after the window has had its turn
-    QElapsedTimer m_clock;          // the whole fetch
+    QHash<qintptr, std::array<QSocketNotifier *, 2>> m_notifiers;   // reading, writing
+    QTimer *m_timer = nullptr;       // silence
+    QTimer *m_curlTimer = nullptr;   // when libcurl wants to look again
+    QTimer *m_pumpTimer = nullptr;   // the next slice of unpacking, after the window has had its turn
+    QElapsedTimer m_clock;           // the whole fetch
+    int m_wholeMs = 0;
+    qint64 m_maxBytes = HttpFetch::MaxBytes;
+    int m_redirects = 0;
     QList<QSslCertificate> m_extraTrust;
     bool m_running = false;
-    bool m_inCurl = false;          // inside a call into libcurl, which must not be called again
-    bool m_decided = false;         // how this fetch ends is known; libcurl still has to let go
-    HttpFetch::Status m_why = HttpFetch::Status::Ok;
-    QString m_error;
-    QUrl m_next;                    // the next hop of a redirect
-    QUrl m_url;
-    QString m_refused;              // where a refused redirect pointed
-    int m_redirects = 0;
-    int m_wholeMs = 0;
+    bool m_inCurl = false;           // in a call into libcurl, which must not be called again from there
+    bool m_decided = false;          // how this hop ends is known, but libcurl has yet to let go
     bool m_receiving = false;
-    bool m_paused = false;          // the unpacker has not caught up
-    bool m_transferDone = false;    // everything came; the unpacker may still be at work
-
-    int m_status = 0;
-    QString m_reason;
-    QByteArray m_contentType;
-    bool m_packed = false;
+    bool m_paused = false;           // the unpacker has not caught up
+    bool m_transferDone = false;     // everything came; the unpacker may still be at work
+    HttpFetch::Result m_result;      // of this hop, as far as it is known
+    QUrl m_next;                     // where a redirect goes on to
     QByteArray m_body;
-    qint64 m_rawBytes = 0;          // of the body as sent, packed or not
+    qint64 m_rawBytes = 0;           // of the body as sent, packed or not
     std::unique_ptr<HttpFetch::Unpacker> m_unpacker;
-    qint64 m_maxBytes = HttpFetch::MaxBytes;
 };

@@ -16,10 +16,8 @@ namespace HttpFetch {
 
 namespace {
 
-// The authority of a typed address ("user:pw@host:port", "[::1]:port"):
-// after the scheme, if one is given, up to the path. A scheme is letters,
-// digits, "+", "-" or "." before "://"; anything else ("www.x.se",
-// "localhost:8080/a") is a server name without one.
+// The authority of a typed address ("user:pw@host:port", "[::1]:port"), up to the path. Without
+// letters, digits, "+", "-" or "." before "://" ("www.x.se", "localhost:8080/a") there is no scheme.
 QStringView authorityOf(const QString &text, bool *hasScheme = nullptr)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
@@ -32,45 +30,62 @@ QStringView authorityOf(const QString &text, bool *hasScheme = nullptr)
     return QStringView(text).sliced(from, (to < 0 ? text.size() : to) - from);
 }
 
+// The codings a field lists, lower case, without empty ones.
+QList<QByteArray> codingNames(const QByteArray &field)
+{
+    QList<QByteArray> names;
+    for (const QByteArray &c : field.split(','))
+        if (const QByteArray name = c.trimmed().toLower(); !name.isEmpty())
+            names << name;
+    return names;
+}
+
+// The character set a Content-Type names ("charset=", any case, quotes optional), lower case.
+QString charsetOf(const QByteArray &contentType)
+{
+    static const QRegularExpression charset(QStringLiteral(";\\s*charset\\s*=\\s*[\"']?([^\"';\\s]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return charset.match(QString::fromLatin1(contentType)).captured(1).toLower();
+}
+
+// Text for the editor: text/, and the XML and script types pages come as. No type leaves it to the bytes.
+bool isTextType(const QByteArray &contentType)
+{
+    static const QList<QByteArray> others{"application/xml", "application/xhtml+xml", "application/javascript",
+                                          "application/x-javascript", "application/json", "application/ecmascript"};
+    const QByteArray type = contentType.split(';').value(0).trimmed().toLower();
+    return type.isEmpty() || type.startsWith("text/") || type.endsWith("+xml") || others.contains(type);
+}
+
 } // namespace
 
 CheckedAddress checkAddress(const QString &typed)
 {
-    CheckedAddress c;
     QString text = typed.trimmed();
-    if (text.isEmpty()) {
-        c.problem = AddressProblem::Empty;
-        return c;
-    }
+    if (text.isEmpty())
+        return {QUrl(), AddressProblem::Empty};
     bool hasScheme = false;
     authorityOf(text, &hasScheme);
     if (!hasScheme)
         text.prepend(QStringLiteral("http://"));
     const QString s = text.left(text.indexOf(QStringLiteral("://"))).toLower();
-    if (s != QLatin1String("http") && s != QLatin1String("https")) {
-        c.problem = AddressProblem::NotWeb;
-        return c;
-    }
+    if (s != QLatin1String("http") && s != QLatin1String("https"))
+        return {QUrl(), AddressProblem::NotWeb};
     // The port as typed, if any: QUrl would take some that are none.
     QStringView host = authorityOf(text);
     host = host.sliced(host.lastIndexOf(u'@') + 1);
     const qsizetype colon = host.lastIndexOf(u':');
-    if (colon >= 0 && host.lastIndexOf(u']') < colon) {
-        const QString port = host.sliced(colon + 1).toString();
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-        if (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535) {
-            c.problem = AddressProblem::BadPort;
-            return c;
-        }
-    }
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    const QString port = host.sliced(colon + 1).toString();
+    if (colon >= 0 && host.lastIndexOf(u']') < colon &&
+        (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535))
+        return {QUrl(), AddressProblem::BadPort};
     const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid())
-        c.problem = AddressProblem::Malformed;
-    else if (url.host().isEmpty())
-        c.problem = AddressProblem::NoServer;
-    else
-        c.url = url;
-    return c;
+        return {QUrl(), AddressProblem::Malformed};
+    if (url.host().isEmpty())
+        return {QUrl(), AddressProblem::NoServer};
+    return {url, AddressProblem::None};
 }
 
 QString withoutPassword(const QString &typed)
@@ -83,58 +98,14 @@ QString withoutPassword(const QString &typed)
     return QString(typed).remove(authority.data() - typed.constData() + colon, at - colon);
 }
 
-namespace {
-
-// The codings a field lists, lower case, without empty ones.
-QList<QByteArray> codingNames(const QByteArray &field)
-{
-    QList<QByteArray> names;
-    for (const QByteArray &c : field.split(','))
-        if (const QByteArray name = c.trimmed().toLower(); !name.isEmpty())
-            names << name;
-    return names;
-}
-
-QString charsetOf(const QByteArray &contentType)
-{
-    const QList<QByteArray> params = contentType.split(';');
-    for (qsizetype i = 1; i < params.size(); ++i) {
-        const QByteArray p = params.at(i).trimmed();
-        const qsizetype eq = p.indexOf('=');
-        if (eq < 0 || p.left(eq).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = p.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.startsWith('"') || value.startsWith('\'')) && value.endsWith(value.at(0)))
-            value = value.mid(1, value.size() - 2);
-        return QString::fromLatin1(value.trimmed()).toLower();
-    }
-    return QString();
-}
-
-// Text for the editor: any text/ type, and the XML and script types web
-// pages are also sent as. No type at all leaves it to the bytes.
-bool isTextType(const QByteArray &contentType)
-{
-    const QByteArray type = contentType.split(';').value(0).trimmed().toLower();
-    if (type.isEmpty() || type.startsWith("text/") || type.endsWith("+xml"))
-        return true;
-    static const QList<QByteArray> others{"application/xml", "application/xhtml+xml", "application/javascript",
-                                          "application/x-javascript", "application/json", "application/ecmascript"};
-    return others.contains(type);
-}
-
-} // namespace
-
 Decoded decodeBody(const QByteArray &body, const QByteArray &contentType)
 {
     Decoded d;
     d.charset = charsetOf(contentType);
-    if (!isTextType(contentType)) {
-        d.notText = true;
+    d.notText = !isTextType(contentType);
+    if (d.notText)
         return d;
-    }
-    // A byte-order mark says more plainly than any header how the bytes are
-    // meant; the decoder leaves it out.
+    // A byte-order mark says more plainly than any header how the bytes are meant.
     QStringDecoder dec;
     if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(body)) {
         dec = QStringDecoder(*marked, QStringDecoder::Flag::Stateless);
@@ -154,8 +125,7 @@ Decoded decodeBody(const QByteArray &body, const QByteArray &contentType)
     }
     if (dec.isValid()) {
         QString text = dec.decode(body);
-        // Qt's UTF-16 and UTF-32 decoders turn a last unit cut short, or a
-        // lone surrogate, into a replacement character without an error.
+        // Qt's UTF-16 and UTF-32 decoders take a unit cut short, or a lone surrogate, without an error.
         const QByteArray name = QByteArray(dec.name()).toUpper();
         const qsizetype unit = name.startsWith("UTF-32") ? 4 : name.startsWith("UTF-16") ? 2 : 1;
         if (dec.hasError() || body.size() % unit != 0 || !text.isValidUtf16())
@@ -165,12 +135,10 @@ Decoded decodeBody(const QByteArray &body, const QByteArray &contentType)
         d.encoding = TextCodec::Encoding::Utf8;
     }
     // NUL characters: binary data, which no editor window takes.
-    if (d.text.contains(QChar(0))) {
-        d.notText = true;
+    d.notText = d.text.contains(QChar(0));
+    d.ok = !d.notText;
+    if (d.notText)
         d.text.clear();
-        return d;
-    }
-    d.ok = true;
     return d;
 }
 
@@ -182,37 +150,26 @@ QString stateText(int state)
         "Överföring klar...",       "Kopplar ner...",           "Uppkoppling avslutad...",
         "Fel uppstod, kontrollera nätverkskontakt...",          "Begäran ok, all data överfört...",
     };
-    if (state < 0 || state > 12)
-        return QString();
-    return QString::fromUtf8(texts[state]);
+    return state >= 0 && state <= 12 ? QString::fromUtf8(texts[state]) : QString();
 }
 
-// A compressed page unpacked a piece at a time, so what it grows to is
-// counted as it grows and nothing beyond the cap is ever made.
+// A packed page unpacked a piece at a time, counted as it grows: nothing beyond the cap is made.
 class Unpacker {
 public:
     enum class Result { Working, Ended, Damaged };
-
-    // Nothing for a page sent as it is, and nothing with *known false for
-    // a packing we did not ask for: only one layer of gzip or deflate.
+    // Nothing for a page sent as it is, nor (*known false) for any but one layer of gzip or deflate.
     static std::unique_ptr<Unpacker> forEncoding(const QByteArray &contentEncoding, bool *known)
     {
         QList<QByteArray> codings = codingNames(contentEncoding);
         codings.removeAll("identity");
         const QByteArray coding = codings.value(0);
-        *known = codings.size() < 2 && (coding.isEmpty() || coding == "gzip" || coding == "x-gzip" || coding == "deflate");
+        *known = codings.size() < 2 &&
+                 (coding.isEmpty() || coding == "gzip" || coding == "x-gzip" || coding == "deflate");
         return *known && !coding.isEmpty() ? std::make_unique<Unpacker>(coding == "deflate") : nullptr;
     }
 
     explicit Unpacker(bool deflate) : m_deflate(deflate) {}
-    ~Unpacker()
-    {
-        if (m_started)
-            inflateEnd(&m_z);
-    }
-    Unpacker(const Unpacker &) = delete;
-    Unpacker &operator=(const Unpacker &) = delete;
-
+    ~Unpacker() { inflateEnd(&m_z); }   // a stream never started has nothing to end
     void feed(QByteArrayView packed)
     {
         if (m_state != Result::Working)
@@ -222,28 +179,21 @@ public:
         m_used = 0;
         m_in.append(packed);
     }
-    // Work it can do now: input not yet unpacked, or output still held back
-    // from the last piece. Before a stream or between gzip members it needs
-    // the two bytes of a header to go on, however the bytes were sent.
+    // Input not yet unpacked, or output held back from the last piece. Before a stream or between
+    // gzip members it needs the two bytes of a header, however the bytes were sent.
     bool hasInput() const
     {
-        if (m_state != Result::Working)
-            return false;
         const qsizetype left = m_in.size() - m_used;
-        return (!m_started || m_between) ? left >= 2 : (left > 0 || m_held);
+        return m_state == Result::Working && ((!m_started || m_between) ? left >= 2 : (left > 0 || m_held));
     }
-    // The stream ended where it should: at the end of a member, whatever
-    // follows it.
+    // The stream ended where it should: at the end of a member, whatever follows it.
     bool ended() const { return m_state == Result::Ended || (m_state == Result::Working && m_between); }
-
-    // Unpacks into out until the input is used up or at most budget bytes
-    // were added.
+    // Unpacks into out until the input is used up or budget bytes were added.
     Result unpack(QByteArray &out, qint64 budget)
     {
         while (m_state == Result::Working && budget > 0 && hasInput()) {
             if (!m_started || m_between) {
-                if (!begin())
-                    break;
+                begin();
                 continue;
             }
             const qint64 piece = qMin<qint64>(budget, 256 * 1024);
@@ -259,8 +209,7 @@ public:
             out.resize(at + made);
             m_used += in;
             budget -= made;
-            // A full output piece may leave more output inside the
-            // unpacker, even with every input byte taken.
+            // A full output piece may leave more inside, even with every input byte taken.
             m_held = m_z.avail_out == 0;
             if (rc == Z_STREAM_END) {
                 // A gzip page may come in several members, one after another.
@@ -276,31 +225,23 @@ public:
     }
 
 private:
-    // Starts a stream, or the next gzip member. The first bytes tell a zlib
-    // or gzip header from raw deflate data, which many servers send for
-    // "deflate"; after a member only another gzip header goes on, and
-    // anything else is not part of the page.
-    bool begin()
+    // Starts a stream, or the next gzip member. The first bytes tell a zlib or gzip header from the raw
+    // deflate data many servers send; after a member, anything but a gzip header is not the page's.
+    void begin()
     {
         const uchar b0 = uchar(m_in.at(m_used)), b1 = uchar(m_in.at(m_used + 1));
         const bool gzipHeader = b0 == 0x1f && b1 == 0x8b;
-        if (m_between) {
-            m_between = false;
-            if (!gzipHeader) {
-                m_state = Result::Ended;
-                return false;
-            }
-            if (inflateReset2(&m_z, MAX_WBITS + 16) != Z_OK)
-                m_state = Result::Damaged;
-            return m_state == Result::Working;
+        if (std::exchange(m_between, false)) {
+            m_state = !gzipHeader                                     ? Result::Ended
+                      : inflateReset2(&m_z, MAX_WBITS + 16) == Z_OK ? Result::Working
+                                                                      : Result::Damaged;
+            return;
         }
         const bool zlibHeader = (b0 & 0x0f) == Z_DEFLATED && (b0 >> 4) <= 7 && ((b0 << 8) | b1) % 31 == 0;
         // 32 on top of the window size: either a gzip or a zlib header.
-        const int bits = (!m_deflate || gzipHeader || zlibHeader) ? MAX_WBITS + 32 : -MAX_WBITS;
-        m_started = inflateInit2(&m_z, bits) == Z_OK;
-        if (!m_started)
+        m_started = true;
+        if (inflateInit2(&m_z, (!m_deflate || gzipHeader || zlibHeader) ? MAX_WBITS + 32 : -MAX_WBITS) != Z_OK)
             m_state = Result::Damaged;
-        return m_started;
     }
 
     z_stream m_z{};
@@ -322,15 +263,8 @@ namespace {
 constexpr qint64 SliceBytes = 1024 * 1024;   // unpacked before the window gets its turn again
 constexpr int MaxRedirects = 10;
 
-bool isHttps(const QUrl &url)
-{
-    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-}
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
+bool isHttps(const QUrl &url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+bool isRedirect(int code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
 
 // Every value of one field of the latest answer, as libcurl read the head.
 QList<QByteArray> fieldValues(CURL *easy, const char *name)
@@ -366,8 +300,7 @@ HttpFetcher::HttpFetcher(QObject *parent)
     , m_curlTimer(new QTimer(this))
     , m_pumpTimer(new QTimer(this))
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(ready);
+    curl_global_init(CURL_GLOBAL_DEFAULT);   // counted: only the first call does anything
     m_multi = curl_multi_init();
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, +[](CURL *, curl_socket_t fd, int what, void *self, void *) {
         static_cast<HttpFetcher *>(self)->watch(fd, what);
@@ -420,13 +353,7 @@ void HttpFetcher::drive(qintptr fd, int mask)
     m_inCurl = true;
     curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &left);
     m_inCurl = false;
-    settle();
-}
-
-// Once libcurl has returned: ends what is decided.
-void HttpFetcher::settle()
-{
-    int left = 0;
+    // Once libcurl has returned: ends what is decided.
     while (CURLMsg *msg = curl_multi_info_read(m_multi, &left))
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_easy && !m_decided)
             transferEnded(msg->data.result);
@@ -440,13 +367,11 @@ void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int who
     m_maxBytes = maxBytes;
     m_redirects = 0;
     const int timeout = qMax(1, timeoutMs);
-    m_timer->setInterval(timeout);
-    m_wholeMs = wholeMs > 0 ? wholeMs : int(qMin<qint64>(qint64(timeout) * HttpFetch::WholeFetchTimeouts, INT_MAX));
-    m_clock.start();
+    m_deadline.setRemainingTime(wholeMs > 0 ? wholeMs : qint64(timeout) * HttpFetch::WholeFetchTimeouts);
     m_running = true;
-    m_timer->start();
-    Q_EMIT stateChanged(0);
-    Q_EMIT stateChanged(1);
+    m_timer->start(timeout);
+    for (const int state : {0, 1})
+        Q_EMIT stateChanged(state);
     startHop(url);
 }
 
@@ -459,10 +384,9 @@ void HttpFetcher::startHop(const QUrl &url)
     m_rawBytes = 0;
     m_unpacker.reset();
     // The limit is on the whole fetch, however many hops it takes.
-    const qint64 left = m_wholeMs - m_clock.elapsed();
+    const qint64 left = m_deadline.remainingTime();
     if (left <= 0)
         return stop(Status::TooSlow);
-
     CURL *e = m_easy = curl_easy_init();
     curl_easy_setopt(e, CURLOPT_URL, url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded().constData());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -529,8 +453,7 @@ void HttpFetcher::headEnded()
     m_result.httpStatus = int(code);
     if (code >= 300)
         return;   // told once libcurl is through: a 401 may get its sign-in, a redirect its address
-    // Only chunked, once: a coding we cannot undo (gzip under the chunks,
-    // chunks in chunks) would pass for the page. And one length, if any.
+    // Only chunked, once: gzip under the chunks, or chunks in chunks, would pass for the page. One length.
     const QList<QByteArray> transfer = fieldValues(m_easy, "Transfer-Encoding");
     const QList<QByteArray> lengths = fieldValues(m_easy, "Content-Length");
     if ((!transfer.isEmpty() && HttpFetch::codingNames(transfer.join(',')) != QList<QByteArray>{"chunked"}) ||
@@ -541,9 +464,7 @@ void HttpFetcher::headEnded()
     m_result.packed = m_unpacker || !known;
     if (!known)
         return decide(Status::BadPacking);
-    char *type = nullptr;
-    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_TYPE, &type);
-    m_result.contentType = type;
+    m_result.contentType = fieldValues(m_easy, "Content-Type").value(0);
 }
 
 size_t HttpFetcher::onBody(char *data, size_t size, size_t count, void *self)
@@ -593,8 +514,7 @@ void HttpFetcher::pump()
         if (m_unpacker->hasInput())
             return m_pumpTimer->start();
     }
-    // A packed stream that stopped before its end is damaged; no bytes at
-    // all (a 204, an empty page) is an empty page, packed or not.
+    // A packed stream cut before its end is damaged; no bytes at all is an empty page, packed or not.
     if (m_transferDone)
         return stop(m_unpacker && m_rawBytes > 0 && !m_unpacker->ended() ? Status::BadPacking : Status::Ok);
     if (!std::exchange(m_paused, false))
@@ -602,24 +522,19 @@ void HttpFetcher::pump()
     m_inCurl = true;
     curl_easy_pause(m_easy, CURLPAUSE_CONT);
     m_inCurl = false;
-    settle();
+    drive(CURL_SOCKET_TIMEOUT, 0);
 }
 
-// How libcurl ended the transfer, as the user is told it.
 void HttpFetcher::transferEnded(int result)
 {
     const int status = m_result.httpStatus;
-    if (result == CURLE_OK && isRedirect(status))
-        return redirect();
-    if (result == CURLE_OK && status >= 300)
-        return refuse(status);
     if (result == CURLE_OK) {
         m_transferDone = true;
-        return pump();
+        return isRedirect(status) ? redirect() : status >= 300 ? refuse(status) : pump();
     }
-    for (const auto &[code, status, text] : Errors)
+    for (const auto &[code, why, text] : Errors)
         if (code == result)
-            return decide(status, QString::fromUtf8(text));
+            return decide(why, QString::fromUtf8(text));
     long connectCode = 0, osError = 0, headBytes = 0;
     curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osError);
@@ -630,11 +545,12 @@ void HttpFetcher::transferEnded(int result)
     if (status == 0 && osError == 0 && (result == CURLE_OUT_OF_MEMORY || headBytes > 100 * 1024))
         return decide(Status::TransferError, QStringLiteral("servern skickade ett för långt svarshuvud"));
     // Chunks that do not add up, or a line that broke.
+    const bool chunked = !fieldValues(m_easy, "Transfer-Encoding").isEmpty();
     if (result == CURLE_RECV_ERROR && m_receiving)
-        return decide(osError == 0 && !fieldValues(m_easy, "Transfer-Encoding").isEmpty() ? Status::BadTransfer : Status::Cut);
+        return decide(osError == 0 && chunked ? Status::BadTransfer : Status::Cut);
     decide(Status::TransferError, result == CURLE_RECV_ERROR
                                       ? QStringLiteral("förbindelsen med servern bröts")
-                                      : QStringLiteral("överföringen misslyckades (felkod %1 i libcurl)").arg(result));
+                                      : QStringLiteral("överföringen misslyckades (libcurl-fel %1)").arg(result));
 }
 
 // Sent on: libcurl has read where to; what is followed, and with what, is ours.
@@ -644,8 +560,7 @@ void HttpFetcher::redirect()
     curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location);
     if (!location)
         return decide(Status::HttpError);
-    // Bytes outside printable ASCII (Latin-1 from old servers, blanks) are
-    // percent-encoded as they stand, not read as UTF-8.
+    // Bytes outside printable ASCII (Latin-1 from old servers) are encoded as they stand, not as UTF-8.
     QByteArray sent;
     for (const char c : QByteArrayView(location))
         sent += c > ' ' && c < 0x7f ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
@@ -667,15 +582,15 @@ void HttpFetcher::redirect()
     decide(Status::Ok);
 }
 
-// An answer that is no page: an error of the server, or a proxy that refuses
-// or wants a sign-in (a 407 comes only from a proxy).
+// An answer that is no page: the server's error, or a proxy that refuses or wants a sign-in (407).
 void HttpFetcher::refuse(long code, bool byProxy)
 {
     if (!byProxy && code != 407)
         return decide(Status::HttpError);
-    decide(Status::TransferError, QString::fromUtf8(code == 407 ? "proxyservern kräver inloggning med namn och lösenord (felkod %1)"
-                                                                : "proxyservern vägrade att förmedla förbindelsen (felkod %1)")
-                                      .arg(code));
+    decide(Status::TransferError,
+           QString::fromUtf8(code == 407 ? "proxyservern kräver inloggning med namn och lösenord (felkod %1)"
+                                         : "proxyservern vägrade att förmedla förbindelsen (felkod %1)")
+               .arg(code));
 }
 
 // The first word on how the hop ends holds.

@@ -1,6 +1,6 @@
 #pragma once
 #include <QByteArray>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QList>
@@ -15,17 +15,14 @@
 class QSocketNotifier;
 class QTimer;
 
-// Fetching one page over HTTP or HTTPS: the address as the user typed it, a
-// time-out without data, a limit on the whole fetch, a size cap and cancel.
-// Nothing here blocks: the result comes with finished() while the window goes
-// on answering.
+// Fetching one page over HTTP or HTTPS, and the rules that are ours: the address as typed, the
+// time-outs, the size cap, where redirects and a name and password go, how the page is read.
 namespace HttpFetch {
 
 // The largest page fetched, counted unpacked; a longer one is cut off and reported.
 constexpr qint64 MaxBytes = qint64(16) * 1024 * 1024;
 
-// A server that keeps sending a byte now and then never falls silent for
-// the time-out, so the whole fetch gets this many time-outs at most.
+// A server that sends a byte now and then is never silent for the time-out: the whole fetch gets this many.
 constexpr int WholeFetchTimeouts = 12;
 
 // What is wrong with a typed address, if anything.
@@ -34,16 +31,13 @@ struct CheckedAddress {
     QUrl url;   // with AddressProblem::None
     AddressProblem problem = AddressProblem::None;
 };
-// A typed address as a web address: "http://" is added when no scheme is
-// given. Only http and https with a server name and a port from 1 to 65535.
+// A typed address as a web address, "http://" added when no scheme is given: only http and https
+// with a server name and a port from 1 to 65535.
 CheckedAddress checkAddress(const QString &typed);
 
-// The page's text. A byte-order mark decides first, then the character set
-// the server names in its Content-Type; without either the page is read as a
-// document is (UTF-8 when its bytes are, else Windows-1252). A named
-// character set that is unknown, or that the bytes do not follow, is an
-// error: the text would come out wrong. A body that is not text (a type that
-// is not, or NUL characters) is no page at all.
+// The page's text. A byte-order mark decides first, then the character set of the Content-Type;
+// without either the page is read as a document is. A named character set unknown, or not followed
+// by the bytes, is an error: the text would come out wrong. A body that is not text is no page.
 struct Decoded {
     bool ok = false;
     bool notText = false;
@@ -88,31 +82,26 @@ struct Result {
 };
 
 class Unpacker;
-
 // The transfer states as the window shows them (0 none ... 12 completed).
 QString stateText(int state);
 
-// The address as it is kept in the own list: without the password of a
-// "name:password@" in it, which the user types again when fetching.
+// The address as the own list keeps it: without the password, which the user types again.
 QString withoutPassword(const QString &typed);
 
 } // namespace HttpFetch
 
-typedef void CURL;
-typedef void CURLM;
+typedef void CURL, CURLM;   // libcurl's handles
 
-// One fetch at a time through libcurl, driven from this thread's event loop:
-// nothing blocks, and stopping a fetch closes its connection at once. libcurl
-// speaks HTTP; the rules of what is followed, sent and taken are ours.
+// One fetch at a time through libcurl, driven from this thread's event loop: nothing blocks,
+// and stopping a fetch closes its connection at once.
 class HttpFetcher : public QObject {
     Q_OBJECT
 public:
     explicit HttpFetcher(QObject *parent = nullptr);
     ~HttpFetcher() override;
 
-    // Starts fetching; a fetch still running is cancelled first. The
-    // time-out counts from the last sign of life from the server; the whole
-    // fetch may take wholeMs, or WholeFetchTimeouts time-outs when 0.
+    // Starts fetching; a fetch still running is cancelled first. The time-out counts from the last
+    // sign of life from the server; the whole fetch may take wholeMs, or WholeFetchTimeouts time-outs.
     void start(const QUrl &url, int timeoutMs, qint64 maxBytes = HttpFetch::MaxBytes, int wholeMs = 0);
     void cancel() { stop(HttpFetch::Status::Cancelled); }
     bool isRunning() const { return m_running; }
@@ -133,7 +122,6 @@ private:
     static size_t onBody(char *data, size_t size, size_t count, void *self);
     void watch(qintptr fd, int what);
     void drive(qintptr fd, int mask);
-    void settle();
     void startHop(const QUrl &url);
     void headEnded();
     void transferEnded(int code);
@@ -150,8 +138,7 @@ private:
     QTimer *m_timer = nullptr;       // silence
     QTimer *m_curlTimer = nullptr;   // when libcurl wants to look again
     QTimer *m_pumpTimer = nullptr;   // the next slice of unpacking, after the window has had its turn
-    QElapsedTimer m_clock;           // the whole fetch
-    int m_wholeMs = 0;
+    QDeadlineTimer m_deadline;       // of the whole fetch
     qint64 m_maxBytes = HttpFetch::MaxBytes;
     int m_redirects = 0;
     QList<QSslCertificate> m_extraTrust;

@@ -132,12 +132,15 @@ static bool looksLikeDamagedUtf8(QByteArrayView b)
     return c.telling > 0 && c.telling >= c.invalid;
 }
 
-static std::optional<Encoding> encodingNamed(const std::string &name)
+std::optional<Encoding> encodingNamed(std::string_view name)
 {
-    if (name == "utf-8" || name == "utf8")
+    if (name == "utf-8" || name == "utf8" || name == "unicode-1-1-utf-8")
         return Encoding::Utf8;
-    static const char *const latin[] = {"windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1",
-                                        "iso_8859-1", "latin1", "l1", "us-ascii", "ascii"};
+    // Pages that name Latin-1 or ASCII are written in Windows-1252 in
+    // practice, and every byte has a character in it.
+    static const char *const latin[] = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1", "iso8859-1",
+                                        "iso_8859-1",   "latin1",     "latin-1",  "l1",         "us-ascii",
+                                        "ascii",        "iso-ir-100", "cp819",    "ibm819"};
     for (const char *l : latin)
         if (name == l)
             return Encoding::Windows1252;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 
 // Text encodings. The program's own data files are Windows-1252; a document
 // is UTF-8 when its bytes are valid UTF-8 with at least one multi-byte
@@ -32,6 +33,8 @@ Decoded decodeDocument(const QByteArray &bytes);
 // The character set a page's head declares in a meta tag ("charset=" in
 // either form, any case, quotes optional), when it is one of ours.
 std::optional<Encoding> declaredEncoding(QByteArrayView bytes);
+// Ours of the character set names pages use (lower case), when it is one.
+std::optional<Encoding> encodingNamed(std::string_view name);
 // Encodes for saving; false in *ok when the encoding cannot hold the text.
 QByteArray encodeDocument(const QString &text, Encoding encoding, bool bom, bool *ok = nullptr);
 

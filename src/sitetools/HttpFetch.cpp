@@ -2,74 +2,33 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTimer>
 
-#include <algorithm>
 #include <climits>
+#include <curl/curl.h>
+#include <tuple>
+#include <utility>
 #include <zlib.h>
 
 namespace HttpFetch {
 
 namespace {
 
-// The port of an authority ("user:pw@host:port", "[::1]:port"), as typed;
-// nothing when none is given.
-std::optional<QString> typedPort(const QString &afterScheme)
+// The authority of a typed address ("user:pw@host:port", "[::1]:port"), up to the path. Without
+// letters, digits, "+", "-" or "." before "://" ("www.x.se", "localhost:8080/a") there is no scheme.
+QStringView authorityOf(const QString &text, bool *hasScheme = nullptr)
 {
-    const qsizetype end = afterScheme.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
-    QString authority = end < 0 ? afterScheme : afterScheme.left(end);
-    authority = authority.mid(authority.lastIndexOf(u'@') + 1);
-    const qsizetype colon = authority.lastIndexOf(u':');
-    if (colon < 0 || authority.lastIndexOf(u']') > colon)
-        return std::nullopt;
-    return authority.mid(colon + 1);
-}
-
-} // namespace
-
-CheckedAddress checkAddress(const QString &typed)
-{
-    CheckedAddress c;
-    QString text = typed.trimmed();
-    if (text.isEmpty()) {
-        c.problem = AddressProblem::Empty;
-        return c;
-    }
-    // A scheme is letters, digits, "+", "-" or "." before "://"; anything
-    // else ("www.x.se", "localhost:8080/a") is a server name without one.
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
-    if (!scheme.match(text).hasMatch())
-        text.prepend(QStringLiteral("http://"));
-    const qsizetype sep = text.indexOf(QStringLiteral("://"));
-    const QString s = text.left(sep).toLower();
-    if (s != QLatin1String("http") && s != QLatin1String("https")) {
-        c.problem = AddressProblem::NotWeb;
-        return c;
-    }
-    if (const std::optional<QString> port = typedPort(text.mid(sep + 3))) {
-        bool ok = false;
-        const int n = port->toInt(&ok);
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-        if (!digits.match(*port).hasMatch() || !ok || n < 1 || n > 65535) {
-            c.problem = AddressProblem::BadPort;
-            return c;
-        }
-    }
-    const QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid())
-        c.problem = AddressProblem::Malformed;
-    else if (url.host().isEmpty())
-        c.problem = AddressProblem::NoServer;
-    else
-        c.url = url;
-    return c;
+    static const QRegularExpression end(QStringLiteral("[/?#]"));
+    const QRegularExpressionMatch m = scheme.match(text);
+    if (hasScheme)
+        *hasScheme = m.hasMatch();
+    const qsizetype from = m.hasMatch() ? m.capturedEnd() : 0;
+    const qsizetype to = text.indexOf(end, from);
+    return QStringView(text).sliced(from, (to < 0 ? text.size() : to) - from);
 }
-
-namespace {
 
 // The codings a field lists, lower case, without empty ones.
 QList<QByteArray> codingNames(const QByteArray &field)
@@ -81,166 +40,136 @@ QList<QByteArray> codingNames(const QByteArray &field)
     return names;
 }
 
+// The character set a Content-Type names ("charset=", any case, quotes optional), lower case.
 QString charsetOf(const QByteArray &contentType)
 {
-    const QList<QByteArray> params = contentType.split(';');
-    for (qsizetype i = 1; i < params.size(); ++i) {
-        const QByteArray p = params.at(i).trimmed();
-        const qsizetype eq = p.indexOf('=');
-        if (eq < 0 || p.left(eq).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = p.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.startsWith('"') || value.startsWith('\'')) && value.endsWith(value.at(0)))
-            value = value.mid(1, value.size() - 2);
-        return QString::fromLatin1(value.trimmed()).toLower();
-    }
-    return QString();
+    static const QRegularExpression charset(QStringLiteral(";\\s*charset\\s*=\\s*[\"']?([^\"';\\s]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return charset.match(QString::fromLatin1(contentType)).captured(1).toLower();
 }
 
-bool isUtf8Name(const QString &name)
-{
-    return name == QLatin1String("utf-8") || name == QLatin1String("utf8") ||
-           name == QLatin1String("unicode-1-1-utf-8");
-}
-
-// Web pages that name Latin-1 or ASCII are written in Windows-1252 in
-// practice, and every byte has a character in it.
-bool isWindows1252Name(const QString &name)
-{
-    static const QStringList names{
-        QStringLiteral("windows-1252"), QStringLiteral("cp1252"),     QStringLiteral("x-cp1252"),
-        QStringLiteral("iso-8859-1"),   QStringLiteral("iso8859-1"),  QStringLiteral("iso_8859-1"),
-        QStringLiteral("latin1"),       QStringLiteral("latin-1"),    QStringLiteral("l1"),
-        QStringLiteral("us-ascii"),     QStringLiteral("ascii"),      QStringLiteral("iso-ir-100"),
-        QStringLiteral("cp819"),        QStringLiteral("ibm819"),
-    };
-    return names.contains(name);
-}
-
-// Text for the editor: any text/ type, and the XML and script types web
-// pages are also sent as. No type at all leaves it to the bytes.
+// Text for the editor: text/, and the XML and script types pages come as. No type leaves it to the bytes.
 bool isTextType(const QByteArray &contentType)
 {
-    const QByteArray type = contentType.split(';').value(0).trimmed().toLower();
-    if (type.isEmpty() || type.startsWith("text/") || type.endsWith("+xml"))
-        return true;
     static const QList<QByteArray> others{"application/xml", "application/xhtml+xml", "application/javascript",
                                           "application/x-javascript", "application/json", "application/ecmascript"};
-    return others.contains(type);
+    const QByteArray type = contentType.split(';').value(0).trimmed().toLower();
+    return type.isEmpty() || type.startsWith("text/") || type.endsWith("+xml") || others.contains(type);
 }
 
 } // namespace
+
+CheckedAddress checkAddress(const QString &typed)
+{
+    QString text = typed.trimmed();
+    if (text.isEmpty())
+        return {QUrl(), AddressProblem::Empty};
+    bool hasScheme = false;
+    authorityOf(text, &hasScheme);
+    if (!hasScheme)
+        text.prepend(QStringLiteral("http://"));
+    const QString s = text.left(text.indexOf(QStringLiteral("://"))).toLower();
+    if (s != QLatin1String("http") && s != QLatin1String("https"))
+        return {QUrl(), AddressProblem::NotWeb};
+    // The port as typed, if any: QUrl would take some that are none.
+    QStringView host = authorityOf(text);
+    host = host.sliced(host.lastIndexOf(u'@') + 1);
+    const qsizetype colon = host.lastIndexOf(u':');
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    const QString port = host.sliced(colon + 1).toString();
+    if (colon >= 0 && host.lastIndexOf(u']') < colon &&
+        (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535))
+        return {QUrl(), AddressProblem::BadPort};
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid())
+        return {QUrl(), AddressProblem::Malformed};
+    if (url.host().isEmpty())
+        return {QUrl(), AddressProblem::NoServer};
+    return {url, AddressProblem::None};
+}
+
+QString withoutPassword(const QString &typed)
+{
+    const QStringView authority = authorityOf(typed);
+    const qsizetype at = authority.lastIndexOf(u'@');
+    const qsizetype colon = authority.first(qMax<qsizetype>(at, 0)).indexOf(u':');
+    if (colon < 0)
+        return typed;
+    return QString(typed).remove(authority.data() - typed.constData() + colon, at - colon);
+}
 
 Decoded decodeBody(const QByteArray &body, const QByteArray &contentType)
 {
     Decoded d;
     d.charset = charsetOf(contentType);
-    if (!isTextType(contentType)) {
-        d.notText = true;
+    d.notText = !isTextType(contentType);
+    if (d.notText)
         return d;
-    }
     // A byte-order mark says more plainly than any header how the bytes are meant.
     QStringDecoder dec;
-    QByteArrayView bytes = body;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        dec = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        bytes = bytes.sliced(3);
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        dec = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        bytes = bytes.sliced(2);
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        dec = QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        bytes = bytes.sliced(2);
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(body)) {
+        dec = QStringDecoder(*marked, QStringDecoder::Flag::Stateless);
     } else if (d.charset.isEmpty()) {
         const TextCodec::Decoded doc = TextCodec::decodeDocument(body);
         d.text = doc.text;
         d.encoding = doc.encoding;
-    } else if (isWindows1252Name(d.charset)) {
+    } else if (const auto named = TextCodec::encodingNamed(d.charset.toStdString());
+               named == TextCodec::Encoding::Windows1252) {
         d.text = TextCodec::decodeCp1252(body);
         d.encoding = TextCodec::Encoding::Windows1252;
     } else {
-        dec = isUtf8Name(d.charset) ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
-                                    : QStringDecoder(d.charset.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+        dec = named ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+                    : QStringDecoder(d.charset.toLatin1().constData(), QStringDecoder::Flag::Stateless);
         if (!dec.isValid())
             return d;
     }
     if (dec.isValid()) {
-        QString text = dec.decode(bytes);
-        // Qt's UTF-16 and UTF-32 decoders turn a last unit cut short, or a
-        // lone surrogate, into a replacement character without an error.
+        QString text = dec.decode(body);
+        // Qt's UTF-16 and UTF-32 decoders take a unit cut short, or a lone surrogate, without an error.
         const QByteArray name = QByteArray(dec.name()).toUpper();
         const qsizetype unit = name.startsWith("UTF-32") ? 4 : name.startsWith("UTF-16") ? 2 : 1;
-        if (dec.hasError() || bytes.size() % unit != 0 || !text.isValidUtf16())
+        if (dec.hasError() || body.size() % unit != 0 || !text.isValidUtf16())
             return d;
         d.text = std::move(text);
         // Whatever else it came in, it is kept as UTF-8, which holds every character.
         d.encoding = TextCodec::Encoding::Utf8;
     }
     // NUL characters: binary data, which no editor window takes.
-    if (d.text.contains(QChar(0))) {
-        d.notText = true;
+    d.notText = d.text.contains(QChar(0));
+    d.ok = !d.notText;
+    if (d.notText)
         d.text.clear();
-        return d;
-    }
-    d.ok = true;
     return d;
 }
 
 QString stateText(int state)
 {
     static const char *const texts[] = {
-        "Väntar på uppkoppling...",
-        "Söker efter IP-adress...",
-        "Ip-adress hittad...",
-        "Kopplar upp mot host...",
-        "Uppkoppling godkänd...",
-        "Begär överföring...",
-        "Väntar på svar...",
-        "Mottager data...",
-        "Överföring klar...",
-        "Kopplar ner...",
-        "Uppkoppling avslutad...",
-        "Fel uppstod, kontrollera nätverkskontakt...",
-        "Begäran ok, all data överfört...",
+        "Väntar på uppkoppling...", "Söker efter IP-adress...", "Ip-adress hittad...", "Kopplar upp mot host...",
+        "Uppkoppling godkänd...",   "Begär överföring...",      "Väntar på svar...",   "Mottager data...",
+        "Överföring klar...",       "Kopplar ner...",           "Uppkoppling avslutad...",
+        "Fel uppstod, kontrollera nätverkskontakt...",          "Begäran ok, all data överfört...",
     };
-    if (state < 0 || state > 12)
-        return QString();
-    return QString::fromUtf8(texts[state]);
+    return state >= 0 && state <= 12 ? QString::fromUtf8(texts[state]) : QString();
 }
 
-// A compressed page unpacked a piece at a time, so what it grows to is
-// counted as it grows and nothing beyond the cap is ever made.
+// A packed page unpacked a piece at a time, counted as it grows: nothing beyond the cap is made.
 class Unpacker {
 public:
     enum class Result { Working, Ended, Damaged };
-
-    // Nothing for a page sent as it is, and nothing with *known false for
-    // a packing we did not ask for.
+    // Nothing for a page sent as it is, nor (*known false) for any but one layer of gzip or deflate.
     static std::unique_ptr<Unpacker> forEncoding(const QByteArray &contentEncoding, bool *known)
     {
-        *known = true;
         QList<QByteArray> codings = codingNames(contentEncoding);
         codings.removeAll("identity");
-        if (codings.isEmpty())
-            return nullptr;
-        // Only what we ask for: one layer of gzip or deflate.
-        if (codings.size() != 1 || (codings.first() != "gzip" && codings.first() != "x-gzip" &&
-                                    codings.first() != "deflate")) {
-            *known = false;
-            return nullptr;
-        }
-        return std::make_unique<Unpacker>(codings.first() == "deflate");
+        const QByteArray coding = codings.value(0);
+        *known = codings.size() < 2 &&
+                 (coding.isEmpty() || coding == "gzip" || coding == "x-gzip" || coding == "deflate");
+        return *known && !coding.isEmpty() ? std::make_unique<Unpacker>(coding == "deflate") : nullptr;
     }
 
     explicit Unpacker(bool deflate) : m_deflate(deflate) {}
-    ~Unpacker()
-    {
-        if (m_started)
-            inflateEnd(&m_z);
-    }
-    Unpacker(const Unpacker &) = delete;
-    Unpacker &operator=(const Unpacker &) = delete;
-
+    ~Unpacker() { inflateEnd(&m_z); }   // a stream never started has nothing to end
     void feed(QByteArrayView packed)
     {
         if (m_state != Result::Working)
@@ -250,29 +179,21 @@ public:
         m_used = 0;
         m_in.append(packed);
     }
-    // Work it can do now: input not yet unpacked, or output still held back
-    // from the last piece. Before a stream or between gzip members it needs
-    // the two bytes of a header to go on, however the bytes were sent.
+    // Input not yet unpacked, or output held back from the last piece. Before a stream or between
+    // gzip members it needs the two bytes of a header, however the bytes were sent.
     bool hasInput() const
     {
-        if (m_state != Result::Working)
-            return false;
         const qsizetype left = m_in.size() - m_used;
-        return (!m_started || m_between) ? left >= 2 : (left > 0 || m_held);
+        return m_state == Result::Working && ((!m_started || m_between) ? left >= 2 : (left > 0 || m_held));
     }
-    // The stream ended where it should: at the end of a member, whatever
-    // follows it.
+    // The stream ended where it should: at the end of a member, whatever follows it.
     bool ended() const { return m_state == Result::Ended || (m_state == Result::Working && m_between); }
-
-    // Unpacks into out until the input is used up or at most budget bytes
-    // were added; *used tells how much input went in.
-    Result unpack(QByteArray &out, qint64 budget, qint64 *used)
+    // Unpacks into out until the input is used up or budget bytes were added.
+    Result unpack(QByteArray &out, qint64 budget)
     {
-        *used = 0;
         while (m_state == Result::Working && budget > 0 && hasInput()) {
             if (!m_started || m_between) {
-                if (!begin())
-                    break;
+                begin();
                 continue;
             }
             const qint64 piece = qMin<qint64>(budget, 256 * 1024);
@@ -287,10 +208,8 @@ public:
             const qint64 made = piece - m_z.avail_out;
             out.resize(at + made);
             m_used += in;
-            *used += in;
             budget -= made;
-            // A full output piece may leave more output inside the
-            // unpacker, even with every input byte taken.
+            // A full output piece may leave more inside, even with every input byte taken.
             m_held = m_z.avail_out == 0;
             if (rc == Z_STREAM_END) {
                 // A gzip page may come in several members, one after another.
@@ -306,31 +225,23 @@ public:
     }
 
 private:
-    // Starts a stream, or the next gzip member. The first bytes tell a zlib
-    // or gzip header from raw deflate data, which many servers send for
-    // "deflate"; after a member only another gzip header goes on, and
-    // anything else is not part of the page.
-    bool begin()
+    // Starts a stream, or the next gzip member. The first bytes tell a zlib or gzip header from the raw
+    // deflate data many servers send; after a member, anything but a gzip header is not the page's.
+    void begin()
     {
         const uchar b0 = uchar(m_in.at(m_used)), b1 = uchar(m_in.at(m_used + 1));
         const bool gzipHeader = b0 == 0x1f && b1 == 0x8b;
-        if (m_between) {
-            m_between = false;
-            if (!gzipHeader) {
-                m_state = Result::Ended;
-                return false;
-            }
-            if (inflateReset2(&m_z, MAX_WBITS + 16) != Z_OK)
-                m_state = Result::Damaged;
-            return m_state == Result::Working;
+        if (std::exchange(m_between, false)) {
+            m_state = !gzipHeader                                     ? Result::Ended
+                      : inflateReset2(&m_z, MAX_WBITS + 16) == Z_OK ? Result::Working
+                                                                      : Result::Damaged;
+            return;
         }
         const bool zlibHeader = (b0 & 0x0f) == Z_DEFLATED && (b0 >> 4) <= 7 && ((b0 << 8) | b1) % 31 == 0;
         // 32 on top of the window size: either a gzip or a zlib header.
-        const int bits = (!m_deflate || gzipHeader || zlibHeader) ? MAX_WBITS + 32 : -MAX_WBITS;
-        m_started = inflateInit2(&m_z, bits) == Z_OK;
-        if (!m_started)
+        m_started = true;
+        if (inflateInit2(&m_z, (!m_deflate || gzipHeader || zlibHeader) ? MAX_WBITS + 32 : -MAX_WBITS) != Z_OK)
             m_state = Result::Damaged;
-        return m_started;
     }
 
     z_stream m_z{};
@@ -349,701 +260,385 @@ using HttpFetch::Status;
 
 namespace {
 
-// How much the fetch does before the window gets its turn again: bytes read
-// from the network plus bytes taken apart plus bytes unpacked.
-constexpr qint64 SliceBytes = 1024 * 1024;
-// How much is read at a time, and how far the socket reads ahead of us.
-constexpr qint64 ReadPiece = 64 * 1024;
-constexpr qint64 ReadAhead = 256 * 1024;
-// A head longer than this is not an answer anyone sends.
-constexpr qsizetype MaxHeadBytes = 64 * 1024;
-constexpr qsizetype MaxChunkLine = 1024;
+constexpr qint64 SliceBytes = 1024 * 1024;   // unpacked before the window gets its turn again
 constexpr int MaxRedirects = 10;
 
-bool isHttps(const QUrl &url)
+bool isHttps(const QUrl &url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+bool isRedirect(int code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
+
+// Every value of one field of the latest answer, as libcurl read the head.
+QList<QByteArray> fieldValues(CURL *easy, const char *name)
 {
-    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QList<QByteArray> values;
+    curl_header *h = nullptr;
+    for (size_t i = 0; curl_easy_header(easy, name, i, CURLH_HEADER, -1, &h) == CURLHE_OK; ++i)
+        values << QByteArray(h->value).trimmed();
+    return values;
 }
 
-// A decimal length: digits only, nothing it cannot hold.
-std::optional<qint64> parseLength(QByteArrayView text)
-{
-    text = text.trimmed();
-    if (text.isEmpty() || text.size() > 18)
-        return std::nullopt;
-    qint64 n = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
-// A chunk size: hexadecimal digits, at most what a qint64 holds.
-std::optional<qint64> parseChunkSize(QByteArrayView text)
-{
-    const qsizetype semicolon = text.indexOf(';');
-    if (semicolon >= 0)
-        text = text.first(semicolon);
-    text = text.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    quint64 n = 0;
-    for (const char c : text) {
-        const int digit = c >= '0' && c <= '9' ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0 || n > (quint64(LLONG_MAX) >> 4))
-            return std::nullopt;
-        n = (n << 4) | quint64(digit);
-    }
-    if (n > quint64(LLONG_MAX))
-        return std::nullopt;
-    return qint64(n);
-}
+// What libcurl's errors mean to the user; the others depend on how far the answer came.
+constexpr std::tuple<CURLcode, Status, const char *> Errors[] = {
+    {CURLE_COULDNT_RESOLVE_HOST, Status::NetworkError, "namnet på servern kunde inte hittas"},
+    {CURLE_COULDNT_RESOLVE_PROXY, Status::NetworkError, "proxyserverns namn kunde inte hittas"},
+    {CURLE_COULDNT_CONNECT, Status::NetworkError, "ingen förbindelse kunde upprättas med datorn"},
+    {CURLE_OPERATION_TIMEDOUT, Status::TooSlow, ""},
+    {CURLE_FILESIZE_EXCEEDED, Status::TooLarge, ""},
+    {CURLE_PARTIAL_FILE, Status::Cut, ""},
+    {CURLE_GOT_NOTHING, Status::TransferError, "servern stängde förbindelsen utan att svara"},
+    {CURLE_UNSUPPORTED_PROTOCOL, Status::TransferError, "servern svarade inte som en web-server"},
+    {CURLE_WEIRD_SERVER_REPLY, Status::TransferError, "servern svarade inte som en web-server"},
+    {CURLE_SEND_ERROR, Status::TransferError, "förbindelsen med servern bröts"},
+    {CURLE_PEER_FAILED_VERIFICATION, Status::SslError, ""},
+    {CURLE_SSL_CONNECT_ERROR, Status::SslError, "ingen säker förbindelse (TLS) kunde upprättas med servern"},
+};
 
 } // namespace
 
 HttpFetcher::HttpFetcher(QObject *parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
-    , m_deadline(new QTimer(this))
+    , m_curlTimer(new QTimer(this))
     , m_pumpTimer(new QTimer(this))
 {
-    m_timer->setSingleShot(true);
+    curl_global_init(CURL_GLOBAL_DEFAULT);   // counted: only the first call does anything
+    m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, +[](CURL *, curl_socket_t fd, int what, void *self, void *) {
+        static_cast<HttpFetcher *>(self)->watch(fd, what);
+        return 0;
+    });
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, +[](CURLM *, long ms, void *self) {
+        QTimer *t = static_cast<HttpFetcher *>(self)->m_curlTimer;
+        ms < 0 ? t->stop() : t->start(int(qMin<long>(ms, INT_MAX)));
+        return 0;
+    });
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    for (QTimer *t : {m_timer, m_curlTimer, m_pumpTimer})
+        t->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] { stop(Status::Timeout); });
-    m_deadline->setSingleShot(true);
-    connect(m_deadline, &QTimer::timeout, this, [this] { stop(Status::TooSlow); });
-    m_pumpTimer->setSingleShot(true);
-    m_pumpTimer->setInterval(0);
+    connect(m_curlTimer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
     connect(m_pumpTimer, &QTimer::timeout, this, &HttpFetcher::pump);
 }
 
 HttpFetcher::~HttpFetcher()
 {
-    closeSocket();
+    dropTransfer();
+    curl_multi_cleanup(m_multi);
 }
 
-void HttpFetcher::closeSocket()
+// libcurl says which of its sockets to watch, and for what.
+void HttpFetcher::watch(qintptr fd, int what)
 {
-    if (QTcpSocket *s = m_socket) {
-        m_socket = nullptr;
-        s->disconnect(this);
-        // At once, whatever the server is still sending.
-        s->abort();
-        s->deleteLater();
+    std::array<QSocketNotifier *, 2> &pair = m_notifiers[fd];
+    for (const int type : {0, 1}) {
+        if (!pair[type]) {
+            pair[type] = new QSocketNotifier(fd, type == 0 ? QSocketNotifier::Read : QSocketNotifier::Write, this);
+            connect(pair[type], &QSocketNotifier::activated, this,
+                    [this, fd, type] { drive(fd, type == 0 ? CURL_CSELECT_IN : CURL_CSELECT_OUT); });
+        }
+        pair[type]->setEnabled(what == CURL_POLL_INOUT || what == (type == 0 ? CURL_POLL_IN : CURL_POLL_OUT));
+        // Perhaps the very notifier that called: it goes once it has returned.
+        if (what == CURL_POLL_REMOVE)
+            pair[type]->deleteLater();
     }
+    if (what == CURL_POLL_REMOVE)
+        m_notifiers.remove(fd);
 }
 
-void HttpFetcher::resetResponse()
+void HttpFetcher::drive(qintptr fd, int mask)
 {
-    m_in.clear();
-    m_inPos = 0;
-    m_phase = Phase::Head;
-    m_status = 0;
-    m_reason.clear();
-    m_contentType.clear();
-    m_packed = false;
-    m_framing = Framing::UntilClose;
-    m_chunk = Chunk::Size;
-    m_left = 0;
-    m_trailerBytes = 0;
-    m_body.clear();
-    m_rawBytes = 0;
-    m_unpacker.reset();
-    m_peerClosed = false;
-    m_broken = false;
-    m_receiving = false;
+    if (mask)
+        m_timer->start();   // a sign of life
+    int left = 0;
+    m_inCurl = true;
+    curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &left);
+    m_inCurl = false;
+    // Once libcurl has returned: ends what is decided.
+    while (CURLMsg *msg = curl_multi_info_read(m_multi, &left))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_easy && !m_decided)
+            transferEnded(msg->data.result);
+    if (m_decided)
+        stop(m_result.status, m_result.errorString);
 }
 
 void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int wholeMs)
 {
-    closeSocket();
-    m_timer->stop();
-    m_deadline->stop();
-    m_pumpTimer->stop();
-    resetResponse();
-    m_running = true;
+    dropTransfer();
     m_maxBytes = maxBytes;
     m_redirects = 0;
-    m_authTried = false;
-
     const int timeout = qMax(1, timeoutMs);
-    m_timer->setInterval(timeout);
-    m_timer->start();
-    m_deadline->setInterval(wholeMs > 0 ? wholeMs
-                                        : int(qMin<qint64>(qint64(timeout) * HttpFetch::WholeFetchTimeouts, INT_MAX)));
-    m_deadline->start();
-    Q_EMIT stateChanged(0);
-    Q_EMIT stateChanged(1);
-    connectTo(url);
+    m_deadline.setRemainingTime(wholeMs > 0 ? wholeMs : qint64(timeout) * HttpFetch::WholeFetchTimeouts);
+    m_running = true;
+    m_timer->start(timeout);
+    for (const int state : {0, 1})
+        Q_EMIT stateChanged(state);
+    startHop(url);
 }
 
-void HttpFetcher::connectTo(const QUrl &url)
+void HttpFetcher::startHop(const QUrl &url)
 {
-    closeSocket();
-    resetResponse();
-    m_url = url;
-    const bool secure = isHttps(url);
-    QTcpSocket *s = nullptr;
-    if (secure) {
-        auto *ssl = new QSslSocket(this);
-        if (!m_extraTrust.isEmpty()) {
-            QSslConfiguration config = ssl->sslConfiguration();
-            config.addCaCertificates(m_extraTrust);
-            ssl->setSslConfiguration(config);
-        }
-        connect(ssl, &QSslSocket::encrypted, this, &HttpFetcher::sendRequest);
-        s = ssl;
+    m_result = HttpFetch::Result();
+    m_result.finalUrl = url;
+    m_decided = m_receiving = m_paused = m_transferDone = false;
+    m_body.clear();
+    m_rawBytes = 0;
+    m_unpacker.reset();
+    // The limit is on the whole fetch, however many hops it takes.
+    const qint64 left = m_deadline.remainingTime();
+    if (left <= 0)
+        return stop(Status::TooSlow);
+    CURL *e = m_easy = curl_easy_init();
+    curl_easy_setopt(e, CURLOPT_URL, url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded().constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Orbelune");
+    // Packed pages are unpacked here, a piece at a time, against the cap.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_maxBytes));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left));
+    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!url.userName().isEmpty()) {
+        // Offered as Basic, once, when the server asks for it.
+        curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_ONLY);
+        curl_easy_setopt(e, CURLOPT_USERNAME, url.userName(QUrl::FullyDecoded).toUtf8().constData());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, url.password(QUrl::FullyDecoded).toUtf8().constData());
+    }
+    QByteArray pem;
+    for (const QSslCertificate &c : std::as_const(m_extraTrust))
+        pem += c.toPem();
+    curl_blob blob{pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
+    if (!pem.isEmpty())
+        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpFetcher::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetcher::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    // Connected, and the request about to go.
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, +[](void *self, char *, char *, int, int) {
+        auto *f = static_cast<HttpFetcher *>(self);
+        for (int state = 2; state <= 6; ++state)
+            Q_EMIT f->stateChanged(state);
+        return f->m_decided ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+    });
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
+    curl_multi_add_handle(m_multi, e);
+}
+
+size_t HttpFetcher::onHeader(char *data, size_t size, size_t count, void *self)
+{
+    auto *f = static_cast<HttpFetcher *>(self);
+    const QByteArrayView line(data, qsizetype(size * count));
+    f->m_timer->start();
+    if (!std::exchange(f->m_receiving, true))
+        Q_EMIT f->stateChanged(7);
+    // libcurl has read the status line; the words after the code are the server's own.
+    if (line.startsWith("HTTP/")) {
+        f->m_result.httpStatus = 0;
+        f->m_result.httpReason = QString::fromLatin1(line).section(u' ', 2).trimmed();
+    } else if (line.trimmed().isEmpty() && f->m_result.httpStatus == 0 && !f->m_decided) {
+        f->headEnded();
+    }
+    return f->m_decided ? 0 : size * count;
+}
+
+// A whole head is in: whether its body is taken is decided here.
+void HttpFetcher::headEnded()
+{
+    long code = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 200)
+        return;   // an interim answer: the real one follows
+    m_result.httpStatus = int(code);
+    if (code >= 300)
+        return;   // told once libcurl is through: a 401 may get its sign-in, a redirect its address
+    // Only chunked, once: gzip under the chunks, or chunks in chunks, would pass for the page. One length.
+    const QList<QByteArray> transfer = fieldValues(m_easy, "Transfer-Encoding");
+    const QList<QByteArray> lengths = fieldValues(m_easy, "Content-Length");
+    if ((!transfer.isEmpty() && HttpFetch::codingNames(transfer.join(',')) != QList<QByteArray>{"chunked"}) ||
+        lengths.count(lengths.value(0)) != lengths.size())
+        return decide(Status::BadTransfer);
+    bool known = true;
+    m_unpacker = HttpFetch::Unpacker::forEncoding(fieldValues(m_easy, "Content-Encoding").join(','), &known);
+    m_result.packed = m_unpacker || !known;
+    if (!known)
+        return decide(Status::BadPacking);
+    m_result.contentType = fieldValues(m_easy, "Content-Type").value(0);
+}
+
+size_t HttpFetcher::onBody(char *data, size_t size, size_t count, void *self)
+{
+    auto *f = static_cast<HttpFetcher *>(self);
+    const qsizetype n = qsizetype(size * count);
+    f->m_timer->start();
+    if (f->m_result.httpStatus >= 300 && !isRedirect(f->m_result.httpStatus))
+        f->refuse(f->m_result.httpStatus);
+    if (f->m_decided)
+        return 0;
+    if (isRedirect(f->m_result.httpStatus))
+        return size_t(n);   // nobody reads it
+    if (f->m_unpacker && f->m_unpacker->hasInput()) {
+        // The unpacker is behind: libcurl keeps these bytes until it has caught up.
+        f->m_paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    f->m_rawBytes += n;
+    if (f->m_unpacker) {
+        f->m_unpacker->feed(QByteArrayView(data, n));
+        f->m_pumpTimer->start();
     } else {
-        s = new QTcpSocket(this);
-        connect(s, &QTcpSocket::connected, this, &HttpFetcher::sendRequest);
+        f->m_body.append(data, qMin<qint64>(n, f->m_maxBytes + 1 - f->m_body.size()));
+        if (f->m_body.size() > f->m_maxBytes)
+            f->decide(Status::TooLarge);
     }
-    m_socket = s;
-    // The socket reads no further ahead than this, so what waits for us
-    // stays small however fast the server sends.
-    s->setReadBufferSize(ReadAhead);
-    connect(s, &QAbstractSocket::hostFound, this, [this] {
-        alive();
-        Q_EMIT stateChanged(2);
-        Q_EMIT stateChanged(3);
-    });
-    connect(s, &QIODevice::bytesWritten, this, &HttpFetcher::alive);
-    connect(s, &QIODevice::readyRead, this, [this] {
-        alive();
-        if (!m_receiving) {
-            m_receiving = true;
-            Q_EMIT stateChanged(7);
-        }
-        schedule();
-    });
-    connect(s, &QAbstractSocket::disconnected, this, [this] {
-        m_peerClosed = true;
-        schedule();
-    });
-    connect(s, &QAbstractSocket::errorOccurred, this, &HttpFetcher::onSocketError);
-    const quint16 port = quint16(url.port(secure ? 443 : 80));
-    if (secure)
-        static_cast<QSslSocket *>(s)->connectToHostEncrypted(url.host(), port);
-    else
-        s->connectToHost(url.host(), port);
+    curl_off_t total = -1;
+    curl_easy_getinfo(f->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    Q_EMIT f->progress(f->m_rawBytes, total);
+    return f->m_decided ? 0 : size_t(n);   // a slot may have cancelled
 }
 
-void HttpFetcher::sendRequest()
-{
-    if (!m_socket)
-        return;
-    alive();
-    Q_EMIT stateChanged(4);
-    Q_EMIT stateChanged(5);
-    QByteArray target = m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (!target.startsWith('/'))
-        target.prepend('/');
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " +
-                         m_url.authority(QUrl::RemoveUserInfo | QUrl::FullyEncoded).toLatin1() +
-                         "\r\nUser-Agent: Orbelune\r\nAccept: text/html, */*;q=0.5\r\n"
-                         // Packed pages are unpacked here, a piece at a time, against the cap.
-                         "Accept-Encoding: gzip, deflate\r\nConnection: close\r\n";
-    if (m_authTried) {
-        const QByteArray pair = m_url.userName(QUrl::FullyDecoded).toUtf8() + ':' +
-                                m_url.password(QUrl::FullyDecoded).toUtf8();
-        request += "Authorization: Basic " + pair.toBase64() + "\r\n";
-    }
-    request += "\r\n";
-    m_socket->write(request);
-    Q_EMIT stateChanged(6);
-}
-
-void HttpFetcher::onSocketError()
-{
-    QTcpSocket *s = m_socket;
-    if (!s)
-        return;
-    const QAbstractSocket::SocketError error = s->error();
-    // The server hung up, or the line broke: what came until then decides.
-    if (m_receiving || error == QAbstractSocket::RemoteHostClosedError) {
-        m_peerClosed = true;
-        m_broken = error != QAbstractSocket::RemoteHostClosedError;
-        schedule();
-        return;
-    }
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-    case QAbstractSocket::HostNotFoundError:
-    case QAbstractSocket::NetworkError:
-    case QAbstractSocket::SocketTimeoutError:
-    case QAbstractSocket::ProxyConnectionRefusedError:
-    case QAbstractSocket::ProxyNotFoundError:
-    case QAbstractSocket::ProxyConnectionTimeoutError:
-        // Nobody answered at that address.
-        stop(Status::NetworkError, s->errorString());
-        return;
-    case QAbstractSocket::SslHandshakeFailedError:
-    case QAbstractSocket::SslInternalError:
-    case QAbstractSocket::SslInvalidUserDataError:
-        stop(Status::SslError, s->errorString());
-        return;
-    default:
-        stop(Status::TransferError, s->errorString());
-        return;
-    }
-}
-
-void HttpFetcher::cancel()
-{
-    stop(Status::Cancelled);
-}
-
-void HttpFetcher::alive()
-{
-    if (m_running)
-        m_timer->start();
-}
-
-void HttpFetcher::schedule()
-{
-    if (m_running && !m_pumpTimer->isActive())
-        m_pumpTimer->start();
-}
-
-// Takes in what the server sent, one slice at a time: each slice reads,
-// takes apart and unpacks about SliceBytes and then lets the window answer
-// before the next. A step that can do nothing ends the slice, so a spent
-// budget never turns into a loop that does not let go.
+// Unpacks one slice, then lets the window have its turn before the next.
 void HttpFetcher::pump()
 {
     if (!m_running)
         return;
-    const QPointer<HttpFetcher> self(this);
-    qint64 work = 0;
-    bool any = false;
-    while (work < SliceBytes) {
-        bool progressed = false;
-        if (!step(work, progressed) || !self)
-            return;   // ended
-        if (!progressed)
-            break;
-        any = true;
-    }
-    if (any) {
-        alive();
-        const bool known = m_phase == Phase::Body && m_framing == Framing::Length;
-        Q_EMIT progress(m_rawBytes, known ? m_rawBytes + m_left : -1);
-        schedule();
-        return;
-    }
-    // Nothing more to do until the server sends more, or until it has hung up.
-    if (m_peerClosed || m_phase == Phase::Done)
-        endOfStream();
-}
-
-// One step of pump(). False when the fetch has ended.
-bool HttpFetcher::step(qint64 &work, bool &progressed)
-{
-    if (m_unpacker && m_unpacker->hasInput()) {
-        const qint64 before = work;
-        if (!unpackSome(SliceBytes - work, work))
-            return false;
-        progressed = work > before;
-        return true;
-    }
-    if (waiting() > 0 && m_phase != Phase::Done) {
-        const qsizetype before = m_inPos;
-        const bool go = m_phase == Phase::Head ? parseHead(progressed) : takeBody(progressed);
-        work += m_inPos - before;
-        if (!go)
-            return false;
-        if (progressed)
-            return true;
-    }
-    if (m_socket && m_phase != Phase::Done && m_socket->bytesAvailable() > 0) {
-        // Only what is not taken apart yet stays.
-        m_in.remove(0, m_inPos);
-        m_inPos = 0;
-        const QByteArray piece = m_socket->read(qMin<qint64>(ReadPiece, SliceBytes - work));
-        m_in.append(piece);
-        work += piece.size();
-        progressed = !piece.isEmpty();
-    }
-    return true;
-}
-
-bool HttpFetcher::unpackSome(qint64 budget, qint64 &work)
-{
-    // One byte beyond the cap is enough to know the page is too large.
-    const qint64 room = m_maxBytes + 1 - m_body.size();
-    if (room <= 0) {
-        stop(Status::TooLarge);
-        return false;
-    }
-    const qint64 before = m_body.size();
-    qint64 used = 0;
-    const auto state = m_unpacker->unpack(m_body, qMin(room, budget), &used);
-    work += used + (m_body.size() - before);
-    if (state == HttpFetch::Unpacker::Result::Damaged) {
-        stop(Status::BadPacking);
-        return false;
-    }
-    if (m_body.size() > m_maxBytes) {
-        stop(Status::TooLarge);
-        return false;
-    }
-    return true;
-}
-
-// The status line and the header lines, once they have all come.
-bool HttpFetcher::parseHead(bool &progressed)
-{
-    const QByteArrayView rest = QByteArrayView(m_in).sliced(m_inPos);
-    // The head ends at an empty line, whether lines end in CR LF or in LF
-    // alone. Searched only up to there: a run of short interim answers
-    // would otherwise have all that waits searched once for each of them.
-    qsizetype end = -1;
-    qsizetype after = -1;
-    for (qsizetype lf = rest.indexOf('\n'); lf >= 0 && end < 0; lf = rest.indexOf('\n', lf + 1)) {
-        const QByteArrayView next = rest.sliced(lf + 1);
-        if (next.startsWith('\n') || next.startsWith("\r\n")) {
-            end = lf;
-            after = lf + (next.startsWith('\n') ? 2 : 3);
-        }
-    }
-    if (end < 0) {
-        if (rest.size() > MaxHeadBytes) {
-            stop(Status::TransferError, QStringLiteral("servern skickade ett svarshuvud utan slut"));
-            return false;
-        }
-        if (!rest.startsWith(QByteArrayView("HTTP/").first(qMin<qsizetype>(rest.size(), 5)))) {
-            stop(Status::TransferError, QStringLiteral("servern svarade inte som en web-server"));
-            return false;
-        }
-        return true;   // more to come
-    }
-    if (end > MaxHeadBytes) {
-        stop(Status::TransferError, QStringLiteral("servern skickade ett svarshuvud utan slut"));
-        return false;
-    }
-    const QList<QByteArray> lines = rest.first(end).toByteArray().split('\n');
-    m_inPos += after;
-    progressed = true;
-
-    static const QRegularExpression statusLine(QStringLiteral("^HTTP/1\\.[0-9] ([1-9][0-9]{2})(?: (.*))?$"));
-    const QRegularExpressionMatch m = statusLine.match(QString::fromLatin1(lines.first().trimmed()));
-    if (!m.hasMatch()) {
-        stop(Status::TransferError, QStringLiteral("servern svarade inte som en web-server"));
-        return false;
-    }
-    const int code = m.captured(1).toInt();
-    QList<std::pair<QByteArray, QByteArray>> fields;
-    bool inField = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        // A line that starts with a blank continues the field above it (the
-        // old folding); taken as a field of its own, it could pass for a
-        // Content-Length the server never sent.
-        if (lines.at(i).startsWith(' ') || lines.at(i).startsWith('\t')) {
-            if (inField && !line.isEmpty())
-                fields.last().second += ' ' + line;
-            continue;
-        }
-        const qsizetype colon = line.indexOf(':');
-        inField = colon > 0;
-        if (inField)
-            fields.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
-    }
-    auto values = [&fields](const char *name) {
-        QList<QByteArray> out;
-        for (const auto &[key, value] : fields)
-            if (key == name)
-                out << value;
-        return out;
-    };
-    // An interim answer: the real one follows.
-    if (code >= 100 && code < 200)
-        return true;
-
-    m_status = code;
-    m_reason = m.captured(2).trimmed();
-    const QList<QByteArray> location = values("location");
-    if ((code == 301 || code == 302 || code == 303 || code == 307 || code == 308) && !location.isEmpty()) {
-        const QUrl next = m_url.resolved(QUrl::fromEncoded(location.first()));
-        const QString scheme = next.scheme().toLower();
-        // Never to another kind of address, and never from https down to http.
-        if (!next.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-            next.host().isEmpty() || (isHttps(m_url) && !isHttps(next))) {
-            m_url = next;
-            // One QUrl cannot read is told as the server wrote it.
-            m_refused = next.isValid() ? next.toString() : QString::fromUtf8(location.first());
-            stop(Status::BadRedirect);
-            return false;
-        }
-        if (++m_redirects > MaxRedirects) {
-            stop(Status::TooManyRedirects);
-            return false;
-        }
-        m_authTried = false;
-        Q_EMIT stateChanged(3);
-        alive();
-        connectTo(next);
-        return false;
-    }
-    if (code == 401 && !m_authTried && !m_url.userName().isEmpty()) {
-        bool basic = false;
-        for (const QByteArray &challenge : values("www-authenticate"))
-            basic = basic || challenge.toLower().startsWith("basic");
-        if (basic) {
-            // The name and password the user typed, offered once.
-            m_authTried = true;
-            connectTo(m_url);
-            return false;
-        }
-    }
-    if (code >= 300) {
-        stop(Status::HttpError);
-        return false;
-    }
-
-    bool known = true;
-    const QList<QByteArray> codings = values("content-encoding");
-    m_unpacker = HttpFetch::Unpacker::forEncoding(codings.join(','), &known);
-    m_packed = m_unpacker != nullptr;
-    if (!known) {
-        m_packed = true;
-        stop(Status::BadPacking);
-        return false;
-    }
-    m_contentType = values("content-type").value(0);
-
-    const QList<QByteArray> transfer = values("transfer-encoding");
-    const QList<QByteArray> lengths = values("content-length");
-    if (code == 204 || code == 205) {
-        m_framing = Framing::Length;
-        m_left = 0;
-    } else if (!transfer.isEmpty()) {
-        // Only chunked, once: we ask for no other coding, and one we cannot
-        // undo (gzip under the chunks, chunks in chunks) would pass for the page.
-        if (HttpFetch::codingNames(transfer.join(',')) != QList<QByteArray>{"chunked"}) {
-            stop(Status::BadTransfer);
-            return false;
-        }
-        m_framing = Framing::Chunked;
-        m_chunk = Chunk::Size;
-    } else if (!lengths.isEmpty()) {
-        // Every length the server gives must be one and the same.
-        std::optional<qint64> length;
-        for (const QByteArray &field : lengths)
-            for (const QByteArray &value : field.split(',')) {
-                const std::optional<qint64> n = parseLength(value);
-                if (!n || (length && *length != *n)) {
-                    stop(Status::BadTransfer);
-                    return false;
-                }
-                length = n;
-            }
-        m_framing = Framing::Length;
-        m_left = *length;
-        // A size announced beyond the cap is not waited for.
-        if (m_left > m_maxBytes) {
-            stop(Status::TooLarge);
-            return false;
-        }
-    } else {
-        m_framing = Framing::UntilClose;
-    }
-    m_phase = Phase::Body;
-    if (m_framing == Framing::Length && m_left == 0)
-        m_phase = Phase::Done;
-    return true;
-}
-
-// A line of the chunked framing, when it has all come; *tooLong when it
-// is longer than any such line is.
-bool HttpFetcher::chunkLine(QByteArray *line, bool *tooLong)
-{
-    const QByteArrayView rest = QByteArrayView(m_in).sliced(m_inPos);
-    const qsizetype lf = rest.indexOf('\n');
-    *tooLong = (lf < 0 ? rest.size() : lf) > MaxChunkLine;
-    if (lf < 0 || *tooLong)
-        return false;
-    *line = rest.first(lf).trimmed().toByteArray();
-    m_inPos += lf + 1;
-    return true;
-}
-
-// Takes the body's bytes out of their framing.
-bool HttpFetcher::takeBody(bool &progressed)
-{
-    const qsizetype start = m_inPos;
-    auto data = [this](qint64 most) {
-        const qint64 n = std::min({qint64(waiting()), most, ReadPiece});
-        const QByteArrayView bytes = QByteArrayView(m_in).sliced(m_inPos, n);
-        m_inPos += n;
-        return bytes;
-    };
-    // Up to the bytes still due, of the body or of the chunk.
-    auto due = [&] {
-        const QByteArrayView bytes = data(m_left);
-        m_left -= bytes.size();
-        return bytes.isEmpty() || bodyBytes(bytes);
-    };
-    switch (m_framing) {
-    case Framing::UntilClose:
-        if (!bodyBytes(data(ReadPiece)))
-            return false;
-        break;
-    case Framing::Length:
-        if (!due())
-            return false;
-        if (m_left == 0)
-            m_phase = Phase::Done;
-        break;
-    case Framing::Chunked: {
-        QByteArray line;
-        bool tooLong = false;
-        switch (m_chunk) {
-        case Chunk::Size:
-            if (chunkLine(&line, &tooLong)) {
-                const std::optional<qint64> size = parseChunkSize(line);
-                if (!size) {
-                    stop(Status::BadTransfer);
-                    return false;
-                }
-                m_left = *size;
-                m_chunk = *size == 0 ? Chunk::Trailer : Chunk::Data;
-            }
-            break;
-        case Chunk::Data:
-            if (!due())
-                return false;
-            if (m_left == 0)
-                m_chunk = Chunk::DataEnd;
-            break;
-        case Chunk::DataEnd:
-            // Nothing but the line break may follow a chunk's data.
-            if (chunkLine(&line, &tooLong)) {
-                if (!line.isEmpty()) {
-                    stop(Status::BadTransfer);
-                    return false;
-                }
-                m_chunk = Chunk::Size;
-            } else if (waiting() >= 2) {
-                tooLong = true;
-            }
-            break;
-        case Chunk::Trailer:
-            if (chunkLine(&line, &tooLong)) {
-                m_trailerBytes += line.size() + 1;
-                if (line.isEmpty())
-                    m_phase = Phase::Done;
-                tooLong = m_trailerBytes > MaxHeadBytes;
-            }
-            break;
-        }
-        if (tooLong) {
-            stop(Status::BadTransfer);
-            return false;
-        }
-        break;
-    }
-    }
-    progressed = m_inPos > start || m_phase == Phase::Done;
-    if (m_phase == Phase::Done) {
-        // The whole body is here: the connection is of no more use.
-        closeSocket();
-        m_peerClosed = true;
-    }
-    return true;
-}
-
-bool HttpFetcher::bodyBytes(QByteArrayView bytes)
-{
-    m_rawBytes += bytes.size();
     if (m_unpacker) {
-        m_unpacker->feed(bytes);
-        return true;
+        // One byte beyond the cap is enough to know the page is too large.
+        const auto state = m_unpacker->unpack(m_body, qMin(m_maxBytes + 1 - m_body.size(), SliceBytes));
+        m_timer->start();
+        if (state == HttpFetch::Unpacker::Result::Damaged)
+            return stop(Status::BadPacking);
+        if (m_body.size() > m_maxBytes)
+            return stop(Status::TooLarge);
+        if (m_unpacker->hasInput())
+            return m_pumpTimer->start();
     }
-    m_body.append(bytes.first(qMin<qint64>(bytes.size(), m_maxBytes + 1 - m_body.size())));
-    if (m_body.size() > m_maxBytes) {
-        stop(Status::TooLarge);
-        return false;
-    }
-    return true;
+    // A packed stream cut before its end is damaged; no bytes at all is an empty page, packed or not.
+    if (m_transferDone)
+        return stop(m_unpacker && m_rawBytes > 0 && !m_unpacker->ended() ? Status::BadPacking : Status::Ok);
+    if (!std::exchange(m_paused, false))
+        return;
+    m_inCurl = true;
+    curl_easy_pause(m_easy, CURLPAUSE_CONT);
+    m_inCurl = false;
+    drive(CURL_SOCKET_TIMEOUT, 0);
 }
 
-// The server has hung up (or the body is whole) and everything it sent is
-// taken in: whether the page came whole decides.
-bool HttpFetcher::endOfStream()
+void HttpFetcher::transferEnded(int result)
 {
-    // Bytes after a whole body (a 204 that sends one anyway) are nobody's.
-    if (m_phase != Phase::Done && m_socket && m_socket->bytesAvailable() > 0) {
-        schedule();
-        return true;
+    const int status = m_result.httpStatus;
+    if (result == CURLE_OK) {
+        m_transferDone = true;
+        return isRedirect(status) ? redirect() : status >= 300 ? refuse(status) : pump();
     }
-    if (m_phase == Phase::Head) {
-        stop(Status::TransferError,
-             m_in.isEmpty() ? QStringLiteral("servern stängde förbindelsen utan att svara")
-                            : QStringLiteral("servern svarade inte som en web-server"));
-        return false;
+    for (const auto &[code, why, text] : Errors)
+        if (code == result)
+            return decide(why, QString::fromUtf8(text));
+    long connectCode = 0, osError = 0, headBytes = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osError);
+    curl_easy_getinfo(m_easy, CURLINFO_HEADER_SIZE, &headBytes);
+    if (connectCode >= 300)
+        return refuse(connectCode, true);
+    // libcurl takes a head line up to 100 KB and a head up to 300 KB.
+    if (status == 0 && osError == 0 && (result == CURLE_OUT_OF_MEMORY || headBytes > 100 * 1024))
+        return decide(Status::TransferError, QStringLiteral("servern skickade ett för långt svarshuvud"));
+    // Chunks that do not add up, or a line that broke.
+    const bool chunked = !fieldValues(m_easy, "Transfer-Encoding").isEmpty();
+    if (result == CURLE_RECV_ERROR && m_receiving)
+        return decide(osError == 0 && chunked ? Status::BadTransfer : Status::Cut);
+    decide(Status::TransferError, result == CURLE_RECV_ERROR
+                                      ? QStringLiteral("förbindelsen med servern bröts")
+                                      : QStringLiteral("överföringen misslyckades (libcurl-fel %1)").arg(result));
+}
+
+// Sent on: libcurl has read where to; what is followed, and with what, is ours.
+void HttpFetcher::redirect()
+{
+    char *location = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location)
+        return decide(Status::HttpError);
+    // Bytes outside printable ASCII (Latin-1 from old servers) are encoded as they stand, not as UTF-8.
+    QByteArray sent;
+    for (const char c : QByteArrayView(location))
+        sent += c > ' ' && c < 0x7f ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
+    // Only to a web page, and never from https down to http.
+    QUrl next = HttpFetch::checkAddress(QString::fromLatin1(sent)).url;
+    if (!next.isValid() || (isHttps(m_result.finalUrl) && !isHttps(next))) {
+        m_result.refusedAddress = next.isValid() ? next.toString() : QString::fromLatin1(location);
+        return decide(Status::BadRedirect);
     }
-    if (m_phase == Phase::Body && (m_framing != Framing::UntilClose || m_broken)) {
-        // Less came than the length or the chunks said, or the line broke.
-        stop(Status::Cut);
-        return false;
+    if (++m_redirects > MaxRedirects)
+        return decide(Status::TooManyRedirects);
+    // The name and password go only to where they were typed for.
+    const QUrl &from = m_result.finalUrl;
+    const int port = isHttps(next) ? 443 : 80;
+    const bool same = isHttps(next) == isHttps(from) && next.port(port) == from.port(port) &&
+                      next.host().compare(from.host(), Qt::CaseInsensitive) == 0;
+    next.setUserInfo(same ? from.userInfo() : QString());
+    m_next = next;
+    decide(Status::Ok);
+}
+
+// An answer that is no page: the server's error, or a proxy that refuses or wants a sign-in (407).
+void HttpFetcher::refuse(long code, bool byProxy)
+{
+    if (!byProxy && code != 407)
+        return decide(Status::HttpError);
+    decide(Status::TransferError,
+           QString::fromUtf8(code == 407 ? "proxyservern kräver inloggning med namn och lösenord (felkod %1)"
+                                         : "proxyservern vägrade att förmedla förbindelsen (felkod %1)")
+               .arg(code));
+}
+
+// The first word on how the hop ends holds.
+void HttpFetcher::decide(Status why, const QString &error)
+{
+    if (!std::exchange(m_decided, true)) {
+        m_result.status = why;
+        m_result.errorString = error;
     }
-    m_phase = Phase::Done;
-    complete();
-    return false;
+}
+
+void HttpFetcher::dropTransfer()
+{
+    // An unfinished transfer's connection is closed at once.
+    if (CURL *e = std::exchange(m_easy, nullptr)) {
+        curl_multi_remove_handle(m_multi, e);
+        curl_easy_cleanup(e);
+    }
 }
 
 void HttpFetcher::stop(Status why, const QString &error)
 {
     if (!m_running)
         return;
-    m_running = false;
-    closeSocket();
-    m_timer->stop();
-    m_deadline->stop();
+    decide(why, error);
+    if (m_inCurl)
+        return;   // libcurl has to let go of the transfer first; drive() comes back here
+    dropTransfer();
     m_pumpTimer->stop();
-
-    HttpFetch::Result res;
-    res.status = why;
-    res.finalUrl = m_url;
-    res.httpStatus = m_status;
-    res.httpReason = m_reason;
-    res.errorString = error;
+    if (m_result.status == Status::Ok && m_next.isValid())
+        return startHop(std::exchange(m_next, QUrl()));
+    m_running = false;
+    m_timer->stop();
+    HttpFetch::Result res = std::exchange(m_result, HttpFetch::Result());
     res.received = m_body.size();
-    res.packed = m_packed;
-    res.contentType = m_contentType;
-    if (why == Status::BadRedirect)
-        res.refusedAddress = m_refused;
-    if (why == Status::Ok) {
-        if (m_unpacker && m_rawBytes > 0 && !m_unpacker->ended()) {
-            // The packed stream stopped before its end. No bytes at all
-            // (a 204, an empty page) is an empty page, packed or not.
-            res.status = Status::BadPacking;
-        } else {
-            const HttpFetch::Decoded d = HttpFetch::decodeBody(m_body, m_contentType);
-            res.charset = d.charset;
-            res.status = d.ok ? Status::Ok : d.notText ? Status::NotText : Status::BadEncoding;
-            res.text = d.text;
-            res.encoding = d.encoding;
-        }
+    if (res.status == Status::Ok) {
+        const HttpFetch::Decoded d = HttpFetch::decodeBody(m_body, res.contentType);
+        res.status = d.ok ? Status::Ok : d.notText ? Status::NotText : Status::BadEncoding;
+        res.text = d.text;
+        res.encoding = d.encoding;
+        res.charset = d.charset;
     }
     m_body.clear();
-    m_in.clear();
     m_unpacker.reset();
     const QPointer<HttpFetcher> self(this);
     Q_EMIT stateChanged(res.status == Status::Ok ? 8 : 11);
-    if (!self)
-        return;
-    if (res.status == Status::Ok)
+    if (self && res.status == Status::Ok)
         Q_EMIT stateChanged(12);
     if (self)
         Q_EMIT finished(res);
-}
-
-void HttpFetcher::complete()
-{
-    stop(Status::Ok);
 }

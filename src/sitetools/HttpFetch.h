@@ -1,28 +1,28 @@
 #pragma once
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QObject>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <memory>
 
 #include "platform/TextCodec.h"
 
-class QTcpSocket;
+class QSocketNotifier;
 class QTimer;
 
-// Fetching one page over HTTP or HTTPS: the address as the user typed it, a
-// time-out without data, a limit on the whole fetch, a size cap and cancel.
-// Nothing here blocks: the result comes with finished() while the window goes
-// on answering.
+// Fetching one page over HTTP or HTTPS, and the rules that are ours: the address as typed, the
+// time-outs, the size cap, where redirects and a name and password go, how the page is read.
 namespace HttpFetch {
 
 // The largest page fetched, counted unpacked; a longer one is cut off and reported.
 constexpr qint64 MaxBytes = qint64(16) * 1024 * 1024;
 
-// A server that keeps sending a byte now and then never falls silent for
-// the time-out, so the whole fetch gets this many time-outs at most.
+// A server that sends a byte now and then is never silent for the time-out: the whole fetch gets this many.
 constexpr int WholeFetchTimeouts = 12;
 
 // What is wrong with a typed address, if anything.
@@ -31,16 +31,13 @@ struct CheckedAddress {
     QUrl url;   // with AddressProblem::None
     AddressProblem problem = AddressProblem::None;
 };
-// A typed address as a web address: "http://" is added when no scheme is
-// given. Only http and https with a server name and a port from 1 to 65535.
+// A typed address as a web address, "http://" added when no scheme is given: only http and https
+// with a server name and a port from 1 to 65535.
 CheckedAddress checkAddress(const QString &typed);
 
-// The page's text. A byte-order mark decides first, then the character set
-// the server names in its Content-Type; without either the page is read as a
-// document is (UTF-8 when its bytes are, else Windows-1252). A named
-// character set that is unknown, or that the bytes do not follow, is an
-// error: the text would come out wrong. A body that is not text (a type that
-// is not, or NUL characters) is no page at all.
+// The page's text. A byte-order mark decides first, then the character set of the Content-Type;
+// without either the page is read as a document is. A named character set unknown, or not followed
+// by the bytes, is an error: the text would come out wrong. A body that is not text is no page.
 struct Decoded {
     bool ok = false;
     bool notText = false;
@@ -85,26 +82,28 @@ struct Result {
 };
 
 class Unpacker;
-
 // The transfer states as the window shows them (0 none ... 12 completed).
 QString stateText(int state);
 
+// The address as the own list keeps it: without the password, which the user types again.
+QString withoutPassword(const QString &typed);
+
 } // namespace HttpFetch
 
-// Speaks HTTP/1.1 itself over a socket of its own for each fetch, in this
-// thread, so that stopping a fetch closes its connection at once and no
-// server, however it behaves, can hold up the next fetch.
+typedef void CURL, CURLM;   // libcurl's handles
+
+// One fetch at a time through libcurl, driven from this thread's event loop: nothing blocks,
+// and stopping a fetch closes its connection at once.
 class HttpFetcher : public QObject {
     Q_OBJECT
 public:
     explicit HttpFetcher(QObject *parent = nullptr);
     ~HttpFetcher() override;
 
-    // Starts fetching; a fetch still running is cancelled first. The
-    // time-out counts from the last sign of life from the server; the whole
-    // fetch may take wholeMs, or WholeFetchTimeouts time-outs when 0.
+    // Starts fetching; a fetch still running is cancelled first. The time-out counts from the last
+    // sign of life from the server; the whole fetch may take wholeMs, or WholeFetchTimeouts time-outs.
     void start(const QUrl &url, int timeoutMs, qint64 maxBytes = HttpFetch::MaxBytes, int wholeMs = 0);
-    void cancel();
+    void cancel() { stop(HttpFetch::Status::Cancelled); }
     bool isRunning() const { return m_running; }
     // Bytes of the page taken in so far (unpacked).
     qint64 pageBytes() const { return m_body.size(); }
@@ -119,58 +118,39 @@ Q_SIGNALS:
     void finished(const HttpFetch::Result &result);
 
 private:
-    enum class Phase { Head, Body, Done };
-    enum class Framing { Length, Chunked, UntilClose };
-    enum class Chunk { Size, Data, DataEnd, Trailer };
-
-    void connectTo(const QUrl &url);
-    void sendRequest();
-    void onSocketError();
-    void schedule();
+    static size_t onHeader(char *data, size_t size, size_t count, void *self);
+    static size_t onBody(char *data, size_t size, size_t count, void *self);
+    void watch(qintptr fd, int what);
+    void drive(qintptr fd, int mask);
+    void startHop(const QUrl &url);
+    void headEnded();
+    void transferEnded(int code);
+    void redirect();
+    void refuse(long code, bool byProxy = false);
     void pump();
-    bool step(qint64 &work, bool &progressed);
-    bool parseHead(bool &progressed);
-    bool takeBody(bool &progressed);
-    bool chunkLine(QByteArray *line, bool *tooLong);
-    bool bodyBytes(QByteArrayView bytes);
-    bool unpackSome(qint64 budget, qint64 &work);
-    bool endOfStream();
+    void decide(HttpFetch::Status why, const QString &error = QString());
     void stop(HttpFetch::Status why, const QString &error = QString());
-    void complete();
-    void alive();
-    void closeSocket();
-    void resetResponse();
-    qsizetype waiting() const { return m_in.size() - m_inPos; }
+    void dropTransfer();
 
-    QTcpSocket *m_socket = nullptr;
-    QTimer *m_timer = nullptr;      // silence
-    QTimer *m_deadline = nullptr;   // the whole fetch
-    QTimer *m_pumpTimer = nullptr;  // the next slice of work, after the window has had its turn
+    CURLM *m_multi = nullptr;
+    CURL *m_easy = nullptr;
+    QHash<qintptr, std::array<QSocketNotifier *, 2>> m_notifiers;   // reading, writing
+    QTimer *m_timer = nullptr;       // silence
+    QTimer *m_curlTimer = nullptr;   // when libcurl wants to look again
+    QTimer *m_pumpTimer = nullptr;   // the next slice of unpacking, after the window has had its turn
+    QDeadlineTimer m_deadline;       // of the whole fetch
+    qint64 m_maxBytes = HttpFetch::MaxBytes;
+    int m_redirects = 0;
     QList<QSslCertificate> m_extraTrust;
     bool m_running = false;
-    QUrl m_url;
-    int m_redirects = 0;
-    bool m_authTried = false;
-    QString m_refused;              // where a refused redirect pointed
-    bool m_peerClosed = false;      // the server hung up, or the body is whole
-    bool m_broken = false;          // the line broke, rather than being closed
+    bool m_inCurl = false;           // in a call into libcurl, which must not be called again from there
+    bool m_decided = false;          // how this hop ends is known, but libcurl has yet to let go
     bool m_receiving = false;
-
-    // The answer as it comes: bytes not yet taken apart, then its head.
-    QByteArray m_in;
-    qsizetype m_inPos = 0;
-    Phase m_phase = Phase::Head;
-    int m_status = 0;
-    QString m_reason;
-    QByteArray m_contentType;
-    bool m_packed = false;
-    Framing m_framing = Framing::UntilClose;
-    Chunk m_chunk = Chunk::Size;
-    qint64 m_left = 0;              // of the body, or of the chunk
-    qint64 m_trailerBytes = 0;
-
+    bool m_paused = false;           // the unpacker has not caught up
+    bool m_transferDone = false;     // everything came; the unpacker may still be at work
+    HttpFetch::Result m_result;      // of this hop, as far as it is known
+    QUrl m_next;                     // where a redirect goes on to
     QByteArray m_body;
-    qint64 m_rawBytes = 0;          // of the body as sent, packed or not
+    qint64 m_rawBytes = 0;           // of the body as sent, packed or not
     std::unique_ptr<HttpFetch::Unpacker> m_unpacker;
-    qint64 m_maxBytes = HttpFetch::MaxBytes;
 };

@@ -317,17 +317,26 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     Progress->setValue(0);
     QString title;
     QString text;
+    // What libcurl could not do, told in our words.
+    const QString failed = QStringLiteral("Hämtningen misslyckades: ") + result.errorString +
+                           QStringLiteral(". Dokumentet hämtades inte...");
     switch (result.status) {
     case Status::Cancelled:
         Logg->setText(QStringLiteral("Hämtningen avbröts..."));
         Q_EMIT fetchEnded();
         return;
-    case Status::HttpError:
+    case Status::HttpError: {
         title = QStringLiteral("Dokumentet kunde inte hämtas");
+        // The server's own words, which may be long or read as ours: a short piece, said to be its.
+        QString reason = result.httpReason.simplified();
+        if (reason.size() > 60)
+            reason = reason.left(60).trimmed() + QStringLiteral("…");
         text = QStringLiteral("Servern svarade med felkod ") + QString::number(result.httpStatus) +
-               (result.httpReason.isEmpty() ? QString() : QStringLiteral(" (") + result.httpReason + QStringLiteral(")")) +
-               QStringLiteral(", dokumentet kunde inte hämtas. Kontrollera sökvägen och försök igen...");
+               (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QStringLiteral(")")) +
+               QStringLiteral(", dokumentet kunde inte hämtas. Kontrollera sökvägen och försök igen...") +
+               (reason.isEmpty() ? QString() : QStringLiteral("\n\nTexten inom parentes kommer från servern."));
         break;
+    }
     case Status::TooLarge:
         title = QStringLiteral("Dokumentet är för stort");
         text = (result.packed ? QStringLiteral("Dokumentet är packat och blir större än ")
@@ -356,8 +365,10 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         break;
     case Status::SslError:
         title = QStringLiteral("Säker förbindelse saknas");
-        text = QStringLiteral("Serverns certifikat kunde inte godkännas, så ingen säker förbindelse kunde upprättas. "
-                              "Dokumentet hämtades inte...");
+        text = result.errorString.isEmpty()
+                   ? QStringLiteral("Serverns certifikat kunde inte godkännas, så ingen säker förbindelse kunde upprättas. "
+                                    "Dokumentet hämtades inte...")
+                   : failed;
         break;
     case Status::TooManyRedirects:
         title = QStringLiteral("Dokumentet kunde inte hämtas");
@@ -372,8 +383,7 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         break;
     case Status::TransferError:
         title = QStringLiteral("Dokumentet kunde inte hämtas");
-        text = QStringLiteral("Hämtningen misslyckades: ") + result.errorString +
-               QStringLiteral(". Dokumentet hämtades inte...");
+        text = failed;
         break;
     case Status::TooSlow:
         title = QStringLiteral("Hämtningen tog för lång tid");
@@ -398,7 +408,8 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     case Status::Timeout:
     case Status::NetworkError:
         title = QStringLiteral("Avbrottstid på ") + m_timeoutText + QStringLiteral(" sekunder uppnådd");
-        text = QStringLiteral("Inget svar från angiven dator, uppkopplingen avbryts...");
+        text = QStringLiteral("Inget svar från angiven dator, uppkopplingen avbryts...") +
+               (result.errorString.isEmpty() ? QString() : QStringLiteral("\n\nOrsak: ") + result.errorString + u'.');
         break;
     }
     msgBox(title, text, MsgIcon::Exclamation);
@@ -420,7 +431,8 @@ void TcpBox::showPage(const QString &text)
 
 void TcpBox::SSCommand2_Click()
 {
-    const QString address = txtHost->currentText();
+    // A password is not kept in the clear: the user types it again when fetching.
+    const QString address = HttpFetch::withoutPassword(txtHost->currentText());
     if (address.isEmpty()) {
         msgBox(QStringLiteral("Felaktiga värden angivna"), QStringLiteral("Adress till server saknas, försök igen..."),
                MsgIcon::Exclamation);

@@ -109,10 +109,13 @@ bool resetPeakMemory()
 
 // A small web server on this machine, answering each path in its own way:
 // pages, a redirect, errors, silence, a body that never ends, a cut-off body.
+// It is also the proxy of the environment for "sida.example": it answers
+// the plain pages asked for in full itself and refuses every tunnel.
 class LocalServer : public QObject {
 public:
-    // secure: TLS on the test certificate; redirectTo: where "/to-http" sends.
-    explicit LocalServer(bool secure = false, const QString &redirectTo = QString())
+    // secure: TLS on the test certificate; redirectTo: where "/to-http" and "/away" send.
+    explicit LocalServer(bool secure = false, const QString &redirectTo = QString(),
+                         const QHostAddress &address = QHostAddress::LocalHost)
         : m_secure(secure)
         , m_redirectTo(redirectTo)
     {
@@ -130,8 +133,9 @@ public:
             while (QTcpSocket *s = m_server->nextPendingConnection())
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { onRequest(s); });
         });
-        m_server->listen(QHostAddress::LocalHost);
+        m_server->listen(address);
     }
+    bool listening() const { return m_server->isListening(); }
 
     quint16 port() const { return m_server->serverPort(); }
     QString url(const QString &path) const
@@ -140,6 +144,14 @@ public:
     }
     int requests = 0;
     int floods = 0;   // flooding connections still open
+    QList<QByteArray> heads;   // of every request, as they came
+
+    // Whether any request came with the name "anna" and the password "pw".
+    bool signedIn() const
+    {
+        const QByteArray line = "\r\nAuthorization: Basic " + QByteArray("anna:pw").toBase64() + "\r\n";
+        return std::any_of(heads.cbegin(), heads.cend(), [&](const QByteArray &h) { return h.contains(line); });
+    }
 
     static QByteArray latinPage() { return QByteArray("<html><body>Hej \xE5\xE4\xF6 \x80</body></html>"); }
     static QByteArray utf8Page() { return u"<html><body>Hej åäö €</body></html>"_s.toUtf8(); }
@@ -200,8 +212,18 @@ private:
         if (!m_buffers[s].contains("\r\n\r\n"))
             return;
         ++requests;
-        const QByteArray path = m_buffers[s].split(' ').value(1);
-        m_buffers.remove(s);
+        const QByteArray head = m_buffers.take(s);
+        heads << head;
+        QByteArray path = head.split(' ').value(1);
+        if (head.startsWith("CONNECT ")) {
+            if (path.startsWith("login."))
+                respond(s, "407 Authentication required", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n", "");
+            else
+                respond(s, "403 Proxy denied connection", "", "");
+            return;
+        }
+        if (path.startsWith("http://sida.example/"))
+            path = path.mid(int(qstrlen("http://sida.example")));
         if (path == "/page") {
             respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\n", utf8Page());
         } else if (path == "/lf-lines") {
@@ -349,8 +371,38 @@ private:
             page += QByteArray(15 * 1024 * 1024, 'a');
             page += "</body></html>";
             respond(s, "200 OK", "Content-Type: text/html\r\n", page);
-        } else if (path == "/to-http") {
+        } else if (path == "/to-http" || path == "/away") {
             respond(s, "302 Found", "Location: " + m_redirectTo.toUtf8() + "\r\n", "");
+        } else if (path == "/echo") {
+            respond(s, "200 OK", "Content-Type: text/plain\r\n", head);
+        } else if (path == "/auth" || path == "/auth-then-away") {
+            // For anna with the password "pw", Basic, once asked.
+            if (!signedIn())
+                respond(s, "401 Unauthorized", "WWW-Authenticate: Basic realm=\"Orbelune\"\r\n", "");
+            else if (path == "/auth")
+                respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\n", utf8Page());
+            else
+                respond(s, "302 Found", "Location: " + m_redirectTo.toUtf8() + "\r\n", "");
+        } else if (path == "/full-redirect") {
+            respond(s, "302 Found", "Location: " + url(u"/auth"_s).toUtf8() + "\r\n", "");
+        } else if (path == "/relative-redirect") {
+            respond(s, "302 Found", "Location: auth\r\n", "");
+        } else if (path == "/proxy-auth") {
+            respond(s, "407 Authentication required", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n", "");
+        } else if (path == "/latin-location" || path == "/latin-location-full") {
+            // As old servers send it: Latin-1 bytes, not encoded.
+            const QByteArray server = path.endsWith("full") ? url(QString()).toLatin1() : QByteArray();
+            respond(s, "302 Found", "Location: " + server + "/r\xE4ksm\xF6rg\xE5s\r\n", "");
+        } else if (path.toUpper() == "/R%E4KSM%F6RG%E5S") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\n", utf8Page());
+        } else if (path == "/long-reason") {
+            QByteArray reason;
+            while (reason.size() < 50 * 1024)
+                reason += u"Logga in igen på bank.example med ditt lösenord "_s.toLatin1();
+            answerRaw(s, "HTTP/1.1 404 " + reason + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        } else if (path == "/long-header") {
+            answerRaw(s, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nX-Long: " + QByteArray(200 * 1024, 'a') +
+                             "\r\nContent-Length: 6\r\n\r\n<html>");
         } else if (path == "/slow") {
             // A beginning, then nothing: the user has to stop it.
             s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<html>");
@@ -363,6 +415,24 @@ private:
     bool m_secure = false;
     QString m_redirectTo;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+// An environment variable set (or, null, unset) for as long as it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ~ScopedEnv() { m_had ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
 };
 
 // A port on this machine where nobody listens.
@@ -430,6 +500,7 @@ private Q_SLOTS:
         QTest::newRow("https, any case") << u"HTTPS://a.se/"_s << u"https://a.se/"_s << P::None;
         QTest::newRow("name and password") << u"http://u:p@a.se:81/"_s << u"http://u:p@a.se:81/"_s << P::None;
         QTest::newRow("IPv6 and port") << u"http://[::1]:8080/"_s << u"http://[::1]:8080/"_s << P::None;
+        QTest::newRow("IPv6 with a zone") << u"[fe80::1%25eth0]:8080/"_s << u"http://[fe80::1%25eth0]:8080/"_s << P::None;
         QTest::newRow("ftp") << u"ftp://a.se/fil.htm"_s << QString() << P::NotWeb;
         QTest::newRow("local file") << u"file:///etc/passwd"_s << QString() << P::NotWeb;
         QTest::newRow("no server") << u"http:///index.htm"_s << QString() << P::NoServer;
@@ -556,6 +627,11 @@ private Q_SLOTS:
         QTest::newRow("two lengths") << u"/two-lengths"_s << 10000 << cap << Status::BadTransfer << QString();
         QTest::newRow("chunks in chunks") << u"/chunked-twice"_s << 10000 << cap << Status::BadTransfer << QString();
         QTest::newRow("just over a small cap") << u"/page"_s << 10000 << qint64(10) << Status::TooLarge << QString();
+        QTest::newRow("redirect to a Latin-1 address") << u"/latin-location"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("redirect to a Latin-1 address in full") << u"/latin-location-full"_s << 10000 << cap << Status::Ok
+                                                               << page;
+        QTest::newRow("one header line of 200 KB") << u"/long-header"_s << 10000 << cap << Status::TransferError
+                                                   << QString();
     }
     void outcomes()
     {
@@ -761,6 +837,105 @@ private Q_SLOTS:
             QVERIFY(result->received < HttpFetch::MaxBytes);
     }
 
+    // A name and password typed in the address go to the server they were
+    // typed for, when it asks, and to no other, however the fetch is sent on.
+    void credentials_data()
+    {
+        QTest::addColumn<QString>("path");   // on the first server
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<bool>("signedIn");   // the first server got the name and password
+        QTest::newRow("signed in when asked") << u"/auth"_s << u"pw"_s << Status::Ok << true;
+        QTest::newRow("wrong password") << u"/auth"_s << u"fel"_s << Status::HttpError << false;
+        QTest::newRow("relative redirect") << u"/relative-redirect"_s << u"pw"_s << Status::Ok << true;
+        QTest::newRow("same server, address in full") << u"/full-redirect"_s << u"pw"_s << Status::Ok << true;
+        QTest::newRow("to another server") << u"/away"_s << u"pw"_s << Status::HttpError << false;
+        QTest::newRow("after a 401, to another server") << u"/auth-then-away"_s << u"pw"_s << Status::HttpError << true;
+    }
+    void credentials()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, password);
+        QFETCH(Status, status);
+        QFETCH(bool, signedIn);
+        LocalServer other;
+        LocalServer server(false, other.url(u"/auth"_s));
+        const HttpFetch::Result r = fetch(server.url(path).replace(u"://"_s, u"://anna:%1@"_s.arg(password)));
+        QCOMPARE(r.status, status);
+        if (status == Status::HttpError)
+            QCOMPARE(r.httpStatus, 401);
+        if (status == Status::Ok)
+            QCOMPARE(r.text, u"<html><body>Hej åäö €</body></html>"_s);
+        QCOMPARE(server.signedIn(), signedIn);
+        QCOMPARE(other.requests, path.endsWith("away"_L1) ? 1 : 0);
+        for (const QByteArray &head : std::as_const(other.heads))
+            QVERIFY2(!head.toLower().contains("\r\nauthorization:"), head.constData());
+    }
+
+    // The Host line names the server and its port, and nothing that is not
+    // the server's: no name and password, no zone of this machine.
+    void requestHead_data()
+    {
+        QTest::addColumn<bool>("ipv6");
+        QTest::addColumn<QString>("authority");   // %1: the port
+        QTest::addColumn<QString>("host");
+        QTest::newRow("name and password") << false << u"anna:pw@127.0.0.1:%1"_s << u"127.0.0.1:%1"_s;
+        QTest::newRow("IPv6 with a zone") << true << u"[::1%25lo]:%1"_s << u"[::1]:%1"_s;
+    }
+    void requestHead()
+    {
+        QFETCH(bool, ipv6);
+        QFETCH(QString, authority);
+        QFETCH(QString, host);
+        LocalServer server(false, QString(), ipv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost);
+        if (!server.listening())
+            QSKIP("No IPv6 on this machine");
+        const HttpFetch::Result r = fetch(u"http://"_s + authority.arg(server.port()) + u"/echo"_s);
+        QCOMPARE(r.status, Status::Ok);
+        QVERIFY2(r.text.startsWith(u"GET /echo HTTP/1.1\r\n"_s), qPrintable(r.text));
+        QVERIFY2(r.text.contains(u"\r\nHost: "_s + host.arg(server.port()) + u"\r\n"_s), qPrintable(r.text));
+        QVERIFY2(!r.text.contains(u"anna"_s) && !r.text.contains(u"lo]"_s), qPrintable(r.text));
+    }
+
+    // With the environment's proxy, as curl and browsers take it: plain
+    // pages are asked for in full, without a tunnel, and what the proxy
+    // refuses is told in Swedish, not in its words.
+    void throughTheEnvironmentsProxy_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("text");   // of the message; empty: the page comes
+        QTest::newRow("plain page, asked in full") << u"http://sida.example/page"_s << QString();
+        QTest::newRow("proxy wants a password") << u"http://sida.example/proxy-auth"_s
+                                                << u"proxyservern kräver inloggning med namn och lösenord (felkod 407)"_s;
+        QTest::newRow("https, tunnel refused") << u"https://sida.example/"_s
+                                               << u"proxyservern vägrade att förmedla förbindelsen (felkod 403)"_s;
+        QTest::newRow("https, tunnel wants a password") << u"https://login.example/"_s
+                                                        << u"proxyservern kräver inloggning med namn och lösenord (felkod 407)"_s;
+    }
+    void throughTheEnvironmentsProxy()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, text);
+        TestEnv env;
+        LocalServer proxy;
+        const QByteArray at = "http://127.0.0.1:" + QByteArray::number(proxy.port());
+        const ScopedEnv plain("http_proxy", at), secure("https_proxy", at), none("no_proxy", {}), none2("NO_PROXY", {});
+        TcpBox *box = TcpBox::instance();
+        if (!text.isEmpty())
+            env.prompts->expect(text, Answer::OK, u"Dokumentet kunde inte hämtas"_s);
+        QVERIFY(fetchInWindow(box, address));
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        if (text.isEmpty()) {
+            QCOMPARE(box->Text1->toPlainText(), u"<html><body>Hej åäö €</body></html>"_s);
+            QVERIFY2(proxy.heads.value(0).startsWith("GET http://sida.example/page HTTP/1.1\r\n"),
+                     proxy.heads.value(0).constData());
+        } else {
+            QCOMPARE(env.prompts->shown.size(), 1);
+            const QString shown = env.prompts->shown.first().text;
+            QVERIFY2(!shown.contains(u"denied"_s) && !shown.contains(u"required"_s), qPrintable(shown));
+        }
+    }
+
     void stateTexts()
     {
         QCOMPARE(HttpFetch::stateText(0), u"Väntar på uppkoppling..."_s);
@@ -860,6 +1035,8 @@ private Q_SLOTS:
         QTest::newRow("picture") << u"/png"_s << u"30"_s << u"Inget textdokument"_s << u"utan innehåll av typen image/png"_s;
         QTest::newRow("chunk of 2^63") << u"/chunk-8000000000000000"_s << u"30"_s << u"Överföringen avbröts"_s
                                        << u"längder på dokumentet eller dess delar som inte stämmer"_s;
+        QTest::newRow("one header line of 200 KB") << u"/long-header"_s << u"30"_s << u"Dokumentet kunde inte hämtas"_s
+                                                   << u"Hämtningen misslyckades: servern skickade ett för långt svarshuvud."_s;
     }
     void failuresAreTold()
     {
@@ -1109,6 +1286,47 @@ private Q_SLOTS:
         box->Command1->click();
         QVERIFY(env.launcher->opened.isEmpty());
         QVERIFY(env.prompts->shown.isEmpty());
+    }
+
+    // A password in an address is not stored in the clear; the rest of the
+    // address is kept as typed.
+    void addressIsStoredWithoutPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("name and password") << u"http://anna:pw@www.orbelune.se/sida.htm"_s
+                                           << u"http://anna@www.orbelune.se/sida.htm"_s;
+        QTest::newRow("no scheme, a port") << u"anna:hemligt@a.se:8080/x"_s << u"anna@a.se:8080/x"_s;
+        QTest::newRow("an @ in the password") << u"https://anna:p@ss@a.se/"_s << u"https://anna@a.se/"_s;
+        QTest::newRow("name only") << u"https://anna@a.se/"_s << u"https://anna@a.se/"_s;
+        QTest::newRow("in the query, not the address") << u"a.se/x?in=anna:pw@b"_s << u"a.se/x?in=anna:pw@b"_s;
+    }
+    void addressIsStoredWithoutPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestEnv env;
+        TcpBox *box = TcpBox::instance();
+        box->txtHost->setEditText(typed);
+        box->SSCommand2->click();
+        QCOMPARE(content(TcpBox::urlListPath()), stored.toUtf8() + "\r\n");
+        QCOMPARE(box->txtHost->itemText(0), stored);
+    }
+
+    // A reason phrase of 50 KB is shown as a short piece, said to be the
+    // server's, in a message of ordinary size.
+    void longReasonIsShortened()
+    {
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        env.prompts->expect(u"Servern svarade med felkod 404 (Logga in igen på bank.example med ditt lösenord"_s, Answer::OK,
+                            u"Dokumentet kunde inte hämtas"_s);
+        QVERIFY(fetchInWindow(box, server.url(u"/long-reason"_s)));
+        QVERIFY(env.prompts->allUsed());
+        const QString text = env.prompts->shown.first().text;
+        QVERIFY2(text.size() < 400, qPrintable(QString::number(text.size())));
+        QVERIFY2(text.contains(u"…)"_s) && text.contains(u"Texten inom parentes kommer från servern."_s), qPrintable(text));
     }
 
     void openTheFetchedPage()

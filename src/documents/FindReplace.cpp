@@ -298,7 +298,12 @@ int ReplaceAllIn(RichEdit *editor, const QString &replacement)
         s.SearchDirection == 1
             ? forwardSteps(text, s.SearchText, replacement.size(), start, caseOf(s.SearchMatchCase != 0))
             : ReplaceAllSteps(text, s.SearchText, replacement, start, s.SearchDirection, s.SearchMatchCase != 0);
+    // The program turns to its events meanwhile: a window closed then takes
+    // its editor along.
+    const QPointer<RichEdit> alive(editor);
     applySteps(editor, steps, int(s.SearchText.size()), replacement, QStringLiteral("Ersätter text i dokumentet..."));
+    if (!alive)
+        return int(steps.size());
     s.LastFoundPos = editor->selStart();
     s.NewSearch = false;
     return int(steps.size());

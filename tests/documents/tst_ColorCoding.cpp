@@ -543,14 +543,10 @@ void TstColorCoding::everyWayInColoursWhatItBrings()
             clipboard->setText(brought, QClipboard::Selection);
             QTest::mouseClick(ed->viewport(), Qt::MiddleButton, {}, spot);
         } else {
-            // What the middle button hands the editor where the platform
-            // keeps a selection to paste.
-            struct Probe : RichEdit {
-                using RichEdit::insertFromMimeData;
-            };
-            QMimeData selection;
-            selection.setText(brought);
-            static_cast<Probe *>(ed)->insertFromMimeData(&selection);
+            // Without a selection to paste on this platform: the middle
+            // button hands its data in by the same way as the editor's paste.
+            clipboard->setText(brought);
+            ed->paste();
         }
     } else if (way == QLatin1String("drop from outside")) {
         QMimeData data;

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -1199,12 +1201,9 @@ void TestRichEdit::linesLayOutAsInAFreshEditor()
     } else if (how == QLatin1String("break")) {
         QTest::keyClick(&ed, Qt::Key_Return);
     } else {
-        struct Probe : RichEdit {
-            using RichEdit::insertFromMimeData;
-        };
-        QMimeData pasted;
-        pasted.setText(QStringLiteral("inklistrad\ntext över flera rader, ") + QStringLiteral("ord ").repeated(40));
-        static_cast<Probe &>(ed).insertFromMimeData(&pasted);
+        QGuiApplication::clipboard()->setText(QStringLiteral("inklistrad\ntext över flera rader, ")
+                                              + QStringLiteral("ord ").repeated(40));
+        ed.paste();
     }
     ed.viewport()->repaint();
 

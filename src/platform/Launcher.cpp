@@ -90,11 +90,6 @@ void QtLauncher::openWithDesktop(const QUrl &url, std::function<void(bool opened
     startOpener(url, std::move(ended));
 }
 
-bool QtLauncher::openUrl(const QUrl &url)
-{
-    return startOpener(url, nullptr);
-}
-
 QString QtLauncher::findProgram(const QString &name)
 {
     return QStandardPaths::findExecutable(name);

@@ -24,9 +24,6 @@ public:
     // The same, for a caller that has something to do only when nothing was
     // opened: failed runs then, from the event loop.
     void openUrl(const QUrl &url, std::function<void()> failed);
-    // Only hands it over: true when the opener started. Whether anything
-    // opened is not known here; openUrl with a failure step is.
-    virtual bool openUrl(const QUrl &url) = 0;
     // The full path of an installed program found by its name on the search
     // path; empty when it is not installed.
     virtual QString findProgram(const QString &name) = 0;
@@ -40,8 +37,6 @@ public:
     std::optional<int> runAndWait(const QString &program, const QStringList &arguments) override;
     bool startDetached(const QString &program, const QStringList &arguments, const QString &workingDir) override;
     void openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended) override;
-    using Launcher::openUrl;
-    bool openUrl(const QUrl &url) override;
     QString findProgram(const QString &name) override;
 
 private:

@@ -460,16 +460,14 @@ void TcpBox::Command1_Click()
 
 void EditUrl(const QString &fileName)
 {
-    BusyCursor busy;
     const QString path = AppPaths::path(fileName);
     if (!QFileInfo(path).isFile())
         return;
-    if (!Services::launcher().openUrl(QUrl::fromLocalFile(path))) {
-        busy.end();
+    Services::launcher().openUrl(QUrl::fromLocalFile(path), [path] {
         msgBox(QStringLiteral("Redigera egen lista"),
                QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte öppnas i någon textredigerare!"),
                MsgIcon::Exclamation);
-    }
+    });
 }
 
 void TcpBox::SSCommand3_Click()

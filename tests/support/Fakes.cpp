@@ -130,12 +130,6 @@ void FakeLauncher::openWithDesktop(const QUrl &url, std::function<void(bool open
     m_runningOpeners.append({std::move(ended), openResult});
 }
 
-bool FakeLauncher::openUrl(const QUrl &url)
-{
-    opened << url;
-    return openResult;
-}
-
 void FakeLauncher::endOpens()
 {
     // An answer may hand another address over; that opener runs on.

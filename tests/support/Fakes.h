@@ -82,8 +82,6 @@ public:
     std::optional<int> runAndWait(const QString &program, const QStringList &arguments) override;
     bool startDetached(const QString &program, const QStringList &arguments, const QString &workingDir) override;
     void openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended) override;
-    using Launcher::openUrl;
-    bool openUrl(const QUrl &url) override;
     // Every opener handed an address since the last call ends now, and its
     // caller hears whether it opened.
     void endOpens();

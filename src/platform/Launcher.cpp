@@ -54,12 +54,12 @@ bool QtLauncher::startDetached(const QString &program, const QStringList &argume
 // xdg-open as a process of our own: its exit code tells whether a program
 // took the address ("no method available" ends it with a failure code),
 // where QDesktopServices only says that it started.
-bool QtLauncher::startOpener(const QUrl &url, std::function<void(bool opened)> ended)
+void QtLauncher::openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended)
 {
     const QString opener = findProgram(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         answerLater(std::move(ended), false);
-        return false;
+        return;
     }
     // Without a parent: the opener may run as long as the program it started
     // (xdg-open waits for it on a desktop of no known kind), and neither a
@@ -82,12 +82,6 @@ bool QtLauncher::startOpener(const QUrl &url, std::function<void(bool opened)> e
     });
     // The address as one argument, encoded, so it never reads as an option.
     process->start(opener, {QString::fromLatin1(url.toEncoded())});
-    return process->state() != QProcess::NotRunning;
-}
-
-void QtLauncher::openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended)
-{
-    startOpener(url, std::move(ended));
 }
 
 QString QtLauncher::findProgram(const QString &name)

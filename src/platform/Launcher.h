@@ -38,7 +38,4 @@ public:
     bool startDetached(const QString &program, const QStringList &arguments, const QString &workingDir) override;
     void openWithDesktop(const QUrl &url, std::function<void(bool opened)> ended) override;
     QString findProgram(const QString &name) override;
-
-private:
-    bool startOpener(const QUrl &url, std::function<void(bool opened)> ended);
 };

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QUrl>
 #include <algorithm>
 
@@ -155,6 +157,24 @@ QList<QRect> tiles(int count, const QRect &area, Mode mode)
     return out;
 }
 
+QList<QRect> cascade(int count, const QRect &area, int offset)
+{
+    QList<QRect> out;
+    if (count <= 0 || area.isEmpty())
+        return out;
+    offset = std::max(offset, 1);
+    // How many steps the smaller side takes before a window would be less
+    // than half the area in that direction.
+    const int room = std::min(area.width() - (area.width() + 1) / 2, area.height() - (area.height() + 1) / 2);
+    const int steps = std::min(count, 1 + room / offset);
+    const QSize size(area.width() - (steps - 1) * offset, area.height() - (steps - 1) * offset);
+    for (int i = 0; i < count; ++i) {
+        const int step = i % steps;
+        out << QRect(area.topLeft() + QPoint(step * offset, step * offset), size);
+    }
+    return out;
+}
+
 QList<QRect> iconPlaces(int count, const QRect &area, const QSize &iconSize)
 {
     QList<QRect> out;
@@ -170,15 +190,51 @@ QList<QRect> iconPlaces(int count, const QRect &area, const QSize &iconSize)
     return out;
 }
 
+namespace {
+
+// The height of a document window's title bar, as its style draws it.
+int titleBarHeight(QMdiSubWindow *w)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(w);
+    option.titleBarFlags = w->windowFlags();
+    option.titleBarState = int(w->windowState());
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    option.text = w->windowTitle();
+    return w->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, w);
+}
+
+// QMdiArea's own cascade gives each window its size hint, which for a
+// document window is a bare title bar; here each gets the size of the area
+// less the offsets. frontFirst holds the active window first.
+void cascadeWindows(QMdiArea *area, const QList<QMdiSubWindow *> &frontFirst, const QRect &inside)
+{
+    if (frontFirst.isEmpty())
+        return;
+    QMdiSubWindow *active = area->currentSubWindow();
+    // A maximised window would take the others with it when it is raised.
+    for (QMdiSubWindow *w : frontFirst)
+        if (w->isMaximized())
+            w->showNormal();
+    const QList<QRect> places = cascade(int(frontFirst.size()), inside, titleBarHeight(frontFirst.first()));
+    // The back window at the top left, the active one last and in front.
+    for (qsizetype i = 0; i < frontFirst.size(); ++i) {
+        QMdiSubWindow *w = frontFirst.at(frontFirst.size() - 1 - i);
+        w->setGeometry(places.at(i));
+        w->raise();
+    }
+    if (active && frontFirst.contains(active))
+        area->setActiveSubWindow(active);
+}
+
+} // namespace
+
 void arrange(Mode mode)
 {
     QMdiArea *area = documentArea();
     if (!area)
         return;
-    if (mode == Mode::Cascade) {
-        area->cascadeSubWindows();
-        return;
-    }
     QList<QMdiSubWindow *> open, minimised;
     // The active window first, then the others from the most recently used.
     QList<QMdiSubWindow *> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
@@ -195,6 +251,10 @@ void arrange(Mode mode)
         const QList<QRect> places = iconPlaces(int(minimised.size()), inside, minimised.first()->size());
         for (qsizetype i = 0; i < minimised.size(); ++i)
             minimised[i]->move(places[i].topLeft());
+        return;
+    }
+    if (mode == Mode::Cascade) {
+        cascadeWindows(area, open, inside);
         return;
     }
     const QList<QRect> places = tiles(int(open.size()), inside, mode);

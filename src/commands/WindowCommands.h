@@ -24,6 +24,11 @@ enum class Mode { Cascade = 0, TileHorizontally = 1, TileVertically = 2, Arrange
 // other, each the full width; vertically side by side, each the full height.
 // Sizes differ by at most one pixel and cover the area.
 QList<QRect> tiles(int count, const QRect &area, Mode mode);
+// The places of count windows cascaded in area, back to front: each offset
+// from the one before by offset across and down, all of one size, as large
+// as the area allows with those offsets. The windows stay at least half the
+// area wide and high; more than fit so start again at the top left corner.
+QList<QRect> cascade(int count, const QRect &area, int offset);
 // The places of count minimised windows of the given size in rows from the
 // bottom left corner of area.
 QList<QRect> iconPlaces(int count, const QRect &area, const QSize &iconSize);

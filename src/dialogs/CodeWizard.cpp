@@ -40,6 +40,7 @@
 #include "sidepanel/SidePanelHooks.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "platform/WindowPlacement.h"
 
 // ---------------------------------------------------------------------------
 // The written tag
@@ -456,7 +457,12 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
     }
     case WizardTag::Picker::Link: {
         // Closed without an insert, the link dialog leaves the row as it was.
-        UrlBox::instance()->Frame1->setEnabled(false);
+        UrlBox *box = UrlBox::instance();
+        box->Frame1->setEnabled(false);
+        // The row that asked stays in sight beside the dialog.
+        const QRect asking = DBGrid1->visualRect(DBGrid1->model()->index(row, 0))
+                                 .united(DBGrid1->visualRect(DBGrid1->model()->index(row, 1)));
+        WindowPlacement::placeBeside(box, DBGrid1->viewport(), asking);
         st.DialogAnswer = 0;
         QPointer<CodeWizard> self(this);
         UrlBox::askAddress(this, [self, row](const QString &address) {

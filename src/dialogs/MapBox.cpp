@@ -29,6 +29,7 @@
 #include "media/MediaHooks.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 const QString OpeningCaption = QStringLiteral("Skapa bildmap/imagemap av Gif- eller Jpgbild");
@@ -256,6 +257,8 @@ void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
     // A link dialog that goes without answering counts as closed.
     m_areaLinked = false;
     QPointer<MapBox> self(this);
+    // The area just marked stays in sight beside the dialog.
+    WindowPlacement::placeBeside(UrlBox::instance(), Canvas, QRect(start, at).normalized());
     UrlBox::askMapArea(this, MapWriter::areaCoords(start, at), [self](const QString &line) {
         if (!self)
             return;

@@ -248,8 +248,14 @@ void UrlBox::belongTo(QWidget *owner)
     // raises that window with it: belonging to the main window, the dialog
     // would bring the main window up over the editor that asked.
     QWidget *parent = owner ? owner : mainWindow();
-    if (parentWidget() != parent)
-        setParent(parent, windowFlags());
+    if (parentWidget() == parent)
+        return;
+    // A place the asker chose beside itself stays where it was put.
+    const bool placed = testAttribute(Qt::WA_Moved);
+    const QPoint at = pos();
+    setParent(parent, windowFlags());
+    if (placed)
+        move(at);
 }
 
 void UrlBox::showModal(Request request, QWidget *owner)

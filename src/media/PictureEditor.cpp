@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QUrl>
 
 #include "core/base/Helpers.h"
+#include "core/base/ModalRequest.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
 #include "platform/Services.h"
@@ -17,8 +19,11 @@ void showEditorSettings()
 {
     GlobSetup *dlg = GlobSetup::instance();
     dlg->showBox(PictureEditorPage);
-    dlg->show();
-    dlg->raise();
+    // What the user types next is the editor's path.
+    dlg->PhotoEdit->setFocus();
+    // Asked from the picture dialog the code wizard waits for, the settings
+    // must stand over that dialog to be reached at all.
+    showOverModalDialog(dlg);
     QCoreApplication::processEvents();
 }
 

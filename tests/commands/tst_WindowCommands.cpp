@@ -145,6 +145,99 @@ private Q_SLOTS:
                                        QPoint(icon.width(), inside.bottom() + 1 - icon.height())}));
     }
 
+    void cascadePlaces_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QList<QRect>>("places");
+        QTest::newRow("none") << 0 << QRect(0, 0, 400, 300) << 20 << QList<QRect>{};
+        QTest::newRow("one fills the area") << 1 << QRect(5, 7, 400, 300) << 20 << QList<QRect>{QRect(5, 7, 400, 300)};
+        QTest::newRow("three, a title bar apart")
+            << 3 << QRect(0, 0, 400, 300) << 20
+            << QList<QRect>{QRect(0, 0, 360, 260), QRect(20, 20, 360, 260), QRect(40, 40, 360, 260)};
+        // Half of 300 is 150: eight steps of 20 fit, the ninth window starts again.
+        QTest::newRow("more than fit start again")
+            << 9 << QRect(0, 0, 400, 300) << 20
+            << QList<QRect>{QRect(0, 0, 260, 160),     QRect(20, 20, 260, 160),   QRect(40, 40, 260, 160),
+                            QRect(60, 60, 260, 160),   QRect(80, 80, 260, 160),   QRect(100, 100, 260, 160),
+                            QRect(120, 120, 260, 160), QRect(140, 140, 260, 160), QRect(0, 0, 260, 160)};
+        QTest::newRow("an offset larger than half the area")
+            << 2 << QRect(0, 0, 30, 30) << 20 << QList<QRect>{QRect(0, 0, 30, 30), QRect(0, 0, 30, 30)};
+    }
+    void cascadePlaces()
+    {
+        QFETCH(int, count);
+        QFETCH(QRect, area);
+        QFETCH(int, offset);
+        QFETCH(QList<QRect>, places);
+        const QList<QRect> got = WindowArrangement::cascade(count, area, offset);
+        QCOMPARE(got, places);
+        for (const QRect &r : got) {
+            QVERIFY(area.contains(r));
+            QVERIFY(2 * r.width() >= area.width());
+            QVERIFY(2 * r.height() >= area.height());
+        }
+    }
+
+    // The windows of "Fönster > Överlappande" keep a size to work in, from
+    // ordinary and from maximised windows alike.
+    void cascadingTheWindows_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("one") << 1 << false;
+        QTest::newRow("three") << 3 << false;
+        QTest::newRow("one maximised") << 1 << true;
+        QTest::newRow("three, the active one maximised") << 3 << true;
+    }
+    void cascadingTheWindows()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, maximised);
+        QMdiArea *area = m_fx->main->mdiArea;
+        const QSize mainSize = m_fx->main->size();
+        m_fx->main->resize(1000, 720);
+        QList<Form1 *> docs{m_doc};
+        while (docs.size() < count)
+            docs << NewDocument();
+        Form1 *active = docs.last();
+        MainWindowFixture::activate(active);
+        if (maximised)
+            active->subWindow()->showMaximized();
+        QCoreApplication::processEvents();
+
+        run(u"miWCascade"_s);
+        QCoreApplication::processEvents();
+
+        const QRect inside = area->viewport()->rect();
+        QSet<QPoint> corners;
+        for (Form1 *f : docs) {
+            QMdiSubWindow *w = f->subWindow();
+            QVERIFY(!w->isMaximized());
+            const QRect r = w->geometry();
+            QVERIFY2(2 * r.width() >= inside.width() && 2 * r.height() >= inside.height(),
+                     qPrintable(u"%1x%2 in %3x%4"_s.arg(r.width()).arg(r.height()).arg(inside.width()).arg(inside.height())));
+            QVERIFY2(inside.contains(r), qPrintable(u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+            corners.insert(r.topLeft());
+        }
+        QCOMPARE(corners.size(), count);
+        // The window worked in stays the active one, in front of the others.
+        QCOMPARE(area->currentSubWindow(), active->subWindow());
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), active->subWindow());
+        if (count > 1) {
+            // Each a title bar's height across and down from the one before.
+            QList<QPoint> sorted = corners.values();
+            std::sort(sorted.begin(), sorted.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+            const int step = sorted[1].x() - sorted[0].x();
+            QVERIFY(step >= 10);
+            for (int i = 1; i < sorted.size(); ++i)
+                QCOMPARE(sorted[i] - sorted[i - 1], QPoint(step, step));
+            QCOMPARE(sorted.last(), active->subWindow()->pos());
+        }
+        m_fx->main->resize(mainSize);
+    }
+
     void spellCheckWithoutTheCompanion()
     {
         ed()->setText(u"<P>Text</P>"_s);

@@ -12,6 +12,9 @@
 #include "core/base/Dispatcher.h"
 #include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
+#include "core/base/MainWindow.h"
+#include "core/settings/GlobSetup.h"
+#include "dialogs/CodeWizard.h"
 #include "dialogs/MailLink.h"
 #include "dialogs/MapBox.h"
 #include "dialogs/Tablebox.h"
@@ -53,6 +56,11 @@ private Q_SLOTS:
     void pictureButtonAddressFromTheLinkDialog_data();
     void pictureButtonAddressFromTheLinkDialog();
     void pictureButtonLinkDialogClosed();
+    void wizardLinkDialogLeavesTheRowInSight_data();
+    void wizardLinkDialogLeavesTheRowInSight();
+    void mapLinkDialogLeavesTheAreaInSight_data();
+    void mapLinkDialogLeavesTheAreaInSight();
+    void settingsFromThePictureDialogUnderTheWizard();
 
 private:
     RichEdit *ed() const { return m_form->Text1; }
@@ -112,6 +120,8 @@ void TstWindowRequests::cleanup()
     Tablebox::destroyInstance();
     MailLink::destroyInstance();
     FileSelectBox::destroyInstance();
+    CodeWizard::destroyInstance();
+    GlobSetup::destroyInstance();
     if (MapBox::isLoaded())
         MapBox::unload();
     m_doc.closeDocuments();
@@ -391,5 +401,226 @@ void TstWindowRequests::pictureButtonLinkDialogClosed()
     QCOMPARE(ed()->text(), uR"(<IMG SRC="sol.gif" ALT="sol.gif" BORDER="0">)"_s);
 }
 
-QTEST_MAIN(TstWindowRequests)
+// ---------------------------------------------------------------------------
+// Where the answering window stands, on a screen of 1024 x 768 (main below)
+
+namespace {
+
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The main window as the user has it on a small screen: over all of it.
+void mainWindowOverTheScreen()
+{
+    QWidget *main = mainWindow();
+    main->setGeometry(screenArea());
+    QCoreApplication::processEvents();
+}
+
+QString describe(const QRect &r)
+{
+    return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+// The link dialog (580 x 620) answers a row of the wizard (402 x 340) from
+// beside it: the row that asked stays in sight, both windows on the screen.
+void TstWindowRequests::wizardLinkDialogLeavesTheRowInSight_data()
+{
+    QTest::addColumn<QString>("where");   // where the wizard stands when asked
+    QTest::addColumn<int>("row");
+    QTest::newRow("where it opens, first row") << u"opened"_s << 0;
+    QTest::newRow("where it opens, a lower row") << u"opened"_s << 1;
+    QTest::newRow("at the left edge") << u"left"_s << 0;
+    QTest::newRow("at the right edge") << u"right"_s << 0;
+    QTest::newRow("at the bottom right") << u"bottom right"_s << 0;
+}
+
+void TstWindowRequests::wizardLinkDialogLeavesTheRowInSight()
+{
+    QFETCH(QString, where);
+    QFETCH(int, row);
+    QCOMPARE(screenArea().size(), QSize(1024, 768));
+    mainWindowOverTheScreen();
+    MarkedText::setUp(ed(), u"x|"_s);
+    CodeWizard::showModeless();
+    CodeWizard *w = CodeWizard::existing();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    choose(w->TaggCombo, row == 0 ? u"<A>"_s : u"<IMG>"_s);
+    // <A>: HREF is the first row; <IMG>: LONGDESC, further down.
+    int asking = 0;
+    if (row != 0) {
+        for (asking = 0; asking < w->GridData.size(); ++asking)
+            if (w->GridData.at(asking).name == u"LONGDESC"_s)
+                break;
+        QVERIFY(asking > 0 && asking < w->GridData.size());
+    }
+    // The user opens the row's list where the row is in sight.
+    w->DBGrid1->setCurrentCell(asking, 1);
+    w->DBGrid1->scrollTo(w->DBGrid1->model()->index(asking, 1));
+    const QRect area = screenArea();
+    const QRect frame = w->frameGeometry();
+    if (where == u"left"_s)
+        w->move(area.topLeft() + QPoint(0, 100));
+    else if (where == u"right"_s)
+        w->move(area.right() + 1 - frame.width(), area.top() + 100);
+    else if (where == u"bottom right"_s)
+        w->move(area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height()));
+    QCoreApplication::processEvents();
+
+    QRect dialog, rowOnScreen, wizard;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        // Shown as the modal showing shows it.
+        u->show();
+        QVERIFY(QTest::qWaitForWindowExposed(u));
+        dialog = u->frameGeometry();
+        wizard = w->frameGeometry();
+        const QRect cells = w->DBGrid1->visualRect(w->DBGrid1->model()->index(asking, 0))
+                                .united(w->DBGrid1->visualRect(w->DBGrid1->model()->index(asking, 1)));
+        rowOnScreen = QRect(w->DBGrid1->viewport()->mapToGlobal(cells.topLeft()), cells.size());
+        u->Url->setText(u"sida.htm"_s);
+        u->Command3D4->click();
+    };
+    w->SubAttribs_Click(asking, u"(länk)"_s);
+    QVERIFY2(!dialog.isEmpty(), "the link dialog was not shown");
+    QVERIFY2(area.contains(dialog), qPrintable(describe(dialog)));
+    QVERIFY2(area.contains(wizard), qPrintable(describe(wizard)));
+    QVERIFY2(!dialog.intersects(rowOnScreen), qPrintable(describe(dialog) + u" over "_s + describe(rowOnScreen)));
+    // Both fit side by side on this screen: nothing of the wizard is covered.
+    QVERIFY2(!dialog.intersects(wizard), qPrintable(describe(dialog) + u" over "_s + describe(wizard)));
+    QCOMPARE(w->DBGrid1->item(asking, 1)->text(), u"sida.htm"_s);
+}
+
+// The map editor opens maximised: the link dialog stands over it, clear of
+// the area just marked.
+void TstWindowRequests::mapLinkDialogLeavesTheAreaInSight_data()
+{
+    QTest::addColumn<QRect>("marked");   // in the picture's pixels
+    QTest::newRow("at the left") << QRect(QPoint(20, 30), QPoint(200, 150));
+    QTest::newRow("at the right") << QRect(QPoint(800, 300), QPoint(990, 450));
+    QTest::newRow("at the top, over the whole width") << QRect(QPoint(1, 1), QPoint(990, 40));
+}
+
+void TstWindowRequests::mapLinkDialogLeavesTheAreaInSight()
+{
+    QFETCH(QRect, marked);
+    QCOMPARE(screenArea().size(), QSize(1024, 768));
+    const QString picture = m_work.filePath(u"karta.png"_s);
+    QImage white(1000, 600, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(white.save(picture));
+    mediaHooks().showMapEditor(picture, false);
+    MapBox *m = MapBox::existing();
+    QVERIFY(m);
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    QVERIFY(m->isMaximized());
+    QRect dialog;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        u->show();
+        QVERIFY(QTest::qWaitForWindowExposed(u));
+        dialog = u->frameGeometry();
+        u->Url->setText(u"sida.htm"_s);
+        u->Command3D4->click();
+    };
+    QTest::mousePress(m->Canvas, Qt::LeftButton, {}, marked.topLeft());
+    QTest::mouseMove(m->Canvas, marked.center());
+    QTest::mouseRelease(m->Canvas, Qt::LeftButton, {}, marked.bottomRight());
+    QVERIFY2(!dialog.isEmpty(), "the link dialog was not shown");
+    const QRect markedOnScreen(m->Canvas->mapToGlobal(marked.topLeft()), marked.size());
+    QVERIFY2(screenArea().contains(dialog), qPrintable(describe(dialog)));
+    QVERIFY2(!dialog.intersects(markedOnScreen), qPrintable(describe(dialog) + u" over "_s + describe(markedOnScreen)));
+    QCOMPARE(m->List1->count(), 1);
+}
+
+// "Redigera" in the picture dialog the wizard waits for, with no picture
+// editor set and no desktop program for the picture: after the notice the
+// settings window stands over the picture dialog, is the window the keys go
+// to, and takes what the user types.
+void TstWindowRequests::settingsFromThePictureDialogUnderTheWizard()
+{
+    Services::settings().set(u"Default"_s, u"PhotoEdit"_s, QString());
+    m_doc.env()->launcher->openResult = false;
+    mainWindowOverTheScreen();
+    MarkedText::setUp(ed(), u"x|"_s);
+    CodeWizard::showModeless();
+    CodeWizard *w = CodeWizard::existing();
+    QVERIFY(w);
+    choose(w->TaggCombo, u"<IMG>"_s);
+    QCOMPARE(w->GridData.at(0).name, u"SRC"_s);
+
+    m_doc.env()->modal->shown.clear();
+    const QString typed = u"/usr/bin/gimp"_s;
+    QPointer<Fotolista> picture;
+    QPointer<GlobSetup> settings;
+    bool settingsOverThePictureDialog = false;
+    bool settingsActive = false;
+    QString settingsText;
+    m_prompts->expect(u"Program att redigera bilder med ej konfigurerat!"_s, Answer::OK, u"Program saknas"_s);
+    // Each modal showing as QDialog::exec makes it: modal to the whole
+    // program, shown, and the window the keys go to.
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        d->setWindowModality(Qt::ApplicationModal);
+        d->show();
+        // Not qWaitForWindowActive: it counts a window active whose
+        // transient parent is. The activation the showing asked for is
+        // waiting in the queue.
+        QTRY_VERIFY(QGuiApplication::focusWindow() == d->windowHandle());
+        if (auto *f = qobject_cast<Fotolista *>(d)) {
+            picture = f;
+            QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+            f->Command3D1->click();
+            // The desktop has no program for the picture either.
+            m_doc.env()->launcher->endOpens();
+            if (f)
+                f->close();
+            return;
+        }
+        auto *g = qobject_cast<GlobSetup *>(d);
+        QVERIFY(g);
+        settings = g;
+        settingsOverThePictureDialog =
+            picture && g->windowHandle()->transientParent() == picture->windowHandle();
+        settingsActive = QApplication::activeWindow() == g && QGuiApplication::focusWindow() == g->windowHandle();
+        QCOMPARE(g->frontBox(), 8);
+        // Typed as the window system delivers keys: a window that a modal
+        // dialog blocks would get none of them.
+        for (const QChar c : typed)
+            QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+        settingsText = g->PhotoEdit->text();
+        g->close();
+    };
+    w->SubAttribs_Click(0, u"(bild)"_s);
+    QVERIFY(settings.isNull() || !settings->isVisible());
+    QCOMPARE(m_doc.env()->modal->shown,
+             (QStringList{u"Infoga bild"_s, u"Inställningar i Orbelune"_s}));
+    QVERIFY(settingsOverThePictureDialog);
+    QVERIFY(settingsActive);
+    QCOMPARE(settingsText, typed);
+    // Closed without a picture, the wizard's row is as it was.
+    QCOMPARE(w->GridData.at(0).value, QString());
+}
+
+int main(int argc, char *argv[])
+{
+    // The answering windows are placed for a small screen: 1024 x 768.
+    QTemporaryFile screen(QDir::tempPath() + u"/orbelune-screen-XXXXXX.json"_s);
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screen.open()) {
+        screen.write(R"({"screens": [{"name": "Skärm", "x": 0, "y": 0, "width": 1024, "height": 768,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screen.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
+    }
+    QApplication app(argc, argv);
+    TstWindowRequests test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_WindowRequests.moc"

@@ -15,6 +15,7 @@ bool endsABareValue(QChar c)
     case u'"':
     case u'\'':
     case u'>':
+    case u'<':
     case u'=':
     case u'`':
         return true;
@@ -23,18 +24,62 @@ bool endsABareValue(QChar c)
     }
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Every character reference starts "&#" or "&" and a letter; any other "&"
+// is read as itself.
+QString withReferencesKept(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const QChar next = i + 1 < value.size() ? value.at(i + 1) : QChar();
+        if (c == u'&' && (next == u'#' || isAsciiLetter(next)))
+            out += QLatin1String("&amp;");
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 QString attributeValue(const QString &value)
 {
     if (value.isEmpty() || std::any_of(value.cbegin(), value.cend(), endsABareValue))
         return quotedValue(value);
-    return value;
+    return withReferencesKept(value);
 }
 
 QString quotedValue(const QString &value)
 {
-    QString inside = value;
+    QString inside = withReferencesKept(value);
     inside.replace(QLatin1Char('"'), QLatin1String("&quot;"));
     return QLatin1Char('"') + inside + QLatin1Char('"');
+}
+
+QString fileAddress(const QString &fileName)
+{
+    QString address;
+    address.reserve(fileName.size());
+    for (const QChar c : fileName) {
+        switch (c.unicode()) {
+        case u'%':
+            address += QLatin1String("%25");
+            break;
+        case u'#':
+            address += QLatin1String("%23");
+            break;
+        case u'?':
+            address += QLatin1String("%3F");
+            break;
+        default:
+            address += c;
+        }
+    }
+    return address;
 }

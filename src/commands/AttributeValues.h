@@ -9,9 +9,20 @@
 // between double quotes, as quotedValue writes it. A browser ends a bare
 // value at a blank or a ">", takes a quote at its start as the start of a
 // quoted value, and reads the next attribute as the value of an empty one;
-// older browsers also stop at "=" and "`".
+// older browsers also stop at "=" and "`", and a checker such as Tidy takes
+// a "<" for the start of a tag. An "&" that would begin a character
+// reference is written "&amp;", as in quotedValue.
 QString attributeValue(const QString &value);
 
 // The value between double quotes, each double quote of its own written as
-// "&quot;" so that it does not end the attribute.
+// "&quot;" so that it does not end the attribute, and each "&" followed by
+// "#" or a letter as "&amp;": a browser would read "a&reg_no=1" as
+// "a®_no=1".
 QString quotedValue(const QString &value);
+
+// A file name (or path) as the address of that file: "%", "#" and "?" are
+// written "%25", "%23" and "%3F", since a browser reads "%41" as "A", "#" as
+// the start of a fragment and "?" as the start of a query. Blanks and
+// national letters stay as they are: browsers read them as written. Not for
+// an address the user typed, which already means what it says.
+QString fileAddress(const QString &fileName);

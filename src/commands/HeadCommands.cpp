@@ -14,11 +14,6 @@
 
 namespace {
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 void focusEditor(const DocWriter &w)
 {
     if (RichEdit *ed = w.editor())
@@ -74,12 +69,12 @@ QString attributeText(const QString &name)
 
 QString alignText(const QString &value)
 {
-    return QStringLiteral(" ALIGN=") + quoted(value) + QLatin1Char(' ');
+    return QStringLiteral(" ALIGN=") + quotedValue(value) + QLatin1Char(' ');
 }
 
 QString targetText(const QString &value)
 {
-    return QStringLiteral(" TARGET=") + quoted(value);
+    return QStringLiteral(" TARGET=") + quotedValue(value);
 }
 
 QString fixedTargetValue(int kind)
@@ -260,7 +255,7 @@ void AddKatalogLink()
         return;
     if (std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet))
         w->write(PieceRole::Html,
-                 QStringLiteral("<A HREF=") + quoted(folder) + QLatin1Char('>') + comment + QStringLiteral("</A>"));
+                 QStringLiteral("<A HREF=") + quotedValue(folder) + QLatin1Char('>') + comment + QStringLiteral("</A>"));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <optional>
 
+#include "commands/AttributeValues.h"
 #include "commands/CommandHooks.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -158,10 +159,11 @@ void lineBreak(ConstructRun &r, const QString &tag)
 // "from the first '>'" would there select the tag's tail, not the name.
 void anchor(ConstructRun &r)
 {
-    const QString open = QStringLiteral("<A NAME=\"");
-    const QString close = QStringLiteral("\"></A>");
+    const auto element = [](const QString &name) {
+        return QStringLiteral("<A NAME=") + quotedValue(name) + QStringLiteral("></A>");
+    };
     if (!r.selected.isEmpty()) {
-        r.w.write(PieceRole::Tag, open + r.selected + close);
+        r.w.write(PieceRole::Tag, element(r.selected));
         return;
     }
     const QString name =
@@ -171,14 +173,16 @@ void anchor(ConstructRun &r)
         r.goOn = false;
         return;
     }
-    r.w.write(PieceRole::Tag, open + name + close);
+    r.w.write(PieceRole::Tag, element(name));
 }
 
 void localLink(ConstructRun &r)
 {
-    const QString open = QStringLiteral("<A HREF=\"#");
+    const auto startTag = [](const QString &anchorName) {
+        return QStringLiteral("<A HREF=") + quotedValue(QLatin1Char('#') + anchorName) + QLatin1Char('>');
+    };
     if (!r.selected.isEmpty()) {
-        r.w.write(PieceRole::Tag, open + r.selected + QStringLiteral("\"></A>"));
+        r.w.write(PieceRole::Tag, startTag(r.selected) + QStringLiteral("</A>"));
         return;
     }
     const QString target =
@@ -194,7 +198,7 @@ void localLink(ConstructRun &r)
         r.goOn = false;
         return;
     }
-    r.w.write({{PieceRole::Tag, open + target + QStringLiteral("\">")},
+    r.w.write({{PieceRole::Tag, startTag(target)},
                {PieceRole::Text, visible},
                {PieceRole::Tag, QStringLiteral("</A>")}});
 }

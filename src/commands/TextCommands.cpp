@@ -50,8 +50,12 @@ QList<ConversionEntry> conversionOrder(const QList<ConversionEntry> &table, Conv
 QString convertWithTable(QString text, const QList<ConversionEntry> &table, ConvertDirection direction)
 {
     const bool toCodes = direction == ConvertDirection::ToCodes;
-    for (const ConversionEntry &e : conversionOrder(table, direction))
-        ReplaceInString(text, toCodes ? e.character : e.code, toCodes ? e.code : e.character);
+    for (const ConversionEntry &e : conversionOrder(table, direction)) {
+        if (toCodes)
+            replaceOutsideCodes(text, e.character, e.code);
+        else
+            ReplaceInString(text, e.code, e.character);
+    }
     return text;
 }
 
@@ -94,9 +98,51 @@ QString stripHtmlTags(const QString &text)
     return out;
 }
 
-QList<std::pair<int, int>> markupSpans(QStringView text)
+namespace {
+
+bool isAsciiLetter(QChar c)
 {
-    QList<std::pair<int, int>> spans;
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiAlphanumeric(QChar c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool endsATagName(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'/' || c == u'>';
+}
+
+struct MarkupSpan {
+    qsizetype start;
+    qsizetype end;
+    bool rawText;   // the content of a SCRIPT or STYLE element
+};
+
+// Where a SCRIPT or STYLE element's content ends: at its end tag, whatever
+// looks like markup before it (a "<" in "if (a<b)" opens nothing there).
+qsizetype rawTextEnd(QStringView text, qsizetype from, QStringView name)
+{
+    const qsizetype n = text.size();
+    for (qsizetype at = text.indexOf(u"</", from); at >= 0; at = text.indexOf(u"</", at + 2)) {
+        const qsizetype after = at + 2 + name.size();
+        if (after <= n && text.mid(at + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0
+            && (after == n || endsATagName(text.at(after))))
+            return at;
+    }
+    return n;
+}
+
+QList<MarkupSpan> scanMarkup(QStringView text)
+{
+    QList<MarkupSpan> spans;
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
@@ -128,10 +174,87 @@ QList<std::pair<int, int>> markupSpans(QStringView text)
                 }
             }
         }
-        spans.append({int(lt), int(end)});
+        spans.append({lt, end, false});
         i = end;
+        qsizetype nameEnd = lt + 1;
+        while (nameEnd < n && !endsATagName(text.at(nameEnd)))
+            ++nameEnd;
+        const QStringView name = text.mid(lt + 1, nameEnd - lt - 1);
+        if (name.compare(u"script", Qt::CaseInsensitive) == 0 || name.compare(u"style", Qt::CaseInsensitive) == 0) {
+            const qsizetype contentEnd = rawTextEnd(text, end, name);
+            if (contentEnd > end)
+                spans.append({end, contentEnd, true});
+            i = contentEnd;
+        }
     }
     return spans;
+}
+
+QList<std::pair<int, int>> spansOf(const QList<MarkupSpan> &spans, bool rawTextOnly)
+{
+    QList<std::pair<int, int>> out;
+    for (const MarkupSpan &s : spans)
+        if (!rawTextOnly || s.rawText)
+            out.append({int(s.start), int(s.end)});
+    return out;
+}
+
+} // namespace
+
+QList<std::pair<int, int>> markupSpans(QStringView text)
+{
+    return spansOf(scanMarkup(text), false);
+}
+
+QList<std::pair<int, int>> scriptAndStyleSpans(QStringView text)
+{
+    return spansOf(scanMarkup(text), true);
+}
+
+qsizetype characterCodeLength(QStringView text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    if (at + 2 >= n || text.at(at) != u'&')
+        return 0;
+    qsizetype i = at + 1;
+    if (text.at(i) == u'#') {
+        ++i;
+        const bool hex = i < n && (text.at(i) == u'x' || text.at(i) == u'X');
+        if (hex)
+            ++i;
+        const qsizetype digits = i;
+        while (i < n && (hex ? isHexDigit(text.at(i)) : text.at(i).isDigit() && text.at(i).unicode() < 128))
+            ++i;
+        if (i == digits)
+            return 0;
+    } else {
+        if (!isAsciiLetter(text.at(i)))
+            return 0;
+        while (i < n && isAsciiAlphanumeric(text.at(i)))
+            ++i;
+    }
+    return i < n && text.at(i) == u';' ? i + 1 - at : 0;
+}
+
+void replaceOutsideCodes(QString &text, const QString &from, const QString &to)
+{
+    if (from.isEmpty() || !text.contains(from))
+        return;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (const qsizetype code = characterCodeLength(text, i)) {
+            out += QStringView(text).mid(i, code);
+            i += code;
+        } else if (QStringView(text).mid(i, from.size()) == from) {
+            out += to;
+            i += from.size();
+        } else {
+            out += text.at(i++);
+        }
+    }
+    text = out;
 }
 
 // An entry that would make markup or undo it: the characters "<", ">", '"'
@@ -158,7 +281,7 @@ QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEn
     QList<TextChange> changes;
     if (byFirst.isEmpty())
         return changes;
-    const QList<std::pair<int, int>> markup = outsideMarkup ? markupSpans(text) : QList<std::pair<int, int>>();
+    const QList<std::pair<int, int>> markup = outsideMarkup ? markupSpans(text) : scriptAndStyleSpans(text);
     qsizetype nextSpan = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
@@ -166,6 +289,12 @@ QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEn
             i = qMax(i, qsizetype(markup.at(nextSpan).second));
             ++nextSpan;
             continue;
+        }
+        if (toCodes) {
+            if (const qsizetype code = characterCodeLength(text, i)) {
+                i += code;
+                continue;
+            }
         }
         const qsizetype limit = nextSpan < markup.size() ? markup.at(nextSpan).first : n;
         const auto found = byFirst.constFind(text.at(i));
@@ -238,7 +367,10 @@ void convertDocument(DocWriter &w, const QList<ConversionEntry> &ordered, bool t
             // made live, it would run on over the rest of the page.
             if (!toCodes && touchesMarkup(e, false))
                 continue;
-            ReplaceInString(copy, toCodes ? e.character : e.code, toCodes ? e.code : e.character);
+            if (toCodes)
+                replaceOutsideCodes(copy, e.character, e.code);
+            else
+                ReplaceInString(copy, e.code, e.character);
         }
         if (copy != selected)
             w.write(PieceRole::Html, copy);

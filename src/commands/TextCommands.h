@@ -31,7 +31,15 @@ enum class ConvertDirection { ToCodes, FromCodes };
 QList<ConversionEntry> conversionOrder(const QList<ConversionEntry> &table, ConvertDirection direction);
 // Every entry replaced in turn over the result of the ones before it; exact
 // case, and text a replacement put in is not searched again by that entry.
+// Towards the codes, a character code already in the text stays as it is.
 QString convertWithTable(QString text, const QList<ConversionEntry> &table, ConvertDirection direction);
+// Every occurrence of from replaced by to, as ReplaceInString does, except
+// within the character codes of the text: converted again, "&ouml;" would
+// become "&amp;ouml;", which a browser shows as "&ouml;".
+void replaceOutsideCodes(QString &text, const QString &from, const QString &to);
+// The length of the character code ("&name;", "&#n;" or "&#xh;") that starts
+// at text[at], or 0.
+qsizetype characterCodeLength(QStringView text, qsizetype at);
 
 // The changes that convert a whole page with entries (in the order
 // conversionOrder gives), in ascending order and not overlapping, positions
@@ -40,11 +48,19 @@ QString convertWithTable(QString text, const QList<ConversionEntry> &table, Conv
 // outsideMarkup, tags (from "<" and a letter, "/", "!" or "?" to the first
 // ">" outside quotes) and comments are not touched, and in both directions
 // the entries for "<", ">", '"' and "&" are passed over, so neither a tag
-// nor an entity written on purpose changes.
+// nor an entity written on purpose changes. The contents of SCRIPT and STYLE
+// elements are never touched, with outsideMarkup or without: a browser reads
+// no character codes there, so a code would reach the script as it stands.
+// Towards the codes, the character codes already in the text stay.
 QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEntry> &ordered, bool toCodes,
                                    bool outsideMarkup);
-// The markup of a page: [start, end) of every tag and comment, in order.
+// The markup of a page: [start, end) of every tag, comment and content of a
+// SCRIPT or STYLE element, in order; an empty content is no span.
 QList<std::pair<int, int>> markupSpans(QStringView text);
+// Only the contents of the SCRIPT and STYLE elements, in order. A content
+// runs from its start tag to "</script" (or "</style") followed by a blank,
+// "/" or ">", in any letter case, or to the end of the text.
+QList<std::pair<int, int>> scriptAndStyleSpans(QStringView text);
 
 // "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".
 const QList<ConversionEntry> &swedishPairs();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "commands/AttributeValues.h"
 #include "core/base/AppState.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/settings/GlobSetup.h"
@@ -26,7 +27,7 @@ const QString DefaultVisibleText = QStringLiteral("Skicka brev till mig...");
 
 QString startTag(const QString &address)
 {
-    return QStringLiteral("<A HREF=\"mailto:") + address + QStringLiteral("\">");
+    return QStringLiteral("<A HREF=") + quotedValue(QStringLiteral("mailto:") + address) + QLatin1Char('>');
 }
 } // namespace
 
@@ -42,7 +43,8 @@ DocPieces textLink(const QString &address, const QString &visibleText)
 DocPieces pictureLink(const QString &address, const QString &pictureFile)
 {
     return {{PieceRole::Link, startTag(address)},
-            {PieceRole::Picture, QStringLiteral("<IMG SRC=\"") + pictureFile + QStringLiteral("\" BORDER=\"0\">")},
+            {PieceRole::Picture, QStringLiteral("<IMG SRC=") + quotedValue(fileAddress(pictureFile))
+                                     + QStringLiteral(" BORDER=\"0\">")},
             {PieceRole::Tag, QStringLiteral("</A>")}};
 }
 

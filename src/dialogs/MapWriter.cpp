@@ -40,8 +40,8 @@ DocPieces mapPieces(const QString &pictureFile, const QString &mapName, const QS
     DocPieces pieces{
         {PieceRole::Text, CrLf},
         {PieceRole::Comment, QStringLiteral("<!-----IMAGEMAP----->") + CrLf},
-        {PieceRole::Picture, QStringLiteral("<IMG SRC=") + quotedValue(pictureFile) + QStringLiteral(" BORDER=")
-                                 + quotedValue(QStringLiteral("0")) + QStringLiteral(" USEMAP=")
+        {PieceRole::Picture, QStringLiteral("<IMG SRC=") + quotedValue(fileAddress(pictureFile))
+                                 + QStringLiteral(" BORDER=") + quotedValue(QStringLiteral("0")) + QStringLiteral(" USEMAP=")
                                  + quotedValue(QLatin1Char('#') + mapName) + QLatin1Char('>') + CrLf},
         {PieceRole::Picture, QStringLiteral("<MAP NAME=") + quotedValue(mapName) + QLatin1Char('>') + CrLf},
     };

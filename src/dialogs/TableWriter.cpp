@@ -44,7 +44,7 @@ DocPieces tablePieces(const Table &table)
     if (!table.bgColor.isEmpty())
         head += QStringLiteral(" BGCOLOR=") + attributeValue(table.bgColor);
     if (!table.bgPicture.isEmpty())
-        head += QStringLiteral(" BACKGROUND=") + attributeValue(table.bgPicture);
+        head += QStringLiteral(" BACKGROUND=") + attributeValue(fileAddress(table.bgPicture));
     head += QLatin1Char('>') + CrLf + QStringLiteral("<TR>") + CrLf;
 
     DocPieces pieces{{PieceRole::Tag, head}};

@@ -55,9 +55,37 @@ QString statusExtras(const QString &statusText)
     if (statusText.isEmpty())
         return QString();
     // The text is a string of the script, and the script the value of the
-    // attribute: each must come out whole for the text to show.
-    QString inScript = statusText;
-    inScript.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    // attribute: each must come out whole for the text to show. A line break
+    // (the input box keeps a pasted one) would end the string before its
+    // quote, so it goes in as an escape; an "&" that would begin a character
+    // reference such as "&#39;" is written "&amp;" by quotedValue, so the
+    // script gets the text as typed.
+    QString inScript;
+    inScript.reserve(statusText.size());
+    for (const QChar c : statusText) {
+        switch (c.unicode()) {
+        case u'\\':
+            inScript += QLatin1String("\\\\");
+            break;
+        case u'\'':
+            inScript += QLatin1String("\\'");
+            break;
+        case u'\n':
+            inScript += QLatin1String("\\n");
+            break;
+        case u'\r':
+            inScript += QLatin1String("\\r");
+            break;
+        case 0x2028:
+            inScript += QLatin1String("\\u2028");
+            break;
+        case 0x2029:
+            inScript += QLatin1String("\\u2029");
+            break;
+        default:
+            inScript += c;
+        }
+    }
     return QStringLiteral(" onMouseOver=") + quotedValue(QStringLiteral("self.status='") + inScript
                                                         + QStringLiteral("';return true"));
 }
@@ -78,7 +106,7 @@ QString targetExtras(Target target, const QString &frameName)
         value = frameName;
         break;
     }
-    return QStringLiteral(" TARGET=\"") + value + Quote;
+    return QStringLiteral(" TARGET=") + quotedValue(value);
 }
 
 DocPieces documentLink(const QString &address, const QString &description, const QString &extras)
@@ -114,8 +142,8 @@ DocPieces pictureLink(const QString &address, const QString &pictureName, const 
             {PieceRole::Link, QStringLiteral("A HREF=\"") + address + Quote},
             {PieceRole::Text, gt},
             {PieceRole::Text, lt},
-            {PieceRole::Picture, QStringLiteral("IMG SRC=\"") + pictureName + QStringLiteral("\" BORDER=\"0\"")
-                                     + sizeText},
+            {PieceRole::Picture, QStringLiteral("IMG SRC=") + quotedValue(fileAddress(pictureName))
+                                     + QStringLiteral(" BORDER=\"0\"") + sizeText},
             {PieceRole::Text, gt},
             {PieceRole::Text, lt},
             {PieceRole::Tag, QStringLiteral("/A")},

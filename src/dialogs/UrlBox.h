@@ -32,10 +32,11 @@ enum class Target { None, Top, Blank, Frame };
 
 // ` onMouseOver="self.status='text';return true"` (one leading blank), or
 // the empty text for an empty status text. In the text "'" and "\" go in
-// as "\'" and "\\", a double quote as "&quot;".
+// as "\'" and "\\", line breaks as "\n" and "\r", a double quote as
+// "&quot;" and an "&" before "#" or a letter as "&amp;".
 QString statusExtras(const QString &statusText);
-// ` TARGET="value"` (one leading blank): "_top", "_blank" or the frame name;
-// the empty text for Target::None.
+// ` TARGET="value"` (one leading blank): "_top", "_blank" or the frame name
+// (written as quotedValue writes it); the empty text for Target::None.
 QString targetExtras(Target target, const QString &frameName);
 // The A element at the caret: start tag in the link colour, the description
 // in the text colour, the end tag in the tag colour.
@@ -47,6 +48,7 @@ QString areaLine(const QString &coords, const QString &address, const QString &e
 // The META refresh element, the address in lower case, in the tag colour.
 DocPieces metaRefresh(const QString &interval, const QString &address);
 // A picture that is a link: A around IMG with BORDER="0" and the size text.
+// The address stands as given; the picture's file name becomes its address.
 DocPieces pictureLink(const QString &address, const QString &pictureName, const QString &sizeText);
 
 } // namespace LinkHtml

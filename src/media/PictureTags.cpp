@@ -9,9 +9,10 @@ namespace PictureTags {
 
 namespace {
 
+// The picture's address leads to the file; its text is the name as it is.
 QString imgStart(const QString &ref)
 {
-    return QStringLiteral("<IMG SRC=") + quotedValue(ref) + QStringLiteral(" ALT=") + quotedValue(ref);
+    return QStringLiteral("<IMG SRC=") + quotedValue(fileAddress(ref)) + QStringLiteral(" ALT=") + quotedValue(ref);
 }
 
 } // namespace
@@ -71,7 +72,7 @@ QString fotolistaTag(Kind kind, const Choice &c, bool intoTableCell)
 QString backgroundAttr(const QString &name, bool fixed)
 {
     return (fixed ? QStringLiteral(" BGPROPERTIES=FIXED") : QString()) + QStringLiteral(" BACKGROUND=")
-           + quotedValue(name);
+           + quotedValue(fileAddress(name));
 }
 
 QString newBodyTag(const QString &name, bool fixed)
@@ -129,12 +130,12 @@ DocPieces multiInsertPieces(MultiType type, const QList<MultiFile> &files, bool 
     for (const MultiFile &f : files) {
         if (type == MultiType::Picture)
             out.append({PieceRole::Picture,
-                        QStringLiteral("<IMG SRC=") + quotedValue(f.name) + QStringLiteral(" ALT=")
+                        QStringLiteral("<IMG SRC=") + quotedValue(fileAddress(f.name)) + QStringLiteral(" ALT=")
                             + quotedValue(QStringLiteral("Bild: ") + f.name) + QStringLiteral(" BORDER=")
                             + quotedValue(QStringLiteral("0")) + f.sizeText + QStringLiteral(">")});
         else if (type == MultiType::Link)
-            out.append({PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(f.name) + QStringLiteral(">")
-                                             + f.name + QStringLiteral("</A>")});
+            out.append({PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(fileAddress(f.name))
+                                             + QStringLiteral(">") + f.name + QStringLiteral("</A>")});
         if (separateLines)
             out.append({PieceRole::Tag, QStringLiteral("<BR>\n")});
     }
@@ -147,7 +148,7 @@ DocPieces albumPieces(const QString &name, const QString &sizeText)
 {
     return {
         {PieceRole::Text, QStringLiteral("<")},
-        {PieceRole::Picture, QStringLiteral("IMG SRC=") + quotedValue(name) + QStringLiteral(" ALT=")
+        {PieceRole::Picture, QStringLiteral("IMG SRC=") + quotedValue(fileAddress(name)) + QStringLiteral(" ALT=")
                                  + quotedValue(QStringLiteral("Bild: ") + name) + QStringLiteral(" BORDER=")
                                  + quotedValue(QStringLiteral("0")) + sizeText},
         {PieceRole::Text, QStringLiteral(">")},

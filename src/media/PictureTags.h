@@ -12,7 +12,9 @@ namespace PictureTags {
 
 // The name that stands in SRC and ALT: the file name, or with withPath the
 // full path after "//" ("///home/anna/Bilder/Sol.GIF", the form a browser
-// reads as a file on this computer).
+// reads as a file on this computer). The writers below put it into SRC,
+// BACKGROUND and a link's HREF as fileAddress writes it, so that "#", "?"
+// and "%" in a name still lead to the file; ALT and texts keep it as it is.
 QString reference(const QString &folder, const QString &name, bool withPath);
 
 enum class Align { None, Left, Right };

@@ -1,38 +1,11 @@
 #include <QTest>
 
 #include "commands/AttributeValues.h"
+#include "support/BrowserReading.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// What a browser reads as the value of the first attribute of a tag's
-// inside, such as «X=value Y=1>», and what it reads as the rest: the value
-// double- or single-quoted or bare (ended by a blank or ">"), "&quot;"
-// decoded. Blanks before the value are passed over, as a browser does.
-std::pair<QString, QString> readFirstValue(const QString &inside)
-{
-    qsizetype i = inside.indexOf(u'=') + 1;
-    while (i < inside.size() && inside.at(i).isSpace())
-        ++i;
-    QString value;
-    if (i < inside.size() && (inside.at(i) == u'"' || inside.at(i) == u'\'')) {
-        const QChar quote = inside.at(i);
-        const qsizetype close = inside.indexOf(quote, i + 1);
-        const qsizetype end = close < 0 ? inside.size() : close;
-        value = inside.mid(i + 1, end - i - 1);
-        i = end + 1;
-    } else {
-        const qsizetype start = i;
-        while (i < inside.size() && !inside.at(i).isSpace() && inside.at(i) != u'>')
-            ++i;
-        value = inside.mid(start, i - start);
-    }
-    value.replace(u"&quot;"_s, u"\""_s);
-    return {value, inside.mid(i).trimmed()};
-}
-
-} // namespace
+using BrowserReading::readFirstValue;
 
 // The one decision every writer of bare values makes: a value stays bare
 // when a browser reads it whole, else it goes between double quotes.
@@ -43,6 +16,10 @@ private Q_SLOTS:
     void written_data();
     void written();
     void readBackWhole();
+    void browserReadsReferences_data();
+    void browserReadsReferences();
+    void fileAddresses_data();
+    void fileAddresses();
 };
 
 void TstAttributeValues::written_data()
@@ -55,7 +32,16 @@ void TstAttributeValues::written_data()
     QTest::newRow("colour") << u"#FF0000"_s << u"#FF0000"_s << u"\"#FF0000\""_s;
     QTest::newRow("path, letters") << u"bilder/Ruta_ä-1.GIF"_s << u"bilder/Ruta_ä-1.GIF"_s
                                    << u"\"bilder/Ruta_ä-1.GIF\""_s;
-    QTest::newRow("ampersand, less-than") << u"a&b<c"_s << u"a&b<c"_s << u"\"a&b<c\""_s;
+    // A checker such as Tidy reads a bare "<" as the start of a tag.
+    QTest::newRow("less-than") << u"a<b"_s << u"\"a<b\""_s << u"\"a<b\""_s;
+    // An "&" before "#" or a letter would begin a character reference:
+    // "a&reg_no=1" reads as "a®_no=1".
+    QTest::newRow("ampersand before a letter") << u"a&reg_no=1"_s << u"\"a&amp;reg_no=1\""_s
+                                               << u"\"a&amp;reg_no=1\""_s;
+    QTest::newRow("ampersand, bare") << u"AT&T"_s << u"AT&amp;T"_s << u"\"AT&amp;T\""_s;
+    QTest::newRow("a reference typed") << u"&#39;"_s << u"&amp;#39;"_s << u"\"&amp;#39;\""_s;
+    QTest::newRow("ampersand alone") << u"a&"_s << u"a&"_s << u"\"a&\""_s;
+    QTest::newRow("ampersand before a blank") << u"a & b"_s << u"\"a & b\""_s << u"\"a & b\""_s;
     QTest::newRow("blank") << u"mina bilder/rutor.gif"_s << u"\"mina bilder/rutor.gif\""_s
                            << u"\"mina bilder/rutor.gif\""_s;
     QTest::newRow("tab") << u"a\tb"_s << u"\"a\tb\""_s << u"\"a\tb\""_s;
@@ -84,7 +70,9 @@ void TstAttributeValues::readBackWhole()
 {
     const QStringList values{u"100"_s, u"rutor.gif"_s, u"mina bilder/rutor.gif"_s, u"\"x\""_s, u"'x'"_s,
                              u"'"_s,   u"a>b"_s,       u"=x"_s,                    u" lead"_s, u"trail "_s,
-                             QString(), u"\"> Y=2"_s};
+                             QString(), u"\"> Y=2"_s,       u"a&reg_no=1"_s,  u"a<b"_s,   u"&amp;"_s,
+                             u"&#39;"_s, u"&#x41;"_s,     u"Sm&ouml;r"_s,             u"&copy=1"_s, u"x&"_s,
+                             u"&quot;"_s};
     for (const QString &v : values) {
         for (const QString &written : {attributeValue(v), quotedValue(v)}) {
             const auto [value, rest] = readFirstValue(u"X="_s + written + u" Y=1>"_s);
@@ -92,6 +80,55 @@ void TstAttributeValues::readBackWhole()
             QCOMPARE(rest, u"Y=1>"_s);
         }
     }
+}
+
+// The reader above reads references as a browser does, so a value written
+// raw would come back changed.
+void TstAttributeValues::browserReadsReferences_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("legacy name without ;") << u"\"a&reg_no=1\""_s << u"a®_no=1"_s;
+    QTest::newRow("legacy name before =") << u"\"a&copy=1\""_s << u"a&copy=1"_s;
+    QTest::newRow("legacy name before a letter") << u"\"&aumlx\""_s << u"&aumlx"_s;
+    QTest::newRow("with ;") << u"'Sm&ouml;r &amp; br&ouml;d'"_s << u"Smör & bröd"_s;
+    QTest::newRow("numeric") << u"&#39;&#x41;&#228"_s << u"'Aä"_s;
+    QTest::newRow("unknown name") << u"\"&foo; &\""_s << u"&foo; &"_s;
+}
+
+void TstAttributeValues::browserReadsReferences()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    QCOMPARE(readFirstValue(u"X="_s + written + u">"_s).first, read);
+}
+
+// A file name as an address: a browser asks for that very file.
+void TstAttributeValues::fileAddresses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("plain") << u"sol.gif"_s << u"sol.gif"_s;
+    QTest::newRow("number sign") << u"Bild #1.gif"_s << u"Bild %231.gif"_s;
+    QTest::newRow("question mark") << u"sol?.gif"_s << u"sol%3F.gif"_s;
+    QTest::newRow("percent") << u"a%41.gif"_s << u"a%2541.gif"_s;
+    QTest::newRow("blank kept") << u"min bild.gif"_s << u"min bild.gif"_s;
+    QTest::newRow("Swedish letters kept") << u"räksmörgås.gif"_s << u"räksmörgås.gif"_s;
+    QTest::newRow("folders") << u"bilder/100%/#1?.GIF"_s << u"bilder/100%25/%231%3F.GIF"_s;
+    QTest::newRow("whole path") << u"///home/anna/Bild #1.gif"_s << u"///home/anna/Bild %231.gif"_s;
+}
+
+void TstAttributeValues::fileAddresses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    QCOMPARE(fileAddress(name), address);
+    if (name.startsWith(u"///"_s))
+        QCOMPARE(BrowserReading::resolvedFile(address), name.mid(2));
+    else
+        QCOMPARE(BrowserReading::resolvedFile(address), u"/site/"_s + name);
+    // Written into a tag, it is read back as that address.
+    QCOMPARE(readFirstValue(u"SRC="_s + quotedValue(address) + u">"_s).first, address);
 }
 
 QTEST_GUILESS_MAIN(TstAttributeValues)

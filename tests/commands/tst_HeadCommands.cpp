@@ -13,6 +13,7 @@
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "support/BrowserReading.h"
 #include "support/DocumentCase.h"
 #include "support/MarkedText.h"
 
@@ -157,6 +158,39 @@ private Q_SLOTS:
         QVERIFY(p->shown.isEmpty());
         QCOMPARE(marked(editor()), after);
         QCOMPARE(state().ChosenPath, answer);
+    }
+
+    // A typed window name or folder with a double quote, an apostrophe, an
+    // "&" or a blank is what a browser reads as the target and the address.
+    void typedValuesAreReadBackWhole_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double quote") << u"Ram \"2\""_s;
+        QTest::newRow("apostrophe") << u"Anna's"_s;
+        QTest::newRow("ampersand") << u"a&reg_no=1"_s;
+        QTest::newRow("blank") << u"mitt fönster"_s;
+    }
+
+    void typedValuesAreReadBackWhole()
+    {
+        QFETCH(QString, value);
+        answering({value});
+        setUp(editor(), u"<A HREF=x|>"_s);
+        run(u"Fönsternamn i ram/frame"_s);
+        std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(editor()->text());
+        QVERIFY(tag);
+        QCOMPARE(tag->attributes.size(), 2);
+        QCOMPARE(tag->value(u"target"_s), value);
+
+        editor()->setText(QString());
+        answering({value, u"Visa"_s});
+        setUp(editor(), u"x|"_s);
+        run(u"Katalog-struktur"_s);
+        tag = BrowserReading::readStartTag(editor()->text());
+        QVERIFY(tag);
+        QCOMPARE(tag->attributes.size(), 1);
+        QCOMPARE(tag->value(u"href"_s), value);
+        QVERIFY(editor()->text().endsWith(u">Visa</A>"_s));
     }
 
     // ---- the head ----

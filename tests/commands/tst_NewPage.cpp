@@ -235,7 +235,9 @@ void TstNewPage::metaTag_data()
     QTest::newRow("plain") << u"Åsa"_s << u"<META NAME=\"author\" CONTENT=\"Åsa\">"_s;
     QTest::newRow("empty") << u""_s << u"<META NAME=\"author\" CONTENT=\"\">"_s;
     QTest::newRow("double quotes") << u"Kalle \"K\" Anka"_s << u"<META NAME=\"author\" CONTENT=\"Kalle &quot;K&quot; Anka\">"_s;
-    QTest::newRow("other markup as it is") << u"<b>&amp; 'x'"_s << u"<META NAME=\"author\" CONTENT=\"<b>&amp; 'x'\">"_s;
+    // A browser reads the value as typed: "&amp;" would otherwise read as "&".
+    QTest::newRow("other markup as typed") << u"<b>&amp; 'x'"_s
+                                           << u"<META NAME=\"author\" CONTENT=\"<b>&amp;amp; 'x'\">"_s;
 }
 
 void TstNewPage::metaTag()

@@ -12,6 +12,7 @@
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "support/BrowserReading.h"
 #include "support/DocumentCase.h"
 
 // The tag tools and the colour-value tools, run as a click on the tool runs them.
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void constructs();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
+    void namesAreReadBackWhole_data();
+    void namesAreReadBackWhole();
     void baseFontRefusesASelection();
     void eachConstructIsOneUndoStep_data();
     void eachConstructIsOneUndoStep();
@@ -396,6 +399,42 @@ void TstTagCommands::cancelWritesNothing()
     QCOMPARE(visibleMask(editor()), plainMask(editor()->text()));
     QVERIFY(!editor()->document()->isUndoAvailable());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// A name with a double quote, an apostrophe, an "&" or a blank, typed or
+// selected, is what a browser reads as the anchor's name and the link's
+// target.
+void TstTagCommands::namesAreReadBackWhole_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("attribute");
+    for (const char *name : {"Ram \"2\"", "Anna's", "a&reg_no=1", "till toppen"}) {
+        QTest::addRow("anchor asked for, %s", name) << "Ankare lokal länk" << false << name << "name";
+        QTest::addRow("anchor selected, %s", name) << "Ankare lokal länk" << true << name << "name";
+        QTest::addRow("local link asked for, %s", name) << "Lokal länk" << false << name << "href";
+        QTest::addRow("local link selected, %s", name) << "Lokal länk" << true << name << "href";
+    }
+}
+
+void TstTagCommands::namesAreReadBackWhole()
+{
+    QFETCH(QString, tool);
+    QFETCH(bool, selected);
+    QFETCH(QString, name);
+    QFETCH(QString, attribute);
+    setUp(editor(), selected ? QStringLiteral("x[") + name + QStringLiteral("]y") : QStringLiteral("x|"));
+    if (!selected && tool == QStringLiteral("Lokal länk"))
+        answer({"Ange lokal länk", name, "Ange synlig text", "Till toppen"});
+    else if (!selected)
+        answer({"Ange 'ankare'", name});
+    run(tool);
+    const std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(editor()->text());
+    QVERIFY(tag);
+    QCOMPARE(tag->name, QStringLiteral("a"));
+    QCOMPARE(tag->attributes.size(), 1);
+    QCOMPARE(tag->value(attribute), attribute == QStringLiteral("href") ? QLatin1Char('#') + name : name);
 }
 
 void TstTagCommands::baseFontRefusesASelection()

@@ -148,12 +148,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("coded");
         QTest::newRow("named") << u"konvert_tkn.dat"_s << u"Åsa & Örjan <b> \"ja\" © ÿ"_s
                                << u"&Aring;sa &amp; &Ouml;rjan &lt;b&gt; &quot;ja&quot; &copy; &yuml;"_s;
-        QTest::newRow("named, existing entities survive the way back")
-            << u"konvert_tkn.dat"_s << u"&auml; &amp;lt; ä"_s << u"&amp;auml; &amp;amp;lt; &auml;"_s;
         QTest::newRow("numeric") << u"konvert_num.dat"_s << u"Åsa & Örjan <b> € ÿ"_s
                                  << u"&#197;sa &#38; &#214;rjan &#60;b&#62; &#8364; &#255;"_s;
-        QTest::newRow("numeric, existing references survive")
-            << u"konvert_num.dat"_s << u"&#60; ö"_s << u"&#38;#60; &#246;"_s;
         QTest::newRow("no special characters") << u"konvert_tkn.dat"_s << u"abc 123"_s << u"abc 123"_s;
     }
 
@@ -166,6 +162,41 @@ private Q_SLOTS:
         QVERIFY(table);
         QCOMPARE(convertWithTable(plain, *table, ConvertDirection::ToCodes), coded);
         QCOMPARE(convertWithTable(coded, *table, ConvertDirection::FromCodes), plain);
+    }
+
+    // Codes already in the text are not coded again: "&ouml;" coded again
+    // would show as "&ouml;". Each letter is coded once, and the codes go to
+    // the letters and back unchanged.
+    void codesStayCodes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("coded");
+        QTest::newRow("all codes") << u"konvert_tkn.dat"_s << u"Sm&ouml;r &amp; br&ouml;d"_s
+                                   << u"Sm&ouml;r &amp; br&ouml;d"_s;
+        QTest::newRow("codes and letters") << u"konvert_tkn.dat"_s << u"Sm&ouml;r & bröd"_s
+                                           << u"Sm&ouml;r &amp; br&ouml;d"_s;
+        QTest::newRow("numeric and hexadecimal") << u"konvert_num.dat"_s << u"&#60; &#xE5; ö &#38;"_s
+                                                 << u"&#60; &#xE5; &#246; &#38;"_s;
+        QTest::newRow("named codes in a numeric table")
+            << u"konvert_num.dat"_s << u"&auml; &amp;lt; ä"_s << u"&auml; &amp;lt; &#228;"_s;
+        // Only a whole code is one: the "&" of anything else is coded.
+        QTest::newRow("no codes") << u"konvert_tkn.dat"_s << u"AT&T & &; &#; &#x; &1;"_s
+                                  << u"AT&amp;T &amp; &amp;; &amp;#; &amp;#x; &amp;1;"_s;
+    }
+
+    void codesStayCodes()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QString, coded);
+        const std::optional<QList<ConversionEntry>> table = shippedTable(file);
+        QVERIFY(table);
+        QCOMPARE(convertWithTable(text, *table, ConvertDirection::ToCodes), coded);
+        QCOMPARE(convertWithTable(coded, *table, ConvertDirection::ToCodes), coded);
+        QCOMPARE(convertWithTable(convertWithTable(coded, *table, ConvertDirection::FromCodes), *table,
+                                  ConvertDirection::ToCodes),
+                 coded);
     }
 
     // A coded "&" is decoded once only: "&amp;lt;" is the text "&lt;".
@@ -265,6 +296,11 @@ private Q_SLOTS:
             << toCodes << int(HtmlCodes) << u"å&amp;|ö"_s << u"&aring|;&amp;&ouml;"_s;
         QTest::newRow("numeric, nothing to convert") << toCodes << int(NumericCodes) << u"a|bc"_s << u"a|bc"_s;
         QTest::newRow("numeric selection") << toCodes << int(NumericCodes) << u"[Ö<]"_s << u"|&#214;&#60;"_s;
+        QTest::newRow("selection holding codes to codes")
+            << toCodes << int(HtmlCodes) << u"x [Sm&ouml;r &amp; bröd &#246; &#xF6;] y"_s
+            << u"x |Sm&ouml;r &amp; br&ouml;d &#246; &#xF6; y"_s;
+        QTest::newRow("numeric selection holding codes")
+            << toCodes << int(NumericCodes) << u"[&auml; &#38; ä &]"_s << u"|&auml; &#38; &#228; &#38;"_s;
         // Markup shown in the selection stays shown, as on the whole page:
         // made live, an unclosed <B> would turn the rest of the page bold.
         QTest::newRow("selection back to text, letters only")
@@ -352,6 +388,89 @@ private Q_SLOTS:
         QCOMPARE(editor()->text(), u"<P>&lt;B&gt;&aring; &amp; &quot;x&quot;&lt;/B&gt;</P>"_s);
     }
 
+    // A selection of codes goes to letters and back unchanged; its letters
+    // are coded once.
+    void selectionOfCodesBackAndForth_data()
+    {
+        QTest::addColumn<QString>("toCodes");
+        QTest::addColumn<QString>("toLetters");
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("coded");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("named table") << u"Övriga tecken till HTML"_s << u"HTML till övriga tecken"_s << int(HtmlCodes)
+                                     << u"Sm&ouml;r &amp; br&ouml;d &eacute;"_s << u"Smör &amp; bröd é"_s;
+        QTest::newRow("numeric table") << u"Övriga tecken till HTML"_s << u"HTML till övriga tecken"_s
+                                       << int(NumericCodes) << u"Sm&#246;r &#38; br&#246;d"_s << u"Smör &#38; bröd"_s;
+        QTest::newRow("Swedish letters") << u"SveHTML"_s << u"HTMLSve"_s << 0 << u"Sm&ouml;r &amp; br&ouml;d"_s
+                                         << u"Smör &amp; bröd"_s;
+    }
+
+    void selectionOfCodesBackAndForth()
+    {
+        QFETCH(QString, toCodes);
+        QFETCH(QString, toLetters);
+        QFETCH(int, table);
+        QFETCH(QString, coded);
+        QFETCH(QString, letters);
+        const auto convert = [&](const QString &tool, const QString &selected) {
+            editor()->setText(QString());
+            setUp(editor(), u"<P>["_s + selected + u"]</P>"_s);
+            if (table)
+                answerTableWindow(table);
+            run(tool);
+            return editor()->text().mid(3, editor()->text().size() - 7);
+        };
+        QCOMPARE(convert(toCodes, coded), coded);
+        QCOMPARE(convert(toLetters, coded), letters);
+        QCOMPARE(convert(toCodes, letters), coded);
+    }
+
+    // SCRIPT and STYLE hold no character codes: a browser hands their text to
+    // the script and the style sheet as it stands. Both whole-page
+    // conversions leave them alone, both ways, and convert the page's text.
+    void scriptAndStyleLeftAlone_data()
+    {
+        QTest::addColumn<QString>("toCodes");
+        QTest::addColumn<QString>("toLetters");
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QStringList>("codes");   // the codes of "é", "å", "ö", "Å", "Ö"
+        QTest::newRow("Swedish letters") << u"SveHTML"_s << u"HTMLSve"_s << 0
+                                         << QStringList{u"é"_s, u"&aring;"_s, u"&ouml;"_s, u"&Aring;"_s, u"&Ouml;"_s};
+        QTest::newRow("named table")
+            << u"Övriga tecken till HTML"_s << u"HTML till övriga tecken"_s << int(HtmlCodes)
+            << QStringList{u"&eacute;"_s, u"&aring;"_s, u"&ouml;"_s, u"&Aring;"_s, u"&Ouml;"_s};
+        QTest::newRow("numeric table") << u"Övriga tecken till HTML"_s << u"HTML till övriga tecken"_s
+                                       << int(NumericCodes)
+                                       << QStringList{u"&#233;"_s, u"&#229;"_s, u"&#246;"_s, u"&#197;"_s, u"&#214;"_s};
+    }
+
+    void scriptAndStyleLeftAlone()
+    {
+        QFETCH(QString, toCodes);
+        QFETCH(QString, toLetters);
+        QFETCH(int, table);
+        QFETCH(QStringList, codes);
+        const QString page =
+            u"<HTML><HEAD><TITLE>Caf%1 p%2 %3n</TITLE>\n"
+            u"<STYLE TYPE=\"text/css\">\np:before { content: \"på é &auml; &#233;\" }\n</STYLE>\n"
+            u"<script language=\"JavaScript\">\ndocument.title='Hej på dig, Café';\n"
+            u"if (a<b && c) x='&ouml; &eacute; Ö';\n</script>\n"
+            u"</HEAD><BODY>%4sa %1 <SCRIPT>var s=\"</SCRIPTS> ö\";</Script >%5l</BODY></HTML>"_s;
+        const QString letters = page.arg(u"é"_s, u"å"_s, u"ö"_s, u"Å"_s, u"Ö"_s);
+        const QString coded = page.arg(codes.at(0), codes.at(1), codes.at(2), codes.at(3), codes.at(4));
+
+        setUp(editor(), letters);
+        if (table)
+            answerTableWindow(table);
+        run(toCodes);
+        QCOMPARE(editor()->text(), coded);
+
+        if (table)
+            answerTableWindow(table);
+        run(toLetters);
+        QCOMPARE(editor()->text(), letters);
+    }
+
     void markupOfAPage_data()
     {
         QTest::addColumn<QString>("text");
@@ -362,6 +481,14 @@ private Q_SLOTS:
         QTest::newRow("declaration and processing") << u"<!DOCTYPE x><?xml v?>"_s << u"<!DOCTYPE x>|<?xml v?>"_s;
         QTest::newRow("unclosed tag runs to the end") << u"a <P x"_s << u"<P x"_s;
         QTest::newRow("unclosed comment runs to the end") << u"a <!-- b <P> c"_s << u"<!-- b <P> c"_s;
+        QTest::newRow("script and style content")
+            << u"a<SCRIPT x=1>if (a<b) s='ö'</SCRIPT>b<style>p{}</STYLE >c"_s
+            << u"<SCRIPT x=1>|if (a<b) s='ö'|</SCRIPT>|<style>|p{}|</STYLE >"_s;
+        QTest::newRow("a script ends only at its own end tag")
+            << u"<script>s='</scripts></b>'</script/>"_s << u"<script>|s='</scripts></b>'|</script/>"_s;
+        QTest::newRow("empty script") << u"<SCRIPT></SCRIPT>ö"_s << u"<SCRIPT>|</SCRIPT>"_s;
+        QTest::newRow("unclosed script runs to the end") << u"<SCRIPT>a<b"_s << u"<SCRIPT>|a<b"_s;
+        QTest::newRow("scripts inside a comment are none") << u"<!-- <script> -->ö"_s << u"<!-- <script> -->"_s;
     }
 
     void markupOfAPage()

@@ -29,6 +29,7 @@
 #include "media/PictureCommands.h"
 #include "media/MediaHooks.h"
 #include "platform/RichEdit.h"
+#include "support/BrowserReading.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
@@ -116,6 +117,8 @@ private Q_SLOTS:
 
     // The map writer.
     void mapPieces();
+    void mapPictureFileNames_data();
+    void mapPictureFileNames();
     void mapNames_data();
     void mapNames();
     void dragDirection_data();
@@ -670,6 +673,25 @@ void TstFramesAndMaps::mapPieces()
     // No areas: the MAP element stands empty.
     QCOMPARE(joined(MapWriter::mapPieces(QStringLiteral("a.png"), QStringLiteral("Tom"), {})).count(QStringLiteral("AREA")),
              0);
+}
+
+// The picture's name is a file's: a browser must load that file.
+void TstFramesAndMaps::mapPictureFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Bild #1.gif", "sol?.gif", "a%41.gif", "min bild.gif", "räksmörgås.gif"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TstFramesAndMaps::mapPictureFileNames()
+{
+    QFETCH(QString, name);
+    const QList<BrowserReading::StartTag> tags =
+        BrowserReading::readStartTags(piecesText(MapWriter::mapPieces(name, QStringLiteral("meny"), {})));
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.first().name, QStringLiteral("img"));
+    QCOMPARE(BrowserReading::resolvedFile(tags.first().value(QStringLiteral("src"))), QStringLiteral("/site/") + name);
+    QCOMPARE(tags.first().value(QStringLiteral("usemap")), QStringLiteral("#meny"));
 }
 
 void TstFramesAndMaps::mapNames_data()

@@ -28,6 +28,7 @@
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "support/BrowserReading.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
@@ -56,33 +57,25 @@ QString T(int n) { return QString(n, u'T'); }
 QString I(int n) { return QString(n, u'I'); }
 QString D(int n) { return QString(n, u'.'); }
 
-// What a browser shows of a status text: the attribute's value read to its
-// closing double quote with "&quot;" decoded, then the script's string read
-// to its closing "'" with its escapes undone. A null text when either would
-// end before it should.
+// What a browser shows of a status text: the attribute's value as the
+// browser reads it, character references decoded, then the script's string
+// with its escapes undone. A null text when either would end before it
+// should or the script would fail.
 QString statusShown(const QString &extras)
 {
-    const QString start = QStringLiteral(" onMouseOver=\"");
-    const QString head = QStringLiteral("self.status='");
-    const QString tail = QStringLiteral("';return true");
-    if (!extras.startsWith(start) || extras.indexOf(u'"', start.size()) != extras.size() - 1)
+    const std::optional<BrowserReading::StartTag> tag =
+        BrowserReading::readStartTag(QStringLiteral("<A HREF=x") + extras + QLatin1Char('>'));
+    if (!tag || tag->attributes.size() != 2)
         return QString();
-    QString script = extras.mid(start.size(), extras.size() - 1 - start.size());
-    script.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    if (!script.startsWith(head) || !script.endsWith(tail))
+    const QString script = tag->value(QStringLiteral("onmouseover"));
+    const QString head = QStringLiteral("self.status=");
+    if (!script.startsWith(head))
         return QString();
-    QString shown;
-    const qsizetype end = script.size() - tail.size();
-    for (qsizetype i = head.size(); i < end; ++i) {
-        if (script.at(i) == u'\\') {
-            if (++i >= end)
-                return QString();
-        } else if (script.at(i) == u'\'') {
-            return QString();
-        }
-        shown += script.at(i);
-    }
-    return shown;
+    qsizetype end = 0;
+    const std::optional<QString> shown = BrowserReading::scriptString(script, head.size(), &end);
+    if (!shown || script.mid(end) != QStringLiteral(";return true"))
+        return QString();
+    return *shown;
 }
 
 void clearDocuments(MainWindowWithEnv *fx)
@@ -106,6 +99,8 @@ private Q_SLOTS:
     void linkTexts();
     void statusTextComesBackWhole_data();
     void statusTextComesBackWhole();
+    void typedValuesAreReadBackWhole_data();
+    void typedValuesAreReadBackWhole();
     void requests_data();
     void requests();
     void linkColoursAndCaret();
@@ -250,6 +245,14 @@ void TstLinkDialogs::statusTextComesBackWhole_data()
     QTest::newRow("escaped quote typed") << QStringLiteral("\\'");
     QTest::newRow("all three") << QStringLiteral("'\"\\ \\\"'");
     QTest::newRow("script typed") << QStringLiteral("';alert(1);'");
+    // The input box keeps a pasted line break; a raw one ends the string.
+    QTest::newRow("line break") << QStringLiteral("Första raden\nandra raden");
+    QTest::newRow("CR LF") << QStringLiteral("Rad 1\r\nRad 2\r\n");
+    QTest::newRow("line separators") << QString::fromUtf16(u"a\u2028b\u2029c");
+    // A reference typed would be decoded into the script: "&#39;" is a "'".
+    QTest::newRow("reference typed") << QStringLiteral("Anna&#39;s sida");
+    QTest::newRow("ampersand before letters") << QStringLiteral("a&reg_no=1 &amp; &quot;");
+    QTest::newRow("Swedish letters, tab, <") << QStringLiteral("Rökt lax\tå <b>");
 }
 
 // Whatever the user types, the browser's status bar shows exactly that.
@@ -258,6 +261,41 @@ void TstLinkDialogs::statusTextComesBackWhole()
     QFETCH(QString, text);
     const QString extras = LinkHtml::statusExtras(text);
     QCOMPARE(statusShown(extras), text);
+}
+
+// A frame name or a mail address with a double quote, an apostrophe, an
+// "&" or a blank is what a browser reads as the target and the address.
+void TstLinkDialogs::typedValuesAreReadBackWhole_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("double quote") << QStringLiteral("Ram \"2\"");
+    QTest::newRow("apostrophe") << QStringLiteral("Anna's");
+    QTest::newRow("ampersand") << QStringLiteral("a&reg_no=1");
+    QTest::newRow("blank") << QStringLiteral("min ram");
+}
+
+void TstLinkDialogs::typedValuesAreReadBackWhole()
+{
+    QFETCH(QString, value);
+    UrlBox::showModeless();
+    m_prompts->expectInput(FramePrompt, value);
+    box()->Option4->click();
+    insertLink(QStringLiteral("sida.htm"), QStringLiteral("Min sida"));
+    std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(editor()->text());
+    QVERIFY(tag);
+    QCOMPARE(tag->attributes.size(), 2);
+    QCOMPARE(tag->value(QStringLiteral("href")), QStringLiteral("sida.htm"));
+    QCOMPARE(tag->value(QStringLiteral("target")), value);
+
+    editor()->setText(QString());
+    Services::settings().set(QStringLiteral("Default"), QStringLiteral("RegMailLink"), QStringLiteral("a@b.se"));
+    MailLink::showModeless();
+    MailLink::existing()->Text1->setText(value);
+    MailLink::existing()->Command2->click();
+    tag = BrowserReading::readStartTag(editor()->text());
+    QVERIFY(tag);
+    QCOMPARE(tag->attributes.size(), 1);
+    QCOMPARE(tag->value(QStringLiteral("href")), QStringLiteral("mailto:") + value);
 }
 
 // Every target option with and without a status text, into the document.

@@ -25,6 +25,7 @@
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "support/BrowserReading.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void writer();
     void writerValues_data();
     void writerValues();
+    void backgroundFileNames_data();
+    void backgroundFileNames();
     void writerColours();
 
     // The dialog.
@@ -264,6 +267,26 @@ void TstTablebox::writerValues()
              QStringLiteral("<TABLE WIDTH=100% BORDER=1 CELLSPACING=1 CELLPADDING=1 BORDERCOLORLIGHT=") + written
                  + QStringLiteral(" BORDERCOLORDARK=") + written + QStringLiteral(" BGCOLOR=") + written
                  + QStringLiteral(" BACKGROUND=") + written + QLatin1Char('>'));
+}
+
+// The background picture's name is a file's: a browser must load that file.
+void TstTablebox::backgroundFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Bild #1.gif", "sol?.gif", "a%41.gif", "min bild.gif", "räksmörgås.gif"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TstTablebox::backgroundFileNames()
+{
+    QFETCH(QString, name);
+    Table t = grid(1, 1, {"a"});
+    t.bgPicture = name;
+    const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(piecesText(TableWriter::tablePieces(t)));
+    const auto table = std::find_if(tags.cbegin(), tags.cend(),
+                                    [](const BrowserReading::StartTag &tag) { return tag.name == u"table"; });
+    QVERIFY(table != tags.cend());
+    QCOMPARE(BrowserReading::resolvedFile(table->value(QStringLiteral("background"))), QStringLiteral("/site/") + name);
 }
 
 void TstTablebox::writer()

@@ -5,6 +5,7 @@
 #include "documents/Form1.h"
 #include "core/base/PictureSize.h"
 #include "media/PictureTags.h"
+#include "support/BrowserReading.h"
 #include "support/TestPictures.h"
 
 using namespace Qt::StringLiterals;
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void albumInsert();
     void namesComeOutWhole_data();
     void namesComeOutWhole();
+    void fileNamesAsAddresses_data();
+    void fileNamesAsAddresses();
 
 private:
     QTemporaryDir m_dir;
@@ -405,6 +408,64 @@ void TstPictureTags::namesComeOutWhole()
                                                        false)),
              listed);
     QCOMPARE(piecesText(PictureTags::albumPieces(name, QString())), listed);
+}
+
+// A name with "#", "?" or "%" is a file's name, not a fragment, a query or
+// an escape: every picture writer's address leads a browser to that file,
+// and the texts a reader sees keep the name as it is.
+void TstPictureTags::fileNamesAsAddresses_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Bild #1.gif", "sol?.gif", "a%41.gif", "min bild.gif", "räksmörgås.gif"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+void TstPictureTags::fileNamesAsAddresses()
+{
+    QFETCH(QString, name);
+    using BrowserReading::readStartTags;
+    using BrowserReading::resolvedFile;
+    const QString site = u"/site/"_s;
+    const QString file = site + name;
+
+    // The picture dialog, every kind, by name and with its path.
+    PictureTags::Choice c;
+    c.url = u"sida.htm?a=1&b=2"_s;
+    for (const Kind kind : {Kind::Plain, Kind::Sized, Kind::Button}) {
+        c.ref = PictureTags::reference(site, name, false);
+        QList<BrowserReading::StartTag> tags = readStartTags(PictureTags::fotolistaTag(kind, c));
+        QVERIFY(!tags.isEmpty());
+        const BrowserReading::StartTag img = tags.last();
+        QCOMPARE(img.name, u"img"_s);
+        QCOMPARE(resolvedFile(img.value(u"src"_s)), file);
+        QCOMPARE(img.value(u"alt"_s), name);
+        if (kind == Kind::Button)   // an address the user typed stands as typed
+            QCOMPARE(tags.first().value(u"href"_s), c.url);
+
+        c.ref = PictureTags::reference(site, name, true);
+        tags = readStartTags(PictureTags::fotolistaTag(kind, c));
+        QCOMPARE(resolvedFile(tags.last().value(u"src"_s), u"/elsewhere/"_s), file);
+        QCOMPARE(tags.last().value(u"alt"_s), u"//"_s + file);
+    }
+
+    // The page's background.
+    const BrowserReading::StartTag body = readStartTags(PictureTags::newBodyTag(name, true)).value(0);
+    QCOMPARE(resolvedFile(body.value(u"background"_s)), file);
+
+    // Multi-insert, pictures and links, and the album.
+    const QList<PictureTags::MultiFile> files{{name, QString()}};
+    const BrowserReading::StartTag listed =
+        readStartTags(piecesText(PictureTags::multiInsertPieces(PictureTags::MultiType::Picture, files, true, true)))
+            .value(1);
+    QCOMPARE(listed.name, u"img"_s);
+    QCOMPARE(resolvedFile(listed.value(u"src"_s)), file);
+    QCOMPARE(listed.value(u"alt"_s), u"Bild: "_s + name);
+    const QString links = piecesText(PictureTags::multiInsertPieces(PictureTags::MultiType::Link, files, false, false));
+    QCOMPARE(resolvedFile(readStartTags(links).value(0).value(u"href"_s)), file);
+    QVERIFY(links.endsWith(u">"_s + name + u"</A>"_s));
+    const BrowserReading::StartTag album = readStartTags(piecesText(PictureTags::albumPieces(name, QString()))).value(0);
+    QCOMPARE(resolvedFile(album.value(u"src"_s)), file);
+    QCOMPARE(album.value(u"alt"_s), u"Bild: "_s + name);
 }
 
 QTEST_GUILESS_MAIN(TstPictureTags)

@@ -1,0 +1,355 @@
+#include "support/BrowserReading.h"
+
+#include <QHash>
+#include <QUrl>
+
+namespace BrowserReading {
+
+namespace {
+
+bool isAsciiAlphanumeric(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+int digitValue(QChar c, int base)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (base == 16 && c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (base == 16 && c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+bool isTagSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+struct Named {
+    QString text;
+    bool legacy;   // read also without its ";"
+};
+
+const QHash<QString, Named> &namedReferences()
+{
+    static const QHash<QString, Named> names = [] {
+        QHash<QString, Named> h;
+        // U+00A0 to U+00FF in order: every one is read without ";" too.
+        static const char *const latin1[] = {
+            "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
+            "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
+            "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
+            "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+            "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
+            "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
+            "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
+            "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+            "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+            "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+        static_assert(std::size(latin1) == 96);
+        for (int k = 0; k < 96; ++k)
+            h.insert(QString::fromLatin1(latin1[k]), {QString(QChar(0xA0 + k)), true});
+        for (const auto &[name, text] : {std::pair{"amp", u"&"}, {"lt", u"<"}, {"gt", u">"}, {"quot", u"\""}}) {
+            h.insert(QString::fromLatin1(name), {QString::fromUtf16(text), true});
+            h.insert(QString::fromLatin1(name).toUpper(), {QString::fromUtf16(text), true});
+        }
+        h.insert(QStringLiteral("COPY"), {QStringLiteral("©"), true});
+        h.insert(QStringLiteral("REG"), {QStringLiteral("®"), true});
+        h.insert(QStringLiteral("apos"), {QStringLiteral("'"), false});
+        h.insert(QStringLiteral("euro"), {QStringLiteral("€"), false});
+        return h;
+    }();
+    return names;
+}
+
+// The reference at text[at] == '&': its text and length, or nothing when the
+// "&" is read as itself.
+std::optional<std::pair<QString, qsizetype>> referenceAt(const QString &text, qsizetype at, bool inAttribute)
+{
+    const qsizetype n = text.size();
+    qsizetype i = at + 1;
+    if (i < n && text.at(i) == u'#') {
+        ++i;
+        const bool hex = i < n && (text.at(i) == u'x' || text.at(i) == u'X');
+        if (hex)
+            ++i;
+        const qsizetype digits = i;
+        char32_t value = 0;
+        while (i < n) {
+            const int d = digitValue(text.at(i), hex ? 16 : 10);
+            if (d < 0)
+                break;
+            if (value <= 0x10FFFF)
+                value = value * (hex ? 16 : 10) + char32_t(d);
+            ++i;
+        }
+        if (i == digits)
+            return std::nullopt;
+        if (i < n && text.at(i) == u';')
+            ++i;
+        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            value = 0xFFFD;
+        return std::pair{QString::fromUcs4(&value, 1), i - at};
+    }
+    // The longest name that the text holds there.
+    const QHash<QString, Named> &names = namedReferences();
+    qsizetype end = i;
+    while (end < n && isAsciiAlphanumeric(text.at(end)))
+        ++end;
+    for (qsizetype len = end - i; len > 0; --len) {
+        const auto found = names.constFind(text.mid(i, len));
+        if (found == names.cend())
+            continue;
+        const qsizetype after = i + len;
+        if (after < n && text.at(after) == u';')
+            return std::pair{found->text, after + 1 - at};
+        if (!found->legacy)
+            continue;
+        if (inAttribute && after < n && (text.at(after) == u'=' || isAsciiAlphanumeric(text.at(after))))
+            return std::nullopt;
+        return std::pair{found->text, after - at};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString decodeReferences(const QString &text, bool inAttribute)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i) == u'&') {
+            if (const auto ref = referenceAt(text, i, inAttribute)) {
+                out += ref->first;
+                i += ref->second;
+                continue;
+            }
+        }
+        out += text.at(i++);
+    }
+    return out;
+}
+
+std::pair<QString, QString> readFirstValue(const QString &inside)
+{
+    qsizetype i = inside.indexOf(u'=') + 1;
+    while (i < inside.size() && inside.at(i).isSpace())
+        ++i;
+    QString value;
+    if (i < inside.size() && (inside.at(i) == u'"' || inside.at(i) == u'\'')) {
+        const QChar quote = inside.at(i);
+        const qsizetype close = inside.indexOf(quote, i + 1);
+        const qsizetype end = close < 0 ? inside.size() : close;
+        value = inside.mid(i + 1, end - i - 1);
+        i = end + 1;
+    } else {
+        const qsizetype start = i;
+        while (i < inside.size() && !inside.at(i).isSpace() && inside.at(i) != u'>')
+            ++i;
+        value = inside.mid(start, i - start);
+    }
+    return {decodeReferences(value, true), inside.mid(i).trimmed()};
+}
+
+bool StartTag::has(const QString &attribute) const
+{
+    for (const auto &[name, value] : attributes)
+        if (name == attribute)
+            return true;
+    return false;
+}
+
+QString StartTag::value(const QString &attribute) const
+{
+    for (const auto &[name, value] : attributes)
+        if (name == attribute)
+            return value;
+    return QString();
+}
+
+namespace {
+
+// The start tag whose "<" is at text[at]; end receives the position after
+// its ">". Nothing when the text ends inside it.
+std::optional<StartTag> tagAt(const QString &text, qsizetype at, qsizetype &end)
+{
+    const qsizetype n = text.size();
+    qsizetype i = at + 1;
+    StartTag tag;
+    while (i < n && !isTagSpace(text.at(i)) && text.at(i) != u'/' && text.at(i) != u'>')
+        tag.name += text.at(i++).toLower();
+    while (true) {
+        while (i < n && (isTagSpace(text.at(i)) || text.at(i) == u'/'))
+            ++i;
+        if (i >= n)
+            return std::nullopt;
+        if (text.at(i) == u'>') {
+            end = i + 1;
+            return tag;
+        }
+        QString name(text.at(i++).toLower());   // a leading "=" belongs to the name
+        while (i < n && !isTagSpace(text.at(i)) && text.at(i) != u'/' && text.at(i) != u'>' && text.at(i) != u'=')
+            name += text.at(i++).toLower();
+        while (i < n && isTagSpace(text.at(i)))
+            ++i;
+        QString value;
+        if (i < n && text.at(i) == u'=') {
+            ++i;
+            while (i < n && isTagSpace(text.at(i)))
+                ++i;
+            if (i >= n)
+                return std::nullopt;
+            const QChar quote = text.at(i);
+            if (quote == u'"' || quote == u'\'') {
+                const qsizetype close = text.indexOf(quote, i + 1);
+                if (close < 0)
+                    return std::nullopt;
+                value = text.mid(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                const qsizetype start = i;
+                while (i < n && !isTagSpace(text.at(i)) && text.at(i) != u'>')
+                    ++i;
+                value = text.mid(start, i - start);
+            }
+        }
+        if (!tag.has(name))
+            tag.attributes.append({name, decodeReferences(value, true)});
+    }
+}
+
+} // namespace
+
+QList<StartTag> readStartTags(const QString &html)
+{
+    QList<StartTag> tags;
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = html.indexOf(u'<', i);
+        if (lt < 0 || lt + 1 >= n)
+            break;
+        if (QStringView(html).mid(lt, 4) == u"<!--") {
+            const qsizetype close = html.indexOf(u"-->", lt + 4);
+            if (close < 0)
+                break;
+            i = close + 3;
+            continue;
+        }
+        const QChar next = html.at(lt + 1);
+        const bool letter = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z');
+        if (!letter) {
+            const qsizetype close = (next == u'/' || next == u'!' || next == u'?') ? html.indexOf(u'>', lt) : lt;
+            if (close < 0)
+                break;
+            i = close + 1;
+            continue;
+        }
+        qsizetype end = n;
+        const std::optional<StartTag> tag = tagAt(html, lt, end);
+        if (!tag)
+            break;
+        tags.append(*tag);
+        i = end;
+        if (tag->name == u"script" || tag->name == u"style") {
+            const QString close = QStringLiteral("</") + tag->name;
+            qsizetype at = end;
+            while ((at = html.indexOf(close, at, Qt::CaseInsensitive)) >= 0) {
+                const qsizetype after = at + close.size();
+                if (after >= n || isTagSpace(html.at(after)) || html.at(after) == u'/' || html.at(after) == u'>')
+                    break;
+                ++at;
+            }
+            i = at < 0 ? n : at;
+        }
+    }
+    return tags;
+}
+
+std::optional<StartTag> readStartTag(const QString &html)
+{
+    const QList<StartTag> tags = readStartTags(html);
+    if (tags.isEmpty())
+        return std::nullopt;
+    return tags.first();
+}
+
+std::optional<QString> scriptString(const QString &script, qsizetype from, qsizetype *end)
+{
+    const qsizetype n = script.size();
+    if (from >= n || (script.at(from) != u'\'' && script.at(from) != u'"'))
+        return std::nullopt;
+    const QChar quote = script.at(from);
+    const auto isLineBreak = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+    };
+    const auto hexValue = [&](qsizetype at, int digits) -> std::optional<char32_t> {
+        if (at + digits > n)
+            return std::nullopt;
+        bool ok = false;
+        const uint v = QStringView(script).mid(at, digits).toUInt(&ok, 16);
+        return ok ? std::optional<char32_t>(v) : std::nullopt;
+    };
+    QString out;
+    for (qsizetype i = from + 1; i < n;) {
+        const QChar c = script.at(i);
+        if (c == quote) {
+            if (end)
+                *end = i + 1;
+            return out;
+        }
+        if (isLineBreak(c))
+            return std::nullopt;
+        if (c != u'\\') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (++i >= n)
+            return std::nullopt;
+        const QChar e = script.at(i++);
+        switch (e.unicode()) {
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        case u'b': out += u'\b'; break;
+        case u'f': out += u'\f'; break;
+        case u'v': out += u'\v'; break;
+        case u'0': out += QChar(0); break;
+        case u'x':
+        case u'u': {
+            const int digits = e == u'x' ? 2 : 4;
+            const std::optional<char32_t> v = hexValue(i, digits);
+            if (!v)
+                return std::nullopt;
+            out += QChar(char16_t(*v));
+            i += digits;
+            break;
+        }
+        case u'\r':
+            // A line continuation: the break is no part of the string.
+            if (i < n && script.at(i) == u'\n')
+                ++i;
+            break;
+        case u'\n':
+        case 0x2028:
+        case 0x2029:
+            break;
+        default:
+            out += e;
+        }
+    }
+    return std::nullopt;
+}
+
+QString resolvedFile(const QString &address, const QString &folder)
+{
+    const QUrl base = QUrl::fromLocalFile(folder);
+    return base.resolved(QUrl(address)).toLocalFile();
+}
+
+} // namespace BrowserReading

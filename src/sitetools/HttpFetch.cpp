@@ -1,5 +1,6 @@
 #include "sitetools/HttpFetch.h"
 
+#include <QHostAddress>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSocketNotifier>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <optional>
 #include <curl/curl.h>
 #include <tuple>
 #include <utility>
@@ -57,7 +59,104 @@ bool isTextType(const QByteArray &contentType)
     return type.isEmpty() || type.startsWith("text/") || type.endsWith("+xml") || others.contains(type);
 }
 
+// A URL handle of libcurl's that frees itself.
+struct UrlFree {
+    void operator()(CURLU *u) const { curl_url_cleanup(u); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlFree>;
+
+// One part of a parsed URL, empty when it has none.
+QByteArray urlPart(CURLU *u, CURLUPart part)
+{
+    char *text = nullptr;
+    if (curl_url_get(u, part, &text, 0) != CURLUE_OK)
+        return QByteArray();
+    QByteArray value(text);
+    curl_free(text);
+    return value;
+}
+
+// Whether no_proxy sends this server past the proxy, by libcurl's rules: "*" for every one; a name
+// for itself and the names under it; an address, or a network in CIDR notation, for an address.
+bool bypassesProxy(const QString &host, const QByteArray &noProxy)
+{
+    const QString list = QString::fromLatin1(noProxy).trimmed();
+    if (list == QLatin1String("*"))
+        return true;
+    QString name = host.toLower();
+    if (name.endsWith(u'.'))
+        name.chop(1);
+    QHostAddress address;
+    const bool isAddress = address.setAddress(name);
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    for (QString entry : list.toLower().split(separators, Qt::SkipEmptyParts)) {
+        if (isAddress) {
+            const qsizetype slash = entry.indexOf(u'/');
+            QString net = entry.left(slash);
+            if (net.startsWith(u'[') && net.endsWith(u']'))
+                net = net.mid(1, net.size() - 2);
+            QHostAddress network;
+            if (!network.setAddress(net) || network.protocol() != address.protocol())
+                continue;
+            bool ok = true;
+            const int bits = slash < 0 ? (network.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128)
+                                       : entry.mid(slash + 1).toInt(&ok);
+            if (ok && address.isInSubnet(network, bits))
+                return true;
+        } else {
+            if (entry.endsWith(u'.'))
+                entry.chop(1);
+            if (entry.startsWith(u'.'))
+                entry.remove(0, 1);
+            if (!entry.isEmpty() && (name == entry || name.endsWith(u'.' + entry)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The first of these variables that is set, even to nothing.
+std::optional<std::pair<QByteArray, QByteArray>> firstSet(const QList<QByteArray> &names)
+{
+    for (const QByteArray &name : names)
+        if (qEnvironmentVariableIsSet(name.constData()))
+            return std::make_pair(name, qgetenv(name.constData()));
+    return std::nullopt;
+}
+
 } // namespace
+
+Proxy proxyFor(const QUrl &url)
+{
+    // The scheme's own variable first; HTTP_PROXY in capitals is not taken, as libcurl does not take it
+    // (a web server sets it for its scripts from a request's "Proxy:" line).
+    const QByteArray scheme = url.scheme().toLower().toLatin1();
+    QList<QByteArray> names{scheme + "_proxy"};
+    if (scheme != "http")
+        names << scheme.toUpper() + "_PROXY";
+    names << "all_proxy" << "ALL_PROXY";
+    const auto chosen = firstSet(names);
+    if (!chosen || chosen->second.trimmed().isEmpty())
+        return {};
+    const auto noProxy = firstSet({"no_proxy", "NO_PROXY"});
+    if (noProxy && bypassesProxy(url.host(), noProxy->second))
+        return {};
+    Proxy p;
+    p.address = chosen->second.trimmed();
+    p.variable = QString::fromLatin1(chosen->first);
+    // Named by its server and port only: the variable may hold a password.
+    const UrlHandle u(curl_url());
+    if (u && curl_url_set(u.get(), CURLUPART_URL, p.address.constData(),
+                          CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) == CURLUE_OK) {
+        QByteArray port = urlPart(u.get(), CURLUPART_PORT);
+        if (port.isEmpty())   // libcurl's own defaults for a proxy
+            port = urlPart(u.get(), CURLUPART_SCHEME).toLower() == "https" ? "443" : "1080";
+        p.server = QString::fromLatin1(urlPart(u.get(), CURLUPART_HOST) + ':' + port);
+    } else {
+        p.server = withoutPassword(QString::fromLatin1(p.address));
+    }
+    return p;
+}
 
 CheckedAddress checkAddress(const QString &typed)
 {
@@ -279,10 +378,8 @@ QList<QByteArray> fieldValues(CURL *easy, const char *name)
 // What libcurl's errors mean to the user; the others depend on how far the answer came.
 constexpr std::tuple<CURLcode, Status, const char *> Errors[] = {
     {CURLE_COULDNT_RESOLVE_HOST, Status::NetworkError, "namnet på servern kunde inte hittas"},
-    {CURLE_COULDNT_RESOLVE_PROXY, Status::NetworkError, "proxyserverns namn kunde inte hittas"},
     {CURLE_COULDNT_CONNECT, Status::NetworkError, "ingen förbindelse kunde upprättas med datorn"},
     {CURLE_OPERATION_TIMEDOUT, Status::TooSlow, ""},
-    {CURLE_FILESIZE_EXCEEDED, Status::TooLarge, ""},
     {CURLE_PARTIAL_FILE, Status::Cut, ""},
     {CURLE_GOT_NOTHING, Status::TransferError, "servern stängde förbindelsen utan att svara"},
     {CURLE_UNSUPPORTED_PROTOCOL, Status::TransferError, "servern svarade inte som en web-server"},
@@ -315,7 +412,11 @@ HttpFetcher::HttpFetcher(QObject *parent)
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     for (QTimer *t : {m_timer, m_curlTimer, m_pumpTimer})
         t->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] { stop(Status::Timeout); });
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (proxyUnanswered(true))
+            return stop(Status::ProxyError, QStringLiteral("svarade inte inom avbrottstiden"));
+        stop(Status::Timeout);
+    });
     connect(m_curlTimer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
     connect(m_pumpTimer, &QTimer::timeout, this, &HttpFetcher::pump);
 }
@@ -379,7 +480,7 @@ void HttpFetcher::startHop(const QUrl &url)
 {
     m_result = HttpFetch::Result();
     m_result.finalUrl = url;
-    m_decided = m_receiving = m_paused = m_transferDone = false;
+    m_decided = m_receiving = m_connected = m_paused = m_transferDone = false;
     m_body.clear();
     m_rawBytes = 0;
     m_unpacker.reset();
@@ -391,12 +492,17 @@ void HttpFetcher::startHop(const QUrl &url)
     curl_easy_setopt(e, CURLOPT_URL, url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded().constData());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A name still being looked up is left to its thread: nothing waits for a lookup given up on.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    // The proxy is chosen here, so a failing one can be named; libcurl looks at no variable itself.
+    m_proxy = HttpFetch::proxyFor(url);
+    curl_easy_setopt(e, CURLOPT_PROXY, m_proxy.address.constData());
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Orbelune");
     // Packed pages are unpacked here, a piece at a time, against the cap.
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_maxBytes));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left));
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (!url.userName().isEmpty()) {
@@ -418,6 +524,7 @@ void HttpFetcher::startHop(const QUrl &url)
     // Connected, and the request about to go.
     curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, +[](void *self, char *, char *, int, int) {
         auto *f = static_cast<HttpFetcher *>(self);
+        f->m_connected = true;
         for (int state = 2; state <= 6; ++state)
             Q_EMIT f->stateChanged(state);
         return f->m_decided ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
@@ -451,8 +558,11 @@ void HttpFetcher::headEnded()
     if (code < 200)
         return;   // an interim answer: the real one follows
     m_result.httpStatus = int(code);
+    // Sent on, or not: either way its body is nobody's, and may never end.
+    if (isRedirect(int(code)))
+        return redirect();
     if (code >= 300)
-        return;   // told once libcurl is through: a 401 may get its sign-in, a redirect its address
+        return;   // told once libcurl is through: a 401 may get its sign-in
     // Only chunked, once: gzip under the chunks, or chunks in chunks, would pass for the page. One length.
     const QList<QByteArray> transfer = fieldValues(m_easy, "Transfer-Encoding");
     const QList<QByteArray> lengths = fieldValues(m_easy, "Content-Length");
@@ -465,6 +575,10 @@ void HttpFetcher::headEnded()
     if (!known)
         return decide(Status::BadPacking);
     m_result.contentType = fieldValues(m_easy, "Content-Type").value(0);
+    // The cap is the page's: a length beyond it is known too large before a byte of it comes.
+    bool numeric = false;
+    if (const qint64 length = lengths.value(0).toLongLong(&numeric); numeric && length > m_maxBytes)
+        decide(Status::TooLarge);
 }
 
 size_t HttpFetcher::onBody(char *data, size_t size, size_t count, void *self)
@@ -472,12 +586,10 @@ size_t HttpFetcher::onBody(char *data, size_t size, size_t count, void *self)
     auto *f = static_cast<HttpFetcher *>(self);
     const qsizetype n = qsizetype(size * count);
     f->m_timer->start();
-    if (f->m_result.httpStatus >= 300 && !isRedirect(f->m_result.httpStatus))
+    if (f->m_result.httpStatus >= 300)
         f->refuse(f->m_result.httpStatus);
     if (f->m_decided)
         return 0;
-    if (isRedirect(f->m_result.httpStatus))
-        return size_t(n);   // nobody reads it
     if (f->m_unpacker && f->m_unpacker->hasInput()) {
         // The unpacker is behind: libcurl keeps these bytes until it has caught up.
         f->m_paused = true;
@@ -530,7 +642,22 @@ void HttpFetcher::transferEnded(int result)
     const int status = m_result.httpStatus;
     if (result == CURLE_OK) {
         m_transferDone = true;
-        return isRedirect(status) ? redirect() : status >= 300 ? refuse(status) : pump();
+        return status >= 300 ? refuse(status) : pump();
+    }
+    // A proxy that could not be reached, or hung up without an answer, failed; not the server.
+    if (proxyUnanswered(false)) {
+        switch (result) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return decide(Status::ProxyError, QStringLiteral("kunde inte hittas, namnet är okänt"));
+        case CURLE_COULDNT_CONNECT:
+            return decide(Status::ProxyError, QStringLiteral("svarade inte, ingen förbindelse kunde upprättas med den"));
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return decide(Status::ProxyError, QStringLiteral("stängde förbindelsen utan att svara"));
+        default:
+            break;
+        }
     }
     for (const auto &[code, why, text] : Errors)
         if (code == result)
@@ -553,21 +680,27 @@ void HttpFetcher::transferEnded(int result)
                                       : QStringLiteral("överföringen misslyckades (libcurl-fel %1)").arg(result));
 }
 
-// Sent on: libcurl has read where to; what is followed, and with what, is ours.
+// Sent on, as the head says: what is followed, and with what, is ours. Decided as the head ends.
 void HttpFetcher::redirect()
 {
-    char *location = nullptr;
-    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location);
-    if (!location)
+    const QByteArray location = fieldValues(m_easy, "Location").value(0);
+    if (location.isEmpty())
         return decide(Status::HttpError);
     // Bytes outside printable ASCII (Latin-1 from old servers) are encoded as they stand, not as UTF-8.
     QByteArray sent;
-    for (const char c : QByteArrayView(location))
+    for (const char c : location)
         sent += c > ' ' && c < 0x7f ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
+    // Relative to the address this hop asked for, as libcurl reads URLs; one it cannot read stays as sent.
+    QByteArray resolved = sent;
+    const HttpFetch::UrlHandle u(curl_url());
+    const QByteArray base = m_result.finalUrl.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded();
+    if (u && curl_url_set(u.get(), CURLUPART_URL, base.constData(), 0) == CURLUE_OK &&
+        curl_url_set(u.get(), CURLUPART_URL, sent.constData(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+        resolved = HttpFetch::urlPart(u.get(), CURLUPART_URL);
     // Only to a web page, and never from https down to http.
-    QUrl next = HttpFetch::checkAddress(QString::fromLatin1(sent)).url;
+    QUrl next = HttpFetch::checkAddress(QString::fromLatin1(resolved)).url;
     if (!next.isValid() || (isHttps(m_result.finalUrl) && !isHttps(next))) {
-        m_result.refusedAddress = next.isValid() ? next.toString() : QString::fromLatin1(location);
+        m_result.refusedAddress = next.isValid() ? next.toString() : QString::fromLatin1(resolved);
         return decide(Status::BadRedirect);
     }
     if (++m_redirects > MaxRedirects)
@@ -580,6 +713,18 @@ void HttpFetcher::redirect()
     next.setUserInfo(same ? from.userInfo() : QString());
     m_next = next;
     decide(Status::Ok);
+}
+
+// Through a proxy, and no answer came, nor a tunnel through it: the proxy failed, as a working one
+// answers for a server that fails. Silence is the proxy's only before the request could go: after
+// that, the server behind it may be slow.
+bool HttpFetcher::proxyUnanswered(bool silent) const
+{
+    if (m_proxy.address.isEmpty() || m_receiving || !m_easy || (silent && m_connected))
+        return false;
+    long connectCode = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    return connectCode == 0;
 }
 
 // An answer that is no page: the server's error, or a proxy that refuses or wants a sign-in (407).
@@ -599,6 +744,10 @@ void HttpFetcher::decide(Status why, const QString &error)
     if (!std::exchange(m_decided, true)) {
         m_result.status = why;
         m_result.errorString = error;
+        if (why == Status::ProxyError) {
+            m_result.proxy = m_proxy.server;
+            m_result.proxyVariable = m_proxy.variable;
+        }
     }
 }
 

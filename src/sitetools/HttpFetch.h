@@ -63,6 +63,7 @@ enum class Status {
     BadPacking,
     TooManyRedirects,
     BadRedirect,        // sent on to an address that is not a web page, or from https to http
+    ProxyError,         // the environment's proxy did not answer, or closed without an answer
     TransferError,      // anything else: no HTTP answer, a connection lost; errorString says what
 };
 
@@ -79,7 +80,18 @@ struct Result {
     bool packed = false;    // sent compressed (Content-Encoding): sizes are of the unpacked page
     qint64 received = 0;    // bytes of the page taken in when the fetch ended (unpacked)
     QString refusedAddress; // where a refused redirect pointed
+    QString proxy;          // with ProxyError: the proxy's server and port
+    QString proxyVariable;  // with ProxyError: the environment variable that names it
 };
+
+// The proxy a fetch goes through, as the environment names it (the scheme's own variable, then
+// all_proxy; none for a server no_proxy lists).
+struct Proxy {
+    QByteArray address;   // as the variable holds it, name and password included; empty: none
+    QString server;       // its server and port, nothing else: this is what the user is shown
+    QString variable;
+};
+Proxy proxyFor(const QUrl &url);
 
 class Unpacker;
 // The transfer states as the window shows them (0 none ... 12 completed).
@@ -126,6 +138,7 @@ private:
     void headEnded();
     void transferEnded(int code);
     void redirect();
+    bool proxyUnanswered(bool silent) const;
     void refuse(long code, bool byProxy = false);
     void pump();
     void decide(HttpFetch::Status why, const QString &error = QString());
@@ -146,10 +159,12 @@ private:
     bool m_inCurl = false;           // in a call into libcurl, which must not be called again from there
     bool m_decided = false;          // how this hop ends is known, but libcurl has yet to let go
     bool m_receiving = false;
+    bool m_connected = false;        // the request could go: connected, through any proxy and its tunnel
     bool m_paused = false;           // the unpacker has not caught up
     bool m_transferDone = false;     // everything came; the unpacker may still be at work
     HttpFetch::Result m_result;      // of this hop, as far as it is known
     QUrl m_next;                     // where a redirect goes on to
+    HttpFetch::Proxy m_proxy;        // of this hop
     QByteArray m_body;
     qint64 m_rawBytes = 0;           // of the body as sent, packed or not
     std::unique_ptr<HttpFetch::Unpacker> m_unpacker;

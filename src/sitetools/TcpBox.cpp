@@ -385,6 +385,13 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         title = QStringLiteral("Dokumentet kunde inte hämtas");
         text = failed;
         break;
+    case Status::ProxyError:
+        // Named by its server and port, never with the password its variable may hold.
+        title = QStringLiteral("Proxyservern svarar inte");
+        text = QStringLiteral("Proxyservern ") + result.proxy + QStringLiteral(" ") + result.errorString +
+               QStringLiteral(". Dokumentet hämtades inte. Kontrollera proxyservern som anges i miljövariabeln ") +
+               result.proxyVariable + QStringLiteral(" och försök igen...");
+        break;
     case Status::TooSlow:
         title = QStringLiteral("Hämtningen tog för lång tid");
         text = QStringLiteral("Servern svarade, men hela dokumentet kom inte fram inom hämtningens tidsgräns på ") +

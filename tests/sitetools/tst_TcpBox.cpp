@@ -3,6 +3,13 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <dlfcn.h>
+#include <limits>
+#include <netdb.h>
+#include <thread>
 #include <zlib.h>
 
 #include "core/base/AppState.h"
@@ -24,6 +31,31 @@ using HttpFetch::Status;
 Q_DECLARE_METATYPE(HttpFetch::Status)
 Q_DECLARE_METATYPE(TextCodec::Encoding)
 Q_DECLARE_METATYPE(HttpFetch::AddressProblem)
+
+namespace {
+
+// Lookups of SlowHost begun so far; each takes ten seconds to find the name unknown.
+std::atomic<int> slowLookups{0};
+const char *const SlowHost = "slow.invalid";
+
+} // namespace
+
+// The system's resolver, except for SlowHost. Defined in this program and exported (see the
+// build), it comes before the C library's for every library the program loads, libcurl's lookup
+// thread included, in the normal build and the sanitizer's alike; the real one is the next in line
+// (the sanitizer's wrapper, or the C library's own).
+extern "C" int getaddrinfo(const char *node, const char *service, const struct addrinfo *hints,
+                           struct addrinfo **result) noexcept
+{
+    if (node && std::strcmp(node, SlowHost) == 0) {
+        ++slowLookups;
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        return EAI_NONAME;
+    }
+    using Real = int (*)(const char *, const char *, const struct addrinfo *, struct addrinfo **);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real ? real(node, service, hints, result) : EAI_SYSTEM;
+}
 
 namespace {
 
@@ -238,6 +270,15 @@ private:
             respond(s, "200 OK", "Content-Type: text/html; charset=x-no-such-set\r\n", "<html></html>");
         } else if (path == "/redirect") {
             respond(s, "302 Found", "Location: /page\r\n", "");
+        } else if (path == "/redirect-307" || path == "/redirect-308") {
+            respond(s, path.right(3) + " Redirect", "Location: /page\r\n", "");
+        } else if (path == "/redirect-endless") {
+            // A body that never ends, as fast as it is taken.
+            s->write("HTTP/1.1 302 Found\r\nLocation: /page\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n");
+            stream(s, std::numeric_limits<qint64>::max());
+        } else if (path == "/redirect-2gb") {
+            s->write("HTTP/1.1 302 Found\r\nLocation: /page\r\nContent-Type: text/html\r\nContent-Length: 2147483648\r\n\r\n");
+            stream(s, qint64(2147483648));
         } else if (path == "/loop") {
             respond(s, "302 Found", "Location: /loop\r\n", "");
         } else if (path == "/to-file") {
@@ -276,6 +317,9 @@ private:
             s->disconnectFromHost();
         } else if (path == "/gzip-page") {
             respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: gzip\r\n",
+                    gzip(utf8Page()));
+        } else if (path == "/x-gzip-page") {
+            respond(s, "200 OK", "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: x-gzip\r\n",
                     gzip(utf8Page()));
         } else if (path == "/gzip-cut") {
             // A packed page whose end never came, though its length was right.
@@ -435,6 +479,60 @@ private:
     QByteArray m_old;
 };
 
+// The environment's proxy variables, every one unset but those given.
+class ProxyEnv {
+public:
+    explicit ProxyEnv(const QList<std::pair<const char *, QByteArray>> &set = {})
+    {
+        for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                 "no_proxy", "NO_PROXY"}) {
+            QByteArray value;
+            for (const auto &[n, v] : set)
+                if (qstrcmp(n, name) == 0)
+                    value = v;
+            m_vars.push_back(std::make_unique<ScopedEnv>(name, value));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<ScopedEnv>> m_vars;
+};
+
+// Takes every connection and closes it at once, without a word.
+class ClosingServer : public QTcpServer {
+public:
+    ClosingServer()
+    {
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                s->abort();
+                s->deleteLater();
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+};
+
+// The longest the event loop went without a turn while it lived.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_clock.start();
+        m_ticker.setInterval(10);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_longest = qMax(m_longest, m_clock.restart());
+        });
+        m_ticker.start();
+    }
+    qint64 longest() { return qMax(m_longest, m_clock.elapsed()); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+    qint64 m_longest = 0;
+};
+
 // A port on this machine where nobody listens.
 quint16 closedPort()
 {
@@ -444,7 +542,7 @@ quint16 closedPort()
 }
 
 HttpFetch::Result fetch(const QString &url, int timeoutMs = 10000, qint64 maxBytes = HttpFetch::MaxBytes,
-                        QList<int> *states = nullptr)
+                        QList<int> *states = nullptr, int wholeMs = 0)
 {
     HttpFetcher f;
     HttpFetch::Result result;
@@ -455,7 +553,7 @@ HttpFetch::Result fetch(const QString &url, int timeoutMs = 10000, qint64 maxByt
     });
     if (states)
         QObject::connect(&f, &HttpFetcher::stateChanged, [states](int s) { *states << s; });
-    f.start(QUrl(url), timeoutMs, maxBytes);
+    f.start(QUrl(url), timeoutMs, maxBytes, wholeMs);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 60000); }();
     return result;
 }
@@ -605,6 +703,7 @@ private Q_SLOTS:
         QTest::newRow("closed mid-body") << u"/cut"_s << 10000 << cap << Status::Cut << QString();
         QTest::newRow("packed page") << u"/packed"_s << 10000 << cap << Status::Ok << page;
         QTest::newRow("gzip page") << u"/gzip-page"_s << 10000 << cap << Status::Ok << page;
+        QTest::newRow("x-gzip page, read as gzip") << u"/x-gzip-page"_s << 10000 << cap << Status::Ok << page;
         QTest::newRow("packed page, a byte at a time") << u"/packed-bytewise"_s << 10000 << cap << Status::Ok << page;
         QTest::newRow("gzip, empty body") << u"/gzip-empty"_s << 10000 << cap << Status::Ok << QString();
         QTest::newRow("gzip, end missing") << u"/gzip-cut"_s << 10000 << cap << Status::BadPacking << QString();
@@ -657,6 +756,98 @@ private Q_SLOTS:
             QCOMPARE(r.refusedAddress, u"http://127.0.0.1:99999/"_s);
         if (status == Status::TooLarge)
             QVERIFY2(r.received <= maxBytes + 1, qPrintable(QString::number(r.received)));
+    }
+
+    // A redirect that is followed ends at its head: a body that never ends, or one declared far
+    // beyond the page's cap, is not read, and the page it sends on to comes within one time-out
+    // for the whole fetch. 307 and 308 are followed as 302 is.
+    void redirectEndsAtItsHead_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("302, a body without end") << u"/redirect-endless"_s;
+        QTest::newRow("302, declaring 2 GB") << u"/redirect-2gb"_s;
+        QTest::newRow("307") << u"/redirect-307"_s;
+        QTest::newRow("308") << u"/redirect-308"_s;
+    }
+    void redirectEndsAtItsHead()
+    {
+        QFETCH(QString, path);
+        LocalServer server;
+        const HttpFetch::Result r = fetch(server.url(path), 5000, HttpFetch::MaxBytes, nullptr, 5000);
+        QCOMPARE(r.status, Status::Ok);
+        QCOMPARE(r.text, u"<html><body>Hej åäö €</body></html>"_s);
+        QCOMPARE(r.finalUrl, QUrl(server.url(u"/page"_s)));
+        QCOMPARE(server.requests, 2);
+    }
+
+    // Nothing waits for a name lookup given up on: the user's Avbryt, the time-out, closing the
+    // window or ending the program a second into a lookup of ten seconds gives control back at
+    // once, and the event loop never stops meanwhile. The bounds are far above what it takes and
+    // far below the lookup's ten seconds.
+    void lookupIsNotWaitedFor_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Avbryt") << u"Avbryt"_s;
+        QTest::newRow("time-out") << u"time-out"_s;
+        QTest::newRow("closing the window") << u"close"_s;
+        QTest::newRow("ending the program") << u"end"_s;
+    }
+    void lookupIsNotWaitedFor()
+    {
+        QFETCH(QString, how);
+        TestEnv env;
+        const ProxyEnv noProxy;
+        const int lookups = slowLookups;
+        const QString address = u"http://"_s + QString::fromLatin1(SlowHost) + u"/index.htm"_s;
+        QElapsedTimer clock;
+        std::unique_ptr<StallWatch> stalls;
+        if (how == "time-out"_L1) {
+            HttpFetcher f;
+            std::optional<HttpFetch::Result> result;
+            connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+            stalls = std::make_unique<StallWatch>();
+            clock.start();
+            f.start(QUrl(address), 1000);
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 30000);
+            QCOMPARE(result->status, Status::Timeout);
+            QVERIFY(slowLookups > lookups);
+            qInfo("time-out: ended after %lld ms, longest stall %lld ms", clock.elapsed(), stalls->longest());
+            // One second of time-out, then a moment.
+            QVERIFY2(clock.elapsed() < 3000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+            QVERIFY2(stalls->longest() < 2000, qPrintable(u"stalled %1 ms"_s.arg(stalls->longest())));
+            return;
+        }
+        QPointer<TcpBox> box = TcpBox::instance();
+        box->show();
+        QSignalSpy ended(box.data(), &TcpBox::fetchEnded);
+        box->txtHost->setEditText(address);
+        box->cmdUtfor->click();
+        QTRY_VERIFY_WITH_TIMEOUT(slowLookups > lookups, 10000);
+        QTest::qWait(1000);
+        QVERIFY(box->isFetching());
+        QCOMPARE(box->Logg->text(), u"Söker efter IP-adress..."_s);
+        stalls = std::make_unique<StallWatch>();
+        clock.start();
+        if (how == "Avbryt"_L1) {
+            box->Avbryt->click();
+            QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+            QCOMPARE(box->Logg->text(), u"Hämtningen avbröts..."_s);
+            QVERIFY(box->cmdUtfor->isEnabled());
+        } else if (how == "close"_L1) {
+            box->SSCommand1->click();
+            QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 30000);
+        } else {
+            TcpBox::destroyInstance();
+            QVERIFY(box.isNull());
+            // The program ends here: nobody is left to want the arrow back, but the next test does.
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        }
+        qInfo("%s: ended after %lld ms, longest stall %lld ms", qPrintable(how), clock.elapsed(), stalls->longest());
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(u"%1 ms"_s.arg(clock.elapsed())));
+        QVERIFY2(stalls->longest() < 2000, qPrintable(u"stalled %1 ms"_s.arg(stalls->longest())));
+        QVERIFY(env.prompts->shown.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // A packed page of a gigabyte is unpacked only up to the cap, memory
@@ -934,6 +1125,126 @@ private Q_SLOTS:
             const QString shown = env.prompts->shown.first().text;
             QVERIFY2(!shown.contains(u"denied"_s) && !shown.contains(u"required"_s), qPrintable(shown));
         }
+    }
+
+    // A proxy of the environment that is down or closes at once is named in the message, by its
+    // server and port and the variable that names it, never with its password. A server that
+    // no_proxy lists is reached without it, and its own failure is told as ever.
+    void failingProxyIsNamed_data()
+    {
+        QTest::addColumn<QString>("proxy");   // down, closes
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("userInfo");
+        QTest::addColumn<QString>("text");
+        const QString closed = u"svarade inte, ingen förbindelse kunde upprättas med den"_s;
+        const QString hungUp = u"stängde förbindelsen utan att svara"_s;
+        QTest::newRow("down, http") << u"down"_s << u"http://sida.example/page"_s << "http_proxy"_ba << QString() << closed;
+        QTest::newRow("down, https") << u"down"_s << u"https://sida.example/"_s << "https_proxy"_ba << QString() << closed;
+        QTest::newRow("down, all_proxy") << u"down"_s << u"http://sida.example/page"_s << "all_proxy"_ba << QString()
+                                         << closed;
+        QTest::newRow("down, with a password") << u"down"_s << u"http://sida.example/page"_s << "http_proxy"_ba
+                                               << u"anna:hemligt@"_s << closed;
+        QTest::newRow("closes at once, http") << u"closes"_s << u"http://sida.example/page"_s << "http_proxy"_ba
+                                              << QString() << hungUp;
+        QTest::newRow("closes at once, https") << u"closes"_s << u"https://sida.example/"_s << "https_proxy"_ba
+                                               << u"anna:hemligt@"_s << hungUp;
+    }
+    void failingProxyIsNamed()
+    {
+        QFETCH(QString, proxy);
+        QFETCH(QString, address);
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, userInfo);
+        QFETCH(QString, text);
+        TestEnv env;
+        ClosingServer closer;
+        const quint16 port = proxy == "down"_L1 ? closedPort() : closer.serverPort();
+        const QString server = u"127.0.0.1:%1"_s.arg(port);
+        const ProxyEnv proxies({{variable.constData(), ("http://" + userInfo + server).toLatin1()}});
+        TcpBox *box = TcpBox::instance();
+        env.prompts->expect(u"Proxyservern "_s + server + u" "_s + text, Answer::OK, u"Proxyservern svarar inte"_s);
+        QVERIFY(fetchInWindow(box, address));
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        QCOMPARE(env.prompts->shown.size(), 1);
+        const QString shown = env.prompts->shown.first().text;
+        QVERIFY2(shown.contains(u"miljövariabeln "_s + QString::fromLatin1(variable)), qPrintable(shown));
+        QVERIFY2(!shown.contains(u"hemligt"_s) && !shown.contains(u"anna"_s), qPrintable(shown));
+        QVERIFY2(!shown.contains(u"Avbrottstid"_s), qPrintable(shown));
+    }
+
+    // no_proxy sends a server past a proxy that is down: what fails is the server, and it is told so.
+    void serverThatNoProxyListsIsReachedDirectly()
+    {
+        TestEnv env;
+        const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(closedPort());
+        const ProxyEnv proxies({{"http_proxy", proxy}, {"no_proxy", "localhost, 127.0.0.0/8"}});
+        TcpBox *box = TcpBox::instance();
+        box->Combo1->setCurrentText(u"5"_s);
+        env.prompts->expect(u"Inget svar från angiven dator, uppkopplingen avbryts..."_s, Answer::OK,
+                            u"Avbrottstid på 5 sekunder uppnådd"_s);
+        QVERIFY(fetchInWindow(box, u"127.0.0.1:%1/"_s.arg(closedPort())));
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        QVERIFY(!env.prompts->shown.first().text.contains(u"Proxyservern"_s));
+
+        LocalServer server;
+        QVERIFY(fetchInWindow(box, server.url(u"/page"_s)));
+        QCOMPARE(box->Text1->toPlainText(), u"<html><body>Hej åäö €</body></html>"_s);
+    }
+
+    // Which proxy a fetch takes, as libcurl would take it from the environment, and how it is named.
+    void proxyOfTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArrayList>("variables");   // name, value, name, value ...
+        QTest::addColumn<QString>("server");             // empty: none
+        QTest::addColumn<QString>("variable");
+        const QByteArray p = "http://anna:pw@proxy.example:3128";
+        using L = QByteArrayList;
+        QTest::newRow("none") << u"http://a.se/"_s << L{} << QString() << QString();
+        QTest::newRow("http_proxy") << u"http://a.se/"_s << L{"http_proxy", p} << u"proxy.example:3128"_s << u"http_proxy"_s;
+        QTest::newRow("HTTP_PROXY is not taken") << u"http://a.se/"_s << L{"HTTP_PROXY", p} << QString() << QString();
+        QTest::newRow("HTTPS_PROXY") << u"https://a.se/"_s << L{"HTTPS_PROXY", p} << u"proxy.example:3128"_s
+                                     << u"HTTPS_PROXY"_s;
+        QTest::newRow("http_proxy is not for https") << u"https://a.se/"_s << L{"http_proxy", p} << QString() << QString();
+        QTest::newRow("all_proxy after the scheme's") << u"http://a.se/"_s << L{"all_proxy", "b.example:1", "http_proxy", p}
+                                                     << u"proxy.example:3128"_s << u"http_proxy"_s;
+        QTest::newRow("ALL_PROXY") << u"https://a.se/"_s << L{"ALL_PROXY", "b.example:1"} << u"b.example:1"_s
+                                   << u"ALL_PROXY"_s;
+        QTest::newRow("set to nothing: none") << u"http://a.se/"_s << L{"http_proxy", "", "all_proxy", p} << QString()
+                                              << QString();
+        QTest::newRow("no port: 1080") << u"http://a.se/"_s << L{"http_proxy", "proxy.example"} << u"proxy.example:1080"_s
+                                       << u"http_proxy"_s;
+        QTest::newRow("an https proxy, no port: 443") << u"http://a.se/"_s << L{"http_proxy", "https://proxy.example"}
+                                                       << u"proxy.example:443"_s << u"http_proxy"_s;
+        QTest::newRow("no_proxy *") << u"http://a.se/"_s << L{"http_proxy", p, "no_proxy", "*"} << QString() << QString();
+        QTest::newRow("no_proxy, the server") << u"http://A.se/"_s << L{"http_proxy", p, "no_proxy", "b.se, a.se"}
+                                              << QString() << QString();
+        QTest::newRow("no_proxy, a domain above") << u"http://www.a.se/"_s << L{"http_proxy", p, "NO_PROXY", ".a.se"}
+                                                  << QString() << QString();
+        QTest::newRow("no_proxy, only the end of a name") << u"http://nota.se/"_s << L{"http_proxy", p, "no_proxy", "a.se"}
+                                                          << u"proxy.example:3128"_s << u"http_proxy"_s;
+        QTest::newRow("no_proxy, a network") << u"http://10.1.2.3/"_s << L{"http_proxy", p, "no_proxy", "10.0.0.0/8"}
+                                             << QString() << QString();
+        QTest::newRow("no_proxy, another network") << u"http://11.1.2.3/"_s << L{"http_proxy", p, "no_proxy", "10.0.0.0/8"}
+                                                   << u"proxy.example:3128"_s << u"http_proxy"_s;
+        QTest::newRow("no_proxy, IPv6") << u"http://[::1]:8080/"_s << L{"http_proxy", p, "no_proxy", "::1"} << QString()
+                                        << QString();
+    }
+    void proxyOfTheEnvironment()
+    {
+        QFETCH(QString, url);
+        QFETCH(QByteArrayList, variables);
+        QFETCH(QString, server);
+        QFETCH(QString, variable);
+        QList<std::pair<const char *, QByteArray>> set;
+        for (qsizetype i = 0; i + 1 < variables.size(); i += 2)
+            set.append({variables.at(i).constData(), variables.at(i + 1)});
+        const ProxyEnv proxies(set);
+        const HttpFetch::Proxy p = HttpFetch::proxyFor(QUrl(url));
+        QCOMPARE(p.server, server);
+        QCOMPARE(p.variable, variable);
+        QCOMPARE(p.address.isEmpty(), server.isEmpty());
     }
 
     void stateTexts()

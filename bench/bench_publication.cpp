@@ -1,16 +1,27 @@
 // Gathering the publication of a site of 2,000 pages and 5,000 pictures in
 // the publication list window: the total time, and the longest stretch in
 // which the window got no turn of the event loop (it must stay a moment).
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_publication
+// Then a site whose one style sheet of some 50 MB names 1.2 million missing
+// pictures: the collection alone, and collection and publishing (with the
+// result log) in the window, each with the process's peak memory. Run each
+// of those alone to see its own peak:
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_publication bigSheetCollector
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_publication bigSheetWindow
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "core/info/StatusWindows.h"
 #include "platform/AppPaths.h"
+#include "platform/Modal.h"
 #include "platform/Services.h"
 #include "sitetools/ExportList.h"
 #include "sitetools/PublicationCollector.h"
@@ -19,6 +30,7 @@ namespace {
 
 constexpr int Pages = 2000;
 constexpr int Pictures = 5000;
+constexpr int SheetAddresses = 1200000;
 
 // Nothing may wait for a user here: a message box is printed and answered OK.
 class NoPrompts : public Prompts {
@@ -28,8 +40,33 @@ public:
         qWarning("message box: %s", qPrintable(r.text));
         return Answer::OK;
     }
-    QString inputBox(const QString &, const QString &, const QString &) override { return QString(); }
+    QString inputBox(const QString &, const QString &, const QString &) override { return name; }
+    QString name;
 };
+
+// The result log is not waited for: its size is noted and it is closed.
+class NoModal : public ModalRunner {
+public:
+    int exec(QDialog *dialog) override
+    {
+        if (auto *g = qobject_cast<GlobalMessages *>(dialog))
+            lines = g->Text1->blockCount();
+        return QDialog::Rejected;
+    }
+    int lines = 0;
+};
+
+// The process's peak resident memory in MB.
+qint64 peakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    return -1;
+}
 
 void put(const QString &path, const QByteArray &bytes)
 {
@@ -70,12 +107,38 @@ QString makeSite(const QString &root)
     return root + QStringLiteral("/index.htm");
 }
 
+// A start page and its one style sheet naming SheetAddresses pictures that
+// are not there, one rule a line.
+QString makeBigSheetSite(const QString &root)
+{
+    QDir().mkpath(root + QStringLiteral("/stil"));
+    QByteArray css;
+    css.reserve(qsizetype(SheetAddresses) * 44);
+    for (int i = 0; i < SheetAddresses; ++i)
+        css += ".k" + QByteArray::number(i) + "{background:url(img/m" + QByteArray::number(i) + ".png)}\n";
+    put(root + QStringLiteral("/stil/stor.css"), css);
+    put(root + QStringLiteral("/index.htm"),
+        "<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"stil/stor.css\"></HEAD><BODY>Stor</BODY></HTML>\r\n");
+    qInfo("style sheet of %.1f MB naming %d missing pictures", double(css.size()) / 1e6, SheetAddresses);
+    return root + QStringLiteral("/index.htm");
+}
+
 } // namespace
 
 class BenchPublication : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QString m_index;
+    NoPrompts *m_prompts = nullptr;
+    NoModal *m_modal = nullptr;
+
+    QString bigSheetSite()
+    {
+        const QString root = m_dir.path() + QStringLiteral("/stor");
+        if (!QFileInfo::exists(root + QStringLiteral("/index.htm")))
+            makeBigSheetSite(root);
+        return root + QStringLiteral("/index.htm");
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -84,7 +147,12 @@ private Q_SLOTS:
         QDir().mkpath(m_dir.path() + QStringLiteral("/app/sys"));
         QFile::copy(AppPaths::shippedDir() + QStringLiteral("/sys/findfile.gif"),
                     m_dir.path() + QStringLiteral("/app/sys/findfile.gif"));
-        Services::setPrompts(std::make_unique<NoPrompts>());
+        auto prompts = std::make_unique<NoPrompts>();
+        m_prompts = prompts.get();
+        Services::setPrompts(std::move(prompts));
+        auto modal = std::make_unique<NoModal>();
+        m_modal = modal.get();
+        Services::setModal(std::move(modal));
         QElapsedTimer t;
         t.start();
         m_index = makeSite(m_dir.path() + QStringLiteral("/webb"));
@@ -135,6 +203,49 @@ private Q_SLOTS:
         QCOMPARE(w->List1->count(), Pages + 1);
         QCOMPARE(w->List2->count(), Pictures);
         ExportList::destroyInstance();
+    }
+
+    // The 50 MB style sheet, gathered without a window.
+    void bigSheetCollector()
+    {
+        const QString index = bigSheetSite();
+        QElapsedTimer t;
+        t.start();
+        Publication::Collector c(QFileInfo(index).path());
+        QVERIFY(c.ScanDocLinks(index, QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"stil/stor.css\">")));
+        qInfo("big sheet, collector: %lld ms, %d documents, %d pictures, peak %lld MB", t.elapsed(),
+              c.count(Publication::ListKind::Documents), c.count(Publication::ListKind::Pictures), peakMb());
+        QCOMPARE(c.count(Publication::ListKind::Pictures), SheetAddresses);
+    }
+
+    // The 50 MB style sheet in the window: gathered, then published with
+    // the result log on. A tick every 10 s tells how far the copying is.
+    void bigSheetWindow()
+    {
+        const QString index = bigSheetSite();
+        ExportList *w = ExportList::instance();
+        QElapsedTimer t;
+        t.start();
+        QTimer tick;
+        tick.setInterval(10000);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            qInfo("  %lld s: %d listed pictures, %d files counted as copied, peak %lld MB", t.elapsed() / 1000,
+                  w->List2->count(), w->CopiedCount, peakMb());
+        });
+        tick.start();
+        QVERIFY(w->runCollection(index, QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"stil/stor.css\">")));
+        qInfo("big sheet, window collection: %lld ms, %d pictures listed, peak %lld MB", t.elapsed(),
+              w->List2->count(), peakMb());
+        QCOMPARE(w->List2->count(), SheetAddresses);
+        w->DoLogg->setChecked(true);
+        m_prompts->name = QStringLiteral("Stor");
+        t.restart();
+        w->Command2->click();
+        tick.stop();
+        qInfo("big sheet, publishing with the log: %lld ms, %d log lines, peak %lld MB", t.elapsed(), m_modal->lines,
+              peakMb());
+        ExportList::destroyInstance();
+        GlobalMessages::destroyInstance();
     }
 };
 

@@ -226,6 +226,14 @@ void ExportList::syncLists()
     const auto added = m_collector->takeNew();
     if (added.isEmpty())
         return;
+    // Many entries at once go in at the ends of their lists, which are then
+    // sorted once: one by one into their places, a million would take
+    // minutes.
+    constexpr qsizetype ManyAtOnce = 256;
+    const bool many = added.size() > ManyAtOnce;
+    if (many)
+        for (QListWidget *list : {List1, List2, List3})
+            list->setSortingEnabled(false);
     for (const auto &[kind, path] : added) {
         auto *item = new QListWidgetItem;
         item->setData(PathRole, path);
@@ -241,6 +249,12 @@ void ExportList::syncLists()
         }
         listOf(int(kind))->addItem(item);
     }
+    if (many) {
+        for (QListWidget *list : {List1, List2, List3}) {
+            list->sortItems();
+            list->setSortingEnabled(true);
+        }
+    }
     CountFiles();
 }
 
@@ -249,9 +263,16 @@ void ExportList::pumpEvents(bool force)
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!force && now - m_lastPump < PumpIntervalMs)
         return;
-    syncLists();
+    // A list of a million entries takes a while to lay out after it grew:
+    // the lists take in what was found at most a tenth of the time, so the
+    // work goes on at its pace, and the window answers in between.
+    const bool sync = force || now >= m_nextSync;
+    if (sync)
+        syncLists();
     QCoreApplication::processEvents();
     m_lastPump = QDateTime::currentMSecsSinceEpoch();
+    if (sync)
+        m_nextSync = m_lastPump + 9 * (m_lastPump - now);
 }
 
 bool ExportList::runCollection(const QString &documentPath, const QString &documentText)
@@ -260,6 +281,10 @@ bool ExportList::runCollection(const QString &documentPath, const QString &docum
     m_busy = true;
     m_cancel = false;
     setWindowTitle(documentPath);
+    // A collection can run long: Avbryt stops it.
+    Command1->setEnabled(true);
+    m_lastPump = 0;
+    m_nextSync = 0;
     show();
     raise();
     QCoreApplication::processEvents();
@@ -296,6 +321,8 @@ bool ExportList::runCollection(const QString &documentPath, const QString &docum
     m_busy = false;
     if (m_cancel) {
         unload();
+        msgBox(PublishTitle, QStringLiteral("Insamlingen av filer avbröts. Inget publicerades."),
+               MsgIcon::Information, MsgButtons::OK);
         return false;
     }
     return true;
@@ -384,6 +411,22 @@ void ExportList::AddNewFile(QListWidget *list, int filterIndex)
     CountFiles();
 }
 
+void ExportList::logLine(const QString &line)
+{
+    if (m_holdLog)
+        m_logLines << line;
+    else
+        AddGlobalMessage(line);
+}
+
+void ExportList::flushLog()
+{
+    m_holdLog = false;
+    if (!m_logLines.isEmpty())
+        AddGlobalMessage(m_logLines.join(QLatin1Char('\n')));
+    m_logLines.clear();
+}
+
 void ExportList::VisaFel(const QString &text, int code, const QString &reason)
 {
     if (code != 0) {
@@ -393,8 +436,8 @@ void ExportList::VisaFel(const QString &text, int code, const QString &reason)
     if (!DoLogg->isChecked())
         return;
     if (code == 0) {
-        AddGlobalMessage(QStringLiteral("Publikation utfördes ok!"));
-        AddGlobalMessage(Publication::copiedLine(CopiedCount, text));
+        logLine(QStringLiteral("Publikation utfördes ok!"));
+        logLine(Publication::copiedLine(CopiedCount, text));
         return;
     }
     Publication::CopyFailure f;
@@ -403,7 +446,7 @@ void ExportList::VisaFel(const QString &text, int code, const QString &reason)
     QStringList lines = Publication::failureLines(f);
     lines[1] = text;
     for (const QString &line : lines)
-        AddGlobalMessage(line);
+        logLine(line);
 }
 
 void ExportList::Command1_Click()
@@ -430,6 +473,24 @@ void ExportList::Command2_Click()
     const QString folder = publicationsFolder() + QLatin1Char('/') + name;
     if (!ConfirmOverwrite(folder, QStringLiteral("16"), QStringLiteral("Skriv över katalog")))
         return;
+
+    QStringList sources = paths(List1);
+    sources << paths(List2) << paths(List3);
+    // The start page's folder is the top of the publication.
+    const QString top = m_collector ? m_collector->siteFolder() : QString();
+    // A page or style sheet may name any file of the disk, a symbolic link
+    // may lead anywhere: what really lies outside the site's folder goes
+    // onto a server only when the user says so.
+    QList<Publication::OutsideFile> outside = Publication::outsideFiles(sources, top);
+    for (Publication::OutsideFile &f : outside)
+        f.namedBy = m_collector ? m_collector->namedBy(f.source) : QString();
+    Publication::Outside copyOutside = Publication::Outside::Copy;
+    if (!outside.isEmpty()
+        && msgBox(QStringLiteral("Filer utanför webbplatsens mapp"),
+                  Publication::outsideQuestion(outside, top.isEmpty() ? Publication::commonFolder(sources) : top),
+                  MsgIcon::Question, MsgButtons::YesNo, Answer::No) != Answer::Yes)
+        copyOutside = Publication::Outside::LeaveOut;
+
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
         msgBox(QStringLiteral("Publikationen kan inte sparas"),
                QStringLiteral("Publikationskatalogen ") + folder +
@@ -446,64 +507,121 @@ void ExportList::Command2_Click()
     const bool logging = DoLogg->isChecked();
     if (logging)
         PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
+    m_logLines.clear();
+    m_holdLog = true;
     Label4->hide();
     Label5->show();
     Animation1->show();
     if (!playClip(QStringLiteral("sys/filecopy.gif")))
         Animation1->hide();
 
-    // The lists are fixed while the files are copied.
+    // The lists are fixed while the files are copied; Avbryt stops the copying.
     m_busy = true;
-    for (QWidget *w : std::initializer_list<QWidget *>{Command1, Command2, Command3, Command4, Command5, Command6,
-                                                       Command7, Command8, DoLogg})
+    m_cancel = false;
+    // The copy line shows at once.
+    m_lastPump = 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{Command2, Command3, Command4, Command5, Command6, Command7,
+                                                       Command8, DoLogg})
         w->setEnabled(false);
-    QStringList sources = paths(List1);
-    sources << paths(List2) << paths(List3);
-    // The start page's folder is the top of the publication.
-    const QString top = m_collector ? m_collector->siteFolder() : QString();
-    const Publication::PublishResult result =
-        Publication::publishFiles(sources, folder, top, [this](const QString &source) {
+    const auto goOn = [this, self] {
+        pumpEvents();
+        return self && !m_cancel;
+    };
+    const Publication::PublishResult result = Publication::publishFiles(
+        sources, folder, top,
+        [this, &goOn](const QString &source) {
             CurrentFile = source;
             ++CopiedCount;
             Label5->setText(QStringLiteral("Kopierar ") + source);
-            pumpEvents();
-        });
+            return goOn();
+        },
+        copyOutside);
     if (!self)
         return;
     CopiedCount = result.attempted;
-    for (const Publication::CopyFailure &f : result.failures)
-        VisaFel(f.source + QStringLiteral(" -> ") + f.target, f.code, f.reason);
-    const QList<Publication::AddressProblem> problems =
-        Publication::checkPublishedPages(result, folder, result.base);
-    const QStringList outside = Publication::outsideLines(result, folder);
+    const auto logFailures = [&](const std::function<void(const Publication::CopyFailure &)> &each) {
+        const qsizetype shown = qMin<qsizetype>(result.failures.size(), Publication::LogEntriesShown);
+        for (qsizetype i = 0; i < shown; ++i)
+            each(result.failures.at(i));
+        if (result.failures.size() > shown) {
+            logLine(Publication::moreLine(result.failures.size() - shown, QStringLiteral("fel")));
+            logLine(QString());
+        }
+    };
+    qsizetype counted = 0;
+    if (logging) {
+        logFailures([this](const Publication::CopyFailure &f) {
+            VisaFel(f.source + QStringLiteral(" -> ") + f.target, f.code, f.reason);
+        });
+        counted = qMin<qsizetype>(result.failures.size(), Publication::LogEntriesShown);
+    }
+    // Those not listed count all the same.
+    for (qsizetype i = counted; i < result.failures.size(); ++i) {
+        --CopiedCount;
+        CopyErrors = 1;
+    }
+    QList<Publication::AddressProblem> problems;
+    if (!result.cancelled) {
+        Label5->setText(QStringLiteral("Kontrollerar adresserna i de publicerade sidorna"));
+        problems = Publication::checkPublishedPages(result, folder, result.base, goOn);
+        if (!self)
+            return;
+    }
+    const bool cancelled = result.cancelled || m_cancel;
+    const QList<Publication::OutsideFile> leftOut =
+        copyOutside == Publication::Outside::LeaveOut ? outside : QList<Publication::OutsideFile>();
+    const QStringList outsideCopied = Publication::outsideLines(result, folder);
     if (m_movie)
         m_movie->stop();
     Animation1->hide();
     m_busy = false;
 
+    if (cancelled) {
+        // Stopped half-way: the user learns how far it came, in the log
+        // when it is on.
+        const QString line = Publication::cancelledLine(result, folder);
+        if (logging) {
+            QStringList lines = outsideCopied;
+            lines << Publication::leftOutLines(leftOut) << line;
+            for (const QString &l : std::as_const(lines))
+                logLine(l);
+            flushLog();
+            ShowGlobalMessages();
+        } else {
+            msgBox(QStringLiteral("Publiceringen avbröts"), line, MsgIcon::Information, MsgButtons::OK);
+        }
+        if (self)
+            close();
+        return;
+    }
+
     // A published page whose addresses do not work is shown in the result
     // window whether logging is on or not: the site would look whole here
     // and be broken on the server. So is where a file from outside the
-    // site went: no page can name it before the user knows.
-    const bool showResult = logging || !problems.isEmpty() || !outside.isEmpty();
+    // site went, or that it stayed out: no page can name it before the user
+    // knows.
+    const bool showResult = logging || !problems.isEmpty() || !outsideCopied.isEmpty() || !leftOut.isEmpty();
     if (showResult && !logging) {
         PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
-        for (const Publication::CopyFailure &f : result.failures)
+        logFailures([this](const Publication::CopyFailure &f) {
             for (const QString &line : Publication::failureLines(f))
-                AddGlobalMessage(line);
+                logLine(line);
+        });
     }
     if (showResult) {
         QStringList lines = Publication::addressLines(problems);
-        lines << outside << Publication::leftoverLines(Publication::leftoverFiles(result, folder));
+        lines << outsideCopied << Publication::leftOutLines(leftOut)
+              << Publication::leftoverLines(Publication::leftoverFiles(result, folder));
         for (const QString &line : std::as_const(lines))
-            AddGlobalMessage(line);
+            logLine(line);
         if (logging && CopyErrors == 0 && problems.isEmpty()) {
             VisaFel(folder, 0);
         } else {
             const QStringList summary = Publication::summaryLines(result, folder, int(problems.size()));
             for (const QString &line : summary)
-                AddGlobalMessage(line);
+                logLine(line);
         }
+        flushLog();
         ShowGlobalMessages();
     } else if (!result.failures.isEmpty()) {
         // Without the log the user still learns that the publication is not whole.
@@ -520,13 +638,16 @@ void ExportList::Command2_Click()
         text += QStringLiteral("\n\nKryssa i \"Skapa och visa publikationsresultat\" för att se alla fel.");
         msgBox(QStringLiteral("Publikationen är ofullständig"), text, MsgIcon::Exclamation, MsgButtons::OK);
     }
+    m_holdLog = false;
+    m_logLines.clear();
     if (self)
         close();
 }
 
 void ExportList::closeEvent(QCloseEvent *event)
 {
-    // Closing while the collection runs stops it; the copying is left to end.
+    // Closing while the collection or the copying runs stops it; the window
+    // closes when the work has let go.
     if (m_busy) {
         m_cancel = true;
         event->ignore();

@@ -59,7 +59,8 @@ public:
 
     // The collection for a saved document, its path and text given: shows
     // the window, fills the lists (letting the window repaint as it goes)
-    // and leaves it ready. False when the user closed the window meanwhile.
+    // and leaves it ready. Avbryt or closing the window stops it: the
+    // window closes and says so, and the result is false.
     bool runCollection(const QString &documentPath, const QString &documentText);
 
     // The paths of a list, in the order shown.
@@ -86,6 +87,11 @@ private:
     ExportList();
     // Puts what the collection found since the last call into the lists.
     void syncLists();
+    // A line of the result log. Lines wait while the files are copied and
+    // go into the message window together: one by one, a million lines
+    // would take the message window half an hour.
+    void logLine(const QString &line);
+    void flushLog();
     // Lets the window repaint when it has waited long enough.
     void pumpEvents(bool force = false);
     bool playClip(const QString &relative);
@@ -98,4 +104,7 @@ private:
     bool m_busy = false;
     bool m_cancel = false;
     qint64 m_lastPump = 0;
+    qint64 m_nextSync = 0;
+    QStringList m_logLines;
+    bool m_holdLog = false;   // when the lists may take in what was found next
 };

@@ -14,6 +14,18 @@ namespace Publication {
 
 namespace {
 
+// An absolute path cleaned, where climbing above the top of the disk stays
+// at the top, as it does on the disk and on a server: "/../etc" is "/etc".
+QString cleanAbsolute(const QString &path)
+{
+    QString clean = QDir::cleanPath(path);
+    while (clean.startsWith(QLatin1String("/../")))
+        clean.remove(0, 3);
+    if (clean == QLatin1String("/.."))
+        clean = QStringLiteral("/");
+    return clean;
+}
+
 QString suffixOf(const QString &path)
 {
     const QString name = fileNamePart(path);
@@ -534,11 +546,11 @@ QString UrlToLocalPath(const QString &value, const QString &folder, const QStrin
     if (v.isEmpty())
         return QString();
     const QString base = v.startsWith(QLatin1Char('/')) ? siteFolder : folder;
-    QString path = QDir::cleanPath(base + QLatin1Char('/') + v);
+    QString path = cleanAbsolute(base + QLatin1Char('/') + v);
     // "my%20page.htm" names "my page.htm" when only that one exists.
     if (v.contains(QLatin1Char('%')) && !QFileInfo::exists(path)) {
         const QString decoded =
-            QDir::cleanPath(base + QLatin1Char('/') + QUrl::fromPercentEncoding(v.toUtf8()));
+            cleanAbsolute(base + QLatin1Char('/') + QUrl::fromPercentEncoding(v.toUtf8()));
         if (QFileInfo::exists(decoded))
             path = decoded;
     }
@@ -566,7 +578,66 @@ bool isFollowedDocument(const QString &path)
     return isPage(path) || kinds.contains(suffixOf(path));
 }
 
-Collector::Collector(const QString &siteFolder) : m_site(QDir::cleanPath(siteFolder)) {}
+QString RealPaths::of(const QString &path)
+{
+    const QString clean =
+        cleanAbsolute(path.startsWith(QLatin1Char('/')) ? path : QFileInfo(path).absoluteFilePath());
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || clean == QLatin1String("/"))
+        return clean;
+    const QString textFolder = slash == 0 ? QStringLiteral("/") : clean.left(slash);
+    const QString realFolder = folder(textFolder);
+    // Most files lie in real folders: their path is shared, not copied.
+    const QString candidate = realFolder == textFolder ? clean : joinPath(realFolder, clean.mid(slash + 1));
+    // Only the last part can still be a link: its folder is real.
+    const QFileInfo info(candidate);
+    if (info.isSymLink()) {
+        const QString real = info.canonicalFilePath();
+        if (!real.isEmpty())
+            return real;
+    }
+    return candidate;
+}
+
+QString RealPaths::folder(const QString &cleanFolder)
+{
+    // Up to the nearest folder known or there, then down again, remembering
+    // each; no recursion, however deep the path.
+    QStringList below;
+    QString at = cleanFolder;
+    QString real;
+    for (;;) {
+        if (const auto it = m_folders.constFind(at); it != m_folders.constEnd()) {
+            real = *it;
+            break;
+        }
+        const QString canonical = at == QLatin1String("/") ? at : QFileInfo(at).canonicalFilePath();
+        if (!canonical.isEmpty()) {
+            real = canonical;
+            m_folders.insert(at, real);
+            break;
+        }
+        const qsizetype slash = at.lastIndexOf(QLatin1Char('/'));
+        below.prepend(at.mid(slash + 1));
+        at = slash <= 0 ? QStringLiteral("/") : at.left(slash);
+    }
+    for (const QString &name : std::as_const(below)) {
+        at = joinPath(at, name);
+        real = joinPath(real, name);
+        m_folders.insert(at, real);
+    }
+    return real;
+}
+
+Collector::Collector(const QString &siteFolder) : m_site(QDir::cleanPath(siteFolder))
+{
+    m_realSite = m_real.of(m_site);
+}
+
+bool Collector::isOutside(const QString &path) const
+{
+    return !isInside(m_real.of(path), m_realSite);
+}
 
 QStringList Collector::linksOf(const QString &text, const QString &folder) const
 {
@@ -596,19 +667,29 @@ QStringList Collector::linksOf(const QString &text, const QString &folder) const
     return links;
 }
 
+bool Collector::keepGoing(const QString &path)
+{
+    if (!m_stopped && progress && !progress(path))
+        m_stopped = true;
+    return !m_stopped;
+}
+
 bool Collector::ScanDocLinks(const QString &documentPath, const QString &documentText)
 {
     const QString start = QDir::cleanPath(documentPath);
     AddExportListItem(ListKind::Documents, start);
-    QSet<QString> visited{start};
-    QStringList pending;
+    // Pages are known by where they really lie: two links to one folder
+    // cannot make the walk go round for ever.
+    QSet<QString> visited{m_real.of(start)};
+    QList<std::pair<QString, QString>> pending;   // a page to read, and the page that links to it
 
     const auto walkText = [&](const QString &holder, const QString &text) {
         collectTextFiles(holder, text);
         for (const QString &link : linksOf(text, folderPart(holder))) {
-            if (visited.contains(link))
+            const QString real = m_real.of(link);
+            if (visited.contains(real))
                 continue;
-            visited.insert(link);
+            visited.insert(real);
             // Pictures and sounds reached by a link are listed by their tags.
             const std::optional<ListKind> kind = kindOfFile(link);
             if (kind && *kind != ListKind::Documents)
@@ -616,36 +697,43 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
             if (!QFileInfo(link).isFile()) {
                 // Spelt in another letter case than its file: listed, so the
                 // publishing reports it as missing and names the file.
-                if (!LinkTree::PathResolver().resolve(QStringLiteral("/"), link).caseOnlyMatch.isEmpty())
-                    AddExportListItem(ListKind::Documents, link);
+                if (!m_resolver.resolve(QStringLiteral("/"), link).caseOnlyMatch.isEmpty()
+                    && AddExportListItem(ListKind::Documents, link))
+                    m_namedBy.insert(link, holder);
                 continue;
             }
             if (isFollowedDocument(link))
-                pending << link;
+                pending.append({link, holder});
             else
-                addFound(ListKind::Documents, link);
+                addFound(ListKind::Documents, link, holder);
         }
     };
 
     walkText(start, documentText);
-    while (!pending.isEmpty()) {
-        const QString path = pending.takeLast();
-        if (progress && !progress(path))
-            return false;
+    while (!pending.isEmpty() && !m_stopped) {
+        const auto [path, holder] = pending.takeLast();
+        if (!keepGoing(path))
+            break;
         const std::optional<QString> text = readPageText(path);
         // A linked file that cannot be read is neither listed nor scanned.
         if (!text)
             continue;
-        AddExportListItem(ListKind::Documents, path);
+        if (AddExportListItem(ListKind::Documents, path))
+            m_namedBy.insert(path, holder);
         walkText(path, *text);
     }
-    return true;
+    return !m_stopped;
 }
 
 bool Collector::CollectDocFiles(const QString &path)
 {
-    if (isStyleSheet(path))
-        return collectStyleSheets(path);
+    if (isStyleSheet(path)) {
+        if (m_sheetsRead.contains(m_real.of(path)))
+            return true;
+        const bool read = readStyleSheet(path);
+        readWaitingStyleSheets();
+        return read;
+    }
     const std::optional<QString> text = readPageText(path);
     if (!text)
         return false;
@@ -655,49 +743,73 @@ bool Collector::CollectDocFiles(const QString &path)
 
 void Collector::collectTextFiles(const QString &holderPath, const QString &text)
 {
-    const QString folder = folderPart(holderPath);
+    qsizetype values = 0;
     forEachPageValue(text, [&](const QString &, const QString &value, bool address) {
+        // A page of a million tags lets the window answer meanwhile.
+        if ((++values & 1023) == 0)
+            keepGoing(holderPath);
+        if (m_stopped)
+            return;
         // Besides addresses, any value naming a file of a known kind
         // counts, as a PARAM's VALUE="film.avi" does.
         if (address || value.contains(QLatin1Char('.')))
-            addNamed(value, address, folder);
+            addNamed(value, address, holderPath);
     });
+    readWaitingStyleSheets();
 }
 
-void Collector::addNamed(const QString &value, bool address, const QString &folder)
+void Collector::addNamed(const QString &value, bool address, const QString &holder)
 {
-    const QString path = UrlToLocalPath(value, folder, m_site);
+    const QString path = UrlToLocalPath(value, folderPart(holder), m_site);
     if (path.isEmpty())
         return;
     if (const std::optional<ListKind> kind = kindOfFile(path))
-        addFound(*kind, path);
+        addFound(*kind, path, holder);
     else if (address && QFileInfo(path).isFile())
-        addFound(ListKind::Documents, path);
+        addFound(ListKind::Documents, path, holder);
 }
 
-void Collector::addFound(ListKind kind, const QString &path)
+void Collector::addFound(ListKind kind, const QString &path, const QString &holder)
 {
-    AddExportListItem(kind, path);
+    if (AddExportListItem(kind, path))
+        m_namedBy.insert(path, holder);
+    // Read later, from a list of its own: sheets import sheets to any depth.
     if (isStyleSheet(path))
-        collectStyleSheets(path);
+        m_sheetsWaiting << path;
 }
 
-bool Collector::collectStyleSheets(const QString &path)
+bool Collector::readStyleSheet(const QString &path)
 {
-    // A sheet imports others, which may import it again.
-    if (m_sheetsRead.contains(path))
-        return true;
-    m_sheetsRead.insert(path);
+    const QString real = m_real.of(path);
     const std::optional<QString> text = readPageText(path);
-    if (!text) {
-        m_sheetsRead.remove(path);
+    if (!text)
         return false;
-    }
+    m_sheetsRead.insert(real);
     // An address in a style sheet counts from the sheet's own folder.
-    const QString folder = folderPart(path);
-    for (const QString &value : styleSheetAddresses(*text))
-        addNamed(value, true, folder);
+    const QStringList addresses = styleSheetAddresses(*text);
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        // A sheet of a million addresses lets the window answer meanwhile.
+        if ((i & 1023) == 1023 && !keepGoing(path))
+            break;
+        addNamed(addresses.at(i), true, path);
+    }
     return true;
+}
+
+bool Collector::readWaitingStyleSheets()
+{
+    while (m_nextSheet < m_sheetsWaiting.size() && !m_stopped) {
+        const QString path = m_sheetsWaiting.at(m_nextSheet++);
+        // A sheet imports others, which may import it again, by any path.
+        if (m_sheetsRead.contains(m_real.of(path)))
+            continue;
+        if (!keepGoing(path))
+            break;
+        readStyleSheet(path);
+    }
+    m_sheetsWaiting.clear();
+    m_nextSheet = 0;
+    return !m_stopped;
 }
 
 bool Collector::AddExportListItem(ListKind kind, const QString &path)
@@ -705,6 +817,11 @@ bool Collector::AddExportListItem(ListKind kind, const QString &path)
     const int k = int(kind);
     if (m_sets[k].contains(path))
         return false;
+    // One file reached by two paths (a symbolic link) is published once.
+    const QString real = m_real.of(path);
+    if (m_listedByReal.contains(real))
+        return false;
+    m_listedByReal.insert(real, path);
     m_sets[k].insert(path);
     m_lists[k] << path;
     m_new.append({kind, path});
@@ -714,8 +831,13 @@ bool Collector::AddExportListItem(ListKind kind, const QString &path)
 void Collector::remove(ListKind kind, const QString &path)
 {
     const int k = int(kind);
-    if (m_sets[k].remove(path))
-        m_lists[k].removeOne(path);
+    if (!m_sets[k].remove(path))
+        return;
+    m_lists[k].removeOne(path);
+    const QString real = m_real.of(path);
+    if (m_listedByReal.value(real) == path)
+        m_listedByReal.remove(real);
+    m_namedBy.remove(path);
 }
 
 bool Collector::contains(ListKind kind, const QString &path) const

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "documents/LinkTree.h"
+
 // Gathering the files of a publication: a saved document, the documents its
 // frame links and hyperlinks lead to (followed to any depth), and the
 // pictures, films, sounds and documents the tags of each reached document
@@ -99,6 +101,21 @@ QString UrlToLocalPath(const QString &value, const QString &folder, const QStrin
 // True when path lies inside the site's folder tree.
 bool isInside(const QString &path, const QString &siteFolder);
 
+// Where files really lie: every symbolic link on the way followed, each
+// folder looked up once, so that checking many files of few folders costs a
+// look-up per file, not one per folder of its path.
+class RealPaths {
+public:
+    // The absolute path with its symbolic links followed. For a path that
+    // is not there, the real path of the nearest folder above it that is,
+    // followed by the rest as written.
+    QString of(const QString &path);
+
+private:
+    QString folder(const QString &cleanFolder);
+    QHash<QString, QString> m_folders;
+};
+
 // Documents whose links are followed: web pages (isPage) and the other
 // kinds of file the program opens as documents (".asp", ".cgi", ".sh", ".txt").
 bool isFollowedDocument(const QString &path);
@@ -109,15 +126,19 @@ public:
     // are collected but flagged.
     explicit Collector(const QString &siteFolder);
 
-    // Called before each linked document is read, with its path. Returning
-    // false stops the walk.
+    // Called before each linked document or style sheet is read, and now
+    // and then while a long one is taken apart, with its path. Returning
+    // false stops the walk, for good.
     std::function<bool(const QString &path)> progress;
+    // True once progress stopped the walk.
+    bool stopped() const { return m_stopped; }
 
     // The walk from a saved document whose text is given: the document
     // itself, every document reached through its frame links and hyperlinks
     // (each read once, links resolved against the folder of the document
     // that holds them), and the files every reached document names. False
-    // when progress stopped it.
+    // when progress stopped it. Files are known by where they really lie
+    // (RealPaths): one reached by two paths is read and listed once.
     bool ScanDocLinks(const QString &documentPath, const QString &documentText);
 
     // One file read from disk and scanned one level deep (no links
@@ -126,12 +147,14 @@ public:
     // copy reports a missing one), any other file by an address when it
     // exists (into the documents list). A style sheet, this one or one that
     // joins the lists, is read for the files it loads, and so on through
-    // its @imports. False when the file could not be read.
+    // its @imports, each read once, however deep they go or however they
+    // loop. False when the file could not be read.
     bool CollectDocFiles(const QString &path);
     // The same for a text already read, held by a file at holderPath.
     void collectTextFiles(const QString &holderPath, const QString &text);
 
-    // Adds a path to a list unless the list has it (exact text). True when added.
+    // Adds a path to a list unless the list has it (exact text) or a list
+    // has the file it leads to by another path. True when added.
     bool AddExportListItem(ListKind kind, const QString &path);
     // Forgets an entry, so it can be added again.
     void remove(ListKind kind, const QString &path);
@@ -144,23 +167,42 @@ public:
     int count(ListKind kind) const;
 
     QString siteFolder() const { return m_site; }
-    bool isOutside(const QString &path) const { return !isInside(path, m_site); }
+    // Whether the file really lies outside the site's folder: a symbolic
+    // link inside the site that leads out of it counts as outside.
+    bool isOutside(const QString &path) const;
+    // The page or style sheet whose tag or rule named a listed file first;
+    // empty for the start page and files added by hand.
+    QString namedBy(const QString &path) const { return m_namedBy.value(path); }
 
 private:
     // The links of a text to follow: frame sources and hyperlinks.
     QStringList linksOf(const QString &text, const QString &folder) const;
-    // Adds a file found by an address; a style sheet's own files follow it.
-    void addFound(ListKind kind, const QString &path);
-    // Adds the file a value in a file of folder names, by its kind.
-    void addNamed(const QString &value, bool address, const QString &folder);
-    // Reads the style sheet at path, and those it imports, once each.
-    bool collectStyleSheets(const QString &path);
+    // Adds a file found by an address in holder; a style sheet waits to be read.
+    void addFound(ListKind kind, const QString &path, const QString &holder);
+    // Adds the file a value in the file holder names, by its kind.
+    void addNamed(const QString &value, bool address, const QString &holder);
+    // Reads one style sheet; those it imports wait their turn. False when
+    // it could not be read.
+    bool readStyleSheet(const QString &path);
+    // Reads the style sheets that wait, one after the other. False when
+    // progress stopped it.
+    bool readWaitingStyleSheets();
+    // Asks progress whether to go on.
+    bool keepGoing(const QString &path);
 
     QString m_site;
-    QSet<QString> m_sheetsRead;
+    mutable RealPaths m_real;
+    QString m_realSite;
+    LinkTree::PathResolver m_resolver;
+    QSet<QString> m_sheetsRead;   // by real path
+    QStringList m_sheetsWaiting;
+    qsizetype m_nextSheet = 0;
     QSet<QString> m_sets[ListCount];
     QStringList m_lists[ListCount];
+    QHash<QString, QString> m_listedByReal;   // real path -> listed path
+    QHash<QString, QString> m_namedBy;
     QList<std::pair<ListKind, QString>> m_new;
+    bool m_stopped = false;
 };
 
 } // namespace Publication

@@ -39,7 +39,8 @@ QString errorLine(int code)
 
 namespace {
 
-CopyFailure readFailure(const QString &source, const QString &target, const FileRead &r)
+CopyFailure readFailure(const QString &source, const QString &target, const FileRead &r,
+                        LinkTree::PathResolver &resolver)
 {
     CopyFailure f{source, target, 57, QString()};
     switch (r.status) {
@@ -48,7 +49,7 @@ CopyFailure readFailure(const QString &source, const QString &target, const File
         f.reason = QStringLiteral("Filen finns inte.");
         // A web server tells letter case apart, so a link spelt otherwise
         // than its file stays broken: name the file so the link can be mended.
-        if (const QString real = LinkTree::PathResolver().resolve(QStringLiteral("/"), source).caseOnlyMatch;
+        if (const QString real = resolver.resolve(QStringLiteral("/"), source).caseOnlyMatch;
             !real.isEmpty())
             f.reason += QStringLiteral(" Filen heter ") + real
                         + QStringLiteral(" på disken; rätta länken så att stora och små bokstäver stämmer.");
@@ -122,37 +123,81 @@ QString outsideFolderName(const QString &top, const QStringList &insidePaths)
 
 } // namespace
 
+namespace {
+
+// The listed files, cleaned, and where each really lies; the top folder and
+// where it really lies.
+struct Sources {
+    QStringList clean, real;
+    QString base, realBase;
+
+    Sources(const QStringList &sources, const QString &top, RealPaths &realPaths)
+    {
+        for (const QString &source : sources) {
+            clean << QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+            real << realPaths.of(clean.last());
+        }
+        base = top.isEmpty() ? commonFolder(clean) : QDir::cleanPath(QFileInfo(top).absoluteFilePath());
+        realBase = base.isEmpty() ? base : realPaths.of(base);
+    }
+    bool isOutside(qsizetype i) const { return !isInside(real.at(i), realBase); }
+};
+
+} // namespace
+
 PublishResult publishFiles(const QStringList &sources, const QString &folder, const QString &top,
-                           const std::function<void(const QString &source)> &progress)
+                           const std::function<bool(const QString &source)> &progress, Outside outside)
 {
     PublishResult result;
-    QStringList clean;
-    for (const QString &source : sources)
-        clean << QDir::cleanPath(QFileInfo(source).absoluteFilePath());
-    result.base = top.isEmpty() ? commonFolder(clean) : QDir::cleanPath(QFileInfo(top).absoluteFilePath());
-    QStringList inside, outside;
-    for (const QString &path : std::as_const(clean))
-        (isInside(path, result.base) ? inside : outside) << path;
-    const QString outsideBase = commonFolder(outside);
-    if (!outside.isEmpty())
+    RealPaths realPaths;
+    const Sources s(sources, top, realPaths);
+    result.base = s.base;
+    QStringList inside, outsideReal;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        if (seen.contains(s.real.at(i)))
+            continue;
+        seen.insert(s.real.at(i));
+        if (!s.isOutside(i))
+            inside << s.clean.at(i);
+        else if (outside == Outside::Copy)
+            outsideReal << s.real.at(i);
+        else
+            result.leftOut << sources.at(i);
+    }
+    result.total = int(inside.size() + outsideReal.size());
+    const QString outsideBase = commonFolder(outsideReal);
+    if (!outsideReal.isEmpty())
         result.outsideFolder = outsideFolderName(result.base, inside);
+    LinkTree::PathResolver resolver;
     QSet<QString> done;
     const bool folderOk = QFileInfo(folder).isDir();
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString &source = sources.at(i);
-        const QString &path = clean.at(i);
-        if (done.contains(path))
+        const QString &path = s.clean.at(i);
+        const QString &real = s.real.at(i);
+        if (done.contains(real))
             continue;
-        done.insert(path);
+        done.insert(real);
+        const bool isOutside = s.isOutside(i);
+        if (isOutside && outside == Outside::LeaveOut)
+            continue;
+        if (progress && !progress(source)) {
+            result.cancelled = true;
+            break;
+        }
         ++result.attempted;
-        if (progress)
-            progress(source);
-        // Every source lies below the top folder or the folder common to
-        // those outside it, so the target cannot leave the publication folder.
-        const bool isOutside = !isInside(path, result.base);
-        const QString target = isOutside
-                                   ? joinPath(joinPath(folder, result.outsideFolder), below(outsideBase, path))
-                                   : joinPath(folder, below(result.base, path));
+        // Every file is placed by a path without "..": below the top folder
+        // (as listed, so the site's addresses keep working, or where it
+        // really lies), or where it really lies below the folder common to
+        // those outside; the target cannot leave the publication folder.
+        QString target;
+        if (isOutside)
+            target = joinPath(joinPath(folder, result.outsideFolder), below(outsideBase, real));
+        else if (isInside(path, s.base))
+            target = joinPath(folder, below(s.base, path));
+        else
+            target = joinPath(folder, below(s.realBase, real));
         if (!folderOk || fileNamePart(path).isEmpty()) {
             result.failures << CopyFailure{source, target, 76,
                                            folderOk ? QStringLiteral("Sökvägen saknar filnamn.")
@@ -162,7 +207,7 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder, co
         // Read first: a file that cannot come leaves no empty folder behind.
         const FileRead r = readRegularFile(source);
         if (r.status != FileRead::Status::Ok) {
-            result.failures << readFailure(source, target, r);
+            result.failures << readFailure(source, target, r, resolver);
             continue;
         }
         const QString targetFolder = QFileInfo(target).path();
@@ -195,6 +240,63 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder, co
         ++result.copied;
     }
     return result;
+}
+
+QList<OutsideFile> outsideFiles(const QStringList &sources, const QString &top)
+{
+    RealPaths realPaths;
+    const Sources s(sources, top, realPaths);
+    QList<OutsideFile> out;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        if (!s.isOutside(i) || seen.contains(s.real.at(i)))
+            continue;
+        seen.insert(s.real.at(i));
+        out << OutsideFile{sources.at(i), s.real.at(i), QString()};
+    }
+    return out;
+}
+
+namespace {
+
+// "fil (leder till ...)": where a symbolic link really leads.
+QString outsideFileText(const OutsideFile &f)
+{
+    QString text = f.source;
+    if (QDir::cleanPath(f.source) != f.real)
+        text += QStringLiteral(" (leder till ") + f.real + QLatin1Char(')');
+    return text;
+}
+
+} // namespace
+
+QString outsideQuestion(const QList<OutsideFile> &files, const QString &top, int shown)
+{
+    QString text = QStringLiteral("Dessa filer ligger utanför webbplatsens mapp ") + QDir::cleanPath(top)
+                   + QStringLiteral(" och kan vara privata:\n");
+    for (qsizetype i = 0; i < files.size() && i < shown; ++i) {
+        const OutsideFile &f = files.at(i);
+        text += QStringLiteral("\n") + outsideFileText(f)
+                + (f.namedBy.isEmpty() ? QStringLiteral(", bifogad för hand")
+                                       : QStringLiteral(", nämns i ") + f.namedBy);
+    }
+    if (files.size() > shown)
+        text += QStringLiteral("\n… och ") + QString::number(files.size() - shown) + QStringLiteral(" till");
+    text += QStringLiteral("\n\nSka de kopieras till publikationen, i en egen mapp? Svarar du Nej kopieras de inte, "
+                           "och adresserna till dem fungerar inte i publikationen.");
+    return text;
+}
+
+QStringList leftOutLines(const QList<OutsideFile> &files)
+{
+    if (files.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("Filer utanför webbplatsens mapp som inte kopierades; adresserna till dem "
+                                     "fungerar inte i publikationen: ")};
+    for (const OutsideFile &f : files)
+        lines << (f.namedBy.isEmpty() ? QString() : f.namedBy + QStringLiteral(": ")) + outsideFileText(f);
+    lines << QString();
+    return lines;
 }
 
 namespace {
@@ -271,7 +373,7 @@ Lookup lookUp(LinkTree::PathResolver &resolver, const Published &published, cons
 } // namespace
 
 QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QString &folder,
-                                          const QString &siteFolder)
+                                          const QString &siteFolder, const std::function<bool()> &keepGoing)
 {
     const QString site = QDir::cleanPath(siteFolder);
     // The site's top folder in the publication, for addresses that start with "/".
@@ -281,7 +383,11 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
     LinkTree::PathResolver resolver;
     const Published published(result, folder);
     QList<AddressProblem> problems;
+    qsizetype looked = 0;
+    bool going = true;
     for (const PublishedFile &file : result.files) {
+        if (!going || (keepGoing && !(going = keepGoing())))
+            break;
         const bool page = isPage(file.target);
         if (!page && !isStyleSheet(file.target))
             continue;
@@ -291,6 +397,11 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
         const QString pageFolder = QFileInfo(file.target).path();
         QSet<QString> seen;
         const auto check = [&](const QString &address) {
+            // A style sheet of a million addresses lets the window answer meanwhile.
+            if ((++looked & 1023) == 0 && going && keepGoing)
+                going = keepGoing();
+            if (!going)
+                return;
             const QString value = address.trimmed();
             if (value.isEmpty() || value.startsWith(QLatin1Char('#')) || seen.contains(value))
                 return;
@@ -336,17 +447,29 @@ QStringList leftoverFiles(const PublishResult &result, const QString &folder)
     return left;
 }
 
-QStringList addressLines(const QList<AddressProblem> &problems)
+QString moreLine(qsizetype more, const QString &what)
+{
+    return QStringLiteral("… och ") + QString::number(more) + (what.isEmpty() ? QString() : QLatin1Char(' ') + what)
+           + QStringLiteral(" till");
+}
+
+QStringList addressLines(const QList<AddressProblem> &problems, int shown)
 {
     QStringList lines;
     const auto section = [&](AddressProblem::Kind kind, const QString &heading) {
         bool any = false;
+        qsizetype listed = 0, more = 0;
         for (const AddressProblem &p : problems) {
             if (p.kind != kind)
                 continue;
             if (!any)
                 lines << heading;
             any = true;
+            if (listed == shown) {
+                ++more;
+                continue;
+            }
+            ++listed;
             QString line = p.page + QStringLiteral(": ") + p.address;
             if (p.kind == AddressProblem::Kind::Stale)
                 line += QStringLiteral(" (finns bara kvar från en tidigare publikation)");
@@ -354,6 +477,8 @@ QStringList addressLines(const QList<AddressProblem> &problems)
                 line += QStringLiteral(" (heter ") + p.caseOnlyMatch + QStringLiteral(" på disken)");
             lines << line;
         }
+        if (more > 0)
+            lines << moreLine(more);
         if (any)
             lines << QString();
     };
@@ -416,6 +541,17 @@ QStringList leftoverLines(const QStringList &leftovers)
                                      "kvar från tidigare, inget tas bort): ")};
     lines << leftovers << QString();
     return lines;
+}
+
+QString cancelledLine(const PublishResult &result, const QString &folder)
+{
+    if (result.cancelled)
+        return QStringLiteral("Publiceringen avbröts! ") + QString::number(result.copied) + QStringLiteral(" av ")
+               + counted(result.total, QStringLiteral("fil"), QStringLiteral("filer"))
+               + QStringLiteral(" hann kopieras till publikationskatalogen ") + folder
+               + QStringLiteral(", som därför är ofullständig.");
+    return QStringLiteral("Publiceringen avbröts innan adresserna i de publicerade sidorna hade kontrollerats. ")
+           + copiedLine(result.copied, folder);
 }
 
 QStringList summaryLines(const PublishResult &result, const QString &folder, int addressProblems)

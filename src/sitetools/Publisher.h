@@ -32,12 +32,26 @@ struct PublishedFile {
 };
 
 struct PublishResult {
-    int attempted = 0;   // distinct files tried
+    int total = 0;       // distinct files to copy
+    int attempted = 0;   // of them, tried
     int copied = 0;      // of them, copied
     QList<CopyFailure> failures;
     QString base;                 // the top folder: the publication folder stands for it
     QString outsideFolder;        // the publication's folder for files from outside it, when there are any
     QList<PublishedFile> files;   // those copied
+    QStringList leftOut;          // files from outside the top folder that were not to be copied
+    bool cancelled = false;       // progress stopped the copying
+};
+
+// Whether files that really lie outside the top folder are copied.
+enum class Outside { Copy, LeaveOut };
+
+// A listed file that really lies outside the top folder.
+struct OutsideFile {
+    QString source;    // as listed
+    QString real;      // where it lies, symbolic links followed
+    QString namedBy;   // the page or style sheet naming it; empty when it was added by hand
+    bool operator==(const OutsideFile &) const = default;
 };
 
 // The deepest folder that holds every path ("/" at the top, no trailing
@@ -51,10 +65,23 @@ QString commonFolder(const QStringList &paths);
 // folder), so that page stays at the top of the publication. Files from
 // outside top go into a folder of their own, "extern" (or "extern2" ... when
 // the site has a folder of that name), below the folder common to them.
+// Files are known by where they really lie: a symbolic link counts as the
+// file it leads to, so a link inside the site to a file outside it is an
+// outside file, and a file listed by two paths is copied once. Outside files
+// are left out (listed in leftOut) unless outside is Copy.
 // A file there is replaced unless it is write-protected. progress is called
-// before each copy with the source.
+// before each copy with the source; false stops the copying (cancelled).
 PublishResult publishFiles(const QStringList &sources, const QString &folder, const QString &top = QString(),
-                           const std::function<void(const QString &source)> &progress = {});
+                           const std::function<bool(const QString &source)> &progress = {},
+                           Outside outside = Outside::Copy);
+
+// The listed files that really lie outside top (as publishFiles counts
+// them), once each, in order; namedBy is left empty.
+QList<OutsideFile> outsideFiles(const QStringList &sources, const QString &top = QString());
+// The question asked before any of them is copied: each file with the page
+// or style sheet naming it (the first shown of them, then how many more),
+// and what a no means.
+QString outsideQuestion(const QList<OutsideFile> &files, const QString &top, int shown = 12);
 
 // An address of a published page that does not work where it is published.
 struct AddressProblem {
@@ -79,8 +106,10 @@ struct AddressProblem {
 // publication. Addresses off the disk ("http:", "mailto:" ...) and anchors
 // of the page itself are not looked up; one on the computer's own disk is
 // reported as such. Each address is reported once per page or sheet.
+// Folders are read once, so the check's time follows the number of
+// addresses. keepGoing is asked now and then; false ends the check early.
 QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QString &folder,
-                                          const QString &siteFolder);
+                                          const QString &siteFolder, const std::function<bool()> &keepGoing = {});
 
 // The files in the publication folder that this publication did not copy
 // (left by an earlier one), relative to the folder, sorted.
@@ -93,14 +122,26 @@ QStringList failureLines(const CopyFailure &failure);
 // a heading, each file with its address from the top, an empty line;
 // nothing when there are none.
 QStringList outsideLines(const PublishResult &result, const QString &folder);
+// The result log's lines for the outside files that were not copied: a
+// heading, each file with the page naming it, an empty line; nothing when
+// there are none.
+QStringList leftOutLines(const QList<OutsideFile> &files);
 // The result log's lines for the files left in the folder: a heading, each
 // file, an empty line; nothing when there are none.
 QStringList leftoverLines(const QStringList &leftovers);
+// The most entries of one kind the result log lists one by one; a site of a
+// million missing files would give a log no one reads, and no window holds.
+constexpr int LogEntriesShown = 1000;
+// "… och 12 till", "… och 12 fel till": the entries of a kind not listed.
+QString moreLine(qsizetype more, const QString &what = QString());
 // The result log's lines for the addresses that do not work: a heading for
-// each kind that occurs, a line for each address with its page, an empty line.
-QStringList addressLines(const QList<AddressProblem> &problems);
+// each kind that occurs, a line for each address with its page (at most
+// shown of each kind, then moreLine), an empty line.
+QStringList addressLines(const QList<AddressProblem> &problems, int shown = LogEntriesShown);
 // "1 fil kopierades till publikationskatalogen ...", "2 filer ...".
 QString copiedLine(int copied, const QString &folder);
+// The line that tells a publishing stopped half-way how far it came.
+QString cancelledLine(const PublishResult &result, const QString &folder);
 // The closing lines: "Publikation utfördes ok!" when nothing failed and
 // every address works, then the count of copied files and, after failures,
 // the count of those that failed and of the addresses that do not work.

@@ -155,6 +155,10 @@ private Q_SLOTS:
     void progressCanStopTheWalk();
     void unreadableLinkedDocumentIsSkipped();
     void collectsFolderLinksAndStyleSheetFiles();
+    void styleSheetWalkAlwaysEnds_data();
+    void styleSheetWalkAlwaysEnds();
+    void progressStopsTheStyleSheetWalk_data();
+    void progressStopsTheStyleSheetWalk();
 
     void commonFolder_data();
     void commonFolder();
@@ -172,6 +176,11 @@ private Q_SLOTS:
     void savingPublishesAndLogs();
     void savingWithoutLogSummarisesFailures();
     void outsideFileIsToldWithoutTheLog();
+    void outsideFilesOnlyWithTheUsersYes_data();
+    void outsideFilesOnlyWithTheUsersYes();
+    void outsideQuestionStaysReadable();
+    void avbrytStopsTheCollection();
+    void closingStopsThePublishing();
     void savingRefusesNamesThatAreNoFolderName_data();
     void savingRefusesNamesThatAreNoFolderName();
     void cancelOrNoLeavesTheWindowOpen();
@@ -269,6 +278,7 @@ void TstPublication::urlToLocalPath_data()
     QTest::newRow("same folder") << u"a.htm"_s << u"/w/site/sub/a.htm"_s;
     QTest::newRow("climbs one folder") << u"../bilder/x.gif"_s << u"/w/site/bilder/x.gif"_s;
     QTest::newRow("climbs two folders") << u"../../x.gif"_s << u"/w/x.gif"_s;
+    QTest::newRow("climbs above the disk's top") << u"../../../../../etc/passwd"_s << u"/etc/passwd"_s;
     QTest::newRow("dot folder") << u"./a/../b.htm"_s << u"/w/site/sub/b.htm"_s;
     QTest::newRow("anchor stripped") << u"a.htm#del2"_s << u"/w/site/sub/a.htm"_s;
     QTest::newRow("query stripped") << u"a.htm?x=1#y"_s << u"/w/site/sub/a.htm"_s;
@@ -427,10 +437,11 @@ void TstPublication::collectsTheSiteFollowingLinks()
     QCOMPARE(sorted(c.entries(ListKind::Pictures)), s.pictures());
     QCOMPARE(sorted(c.entries(ListKind::Sounds)), s.sounds());
     // The start page is listed once although a page links back to it, and
-    // every linked page is read once although the links run in a loop.
+    // every linked page and style sheet is read once although the links run
+    // in a loop.
     QCOMPARE(c.entries(ListKind::Documents).count(s.index), 1);
     QCOMPARE(sorted(read), sorted({s.p(u"sub/a.htm"_s), s.p(u"sub/deeper/c.htm"_s), s.p(u"b.htm"_s),
-                                   s.p(u"frame.htm"_s)}));
+                                   s.p(u"frame.htm"_s), s.p(u"stil.css"_s)}));
     QVERIFY(c.isOutside(dir.path() + u"/outside.gif"_s));
     QVERIFY(!c.isOutside(s.p(u"sub/deeper/film.avi"_s)));
     QVERIFY(!c.contains(ListKind::Pictures, s.p(u"pics/never.gif"_s)));
@@ -486,7 +497,7 @@ void TstPublication::collectsFolderLinksAndStyleSheetFiles()
         u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"css/sajt.css\">\n"
         "<STYLE TYPE=\"text/css\">@import \"css/extra.css\";\nbody { background: url('img/bg.png') }</STYLE></HEAD>\n"
         "<BODY><A HREF=\"Nyheter/\">Nyheter</A> <A HREF=\"Arkiv\">Arkiv</A> <A HREF=\"Tom/\">Tom</A>\n"
-        "<A HREF=\"Fel/\">Fel</A> <A HREF=\"sidor/Nytt.shtml\">Nytt</A>\n"
+        "<A HREF=\"Fel/\">Fel</A> <A HREF=\"sidor/Nytt.shtml\">Nytt</A> <A HREF=\"Båda/\">Båda</A>\n"
         "<DIV STYLE=\"background-image: url(img/ruta.png)\">x</DIV>\n"
         "<IMG SRC=\"img/a.png\" SRCSET=\"img/a-2x.png 2x, img/a-3x.webp 3x\">\n"
         "<PICTURE><SOURCE SRCSET=\"img/foto.avif\" TYPE=\"image/avif\"></PICTURE>\n"
@@ -504,6 +515,8 @@ void TstPublication::collectsFolderLinksAndStyleSheetFiles()
     // Both names a server tries: the first one wins.
     write(site + u"/Arkiv/index.html"_s, "<IMG SRC=\"gammal.gif\">");
     write(site + u"/Arkiv/default.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    write(site + u"/Båda/index.htm"_s, "<IMG SRC=\"båda.gif\">");
+    write(site + u"/Båda/index.html"_s, "<IMG SRC=\"aldrig.gif\">");
     write(site + u"/Tom/annat.htm"_s, "<IMG SRC=\"aldrig.gif\">");
     // Spelt otherwise than a server looks it up.
     write(site + u"/Fel/Index.htm"_s, "<IMG SRC=\"aldrig.gif\">");
@@ -513,12 +526,13 @@ void TstPublication::collectsFolderLinksAndStyleSheetFiles()
     QVERIFY(c.ScanDocLinks(index, text));
     const auto p = [&site](const char *rel) { return site + u'/' + QString::fromUtf8(rel); };
     QCOMPARE(sorted(c.entries(ListKind::Documents)),
-             sorted({index, p("Nyheter/index.htm"), p("Arkiv/index.html"), p("sidor/Nytt.shtml"), p("css/sajt.css"),
+             sorted({index, p("Nyheter/index.htm"), p("Arkiv/index.html"), p("Båda/index.htm"), p("sidor/Nytt.shtml"),
+                     p("css/sajt.css"),
                      p("css/tryck.css"), p("css/extra.css"), p("typsnitt/sans.woff2")}));
     QCOMPARE(sorted(c.entries(ListKind::Pictures)),
              sorted({p("img/bg.png"), p("img/ruta.png"), p("img/a.png"), p("img/a-2x.png"), p("img/a-3x.webp"),
                      p("img/foto.avif"), p("img/bg2.jpg"), p("img/punkt.svg"), p("img/rubrik.png"),
-                     p("Nyheter/bild.jpg"), p("Arkiv/gammal.gif"), p("sidor/nytt.png")}));
+                     p("Nyheter/bild.jpg"), p("Arkiv/gammal.gif"), p("Båda/båda.gif"), p("sidor/nytt.png")}));
 
     // A style sheet added by hand is read too, and what it imports.
     write(dir.path() + u"/eget/egen.css"_s, "@import 'mer.css'; p { background: url(egen.png) }");
@@ -529,6 +543,128 @@ void TstPublication::collectsFolderLinksAndStyleSheetFiles()
     QCOMPARE(sorted(hand.entries(ListKind::Pictures)),
              sorted({dir.path() + u"/eget/egen.png"_s, dir.path() + u"/eget/mer.png"_s}));
     QVERIFY(!hand.CollectDocFiles(dir.path() + u"/eget/saknas.css"_s));
+}
+
+namespace {
+
+// A site whose start page loads css/s0.css and links to pages; the style
+// sheets and pages a row asks for, and what the walk must list.
+struct SheetSite {
+    QString site, index, text;
+    QStringList documents, pictures;   // each once, as the walk lists them
+
+    SheetSite(const QString &root, const QString &shape, int chain = 20000) : site(root + u"/site"_s)
+    {
+        index = site + u"/index.htm"_s;
+        text = u"<LINK REL=\"stylesheet\" HREF=\"css/s0.css\">"_s;
+        documents << index;
+        if (shape == u"chain") {
+            // Each sheet imports the next one and the first again.
+            for (int i = 0; i < chain; ++i) {
+                QByteArray css = "@import \"s" + QByteArray::number(i + 1) + ".css\";\n@import 's0.css';\n";
+                if (i + 1 == chain)
+                    css = "@import url(s0.css);\nbody { background: url(../img/slut.png) }\n";
+                write(site + u"/css/s%1.css"_s.arg(i), css);
+                documents << site + u"/css/s%1.css"_s.arg(i);
+            }
+            pictures << site + u"/img/slut.png"_s;
+        } else if (shape == u"links") {
+            // Two links to their own folder, beside the sheets, and one at the top of the site.
+            write(site + u"/css/s0.css"_s, "@import \"a/s0.css\";\n@import \"b/s0.css\";\n@import \"a/b/t.css\";\n"
+                                           "body { background: url(b/a/bild.png) }\n");
+            write(site + u"/css/t.css"_s, "@import \"b/s0.css\";\n@import \"../../a/a/a/t.css\";\n"
+                                          "p { background: url(a/bild.png) }\n");
+            write(site + u"/css/bild.png"_s, "picture");
+            QVERIFY(QFile::link(u"."_s, site + u"/css/a"_s));
+            QVERIFY(QFile::link(u"."_s, site + u"/css/b"_s));
+            QVERIFY(QFile::link(u"."_s, site + u"/rund"_s));
+            text += u"<A HREF=\"rund/index.htm\">hem</A><A HREF=\"rund/rund/sida.htm\">sida</A>"_s;
+            write(site + u"/sida.htm"_s, "<A HREF=\"rund/sida.htm\">igen</A><A HREF=\"rund/rund/rund/index.htm\">hem</A>"
+                                         "<IMG SRC=\"rund/css/bild.png\">");
+            documents << site + u"/css/s0.css"_s << site + u"/css/a/b/t.css"_s << site + u"/rund/rund/sida.htm"_s;
+            pictures << site + u"/css/b/a/bild.png"_s;
+        }
+        write(index, text.toUtf8());
+    }
+};
+
+} // namespace
+
+void TstPublication::styleSheetWalkAlwaysEnds_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("publish");
+    // Copying 20,000 files, each made durable, is a matter of the disk, not of the walk.
+    QTest::newRow("an @import chain 20,000 sheets deep") << u"chain"_s << false;
+    QTest::newRow("symbolic links to their own folder") << u"links"_s << true;
+}
+
+// However the sheets import each other and however links lead round,
+// every sheet and page is read once, listed once and published once.
+void TstPublication::styleSheetWalkAlwaysEnds()
+{
+    QFETCH(QString, shape);
+    QFETCH(bool, publish);
+    QTemporaryDir dir;
+    const SheetSite s(dir.path(), shape);
+    Publication::Collector c(s.site);
+    QStringList read;
+    c.progress = [&read](const QString &path) {
+        read << path;
+        return true;
+    };
+    QVERIFY(c.ScanDocLinks(s.index, s.text));
+    QCOMPARE(sorted(c.entries(ListKind::Documents)), sorted(s.documents));
+    QCOMPARE(sorted(c.entries(ListKind::Pictures)), sorted(s.pictures));
+    QCOMPARE(c.count(ListKind::Sounds), 0);
+    // Everything but the start page was read, once.
+    QCOMPARE(read.size(), s.documents.size() - 1);
+    QCOMPARE(QSet<QString>(read.cbegin(), read.cend()).size(), read.size());
+    if (!publish)
+        return;
+
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    QStringList sources = c.entries(ListKind::Documents);
+    sources << c.entries(ListKind::Pictures);
+    const Publication::PublishResult r = Publication::publishFiles(sources, out, s.site);
+    QVERIFY(r.failures.isEmpty());
+    QVERIFY(r.outsideFolder.isEmpty());
+    QStringList published;
+    for (QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        published << QDir(out).relativeFilePath(it.next());
+    QStringList expected;
+    for (const QString &p : std::as_const(sources))
+        expected << QDir(s.site).relativeFilePath(p);
+    QCOMPARE(sorted(published), sorted(expected));
+    QCOMPARE(content(out + u"/css/a/b/t.css"_s), content(s.site + u"/css/t.css"_s));
+}
+
+void TstPublication::progressStopsTheStyleSheetWalk_data()
+{
+    QTest::addColumn<int>("chain");   // sheets in the chain
+    QTest::addColumn<int>("rules");   // pictures named by the last sheet
+    QTest::newRow("in a chain of sheets") << 50 << 1;
+    QTest::newRow("in a long sheet") << 1 << 5000;
+}
+
+void TstPublication::progressStopsTheStyleSheetWalk()
+{
+    QFETCH(int, chain);
+    QFETCH(int, rules);
+    QTemporaryDir dir;
+    const SheetSite s(dir.path(), u"chain"_s, chain);
+    QByteArray css = "@import 's0.css';\n";
+    for (int i = 0; i < rules; ++i)
+        css += ".k" + QByteArray::number(i) + " { background: url(../img/b" + QByteArray::number(i) + ".png) }\n";
+    write(s.site + u"/css/s%1.css"_s.arg(chain - 1), css);
+    Publication::Collector c(s.site);
+    int calls = 0;
+    c.progress = [&calls](const QString &) { return ++calls < 3; };
+    QVERIFY(!c.ScanDocLinks(s.index, s.text));
+    QVERIFY(c.stopped());
+    QCOMPARE(calls, 3);
+    QVERIFY(c.count(ListKind::Documents) < chain + 1 || c.count(ListKind::Pictures) < rules);
 }
 
 void TstPublication::commonFolder_data()
@@ -572,7 +708,10 @@ void TstPublication::publishKeepsFoldersAndReportsEveryFailure()
                               src + u"/annan/b.gif"_s, src + u"/skyddad.gif"_s,  src + u"/a.htm"_s};
     QStringList seen;
     const Publication::PublishResult r =
-        Publication::publishFiles(sources, out, QString(), [&seen](const QString &s) { seen << s; });
+        Publication::publishFiles(sources, out, QString(), [&seen](const QString &s) {
+            seen << s;
+            return true;
+        });
     QCOMPARE(r.attempted, 5);
     QCOMPARE(seen.size(), 5);
     QCOMPARE(r.copied, 3);
@@ -632,6 +771,15 @@ void TstPublication::failureLinesAndSummary()
     QCOMPARE(Publication::summaryLines(bad, u"/p"_s, 1),
              (QStringList{u"1 fil kopierades till publikationskatalogen /p."_s, u"1 fil kunde inte kopieras."_s,
                           u"1 adress i de publicerade sidorna fungerar inte."_s}));
+    // A long kind of address is cut short in the log.
+    QList<Publication::AddressProblem> many;
+    for (int i = 0; i < 5; ++i)
+        many << Publication::AddressProblem{Publication::AddressProblem::Kind::Unresolved, u"/s/a.css"_s,
+                                            u"b%1.png"_s.arg(i), QString()};
+    QCOMPARE(Publication::addressLines(many, 2),
+             (QStringList{u"Adresser som inte leder till någon fil i publikationskatalogen: "_s, u"/s/a.css: b0.png"_s,
+                          u"/s/a.css: b1.png"_s, u"… och 3 till"_s, QString()}));
+    QCOMPARE(Publication::moreLine(7, u"fel"_s), u"… och 7 fel till"_s);
     bad.attempted = 5;
     bad.copied = 3;
     bad.failures << f;
@@ -801,6 +949,7 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
 
     w->DoLogg->setChecked(true);
     env.prompts->expectInput(u"Ange namn"_s, u"Min sajt"_s);
+    env.prompts->expect(outside + u", bifogad för hand"_s, Answer::Yes, u"Filer utanför webbplatsens mapp"_s);
     QString log;
     captureLog(env.modal, &log);
     w->Command2->click();
@@ -1239,6 +1388,8 @@ void TstPublication::savingPublishesAndLogs()
     w->DoLogg->setChecked(true);
     env.prompts->expectInput(u"Ange namn för den publikationskatalog"_s, u"Webben"_s);
     env.prompts->expect(u"] finns redan sparad "_s, Answer::Yes, u"Skriv över katalog"_s);
+    env.prompts->expect(dir.path() + u"/outside.gif, nämns i "_s + s.p(u"sub/a.htm"_s), Answer::Yes,
+                        u"Filer utanför webbplatsens mapp"_s);
     QString log;
     captureLog(env.modal, &log);
     QPointer<ExportList> guard(w);
@@ -1318,6 +1469,8 @@ void TstPublication::outsideFileIsToldWithoutTheLog()
     w->Command7->click();
     QVERIFY(!w->DoLogg->isChecked());
     env.prompts->expectInput(u"Ange namn"_s, u"Ute"_s);
+    env.prompts->expect(dir.path() + u"/extern/sol.png, bifogad för hand"_s, Answer::Yes,
+                        u"Filer utanför webbplatsens mapp"_s);
     QString log;
     captureLog(env.modal, &log);
     w->Command2->click();
@@ -1332,6 +1485,193 @@ void TstPublication::outsideFileIsToldWithoutTheLog()
     QCOMPARE(content(folder + u"/start.htm"_s), content(start));
     QCOMPARE(content(folder + u"/sol.png"_s), QByteArray("sun"));
     QCOMPARE(content(folder + u"/extern/sol.png"_s), QByteArray("another sun"));
+}
+
+void TstPublication::outsideFilesOnlyWithTheUsersYes_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("answered no") << false;
+    QTest::newRow("answered yes") << true;
+}
+
+// A style sheet that climbs out of the site, and symbolic links in the site
+// that lead out of it, to a file and to a folder: what they name is copied
+// only after one question, whose answer is no unless the user says yes.
+void TstPublication::outsideFilesOnlyWithTheUsersYes()
+{
+    QFETCH(bool, yes);
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    // Four steps up from the site's style sheets lead to root.
+    const QString site = root + u"/x/y/site"_s;
+    const QString index = site + u"/index.htm"_s;
+    const QString sheet = site + u"/css/s.css"_s;
+    write(root + u"/etc/passwd"_s, "root:x:0:0 (our own)");
+    write(root + u"/privat/foto.png"_s, "private photo");
+    write(root + u"/privat/mapp/bild.gif"_s, "private picture");
+    write(site + u"/img/sol.png"_s, "sun");
+    QVERIFY(QFile::link(root + u"/privat/foto.png"_s, site + u"/img/foto.png"_s));
+    QVERIFY(QFile::link(root + u"/privat/mapp"_s, site + u"/delad"_s));
+    // And steps enough to reach the top of the disk, one more than needed.
+    const QString toTop = u"../"_s.repeated(int(QDir::cleanPath(site + u"/css"_s).count(u'/')) + 1);
+    write(sheet, "body { background: url(../../../../etc/passwd) }\n"
+                 "p { background: url(" + toTop.toUtf8() + "etc/passwd) }\n"
+                 "h1 { background: url(../img/sol.png) }\n");
+    const QString text = u"<LINK REL=\"stylesheet\" HREF=\"css/s.css\"><IMG SRC=\"img/foto.png\">"
+                         "<IMG SRC=\"delad/bild.gif\">"_s;
+    write(index, text.toUtf8());
+
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(index, text));
+    w->DoLogg->setChecked(true);
+    env.prompts->expectInput(u"Ange namn"_s, u"Ut"_s);
+    env.prompts->expect(u"Dessa filer ligger utanför webbplatsens mapp "_s + site, yes ? Answer::Yes : Answer::No,
+                        u"Filer utanför webbplatsens mapp"_s);
+    QString log;
+    captureLog(env.modal, &log);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+
+    // One question, no the default, naming each file with what names it.
+    QCOMPARE(env.prompts->shown.size(), 1);
+    const MessageRequest &question = env.prompts->shown.first();
+    QCOMPARE(question.defaultButton, int(Answer::No));
+    QCOMPARE(question.icon, MsgIcon::Question);
+    const QStringList outside{
+        root + u"/etc/passwd, nämns i "_s + sheet,
+        u"\n/etc/passwd, nämns i "_s + sheet,
+        site + u"/img/foto.png (leder till "_s + root + u"/privat/foto.png), nämns i "_s + index,
+        site + u"/delad/bild.gif (leder till "_s + root + u"/privat/mapp/bild.gif), nämns i "_s + index};
+    for (const QString &line : outside)
+        QVERIFY2(question.text.contains(line), qPrintable(line + u"\n--\n"_s + question.text));
+    QVERIFY(!question.text.contains(u"sol.png"_s));
+
+    const QString folder = env.appPath() + u"/publikationer/Ut"_s;
+    QStringList published;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        published << QDir(folder).relativeFilePath(it.next());
+    QStringList expected{u"index.htm"_s, u"css/s.css"_s, u"img/sol.png"_s};
+    const QStringList lines = log.split(u'\n');
+    const QString leftOut =
+        u"Filer utanför webbplatsens mapp som inte kopierades; adresserna till dem fungerar inte i publikationen: "_s;
+    if (yes) {
+        // Where each really lies, below the folder common to them.
+        const QString ext = u"extern"_s + root;
+        expected << u"extern/etc/passwd"_s << ext + u"/etc/passwd"_s << ext + u"/privat/foto.png"_s
+                 << ext + u"/privat/mapp/bild.gif"_s;
+        QCOMPARE(sorted(published), sorted(expected));
+        QCOMPARE(content(folder + u"/extern/etc/passwd"_s), content(u"/etc/passwd"_s));
+        QCOMPARE(content(folder + u'/' + ext + u"/etc/passwd"_s), QByteArray("root:x:0:0 (our own)"));
+        QCOMPARE(content(folder + u'/' + ext + u"/privat/foto.png"_s), QByteArray("private photo"));
+        QVERIFY2(lines.contains(site + u"/img/foto.png: "_s + ext + u"/privat/foto.png"_s), qPrintable(log));
+        QVERIFY(!lines.contains(leftOut));
+    } else {
+        QCOMPARE(sorted(published), sorted(expected));
+        QVERIFY(!QFileInfo::exists(folder + u"/extern"_s));
+        // The log names each as an address that will not work.
+        const qsizetype at = lines.indexOf(leftOut);
+        QVERIFY2(at >= 0, qPrintable(log));
+        QCOMPARE(sorted(lines.mid(at + 1, 4)),
+                 sorted({sheet + u": "_s + root + u"/etc/passwd"_s, sheet + u": /etc/passwd"_s,
+                         index + u": "_s + site + u"/img/foto.png (leder till "_s + root + u"/privat/foto.png)"_s,
+                         index + u": "_s + site + u"/delad/bild.gif (leder till "_s + root
+                             + u"/privat/mapp/bild.gif)"_s}));
+        QCOMPARE(lines.at(at + 5), QString());
+        QVERIFY2(lines.contains(sheet + u": ../../../../etc/passwd"_s), qPrintable(log));
+        QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
+    }
+}
+
+void TstPublication::outsideQuestionStaysReadable()
+{
+    QList<Publication::OutsideFile> files;
+    for (int i = 0; i < 40; ++i)
+        files << Publication::OutsideFile{u"/hem/f%1.png"_s.arg(i), u"/hem/f%1.png"_s.arg(i),
+                                          i == 0 ? QString() : u"/w/site/index.htm"_s};
+    const QString text = Publication::outsideQuestion(files, u"/w/site/"_s);
+    QVERIFY(text.startsWith(u"Dessa filer ligger utanför webbplatsens mapp /w/site och kan vara privata:\n\n"
+                            "/hem/f0.png, bifogad för hand\n/hem/f1.png, nämns i /w/site/index.htm\n"_s));
+    QCOMPARE(text.count(u"\n/hem/"_s), 12);
+    QVERIFY(text.contains(u"/hem/f11.png, nämns i /w/site/index.htm\n… och 28 till\n\n"_s));
+    QVERIFY(text.endsWith(u"Svarar du Nej kopieras de inte, och adresserna till dem fungerar inte i publikationen."_s));
+    QCOMPARE(text.count(u'\n'), 16);
+    QVERIFY(!Publication::outsideQuestion(files.mid(0, 12), u"/w/site"_s).contains(u"… och"_s));
+}
+
+// Avbryt while the collection walks a long chain of style sheets: the walk
+// stops at once, the window closes and says so.
+void TstPublication::avbrytStopsTheCollection()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const SheetSite s(dir.path(), u"chain"_s, 2000);
+    ExportList *w = ExportList::instance();
+    QPointer<ExportList> guard(w);
+    bool clicked = false, enabled = false;
+    QTimer clicker;
+    clicker.setInterval(0);
+    connect(&clicker, &QTimer::timeout, [&] {
+        // The scan line names a file only while the walk runs.
+        if (clicked || !guard || !w->Label5->text().startsWith(u"Scannar dokument: /"_s))
+            return;
+        clicked = true;
+        enabled = w->Command1->isEnabled();
+        w->Command1->click();
+    });
+    clicker.start();
+    env.prompts->expect(u"Insamlingen av filer avbröts. Inget publicerades."_s, Answer::OK, u"Publicera dokument"_s);
+    QVERIFY(!w->runCollection(s.index, s.text));
+    clicker.stop();
+    QVERIFY(clicked);
+    QVERIFY(enabled);
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY(guard);
+    QVERIFY2(w->List1->count() < 10, qPrintable(QString::number(w->List1->count())));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ExportList::isLoaded());
+}
+
+// Closing the window while the files are copied stops the copying and
+// tells how far it came.
+void TstPublication::closingStopsThePublishing()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString start = dir.path() + u"/start.htm"_s;
+    QByteArray page;
+    for (int i = 0; i < 300; ++i) {
+        write(dir.path() + u"/bilder/b%1.gif"_s.arg(i), "GIF89a");
+        page += "<IMG SRC=\"bilder/b" + QByteArray::number(i) + ".gif\">";
+    }
+    write(start, page);
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(start, QString::fromLatin1(page)));
+    QCOMPARE(w->List2->count(), 300);
+    QPointer<ExportList> guard(w);
+    bool closed = false;
+    QTimer closer;
+    closer.setInterval(0);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (closed || !guard || !w->Label5->text().startsWith(u"Kopierar "_s))
+            return;
+        closed = true;
+        w->close();
+        // Closing is refused until the copying has let go.
+        QVERIFY(guard && w->isVisible());
+    });
+    closer.start();
+    env.prompts->expectInput(u"Ange namn"_s, u"Halv"_s);
+    const QString folder = env.appPath() + u"/publikationer/Halv"_s;
+    env.prompts->expect(u"Publiceringen avbröts! 0 av 301 filer hann kopieras till publikationskatalogen "_s + folder,
+                        Answer::OK, u"Publiceringen avbröts"_s);
+    w->Command2->click();
+    closer.stop();
+    QVERIFY(closed);
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ExportList::isLoaded());
 }
 
 void TstPublication::savingRefusesNamesThatAreNoFolderName_data()

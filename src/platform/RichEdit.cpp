@@ -228,8 +228,14 @@ class RichEdit::SteadyWidthLayout : public QPlainTextDocumentLayout {
 public:
     explicit SteadyWidthLayout(QTextDocument *doc) : QPlainTextDocumentLayout(doc) {}
 
-    // The width Qt's layout wraps at: the viewport's, whenever its width changed.
+    // The width Qt's layout wraps at: the viewport's, whenever its width
+    // changed, set before any line is laid out at it.
     void setWrapWidth(qreal width) { m_wrapWidth = width; }
+
+    // The editor measures its scroll range again only when it is told the
+    // size changed, and this layout tells that only when the count of
+    // screen lines changed.
+    void tellSize() { Q_EMIT documentSizeChanged(documentSize()); }
 
     QRectF blockBoundingRect(const QTextBlock &block) const override
     {
@@ -1275,10 +1281,22 @@ void RichEdit::setBackColor(int colorNumber)
 
 void RichEdit::resizeEvent(QResizeEvent *event)
 {
-    // Qt lays the text out anew at the viewport's width when that changed.
-    QPlainTextEdit::resizeEvent(event);
+    // Qt drops every line's layout when the viewport's width changed and at
+    // once lays out the last screenful again to size the scroll bar; a line
+    // laid out then is kept, so the new width must be in place before.
     if (event->oldSize().width() != event->size().width())
         m_layout->setWrapWidth(viewport()->width());
+    QPlainTextEdit::resizeEvent(event);
+}
+
+void RichEdit::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    // A new font drops every line's layout; the lines may be as many as
+    // before but of another height, and the scroll range counts how many of
+    // the last ones fill the window (Ctrl+End left the caret under its edge).
+    if (event->type() == QEvent::FontChange)
+        m_layout->tellSize();
 }
 
 static bool mayEdit(const QKeyEvent *event)

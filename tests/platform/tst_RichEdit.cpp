@@ -2,6 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -55,6 +58,8 @@ private Q_SLOTS:
     void linesLayOutAsInAFreshEditor_data();
     void linesLayOutAsInAFreshEditor();
     void aLineWiderThanTheWindowWidensTheScrollRange();
+    void linesWrapAsInAFreshEditorAfterTheWidthChanged_data();
+    void linesWrapAsInAFreshEditorAfterTheWidthChanged();
     void replaceEachIsOneStepAndLooksAtWhatItPutsIn();
 };
 
@@ -1263,6 +1268,156 @@ void TestRichEdit::replaceEachIsOneStepAndLooksAtWhatItPutsIn()
     QCOMPARE(ed.textCursor().position(), 4);
     ed.redo();
     QCOMPARE(ed.text(), QStringLiteral("EN två \u0645\u0631 tre X"));
+}
+
+namespace {
+
+// Every line of the editor as it stands: where its screen lines start and
+// where it begins, each line laid out first if it was not (those laid out
+// already are taken as they are, so a line kept from another width shows).
+QStringList wrapOfEveryLine(RichEdit &ed)
+{
+    QStringList lines;
+    qreal top = 0;
+    for (QTextBlock b = ed.document()->begin(); b.isValid(); b = b.next()) {
+        const QList<int> starts = lineStarts(ed, b.position());
+        QStringList at;
+        for (int s : starts)
+            at << QString::number(s);
+        lines << QStringLiteral("line %1: %2 screen lines at %3, top %4")
+                     .arg(b.blockNumber()).arg(starts.size()).arg(at.join(QLatin1Char(' '))).arg(top);
+        top += ed.document()->documentLayout()->blockBoundingRect(b).height();
+    }
+    return lines;
+}
+
+// What the user sees after Ctrl+End from the top of the text: the line and
+// screen line the caret stands in, where it is drawn, the line at the top of
+// the window and where a click on the caret's place lands.
+QString caretAfterCtrlEnd(RichEdit &ed)
+{
+    QTest::keyClick(&ed, Qt::Key_Home, Qt::ControlModifier);
+    ed.viewport()->repaint();
+    QTest::keyClick(&ed, Qt::Key_End, Qt::ControlModifier);
+    ed.viewport()->repaint();
+    const QTextCursor c = ed.textCursor();
+    const QTextLine line = c.block().layout()->lineForTextPosition(c.positionInBlock());
+    const QRect r = ed.cursorRect();
+    const int clicked = ed.cursorForPosition(r.center()).position();
+    return QStringLiteral("caret in line %1, screen line %2, drawn at %3; top line %4; a click there lands at %5")
+        .arg(c.blockNumber()).arg(line.lineNumber()).arg(r.top()).arg(ed.cursorForPosition(QPoint(0, 0)).blockNumber())
+        .arg(clicked);
+}
+
+} // namespace
+
+// A document window is made wider and narrower, maximised, given less room
+// by the side panel and more when it goes, and its font changes: every line,
+// on screen and off it, then wraps as in an editor made at that width, and
+// the caret, the view and a click land where they do in that editor, also
+// after a key. The editor stands in a document area beside a panel, as in
+// the main window; each size is compared with a fresh editor of the same
+// width under the same fonts, never with figures of its own.
+void TestRichEdit::linesWrapAsInAFreshEditorAfterTheWidthChanged_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("wrapping");
+    const auto steps = [](const char *s) { return QString::fromLatin1(s).split(QLatin1Char(' ')); };
+    QTest::newRow("wider") << steps("400 800") << true;
+    QTest::newRow("narrower") << steps("800 300") << true;
+    QTest::newRow("wider, narrower, wider") << steps("400 800 300 650") << true;
+    QTest::newRow("maximised") << steps("400 maximise") << true;
+    QTest::newRow("maximised, then back") << steps("400 maximise restore") << true;
+    QTest::newRow("side panel shown") << steps("400 maximise panel") << true;
+    QTest::newRow("side panel hidden") << steps("400 panel maximise nopanel") << true;
+    QTest::newRow("side panel shown and hidden") << steps("400 maximise panel nopanel") << true;
+    QTest::newRow("font changed") << steps("650 font") << true;
+    QTest::newRow("font changed, then narrower") << steps("650 font 400") << true;
+    // As many screen lines as before, each of another height.
+    QTest::newRow("font changed, lines that fit") << steps("650 font") << false;
+}
+
+void TestRichEdit::linesWrapAsInAFreshEditorAfterTheWidthChanged()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, wrapping);
+    QString text;
+    // Lines from 60 to 220 characters: whatever the fonts, some of them
+    // break differently at each of the widths.
+    for (int i = 0; wrapping && i < 14; ++i)
+        text += QStringLiteral("<p>Rad %1 med ord och mer text, ").arg(i)
+                + QStringLiteral("ett ord till ").repeated(i + 2) + QStringLiteral("här.</p>\n");
+    for (int i = 0; !wrapping && i < 40; ++i)
+        text += QStringLiteral("<p>Rad %1</p>\n").arg(i);
+
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QMdiArea;
+    auto *panel = new QWidget;
+    panel->setFixedWidth(250);
+    panel->hide();
+    row->addWidget(area, 1);
+    row->addWidget(panel);
+    auto *ed = new RichEdit;
+    QMdiSubWindow *sub = area->addSubWindow(ed);
+    window.resize(1000, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    sub->resize(steps.first().toInt(), 320);
+    sub->show();
+    ed->setText(text);
+    showAt(*ed, 0);
+    QTest::keyClick(ed, Qt::Key_End, Qt::ControlModifier);
+    ed->viewport()->repaint();
+
+    for (const QString &step : steps.mid(1)) {
+        if (step == QLatin1String("maximise")) {
+            sub->showMaximized();
+        } else if (step == QLatin1String("restore")) {
+            sub->showNormal();
+        } else if (step == QLatin1String("panel")) {
+            panel->show();
+        } else if (step == QLatin1String("nopanel")) {
+            panel->hide();
+        } else if (step == QLatin1String("font")) {
+            QFont f = ed->font();
+            f.setPointSize(f.pointSize() + 3);
+            ed->setFont(f);
+        } else {
+            sub->showNormal();
+            sub->resize(step.toInt(), 320);
+        }
+        QCoreApplication::processEvents();
+        ed->viewport()->repaint();
+    }
+
+    // Ctrl+End from where the user is (at the end already) shows the caret.
+    QTest::keyClick(ed, Qt::Key_End, Qt::ControlModifier);
+    ed->viewport()->repaint();
+    QVERIFY2(ed->viewport()->rect().contains(ed->cursorRect()),
+             qPrintable(QStringLiteral("caret at %1 in a window %2 high").arg(ed->cursorRect().top())
+                            .arg(ed->viewport()->height())));
+
+    RichEdit fresh;
+    fresh.setFont(ed->font());
+    fresh.resize(ed->size());
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QCOMPARE(fresh.viewport()->size(), ed->viewport()->size());
+    fresh.setText(text);
+    showAt(fresh, 0);
+
+    QCOMPARE(caretAfterCtrlEnd(*ed), caretAfterCtrlEnd(fresh));
+    QCOMPARE(wrapOfEveryLine(*ed), wrapOfEveryLine(fresh));
+    for (RichEdit *e : {ed, &fresh}) {
+        e->setSelStart(int(text.indexOf(QStringLiteral("Rad 9"))));
+        QTest::keyClick(e, Qt::Key_X);
+        e->viewport()->repaint();
+    }
+    QCOMPARE(caretAfterCtrlEnd(*ed), caretAfterCtrlEnd(fresh));
+    QCOMPARE(wrapOfEveryLine(*ed), wrapOfEveryLine(fresh));
+    QCOMPARE(ed->verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
 }
 
 QTEST_MAIN(TestRichEdit)

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,48 @@ qint64 peakMb()
             return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
     return -1;
 }
+
+// Watches the event loop while work runs: a timer that should fire every
+// few milliseconds notes the longest stretch without a turn, and names the
+// long ones by what the scan line said before and after them.
+class EventTurns {
+public:
+    explicit EventTurns(const QLabel *line = nullptr) : m_line(line)
+    {
+        m_tick.setInterval(2);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { turn(); });
+        m_since.start();
+        m_tick.start();
+        m_before = text();
+    }
+    // Ends the watch; the longest stretch in ms.
+    qint64 stop()
+    {
+        turn();
+        m_tick.stop();
+        return m_longest;
+    }
+    int turns() const { return m_turns; }
+
+private:
+    QString text() const { return m_line ? m_line->text().left(60) : QString(); }
+    void turn()
+    {
+        const qint64 gap = m_since.restart();
+        ++m_turns;
+        const QString now = text();
+        if (gap > 200)
+            qInfo("  %lld ms without a turn, from \"%s\" to \"%s\"", gap, qPrintable(m_before), qPrintable(now));
+        m_longest = std::max(m_longest, gap);
+        m_before = now;
+    }
+    QPointer<const QLabel> m_line;
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+    int m_turns = 0;
+    QString m_before;
+};
 
 void put(const QString &path, const QByteArray &bytes)
 {
@@ -182,23 +226,13 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromLatin1(f.readAll());
         ExportList *w = ExportList::instance();
-        QElapsedTimer since;
-        qint64 longest = 0;
-        int turns = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, since.restart());
-            ++turns;
-        });
         QElapsedTimer t;
         t.start();
-        since.start();
-        tick.start();
+        EventTurns turns(w->Label5);
         QVERIFY(w->runCollection(m_index, text));
-        longest = std::max(longest, since.elapsed());
-        tick.stop();
-        qInfo("window: %lld ms in all, %d event-loop turns, longest wait %lld ms", t.elapsed(), turns, longest);
+        const qint64 longest = turns.stop();
+        qInfo("window: %lld ms in all, %d event-loop turns, longest wait %lld ms", t.elapsed(), turns.turns(),
+              longest);
         qInfo("lists: %d documents, %d pictures", w->List1->count(), w->List2->count());
         QCOMPARE(w->List1->count(), Pages + 1);
         QCOMPARE(w->List2->count(), Pictures);
@@ -233,17 +267,31 @@ private Q_SLOTS:
                   w->List2->count(), w->CopiedCount, peakMb());
         });
         tick.start();
+        auto turns = std::make_unique<EventTurns>(w->Label5);
         QVERIFY(w->runCollection(index, QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"stil/stor.css\">")));
-        qInfo("big sheet, window collection: %lld ms, %d pictures listed, peak %lld MB", t.elapsed(),
-              w->List2->count(), peakMb());
+        qint64 longest = turns->stop();
+        qInfo("big sheet, window collection: %lld ms, %d pictures listed, longest wait %lld ms, peak %lld MB",
+              t.elapsed(), w->List2->count(), longest, peakMb());
         QCOMPARE(w->List2->count(), SheetAddresses);
         w->DoLogg->setChecked(true);
         m_prompts->name = QStringLiteral("Stor");
+        qint64 firstCopy = -1;
+        QTimer copying;
+        copying.setInterval(2);
+        QObject::connect(&copying, &QTimer::timeout, [&] {
+            if (firstCopy < 0 && w->CopiedCount > 0)
+                firstCopy = t.elapsed();
+        });
+        copying.start();
         t.restart();
+        turns = std::make_unique<EventTurns>(w->Label5);
         w->Command2->click();
+        longest = turns->stop();
+        copying.stop();
         tick.stop();
-        qInfo("big sheet, publishing with the log: %lld ms, %d log lines, peak %lld MB", t.elapsed(), m_modal->lines,
-              peakMb());
+        qInfo("big sheet, publishing with the log: %lld ms (first copy after %lld ms), %d log lines, longest wait "
+              "%lld ms, peak %lld MB",
+              t.elapsed(), firstCopy, m_modal->lines, longest, peakMb());
         ExportList::destroyInstance();
         GlobalMessages::destroyInstance();
     }

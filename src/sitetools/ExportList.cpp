@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/base/Dispatcher.h"
 #include "core/base/Helpers.h"
 #include "core/info/StatusWindows.h"
@@ -106,6 +108,9 @@ ExportList::ExportList()
         lay->addWidget(label);
         list = new QListWidget(this);
         list->setSortingEnabled(true);
+        // One line each: a list of a million paths is not measured line by
+        // line, which took longer than the collection.
+        list->setUniformItemSizes(true);
         list->setMinimumHeight(80);
         lay->addWidget(list, 1);
         auto *row = new QHBoxLayout;
@@ -219,43 +224,155 @@ int ExportList::outsideCount() const
     return n;
 }
 
-void ExportList::syncLists()
+namespace {
+
+// An entry of the lists, sorted by its text without going through
+// QVariant: a list of a million entries sorts in a fraction of the time.
+class PathItem : public QListWidgetItem {
+public:
+    explicit PathItem(const QString &text) : QListWidgetItem(text), m_key(text) {}
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        if (const auto *o = dynamic_cast<const PathItem *>(&other))
+            return m_key < o->m_key;
+        return QListWidgetItem::operator<(other);
+    }
+    const QString &key() const { return m_key; }
+
+private:
+    QString m_key;
+};
+
+// Up to this many entries a list takes each new one in its place at once.
+constexpr int LiveEntries = 5000;
+// How often the lists take in what the collection found.
+constexpr qint64 SyncIntervalMs = 150;
+
+} // namespace
+
+qsizetype ExportList::waitingCount(int kind) const
+{
+    qsizetype n = 0;
+    for (const auto &run : m_waiting[kind])
+        n += qsizetype(run.size());
+    return n;
+}
+
+void ExportList::syncLists(bool whole)
 {
     if (!m_collector)
         return;
     const auto added = m_collector->takeNew();
-    if (added.isEmpty())
-        return;
-    // Many entries at once go in at the ends of their lists, which are then
-    // sorted once: one by one into their places, a million would take
-    // minutes.
-    constexpr qsizetype ManyAtOnce = 256;
-    const bool many = added.size() > ManyAtOnce;
-    if (many)
-        for (QListWidget *list : {List1, List2, List3})
-            list->setSortingEnabled(false);
+    std::vector<Entry> batch[Publication::ListCount];
     for (const auto &[kind, path] : added) {
-        auto *item = new QListWidgetItem;
-        item->setData(PathRole, path);
+        const int k = int(kind);
         // A file from outside the site's folder would end up on the server
         // beside the site's own files: it is listed, but plainly marked.
-        if (m_collector->isOutside(path)) {
-            item->setText(path + OutsideMark);
-            item->setForeground(Qt::red);
-            item->setToolTip(QStringLiteral("Filen ligger utanför webbplatsens mapp ") + m_collector->siteFolder() +
-                             QStringLiteral("; ta bort den om den inte ska publiceras."));
-        } else {
-            item->setText(path);
-        }
-        listOf(int(kind))->addItem(item);
+        const bool outside = m_collector->isOutside(path);
+        Entry e{outside ? path + OutsideMark : path, path, outside};
+        batch[k].push_back(std::move(e));
     }
-    if (many) {
-        for (QListWidget *list : {List1, List2, List3}) {
-            list->sortItems();
-            list->setSortingEnabled(true);
-        }
+    for (int k = 0; k < Publication::ListCount; ++k) {
+        std::vector<Entry> &b = batch[k];
+        if (b.empty())
+            continue;
+        std::sort(b.begin(), b.end(), [](const Entry &x, const Entry &y) { return x.text < y.text; });
+        // Merging into one run each time would move a million entries per take.
+        m_waiting[k].push_back(std::move(b));
+        // A short list takes its entries at once.
+        if (listOf(k)->count() + waitingCount(k) <= LiveEntries)
+            whole = true;
     }
+    if (whole)
+        fillWaiting(false);
     CountFiles();
+}
+
+bool ExportList::fillWaiting(bool pump)
+{
+    QPointer<ExportList> self(this);
+    for (int k = 0; k < Publication::ListCount; ++k) {
+        std::vector<std::vector<Entry>> runs = std::move(m_waiting[k]);
+        m_waiting[k].clear();
+        if (runs.empty())
+            continue;
+        // The runs merged: a heap of their heads hands out the entries in order.
+        qsizetype total = 0;
+        for (const auto &run : runs)
+            total += qsizetype(run.size());
+        std::vector<std::pair<size_t, size_t>> heads;   // run, position
+        for (size_t r = 0; r < runs.size(); ++r)
+            if (!runs[r].empty())
+                heads.push_back({r, 0});
+        const auto later = [&runs](const std::pair<size_t, size_t> &a, const std::pair<size_t, size_t> &b) {
+            return runs[b.first][b.second].text < runs[a.first][a.second].text;
+        };
+        std::make_heap(heads.begin(), heads.end(), later);
+        const auto peek = [&]() -> const Entry & { return runs[heads.front().first][heads.front().second]; };
+        const auto pop = [&] {
+            std::pop_heap(heads.begin(), heads.end(), later);
+            auto &h = heads.back();
+            if (++h.second < runs[h.first].size())
+                std::push_heap(heads.begin(), heads.end(), later);
+            else
+                heads.pop_back();
+        };
+        QListWidget *list = listOf(k);
+        const auto makeItem = [this](const Entry &e) {
+            auto *item = new PathItem(e.text);
+            item->setData(PathRole, e.path);
+            if (e.outside) {
+                item->setForeground(Qt::red);
+                item->setToolTip(QStringLiteral("Filen ligger utanför webbplatsens mapp ") + m_collector->siteFolder() +
+                                 QStringLiteral("; ta bort den om den inte ska publiceras."));
+            }
+            return item;
+        };
+        if (list->count() + total <= LiveEntries) {
+            list->setSortingEnabled(true);
+            while (!heads.empty()) {
+                list->addItem(makeItem(peek()));
+                pop();
+            }
+            continue;
+        }
+        // Many: the list is laid out anew in order, the old entries merged
+        // with the new, appended a slice at a time; sorting a million
+        // entries in place holds the window for seconds.
+        QList<QListWidgetItem *> old;
+        old.reserve(list->count());
+        list->setSortingEnabled(false);
+        while (list->count() > 0)
+            old.prepend(list->takeItem(list->count() - 1));
+        const auto keyOf = [](const QListWidgetItem *item) {
+            const auto *p = dynamic_cast<const PathItem *>(item);
+            return p ? p->key() : item->text();
+        };
+        qsizetype o = 0;
+        qint64 slice = QDateTime::currentMSecsSinceEpoch();
+        for (qsizetype done = 0; o < old.size() || !heads.empty(); ++done) {
+            if (o < old.size() && (heads.empty() || !(peek().text < keyOf(old.at(o))))) {
+                list->addItem(old.at(o++));
+            } else {
+                list->addItem(makeItem(peek()));
+                pop();
+            }
+            if (pump && (done & 1023) == 1023 && QDateTime::currentMSecsSinceEpoch() - slice >= PumpIntervalMs) {
+                Label5->setText(QStringLiteral("Sorterar listan: %1 av %2")
+                                    .arg(list->count())
+                                    .arg(old.size() + total));
+                QCoreApplication::processEvents();
+                slice = QDateTime::currentMSecsSinceEpoch();
+                if (!self || m_cancel) {
+                    // What was not put back goes with the window.
+                    qDeleteAll(old.begin() + o, old.end());
+                    return false;
+                }
+            }
+        }
+        list->setSortingEnabled(true);
+    }
+    return true;
 }
 
 void ExportList::pumpEvents(bool force)
@@ -263,16 +380,14 @@ void ExportList::pumpEvents(bool force)
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!force && now - m_lastPump < PumpIntervalMs)
         return;
-    // A list of a million entries takes a while to lay out after it grew:
-    // the lists take in what was found at most a tenth of the time, so the
-    // work goes on at its pace, and the window answers in between.
-    const bool sync = force || now >= m_nextSync;
-    if (sync)
-        syncLists();
+    // The lists take in what was found now and then; a long list only
+    // sorts it in among the waiting entries, which is quick.
+    if (force || now >= m_nextSync) {
+        syncLists(false);
+        m_nextSync = QDateTime::currentMSecsSinceEpoch() + SyncIntervalMs;
+    }
     QCoreApplication::processEvents();
     m_lastPump = QDateTime::currentMSecsSinceEpoch();
-    if (sync)
-        m_nextSync = m_lastPump + 9 * (m_lastPump - now);
 }
 
 bool ExportList::runCollection(const QString &documentPath, const QString &documentText)
@@ -305,7 +420,9 @@ bool ExportList::runCollection(const QString &documentPath, const QString &docum
         if (!self)
             return false;
         m_collector->progress = nullptr;
-        syncLists();
+        syncLists(false);
+        if (!m_cancel && !fillWaiting(true) && !self)
+            return false;
     }
     Label4->show();
     Label5->hide();
@@ -330,9 +447,11 @@ bool ExportList::runCollection(const QString &documentPath, const QString &docum
 
 void ExportList::CountFiles()
 {
-    Label1->setText(QString::number(List1->count()) + QStringLiteral(" dokument:"));
-    Label2->setText(QString::number(List2->count()) + QStringLiteral(" bilder:"));
-    Label3->setText(QString::number(List3->count()) + QStringLiteral(" ljud:"));
+    // Entries waiting to be put in their places count already.
+    const auto count = [this](int k) { return QString::number(listOf(k)->count() + waitingCount(k)); };
+    Label1->setText(count(0) + QStringLiteral(" dokument:"));
+    Label2->setText(count(1) + QStringLiteral(" bilder:"));
+    Label3->setText(count(2) + QStringLiteral(" ljud:"));
 }
 
 void ExportList::removeSelected(QListWidget *list)
@@ -478,10 +597,36 @@ void ExportList::Command2_Click()
     sources << paths(List2) << paths(List3);
     // The start page's folder is the top of the publication.
     const QString top = m_collector ? m_collector->siteFolder() : QString();
+    QPointer<ExportList> self(this);
+    // Where the listed files really lie is looked up once, for the question
+    // below and the copying; for a million files that takes a while, and
+    // Avbryt stops it.
+    m_busy = true;
+    m_cancel = false;
+    m_lastPump = 0;
+    Command2->setEnabled(false);
+    Label4->hide();
+    Label5->setText(QStringLiteral("Kontrollerar var filerna ligger"));
+    Label5->show();
+    const Publication::Sources found = Publication::findSources(sources, top, [this, self] {
+        pumpEvents();
+        return self && !m_cancel;
+    });
+    if (!self)
+        return;
+    m_busy = false;
+    if (!found.complete) {
+        msgBox(QStringLiteral("Publiceringen avbröts"),
+               QStringLiteral("Publiceringen avbröts innan någon fil kopierades. Inget publicerades."),
+               MsgIcon::Information, MsgButtons::OK);
+        if (self)
+            close();
+        return;
+    }
     // A page or style sheet may name any file of the disk, a symbolic link
     // may lead anywhere: what really lies outside the site's folder goes
     // onto a server only when the user says so.
-    QList<Publication::OutsideFile> outside = Publication::outsideFiles(sources, top);
+    QList<Publication::OutsideFile> outside = Publication::outsideFiles(found);
     for (Publication::OutsideFile &f : outside)
         f.namedBy = m_collector ? m_collector->namedBy(f.source) : QString();
     Publication::Outside copyOutside = Publication::Outside::Copy;
@@ -497,11 +642,15 @@ void ExportList::Command2_Click()
                    QStringLiteral(" kunde inte skapas. Kontrollera namnet och att du får skriva i katalogen ") +
                    publicationsFolder() + QStringLiteral("."),
                MsgIcon::Critical, MsgButtons::OK);
+        if (self) {
+            Label5->hide();
+            Label4->show();
+            Command2->setEnabled(true);
+        }
         return;
     }
     QFile::remove(AppPaths::path(QStringLiteral("exportinfo.log")));
 
-    QPointer<ExportList> self(this);
     CopyErrors = 0;
     CopiedCount = 0;
     const bool logging = DoLogg->isChecked();
@@ -528,7 +677,7 @@ void ExportList::Command2_Click()
         return self && !m_cancel;
     };
     const Publication::PublishResult result = Publication::publishFiles(
-        sources, folder, top,
+        found, folder,
         [this, &goOn](const QString &source) {
             CurrentFile = source;
             ++CopiedCount;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "platform/DefaultWindow.h"
 
@@ -85,8 +86,13 @@ protected:
 
 private:
     ExportList();
-    // Puts what the collection found since the last call into the lists.
-    void syncLists();
+    // Takes in what the collection found since the last call: into the
+    // lists while they are short, else sorted into the waiting entries.
+    // whole: the waiting entries go into the lists too.
+    void syncLists(bool whole = true);
+    // Puts the waiting entries into the lists in their places, letting the
+    // window answer meanwhile when pump is set. False when stopped.
+    bool fillWaiting(bool pump);
     // A line of the result log. Lines wait while the files are copied and
     // go into the message window together: one by one, a million lines
     // would take the message window half an hour.
@@ -106,5 +112,15 @@ private:
     qint64 m_lastPump = 0;
     qint64 m_nextSync = 0;
     QStringList m_logLines;
+    // A list of a million entries is filled in order, not sorted in one go:
+    // its entries wait here, sorted by the text shown, until the
+    // collection ends.
+    struct Entry {
+        QString text, path;
+        bool outside = false;
+    };
+    // Sorted runs, one per take; merged once, when they go into the list.
+    std::vector<std::vector<Entry>> m_waiting[3];
+    qsizetype waitingCount(int kind) const;
     bool m_holdLog = false;   // when the lists may take in what was found next
 };

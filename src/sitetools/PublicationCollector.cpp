@@ -636,6 +636,10 @@ Collector::Collector(const QString &siteFolder) : m_site(QDir::cleanPath(siteFol
 
 bool Collector::isOutside(const QString &path) const
 {
+    // A listed file was looked up when it was listed.
+    for (const QSet<QString> &set : m_sets)
+        if (set.contains(path))
+            return m_outside.contains(path);
     return !isInside(m_real.of(path), m_realSite);
 }
 
@@ -822,6 +826,8 @@ bool Collector::AddExportListItem(ListKind kind, const QString &path)
     if (m_listedByReal.contains(real))
         return false;
     m_listedByReal.insert(real, path);
+    if (!isInside(real, m_realSite))
+        m_outside.insert(path);
     m_sets[k].insert(path);
     m_lists[k] << path;
     m_new.append({kind, path});
@@ -834,6 +840,7 @@ void Collector::remove(ListKind kind, const QString &path)
     if (!m_sets[k].remove(path))
         return;
     m_lists[k].removeOne(path);
+    m_outside.remove(path);
     const QString real = m_real.of(path);
     if (m_listedByReal.value(real) == path)
         m_listedByReal.remove(real);

@@ -200,6 +200,7 @@ private:
     QSet<QString> m_sets[ListCount];
     QStringList m_lists[ListCount];
     QHash<QString, QString> m_listedByReal;   // real path -> listed path
+    QSet<QString> m_outside;                  // listed paths that lie outside, found when listed
     QHash<QString, QString> m_namedBy;
     QList<std::pair<ListKind, QString>> m_new;
     bool m_stopped = false;

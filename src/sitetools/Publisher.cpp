@@ -123,34 +123,56 @@ QString outsideFolderName(const QString &top, const QStringList &insidePaths)
 
 } // namespace
 
-namespace {
+bool Sources::isOutside(qsizetype i) const
+{
+    return outside.at(i);
+}
 
-// The listed files, cleaned, and where each really lies; the top folder and
-// where it really lies.
-struct Sources {
-    QStringList clean, real;
-    QString base, realBase;
-
-    Sources(const QStringList &sources, const QString &top, RealPaths &realPaths)
-    {
-        for (const QString &source : sources) {
-            clean << QDir::cleanPath(QFileInfo(source).absoluteFilePath());
-            real << realPaths.of(clean.last());
+Sources findSources(const QStringList &sources, const QString &top, const std::function<bool()> &keepGoing)
+{
+    Sources s;
+    RealPaths realPaths;
+    s.listed = sources;
+    s.clean.reserve(sources.size());
+    s.real.reserve(sources.size());
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        if ((i & 1023) == 1023 && keepGoing && !keepGoing()) {
+            s.complete = false;
+            break;
         }
-        base = top.isEmpty() ? commonFolder(clean) : QDir::cleanPath(QFileInfo(top).absoluteFilePath());
-        realBase = base.isEmpty() ? base : realPaths.of(base);
+        s.clean << QDir::cleanPath(QFileInfo(sources.at(i)).absoluteFilePath());
+        s.real << realPaths.of(s.clean.last());
     }
-    bool isOutside(qsizetype i) const { return !isInside(real.at(i), realBase); }
-};
-
-} // namespace
+    // What was not looked at is not published.
+    s.listed.resize(s.clean.size());
+    s.base = top.isEmpty() ? commonFolder(s.clean) : QDir::cleanPath(QFileInfo(top).absoluteFilePath());
+    s.realBase = s.base.isEmpty() ? s.base : realPaths.of(s.base);
+    s.outside.reserve(s.real.size());
+    for (qsizetype i = 0; i < s.real.size(); ++i) {
+        if ((i & 1023) == 1023 && keepGoing && !keepGoing()) {
+            s.complete = false;
+            break;
+        }
+        s.outside << !isInside(s.real.at(i), s.realBase);
+    }
+    // What was not looked at is not published.
+    s.listed.resize(s.outside.size());
+    s.clean.resize(s.outside.size());
+    s.real.resize(s.outside.size());
+    return s;
+}
 
 PublishResult publishFiles(const QStringList &sources, const QString &folder, const QString &top,
                            const std::function<bool(const QString &source)> &progress, Outside outside)
 {
+    return publishFiles(findSources(sources, top), folder, progress, outside);
+}
+
+PublishResult publishFiles(const Sources &s, const QString &folder,
+                           const std::function<bool(const QString &source)> &progress, Outside outside)
+{
     PublishResult result;
-    RealPaths realPaths;
-    const Sources s(sources, top, realPaths);
+    const QStringList &sources = s.listed;
     result.base = s.base;
     QStringList inside, outsideReal;
     QSet<QString> seen;
@@ -244,8 +266,12 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder, co
 
 QList<OutsideFile> outsideFiles(const QStringList &sources, const QString &top)
 {
-    RealPaths realPaths;
-    const Sources s(sources, top, realPaths);
+    return outsideFiles(findSources(sources, top));
+}
+
+QList<OutsideFile> outsideFiles(const Sources &s)
+{
+    const QStringList &sources = s.listed;
     QList<OutsideFile> out;
     QSet<QString> seen;
     for (qsizetype i = 0; i < sources.size(); ++i) {

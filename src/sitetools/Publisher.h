@@ -58,6 +58,22 @@ struct OutsideFile {
 // "/" otherwise); empty for no paths.
 QString commonFolder(const QStringList &paths);
 
+// The listed files, cleaned, and where each really lies; the top folder
+// and where it really lies. Worked out once for a publishing: finding
+// where a million files really lie takes a while.
+struct Sources {
+    QStringList listed, clean, real;
+    QList<bool> outside;   // real lies outside realBase
+    QString base, realBase;
+    bool complete = true;   // false when keepGoing stopped it half-way
+    bool isOutside(qsizetype i) const;
+};
+// The sources of a publication from the top folder (empty: the sources'
+// common folder). keepGoing is asked now and then; false stops it, and
+// the result is not complete.
+Sources findSources(const QStringList &sources, const QString &top = QString(),
+                    const std::function<bool()> &keepGoing = {});
+
 // Copies every source (in order; a path listed twice is copied once) to
 // folder + its path below top, making the folders on the way, so an address
 // from one listed file to another works the same in the publication. top is
@@ -74,10 +90,14 @@ QString commonFolder(const QStringList &paths);
 PublishResult publishFiles(const QStringList &sources, const QString &folder, const QString &top = QString(),
                            const std::function<bool(const QString &source)> &progress = {},
                            Outside outside = Outside::Copy);
+PublishResult publishFiles(const Sources &sources, const QString &folder,
+                           const std::function<bool(const QString &source)> &progress = {},
+                           Outside outside = Outside::Copy);
 
 // The listed files that really lie outside top (as publishFiles counts
 // them), once each, in order; namedBy is left empty.
 QList<OutsideFile> outsideFiles(const QStringList &sources, const QString &top = QString());
+QList<OutsideFile> outsideFiles(const Sources &sources);
 // The question asked before any of them is copied: each file with the page
 // or style sheet naming it (the first shown of them, then how many more),
 // and what a no means.

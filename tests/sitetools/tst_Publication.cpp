@@ -180,6 +180,7 @@ private Q_SLOTS:
     void outsideFilesOnlyWithTheUsersYes();
     void outsideQuestionStaysReadable();
     void avbrytStopsTheCollection();
+    void closingStopsThePublishing_data();
     void closingStopsThePublishing();
     void savingRefusesNamesThatAreNoFolderName_data();
     void savingRefusesNamesThatAreNoFolderName();
@@ -1632,43 +1633,64 @@ void TstPublication::avbrytStopsTheCollection()
     QVERIFY(!ExportList::isLoaded());
 }
 
-// Closing the window while the files are copied stops the copying and
-// tells how far it came.
+// Closing the window while the publishing runs stops it, in each of its
+// stages: while it looks up where the listed files really lie (which takes
+// a while for many files, so it must answer), nothing is copied; while the
+// files are copied, it tells how far it came.
+void TstPublication::closingStopsThePublishing_data()
+{
+    QTest::addColumn<QString>("stage");     // how the scan line begins
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QString>("message");   // %1: the publication folder
+    QTest::addColumn<bool>("folderMade");
+    QTest::newRow("looking up the files")
+        << u"Kontrollerar var filerna ligger"_s << 3000
+        << u"Publiceringen avbröts innan någon fil kopierades. Inget publicerades."_s << false;
+    QTest::newRow("copying") << u"Kopierar "_s << 300
+                             << u"Publiceringen avbröts! 0 av 301 filer hann kopieras till publikationskatalogen %1"_s
+                             << true;
+}
+
 void TstPublication::closingStopsThePublishing()
 {
+    QFETCH(QString, stage);
+    QFETCH(int, pictures);
+    QFETCH(QString, message);
+    QFETCH(bool, folderMade);
     TestEnv env;
     QTemporaryDir dir;
     const QString start = dir.path() + u"/start.htm"_s;
     QByteArray page;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < pictures; ++i) {
         write(dir.path() + u"/bilder/b%1.gif"_s.arg(i), "GIF89a");
         page += "<IMG SRC=\"bilder/b" + QByteArray::number(i) + ".gif\">";
     }
     write(start, page);
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(start, QString::fromLatin1(page)));
-    QCOMPARE(w->List2->count(), 300);
+    QCOMPARE(w->List2->count(), pictures);
     QPointer<ExportList> guard(w);
     bool closed = false;
     QTimer closer;
     closer.setInterval(0);
     connect(&closer, &QTimer::timeout, [&] {
-        if (closed || !guard || !w->Label5->text().startsWith(u"Kopierar "_s))
+        if (closed || !guard || !w->Label5->isVisible() || !w->Label5->text().startsWith(stage))
             return;
         closed = true;
         w->close();
-        // Closing is refused until the copying has let go.
+        // Closing is refused until the work has let go.
         QVERIFY(guard && w->isVisible());
     });
     closer.start();
     env.prompts->expectInput(u"Ange namn"_s, u"Halv"_s);
     const QString folder = env.appPath() + u"/publikationer/Halv"_s;
-    env.prompts->expect(u"Publiceringen avbröts! 0 av 301 filer hann kopieras till publikationskatalogen "_s + folder,
-                        Answer::OK, u"Publiceringen avbröts"_s);
+    env.prompts->expect(message.contains(u"%1"_s) ? message.arg(folder) : message, Answer::OK,
+                        u"Publiceringen avbröts"_s);
     w->Command2->click();
     closer.stop();
     QVERIFY(closed);
     QVERIFY(env.prompts->allUsed());
+    QCOMPARE(QFileInfo::exists(folder), folderMade);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!ExportList::isLoaded());

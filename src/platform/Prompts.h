@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,6 +20,9 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::OK;
     int defaultButton = 0;      // an Answer value; 0 means the first button
     bool systemModal = false;   // application-modal here
+    // Lines (paths, names) shown below the text in a list that scrolls, so
+    // that a long list leaves the box within the screen, buttons in sight.
+    QStringList details;
 };
 
 class Prompts {
@@ -35,9 +39,16 @@ public:
 int msgBox(const QString &title, const QString &text, MsgIcon icon = MsgIcon::None,
            MsgButtons buttons = MsgButtons::OK, int defaultButton = 0, bool systemModal = false);
 QString inputBox(const QString &prompt, const QString &title, const QString &defaultText = QString());
+// A message with a list of lines below its text (MessageRequest::details).
+int msgBoxWithList(const QString &title, const QString &text, const QStringList &details,
+                   MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::OK, int defaultButton = 0);
 
 class QtPrompts : public Prompts {
 public:
     int messageBox(const MessageRequest &request) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+
+private:
+    // A message box has no list: a message with details is a window of its own.
+    static int messageWithList(const MessageRequest &request);
 };

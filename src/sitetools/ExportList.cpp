@@ -14,6 +14,7 @@
 #include <QMovie>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -150,6 +151,7 @@ ExportList::ExportList()
     connect(Command6, &QPushButton::clicked, this, [this] { AddNewFile(List1, 2); });
     connect(Command7, &QPushButton::clicked, this, [this] { AddNewFile(List2, 3); });
     connect(Command8, &QPushButton::clicked, this, [this] { AddNewFile(List3, 4); });
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 ExportList::~ExportList() = default;
@@ -393,6 +395,10 @@ void ExportList::pumpEvents(bool force)
 bool ExportList::runCollection(const QString &documentPath, const QString &documentText)
 {
     QPointer<ExportList> self(this);
+    const auto endWhenAsked = qScopeGuard([self] {
+        if (self && self->m_programEnding)
+            QCoreApplication::quit();
+    });
     m_busy = true;
     m_cancel = false;
     setWindowTitle(documentPath);
@@ -438,7 +444,7 @@ bool ExportList::runCollection(const QString &documentPath, const QString &docum
     m_busy = false;
     if (m_cancel) {
         unload();
-        msgBox(PublishTitle, QStringLiteral("Insamlingen av filer avbröts. Inget publicerades."),
+        msgBox(PublishTitle, QStringLiteral("Insamlingen av filer avbröts. Inget publicerades.") + endingNote(),
                MsgIcon::Information, MsgButtons::OK);
         return false;
     }
@@ -598,6 +604,10 @@ void ExportList::Command2_Click()
     // The start page's folder is the top of the publication.
     const QString top = m_collector ? m_collector->siteFolder() : QString();
     QPointer<ExportList> self(this);
+    const auto endWhenAsked = qScopeGuard([self] {
+        if (self && self->m_programEnding)
+            QCoreApplication::quit();
+    });
     // Where the listed files really lie is looked up once, for the question
     // below and the copying; for a million files that takes a while, and
     // Avbryt stops it.
@@ -608,33 +618,45 @@ void ExportList::Command2_Click()
     Label4->hide();
     Label5->setText(QStringLiteral("Kontrollerar var filerna ligger"));
     Label5->show();
-    const Publication::Sources found = Publication::findSources(sources, top, [this, self] {
+    const auto goOn = [this, self] {
         pumpEvents();
         return self && !m_cancel;
-    });
+    };
+    const Publication::Sources found = Publication::findSources(sources, top, goOn);
+    if (!self)
+        return;
+    // A page or style sheet may name any file of the disk, a symbolic link
+    // may lead anywhere: what really lies outside the site's folder goes
+    // onto a server only when the user says so.
+    QList<Publication::OutsideFile> outside;
+    if (found.complete)
+        outside = Publication::outsideFiles(found, goOn);
     if (!self)
         return;
     m_busy = false;
-    if (!found.complete) {
+    if (m_cancel) {
         msgBox(QStringLiteral("Publiceringen avbröts"),
-               QStringLiteral("Publiceringen avbröts innan någon fil kopierades. Inget publicerades."),
+               QStringLiteral("Publiceringen avbröts innan någon fil kopierades. Inget publicerades.") + endingNote(),
                MsgIcon::Information, MsgButtons::OK);
         if (self)
             close();
         return;
     }
-    // A page or style sheet may name any file of the disk, a symbolic link
-    // may lead anywhere: what really lies outside the site's folder goes
-    // onto a server only when the user says so.
-    QList<Publication::OutsideFile> outside = Publication::outsideFiles(found);
-    for (Publication::OutsideFile &f : outside)
-        f.namedBy = m_collector ? m_collector->namedBy(f.source) : QString();
+    // Only those the question and the log show are looked up.
+    for (qsizetype i = 0; m_collector && i < outside.size() && i < Publication::LogEntriesShown; ++i)
+        outside[i].namedBy = m_collector->namedBy(outside.at(i).source);
     Publication::Outside copyOutside = Publication::Outside::Copy;
-    if (!outside.isEmpty()
-        && msgBox(QStringLiteral("Filer utanför webbplatsens mapp"),
-                  Publication::outsideQuestion(outside, top.isEmpty() ? Publication::commonFolder(sources) : top),
-                  MsgIcon::Question, MsgButtons::YesNo, Answer::No) != Answer::Yes)
-        copyOutside = Publication::Outside::LeaveOut;
+    if (!outside.isEmpty()) {
+        const QString site = top.isEmpty() ? Publication::commonFolder(sources) : top;
+        if (msgBoxWithList(QStringLiteral("Filer utanför webbplatsens mapp"),
+                           Publication::outsideQuestion(outside, site),
+                           Publication::outsideQuestionList(outside, site), MsgIcon::Question, MsgButtons::YesNo,
+                           Answer::No) != Answer::Yes)
+            copyOutside = Publication::Outside::LeaveOut;
+        // The program was ended while the question was up: nothing is begun.
+        if (!self || m_programEnding)
+            return;
+    }
 
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
         msgBox(QStringLiteral("Publikationen kan inte sparas"),
@@ -672,10 +694,6 @@ void ExportList::Command2_Click()
     for (QWidget *w : std::initializer_list<QWidget *>{Command2, Command3, Command4, Command5, Command6, Command7,
                                                        Command8, DoLogg})
         w->setEnabled(false);
-    const auto goOn = [this, self] {
-        pumpEvents();
-        return self && !m_cancel;
-    };
     const Publication::PublishResult result = Publication::publishFiles(
         found, folder,
         [this, &goOn](const QString &source) {
@@ -684,33 +702,26 @@ void ExportList::Command2_Click()
             Label5->setText(QStringLiteral("Kopierar ") + source);
             return goOn();
         },
-        copyOutside);
+        copyOutside, goOn);
     if (!self)
         return;
-    CopiedCount = result.attempted;
-    const auto logFailures = [&](const std::function<void(const Publication::CopyFailure &)> &each) {
-        const qsizetype shown = qMin<qsizetype>(result.failures.size(), Publication::LogEntriesShown);
-        for (qsizetype i = 0; i < shown; ++i)
-            each(result.failures.at(i));
-        if (result.failures.size() > shown) {
-            logLine(Publication::moreLine(result.failures.size() - shown, QStringLiteral("fel")));
-            logLine(QString());
-        }
-    };
-    qsizetype counted = 0;
-    if (logging) {
-        logFailures([this](const Publication::CopyFailure &f) {
-            VisaFel(f.source + QStringLiteral(" -> ") + f.target, f.code, f.reason);
-        });
-        counted = qMin<qsizetype>(result.failures.size(), Publication::LogEntriesShown);
-    }
-    // Those not listed count all the same.
-    for (qsizetype i = counted; i < result.failures.size(); ++i) {
-        --CopiedCount;
-        CopyErrors = 1;
-    }
+    // Every failure counts, also those past the log's limit.
+    CopiedCount = int(result.attempted - result.failures.size());
+    CopyErrors = result.failures.isEmpty() ? 0 : 1;
+    // The log and the result window list the failures the same way.
+    const QStringList failureLog = Publication::failureListLines(result.failures);
+    if (logging)
+        for (const QString &line : failureLog)
+            logLine(line);
     QList<Publication::AddressProblem> problems;
+    QStringList leftovers;
     if (!result.cancelled) {
+        Label5->setText(QStringLiteral("Kontrollerar publikationskatalogen"));
+        leftovers = Publication::leftoverFiles(result, folder, goOn);
+        if (!self)
+            return;
+    }
+    if (!result.cancelled && !m_cancel) {
         Label5->setText(QStringLiteral("Kontrollerar adresserna i de publicerade sidorna"));
         problems = Publication::checkPublishedPages(result, folder, result.base, goOn);
         if (!self)
@@ -732,12 +743,15 @@ void ExportList::Command2_Click()
         if (logging) {
             QStringList lines = outsideCopied;
             lines << Publication::leftOutLines(leftOut) << line;
+            if (m_programEnding)
+                lines << QStringLiteral("Programmet avslutas.");
             for (const QString &l : std::as_const(lines))
                 logLine(l);
             flushLog();
             ShowGlobalMessages();
         } else {
-            msgBox(QStringLiteral("Publiceringen avbröts"), line, MsgIcon::Information, MsgButtons::OK);
+            msgBox(QStringLiteral("Publiceringen avbröts"), line + endingNote(), MsgIcon::Information,
+                   MsgButtons::OK);
         }
         if (self)
             close();
@@ -752,15 +766,12 @@ void ExportList::Command2_Click()
     const bool showResult = logging || !problems.isEmpty() || !outsideCopied.isEmpty() || !leftOut.isEmpty();
     if (showResult && !logging) {
         PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
-        logFailures([this](const Publication::CopyFailure &f) {
-            for (const QString &line : Publication::failureLines(f))
-                logLine(line);
-        });
+        for (const QString &line : failureLog)
+            logLine(line);
     }
     if (showResult) {
         QStringList lines = Publication::addressLines(problems);
-        lines << outsideCopied << Publication::leftOutLines(leftOut)
-              << Publication::leftoverLines(Publication::leftoverFiles(result, folder));
+        lines << outsideCopied << Publication::leftOutLines(leftOut) << Publication::leftoverLines(leftovers);
         for (const QString &line : std::as_const(lines))
             logLine(line);
         if (logging && CopyErrors == 0 && problems.isEmpty()) {
@@ -791,6 +802,23 @@ void ExportList::Command2_Click()
     m_logLines.clear();
     if (self)
         close();
+}
+
+bool ExportList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        m_programEnding = true;
+        // Stops the work as Avbryt does; closing (which the quit tries
+        // next) is refused while it runs.
+        if (m_busy)
+            m_cancel = true;
+    }
+    return DefaultWindow::eventFilter(watched, event);
+}
+
+QString ExportList::endingNote() const
+{
+    return m_programEnding ? QStringLiteral("\n\nProgrammet avslutas.") : QString();
 }
 
 void ExportList::closeEvent(QCloseEvent *event)

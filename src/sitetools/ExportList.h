@@ -83,6 +83,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Sees the program being asked to end (QEvent::Quit).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ExportList();
@@ -109,6 +111,12 @@ private:
     QString m_lastAddFolder;
     bool m_busy = false;
     bool m_cancel = false;
+    // The program was asked to end. While the window works it refuses to
+    // close, and Qt forgets such a quit: the work stops as with Avbryt, tells
+    // what it left, and then ends the program itself.
+    bool m_programEnding = false;
+    // "Programmet avslutas." after what a stopped work tells, while the program ends.
+    QString endingNote() const;
     qint64 m_lastPump = 0;
     qint64 m_nextSync = 0;
     QStringList m_logLines;

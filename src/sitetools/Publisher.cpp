@@ -10,6 +10,7 @@
 #include "core/base/Helpers.h"
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
+#include "platform/ShortText.h"
 #include "documents/LinkTree.h"
 #include "sitetools/PublicationCollector.h"
 
@@ -169,14 +170,25 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder, co
 }
 
 PublishResult publishFiles(const Sources &s, const QString &folder,
-                           const std::function<bool(const QString &source)> &progress, Outside outside)
+                           const std::function<bool(const QString &source)> &progress, Outside outside,
+                           const std::function<bool()> &keepGoing)
 {
     PublishResult result;
     const QStringList &sources = s.listed;
     result.base = s.base;
+    // A list of a million files takes seconds to go through even where
+    // nothing is copied: Avbryt is heard on the way.
+    const auto stopped = [&](qsizetype i) {
+        if ((i & 1023) != 1023 || !keepGoing || keepGoing())
+            return false;
+        result.cancelled = true;
+        return true;
+    };
     QStringList inside, outsideReal;
     QSet<QString> seen;
     for (qsizetype i = 0; i < sources.size(); ++i) {
+        if (stopped(i))
+            return result;
         if (seen.contains(s.real.at(i)))
             continue;
         seen.insert(s.real.at(i));
@@ -195,6 +207,8 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
     QSet<QString> done;
     const bool folderOk = QFileInfo(folder).isDir();
     for (qsizetype i = 0; i < sources.size(); ++i) {
+        if (stopped(i))
+            break;
         const QString &source = sources.at(i);
         const QString &path = s.clean.at(i);
         const QString &real = s.real.at(i);
@@ -269,12 +283,14 @@ QList<OutsideFile> outsideFiles(const QStringList &sources, const QString &top)
     return outsideFiles(findSources(sources, top));
 }
 
-QList<OutsideFile> outsideFiles(const Sources &s)
+QList<OutsideFile> outsideFiles(const Sources &s, const std::function<bool()> &keepGoing)
 {
     const QStringList &sources = s.listed;
     QList<OutsideFile> out;
     QSet<QString> seen;
     for (qsizetype i = 0; i < sources.size(); ++i) {
+        if ((i & 1023) == 1023 && keepGoing && !keepGoing())
+            break;
         if (!s.isOutside(i) || seen.contains(s.real.at(i)))
             continue;
         seen.insert(s.real.at(i));
@@ -296,21 +312,37 @@ QString outsideFileText(const OutsideFile &f)
 
 } // namespace
 
-QString outsideQuestion(const QList<OutsideFile> &files, const QString &top, int shown)
+QString outsideQuestion(const QList<OutsideFile> &files, const QString &top)
 {
-    QString text = QStringLiteral("Dessa filer ligger utanför webbplatsens mapp ") + QDir::cleanPath(top)
-                   + QStringLiteral(" och kan vara privata:\n");
-    for (qsizetype i = 0; i < files.size() && i < shown; ++i) {
+    if (files.size() == 1)
+        return QStringLiteral("Den här filen ligger utanför webbplatsens mapp ") + QDir::cleanPath(top)
+               + QStringLiteral(" och kan vara privat.\n\nJa: filen kopieras till mappen extern/ i publikationen, och "
+                                "de publicerade sidorna pekar på kopian där.\nNej: filen lämnas utanför publikationen, "
+                                "och de sidor som använder den kommer att sakna den.");
+    return QStringLiteral("Dessa filer ligger utanför webbplatsens mapp ") + QDir::cleanPath(top)
+           + QStringLiteral(" och kan vara privata.\n\nJa: filerna kopieras till mappen extern/ i publikationen, och de "
+                            "publicerade sidorna pekar på kopiorna där.\nNej: filerna lämnas utanför publikationen, och "
+                            "de sidor som använder dem kommer att sakna dem.");
+}
+
+QStringList outsideQuestionList(const QList<OutsideFile> &files, const QString &top, int shown)
+{
+    const QString site = QDir::cleanPath(top);
+    // A row fits a small screen: each path keeps its start, which names its
+    // folder, and its end, which names the file; the middle goes. A page of
+    // the site is named from the site's folder, which the question names.
+    const auto row = [&](qsizetype i) {
         const OutsideFile &f = files.at(i);
-        text += QStringLiteral("\n") + outsideFileText(f)
-                + (f.namedBy.isEmpty() ? QStringLiteral(", bifogad för hand")
-                                       : QStringLiteral(", nämns i ") + f.namedBy);
-    }
-    if (files.size() > shown)
-        text += QStringLiteral("\n… och ") + QString::number(files.size() - shown) + QStringLiteral(" till");
-    text += QStringLiteral("\n\nSka de kopieras till publikationen, i en egen mapp? Svarar du Nej kopieras de inte, "
-                           "och adresserna till dem fungerar inte i publikationen.");
-    return text;
+        QString text = shortenedInMiddle(f.source, 70);
+        if (QDir::cleanPath(f.source) != f.real)
+            text += QStringLiteral(" (leder till ") + shortenedInMiddle(f.real, 70) + QLatin1Char(')');
+        if (f.namedBy.isEmpty())
+            return QStringList{text + QStringLiteral(", bifogad för hand")};
+        const QString page = QDir::cleanPath(f.namedBy);
+        return QStringList{text + QStringLiteral(", nämns i ")
+                           + shortenedInMiddle(isInside(page, site) ? below(site, page) : page, 50)};
+    };
+    return limitedLines(files.size(), row, shown);
 }
 
 QStringList leftOutLines(const QList<OutsideFile> &files)
@@ -319,8 +351,10 @@ QStringList leftOutLines(const QList<OutsideFile> &files)
         return {};
     QStringList lines{QStringLiteral("Filer utanför webbplatsens mapp som inte kopierades; adresserna till dem "
                                      "fungerar inte i publikationen: ")};
-    for (const OutsideFile &f : files)
-        lines << (f.namedBy.isEmpty() ? QString() : f.namedBy + QStringLiteral(": ")) + outsideFileText(f);
+    lines << limitedLines(files.size(), [&files](qsizetype i) {
+        const OutsideFile &f = files.at(i);
+        return QStringList{(f.namedBy.isEmpty() ? QString() : f.namedBy + QStringLiteral(": ")) + outsideFileText(f)};
+    });
     lines << QString();
     return lines;
 }
@@ -456,15 +490,22 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
     return problems;
 }
 
-QStringList leftoverFiles(const PublishResult &result, const QString &folder)
+QStringList leftoverFiles(const PublishResult &result, const QString &folder, const std::function<bool()> &keepGoing)
 {
+    const auto stop = [&keepGoing](qsizetype i) { return (i & 1023) == 1023 && keepGoing && !keepGoing(); };
     QSet<QString> copied;
-    for (const PublishedFile &f : result.files)
-        copied.insert(QDir::cleanPath(f.target));
+    for (qsizetype i = 0; i < result.files.size(); ++i) {
+        if (stop(i))
+            return {};
+        copied.insert(QDir::cleanPath(result.files.at(i).target));
+    }
     const QString root = QDir::cleanPath(folder);
     QStringList left;
+    qsizetype looked = 0;
     for (QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
          it.hasNext();) {
+        if (stop(looked++))
+            break;
         const QString path = QDir::cleanPath(it.next());
         if (!copied.contains(path))
             left << below(root, path);
@@ -473,40 +514,46 @@ QStringList leftoverFiles(const PublishResult &result, const QString &folder)
     return left;
 }
 
-QString moreLine(qsizetype more, const QString &what)
+QString moreLine(qsizetype more)
 {
-    return QStringLiteral("… och ") + QString::number(more) + (what.isEmpty() ? QString() : QLatin1Char(' ') + what)
-           + QStringLiteral(" till");
+    return QStringLiteral("… och ") + QString::number(more) + QStringLiteral(" till");
+}
+
+QStringList limitedLines(qsizetype count, const std::function<QStringList(qsizetype)> &linesOf, int shown)
+{
+    QStringList lines;
+    const qsizetype listed = qMin<qsizetype>(count, qMax(shown, 0));
+    for (qsizetype i = 0; i < listed; ++i)
+        lines << linesOf(i);
+    if (count > listed)
+        lines << moreLine(count - listed);
+    return lines;
 }
 
 QStringList addressLines(const QList<AddressProblem> &problems, int shown)
 {
     QStringList lines;
     const auto section = [&](AddressProblem::Kind kind, const QString &heading) {
-        bool any = false;
-        qsizetype listed = 0, more = 0;
-        for (const AddressProblem &p : problems) {
-            if (p.kind != kind)
-                continue;
-            if (!any)
-                lines << heading;
-            any = true;
-            if (listed == shown) {
-                ++more;
-                continue;
-            }
-            ++listed;
-            QString line = p.page + QStringLiteral(": ") + p.address;
-            if (p.kind == AddressProblem::Kind::Stale)
-                line += QStringLiteral(" (finns bara kvar från en tidigare publikation)");
-            else if (!p.caseOnlyMatch.isEmpty())
-                line += QStringLiteral(" (heter ") + p.caseOnlyMatch + QStringLiteral(" på disken)");
-            lines << line;
-        }
-        if (more > 0)
-            lines << moreLine(more);
-        if (any)
-            lines << QString();
+        QList<const AddressProblem *> ofKind;
+        for (const AddressProblem &p : problems)
+            if (p.kind == kind)
+                ofKind << &p;
+        if (ofKind.isEmpty())
+            return;
+        lines << heading;
+        lines << limitedLines(
+            ofKind.size(),
+            [&ofKind](qsizetype i) {
+                const AddressProblem &p = *ofKind.at(i);
+                QString line = p.page + QStringLiteral(": ") + p.address;
+                if (p.kind == AddressProblem::Kind::Stale)
+                    line += QStringLiteral(" (finns bara kvar från en tidigare publikation)");
+                else if (!p.caseOnlyMatch.isEmpty())
+                    line += QStringLiteral(" (heter ") + p.caseOnlyMatch + QStringLiteral(" på disken)");
+                return QStringList{line};
+            },
+            shown);
+        lines << QString();
     };
     section(AddressProblem::Kind::LocalDisk,
             QStringLiteral("Adresser till filer på den egna datorn, som inte följer med publikationen: "));
@@ -524,6 +571,16 @@ QStringList failureLines(const CopyFailure &failure)
         reason += QLatin1Char('.');
     return {errorLine(failure.code), failure.source + QStringLiteral(" -> ") + failure.target,
             QStringLiteral("Orsak: ") + reason, QString()};
+}
+
+QStringList failureListLines(const QList<CopyFailure> &failures)
+{
+    // Each failure's lines end in an empty line already.
+    QStringList lines =
+        limitedLines(failures.size(), [&failures](qsizetype i) { return failureLines(failures.at(i)); });
+    if (failures.size() > LogEntriesShown)
+        lines << QString();
+    return lines;
 }
 
 namespace {
@@ -545,17 +602,19 @@ QString copiedLine(int copied, const QString &folder)
 QStringList outsideLines(const PublishResult &result, const QString &folder)
 {
     const QString root = QDir::cleanPath(folder);
-    QStringList lines;
-    for (const PublishedFile &f : result.files) {
-        if (!f.outside)
-            continue;
-        if (lines.isEmpty())
-            lines << QStringLiteral("Filer utanför webbplatsens mapp, publicerade i en egen mapp med dessa adresser "
-                                    "från startsidans mapp: ");
-        lines << f.source + QStringLiteral(": ") + below(root, QDir::cleanPath(f.target));
-    }
-    if (!lines.isEmpty())
-        lines << QString();
+    QList<const PublishedFile *> outside;
+    for (const PublishedFile &f : result.files)
+        if (f.outside)
+            outside << &f;
+    if (outside.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("Filer utanför webbplatsens mapp, publicerade i en egen mapp med dessa adresser "
+                                     "från startsidans mapp: ")};
+    lines << limitedLines(outside.size(), [&](qsizetype i) {
+        const PublishedFile &f = *outside.at(i);
+        return QStringList{f.source + QStringLiteral(": ") + below(root, QDir::cleanPath(f.target))};
+    });
+    lines << QString();
     return lines;
 }
 
@@ -565,12 +624,17 @@ QStringList leftoverLines(const QStringList &leftovers)
         return {};
     QStringList lines{QStringLiteral("Filer i publikationskatalogen som inte hör till denna publikation (de ligger "
                                      "kvar från tidigare, inget tas bort): ")};
-    lines << leftovers << QString();
+    lines << limitedLines(leftovers.size(), [&leftovers](qsizetype i) { return QStringList{leftovers.at(i)}; });
+    lines << QString();
     return lines;
 }
 
 QString cancelledLine(const PublishResult &result, const QString &folder)
 {
+    // Stopped while the list was gone through, before the first copy.
+    if (result.cancelled && result.total == 0 && result.attempted == 0)
+        return QStringLiteral("Publiceringen avbröts innan någon fil kopierades till publikationskatalogen ") + folder
+               + QLatin1Char('.');
     if (result.cancelled)
         return QStringLiteral("Publiceringen avbröts! ") + QString::number(result.copied) + QStringLiteral(" av ")
                + counted(result.total, QStringLiteral("fil"), QStringLiteral("filer"))

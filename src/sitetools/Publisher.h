@@ -90,18 +90,37 @@ Sources findSources(const QStringList &sources, const QString &top = QString(),
 PublishResult publishFiles(const QStringList &sources, const QString &folder, const QString &top = QString(),
                            const std::function<bool(const QString &source)> &progress = {},
                            Outside outside = Outside::Copy);
+// keepGoing is asked now and then while the list is gone through between
+// copies (files skipped, repeated or left out); false stops it as progress does.
 PublishResult publishFiles(const Sources &sources, const QString &folder,
                            const std::function<bool(const QString &source)> &progress = {},
-                           Outside outside = Outside::Copy);
+                           Outside outside = Outside::Copy, const std::function<bool()> &keepGoing = {});
+
+// The most entries of one kind the result log lists one by one; a site of a
+// million missing files would give a log no one reads, and no window holds.
+constexpr int LogEntriesShown = 1000;
+// "… och 12 till": the entries of a list not shown.
+QString moreLine(qsizetype more);
+// One list cut at the limit, the one way every list of the result log is
+// cut: the lines of the first shown entries (linesOf(i) gives those of
+// entry i), then moreLine for the rest. Only the entries shown are looked at.
+QStringList limitedLines(qsizetype count, const std::function<QStringList(qsizetype)> &linesOf,
+                         int shown = LogEntriesShown);
 
 // The listed files that really lie outside top (as publishFiles counts
 // them), once each, in order; namedBy is left empty.
 QList<OutsideFile> outsideFiles(const QStringList &sources, const QString &top = QString());
-QList<OutsideFile> outsideFiles(const Sources &sources);
-// The question asked before any of them is copied: each file with the page
-// or style sheet naming it (the first shown of them, then how many more),
-// and what a no means.
-QString outsideQuestion(const QList<OutsideFile> &files, const QString &top, int shown = 12);
+// keepGoing is asked now and then; false stops it, with the files found so far.
+QList<OutsideFile> outsideFiles(const Sources &sources, const std::function<bool()> &keepGoing = {});
+// The question asked before any of them is copied: that they lie outside
+// the site's folder, and what Ja and what Nej does. The files themselves go
+// in a list beside it (outsideQuestionList).
+QString outsideQuestion(const QList<OutsideFile> &files, const QString &top);
+// The rows of that list: each file with where a symbolic link leads and the
+// page or style sheet naming it (from top when it lies there), each path
+// shortened in the middle; at most shown of them, then moreLine.
+QStringList outsideQuestionList(const QList<OutsideFile> &files, const QString &top,
+                                int shown = LogEntriesShown);
 
 // An address of a published page that does not work where it is published.
 struct AddressProblem {
@@ -132,12 +151,19 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
                                           const QString &siteFolder, const std::function<bool()> &keepGoing = {});
 
 // The files in the publication folder that this publication did not copy
-// (left by an earlier one), relative to the folder, sorted.
-QStringList leftoverFiles(const PublishResult &result, const QString &folder);
+// (left by an earlier one), relative to the folder, sorted. keepGoing is
+// asked now and then; false stops it, with the files found so far.
+QStringList leftoverFiles(const PublishResult &result, const QString &folder,
+                          const std::function<bool()> &keepGoing = {});
 
 // The lines of one failure in the result log: the error's line, the source
 // and target, the reason, an empty line.
 QStringList failureLines(const CopyFailure &failure);
+// Every list of the result log below lists at most LogEntriesShown entries,
+// then says how many more there are.
+// The result log's lines for the failures: each failure's lines, and after
+// the last one shown, how many more failed and an empty line.
+QStringList failureListLines(const QList<CopyFailure> &failures);
 // The result log's lines for the files copied from outside the top folder:
 // a heading, each file with its address from the top, an empty line;
 // nothing when there are none.
@@ -149,11 +175,6 @@ QStringList leftOutLines(const QList<OutsideFile> &files);
 // The result log's lines for the files left in the folder: a heading, each
 // file, an empty line; nothing when there are none.
 QStringList leftoverLines(const QStringList &leftovers);
-// The most entries of one kind the result log lists one by one; a site of a
-// million missing files would give a log no one reads, and no window holds.
-constexpr int LogEntriesShown = 1000;
-// "… och 12 till", "… och 12 fel till": the entries of a kind not listed.
-QString moreLine(qsizetype more, const QString &what = QString());
 // The result log's lines for the addresses that do not work: a heading for
 // each kind that occurs, a line for each address with its page (at most
 // shown of each kind, then moreLine), an empty line.

@@ -780,7 +780,7 @@ void TstPublication::failureLinesAndSummary()
     QCOMPARE(Publication::addressLines(many, 2),
              (QStringList{u"Adresser som inte leder till någon fil i publikationskatalogen: "_s, u"/s/a.css: b0.png"_s,
                           u"/s/a.css: b1.png"_s, u"… och 3 till"_s, QString()}));
-    QCOMPARE(Publication::moreLine(7, u"fel"_s), u"… och 7 fel till"_s);
+    QCOMPARE(Publication::moreLine(7), u"… och 7 till"_s);
     bad.attempted = 5;
     bad.copied = 3;
     bad.failures << f;
@@ -1389,7 +1389,7 @@ void TstPublication::savingPublishesAndLogs()
     w->DoLogg->setChecked(true);
     env.prompts->expectInput(u"Ange namn för den publikationskatalog"_s, u"Webben"_s);
     env.prompts->expect(u"] finns redan sparad "_s, Answer::Yes, u"Skriv över katalog"_s);
-    env.prompts->expect(dir.path() + u"/outside.gif, nämns i "_s + s.p(u"sub/a.htm"_s), Answer::Yes,
+    env.prompts->expect(dir.path() + u"/outside.gif, nämns i sub/a.htm"_s, Answer::Yes,
                         u"Filer utanför webbplatsens mapp"_s);
     QString log;
     captureLog(env.modal, &log);
@@ -1539,14 +1539,15 @@ void TstPublication::outsideFilesOnlyWithTheUsersYes()
     const MessageRequest &question = env.prompts->shown.first();
     QCOMPARE(question.defaultButton, int(Answer::No));
     QCOMPARE(question.icon, MsgIcon::Question);
+    const QString asked = question.text + u'\n' + question.details.join(u'\n');
     const QStringList outside{
-        root + u"/etc/passwd, nämns i "_s + sheet,
-        u"\n/etc/passwd, nämns i "_s + sheet,
-        site + u"/img/foto.png (leder till "_s + root + u"/privat/foto.png), nämns i "_s + index,
-        site + u"/delad/bild.gif (leder till "_s + root + u"/privat/mapp/bild.gif), nämns i "_s + index};
+        root + u"/etc/passwd, nämns i css/s.css"_s,
+        u"\n/etc/passwd, nämns i css/s.css"_s,
+        site + u"/img/foto.png (leder till "_s + root + u"/privat/foto.png), nämns i index.htm"_s,
+        site + u"/delad/bild.gif (leder till "_s + root + u"/privat/mapp/bild.gif), nämns i index.htm"_s};
     for (const QString &line : outside)
-        QVERIFY2(question.text.contains(line), qPrintable(line + u"\n--\n"_s + question.text));
-    QVERIFY(!question.text.contains(u"sol.png"_s));
+        QVERIFY2(asked.contains(line), qPrintable(line + u"\n--\n"_s + asked));
+    QVERIFY(!asked.contains(u"sol.png"_s));
 
     const QString folder = env.appPath() + u"/publikationer/Ut"_s;
     QStringList published;
@@ -1584,6 +1585,8 @@ void TstPublication::outsideFilesOnlyWithTheUsersYes()
     }
 }
 
+// The question says what each answer does; the files go in its list, each
+// path shortened in the middle, and the list stops at the limit.
 void TstPublication::outsideQuestionStaysReadable()
 {
     QList<Publication::OutsideFile> files;
@@ -1591,13 +1594,31 @@ void TstPublication::outsideQuestionStaysReadable()
         files << Publication::OutsideFile{u"/hem/f%1.png"_s.arg(i), u"/hem/f%1.png"_s.arg(i),
                                           i == 0 ? QString() : u"/w/site/index.htm"_s};
     const QString text = Publication::outsideQuestion(files, u"/w/site/"_s);
-    QVERIFY(text.startsWith(u"Dessa filer ligger utanför webbplatsens mapp /w/site och kan vara privata:\n\n"
-                            "/hem/f0.png, bifogad för hand\n/hem/f1.png, nämns i /w/site/index.htm\n"_s));
-    QCOMPARE(text.count(u"\n/hem/"_s), 12);
-    QVERIFY(text.contains(u"/hem/f11.png, nämns i /w/site/index.htm\n… och 28 till\n\n"_s));
-    QVERIFY(text.endsWith(u"Svarar du Nej kopieras de inte, och adresserna till dem fungerar inte i publikationen."_s));
-    QCOMPARE(text.count(u'\n'), 16);
-    QVERIFY(!Publication::outsideQuestion(files.mid(0, 12), u"/w/site"_s).contains(u"… och"_s));
+    QCOMPARE(text, u"Dessa filer ligger utanför webbplatsens mapp /w/site och kan vara privata.\n\n"
+                   "Ja: filerna kopieras till mappen extern/ i publikationen, och de publicerade sidorna pekar på "
+                   "kopiorna där.\nNej: filerna lämnas utanför publikationen, och de sidor som använder dem kommer "
+                   "att sakna dem."_s);
+    QVERIFY(Publication::outsideQuestion(files.mid(0, 1), u"/w/site"_s)
+                .startsWith(u"Den här filen ligger utanför webbplatsens mapp /w/site och kan vara privat.\n\nJa: "_s));
+    const QStringList rows = Publication::outsideQuestionList(files, u"/w/site/"_s, 12);
+    QCOMPARE(rows.size(), 13);
+    QCOMPARE(rows.first(), u"/hem/f0.png, bifogad för hand"_s);
+    // A page of the site is named from the site's folder.
+    QCOMPARE(rows.at(11), u"/hem/f11.png, nämns i index.htm"_s);
+    QCOMPARE(rows.last(), u"… och 28 till"_s);
+    QCOMPARE(Publication::outsideQuestionList(files, u"/w/site"_s).size(), 40);
+
+    // Long paths keep their beginning and their file name.
+    const QString folder = u"/hem/"_s + u"mapp/"_s.repeated(40);
+    const QString page = u"/w/"_s + u"sida/"_s.repeated(30) + u"index.htm"_s;
+    const Publication::OutsideFile link{folder + u"bild.png"_s, folder + u"ute/riktig.png"_s, page};
+    const QString row = Publication::outsideQuestionList({link}, u"/w/site"_s).constFirst();
+    QVERIFY2(row.size() <= 70 + 70 + 50 + 30, qPrintable(row));
+    QVERIFY2(row.startsWith(u"/hem/mapp/"_s), qPrintable(row));
+    QCOMPARE(row.count(QChar(0x2026)), 3);
+    QVERIFY2(row.contains(u"mapp/bild.png (leder till /hem/mapp/"_s), qPrintable(row));
+    QVERIFY2(row.contains(u"ute/riktig.png), nämns i /w/sida/"_s), qPrintable(row));
+    QVERIFY2(row.endsWith(u"sida/index.htm"_s), qPrintable(row));
 }
 
 // Avbryt while the collection walks a long chain of style sheets: the walk

@@ -1,5 +1,7 @@
 #include "Fakes.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
@@ -21,9 +23,15 @@ int FakePrompts::messageBox(const MessageRequest &r)
     shown.append(r);
     if (onShow)
         onShow(r);
+    // What the box shows: its text, and the lines of its list.
+    const auto shows = [&r](const QString &part) {
+        return r.text.contains(part)
+               || std::any_of(r.details.cbegin(), r.details.cend(),
+                              [&part](const QString &line) { return line.contains(part); });
+    };
     for (int i = 0; i < m_expect.size(); ++i) {
         const Expectation &e = m_expect.at(i);
-        if (r.text.contains(e.textContains) && r.title.contains(e.titleContains)) {
+        if (shows(e.textContains) && r.title.contains(e.titleContains)) {
             const int a = e.answer;
             m_expect.removeAt(i);
             return a;

@@ -17,7 +17,8 @@ public:
         QString titleContains;
         int answer;
     };
-    // The first scripted expectation whose texts match answers the box.
+    // The first scripted expectation whose texts match answers the box (its
+    // text, or a line of its list, holds textContains).
     void expect(const QString &textContains, int answer, const QString &titleContains = QString());
     void expectInput(const QString &promptContains, const QString &answer);
     // Answers every box that nothing else matched; for tests that only look at the log.

@@ -53,7 +53,7 @@ protected:
         p.fillRect(rect(), palette().color(QPalette::Window));
         if (!m_box->m_image.isNull())
             p.drawImage(0, 0, m_box->m_image);
-        if (m_box->m_dragging) {
+        if (m_box->m_dragging || m_box->m_asking) {
             p.setCompositionMode(QPainter::RasterOp_NotDestination);
             QPen pen(Qt::black, 1, Qt::DotLine);
             p.setPen(pen);
@@ -256,6 +256,10 @@ void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
     state().DialogAnswer = 0;
     // A link dialog that goes without answering counts as closed.
     m_areaLinked = false;
+    // The user answers for the area still marked out, until the link is given or refused.
+    m_current = at;
+    m_asking = true;
+    Canvas->update();
     QPointer<MapBox> self(this);
     // The area just marked stays in sight beside the dialog.
     WindowPlacement::placeBeside(UrlBox::instance(), Canvas, QRect(start, at).normalized());
@@ -267,6 +271,8 @@ void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
     });
     if (!self)
         return;
+    m_asking = false;
+    Canvas->update();
     if (m_areaLinked) {
         drawFinishedMark(start, at);
         QCoreApplication::processEvents();

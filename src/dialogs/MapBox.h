@@ -95,6 +95,7 @@ private:
     Pointer m_pointer = Pointer::Cross;
     int m_markColour = 0;
     bool m_dragging = false;
+    bool m_asking = false;       // the link dialog asks for the area just marked
     bool m_areaLinked = false;   // the link dialog delivered the area being marked
     QPoint m_start;
     QPoint m_current;

@@ -35,6 +35,7 @@
 #include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 
@@ -432,6 +433,11 @@ void Tablebox::Command3D3_Click()
 {
     beginCellRequest();
     state().DialogAnswer = 0;
+    // The cell that asked stays in sight beside the link dialog.
+    const QModelIndex cell = Grid1->model()->index(qMax(0, Grid1->currentRow()), qMax(0, Grid1->currentColumn()));
+    Grid1->scrollTo(cell);
+    WindowPlacement::placeBeside(UrlBox::instance(), Grid1->viewport(),
+                                 Grid1->visualRect(cell).intersected(Grid1->viewport()->rect()));
     UrlBox::showModeless();
     QCoreApplication::processEvents();
 }

@@ -10,11 +10,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "PromptWindow.h"
 
 int msgBox(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons, int defaultButton,
            bool systemModal)
@@ -27,80 +30,39 @@ QString inputBox(const QString &prompt, const QString &title, const QString &def
     return Services::prompts().inputBox(prompt, title, defaultText);
 }
 
+namespace {
+
+// The window the box stands over may go while the box is up (and take the
+// box with it): that reads as Escape.
+int execGuarded(std::unique_ptr<PromptWindow> &box)
+{
+    const QPointer<PromptWindow> alive(box.get());
+    const int escape = box->escapeAnswer();
+    const int answer = box->exec();
+    if (!alive) {
+        (void)box.release();
+        return escape;
+    }
+    return answer;
+}
+
+} // namespace
+
 int QtPrompts::messageBox(const MessageRequest &r)
 {
     if (!r.details.isEmpty())
         return messageWithList(r);
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(r.title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(r.text);
-    box.setWindowModality(Qt::ApplicationModal);
-    switch (r.icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    }
-    // Debian ships no Swedish Qt catalogue, so the button texts are set here.
-    struct B { int answer; const char *text; QMessageBox::ButtonRole role; };
-    QList<B> wanted;
-    switch (r.buttons) {
-    case MsgButtons::OK: wanted = {{Answer::OK, "OK", QMessageBox::AcceptRole}}; break;
-    case MsgButtons::OKCancel:
-        wanted = {{Answer::OK, "OK", QMessageBox::AcceptRole}, {Answer::Cancel, "Avbryt", QMessageBox::RejectRole}};
-        break;
-    case MsgButtons::YesNo:
-        wanted = {{Answer::Yes, "Ja", QMessageBox::YesRole}, {Answer::No, "Nej", QMessageBox::NoRole}};
-        break;
-    case MsgButtons::YesNoCancel:
-        wanted = {{Answer::Yes, "Ja", QMessageBox::YesRole}, {Answer::No, "Nej", QMessageBox::NoRole},
-                  {Answer::Cancel, "Avbryt", QMessageBox::RejectRole}};
-        break;
-    case MsgButtons::RetryCancel:
-        wanted = {{Answer::Retry, "Försök igen", QMessageBox::AcceptRole},
-                  {Answer::Cancel, "Avbryt", QMessageBox::RejectRole}};
-        break;
-    }
-    QList<QPair<QAbstractButton *, int>> made;
-    for (const B &b : wanted) {
-        QPushButton *pb = box.addButton(QString::fromUtf8(b.text), b.role);
-        made.append({pb, b.answer});
-        if (b.answer == r.defaultButton || (r.defaultButton == 0 && made.size() == 1))
-            box.setDefaultButton(pb);
-    }
-    // Escape and the close box give Cancel when there is one, otherwise the last button.
-    box.setEscapeButton(made.last().first);
-    for (const auto &m : made)
-        if (m.second == Answer::Cancel)
-            box.setEscapeButton(m.first);
-    box.exec();
-    for (const auto &m : made)
-        if (box.clickedButton() == m.first)
-            return m.second;
-    return made.last().second;
+    std::unique_ptr<PromptWindow> box = PromptWindow::message(r, QApplication::activeWindow());
+    return execGuarded(box);
 }
 
 QString QtPrompts::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    QInputDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(title);
-    dlg.setLabelText(prompt);
-    dlg.setTextValue(defaultText);
-    // A title longer than the window is cut by the window manager: the box
-    // is made wide enough for the whole title, its icon and its buttons. The
-    // dialog's layout sets its size from its contents, so the field is widened.
-    const int titleRoom = QFontMetrics(QApplication::font()).horizontalAdvance(title) * 5 / 4 + 140;
-    if (auto *field = dlg.findChild<QLineEdit *>())
-        field->setMinimumWidth(titleRoom);
-    dlg.setOkButtonText(QStringLiteral("OK"));
-    dlg.setCancelButtonText(QStringLiteral("Avbryt"));
-    dlg.setWindowModality(Qt::ApplicationModal);
-    if (dlg.exec() != QDialog::Accepted)
+    std::unique_ptr<PromptWindow> box = PromptWindow::input(prompt, title, defaultText, QApplication::activeWindow());
+    if (execGuarded(box) != Answer::OK)
         return QString();
     // An untouched empty field reads as a null text, which is Cancel's answer.
-    const QString typed = dlg.textValue();
+    const QString typed = box->field()->text();
     return typed.isNull() ? QStringLiteral("") : typed;
 }
 

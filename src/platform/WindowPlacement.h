@@ -1,4 +1,5 @@
 #pragma once
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -20,12 +21,16 @@ struct Places {
 // size: the answering window's frame; asker: the asking window's frame;
 // keep: the part of the asker that asked (empty: the whole asker); screen:
 // the screen's available area. In this order of preference:
-//   1. beside the asker, to its right, left, below or above, as it stands;
+//   1. beside the asker, to its right, left, below or above, as it stands
+//      (an asker that may move first comes back from past the screen's edge
+//      when the part that asked lies there);
 //   2. when askerMayMove and the screen holds both side by side (or one
 //      above the other), beside it after the asker moved as little as that
 //      takes;
 //   3. over the asker, against the screen's edge that leaves the least of
-//      keep covered (then the least of the asker).
+//      keep out of sight (then the least of the asker covered); when
+//      askerMayMove, the asker slides inside the screen as far as that brings
+//      more of keep into sight, and no further.
 // A window larger than the screen keeps its top left corner on it.
 Places besideAsker(const QSize &size, const QRect &asker, const QRect &keep, const QRect &screen,
                    bool askerMayMove);
@@ -36,5 +41,10 @@ Places besideAsker(const QSize &size, const QRect &asker, const QRect &keep, con
 // empty, it is the whole asker. A window not shown yet is taken to get a
 // frame as large as the program's shown windows have.
 void placeBeside(QWidget *window, QWidget *asker, const QRect &keep = QRect());
+
+// The frame the window manager gives a window of ours that is neither
+// maximised nor full screen: the largest the shown windows have (none while
+// no window is shown).
+QMargins usualFrame();
 
 } // namespace WindowPlacement

@@ -28,6 +28,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "platform/ShortText.h"
 #include "sitetools/PublicationCollector.h"
 #include "sitetools/Publisher.h"
 
@@ -583,9 +584,10 @@ void ExportList::Command2_Click()
 {
     QString name;
     for (;;) {
+        // A deep installation folder would fill the question: its beginning and end tell where it is.
         name = inputBox(QStringLiteral("Ange namn för den publikationskatalog som alla insamlade filer skall sparas "
                                        "under. Katalogen skapas under strukturen \"") +
-                            publicationsFolder() + QStringLiteral("/\":"),
+                            shortenedInMiddle(publicationsFolder() + QLatin1Char('/')) + QStringLiteral("\":"),
                         QStringLiteral("Namnge denna publikation"));
         if (name.isEmpty())
             return;

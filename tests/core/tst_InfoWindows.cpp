@@ -39,6 +39,8 @@ private Q_SLOTS:
     void singleText_data();
     void singleText();
     void shortTexts();
+    void languageInSwedish_data();
+    void languageInSwedish();
     void memoryFromMeminfo();
     void processorFromCpuinfo();
     void creditLayout_data();
@@ -96,6 +98,29 @@ void tst_InfoWindows::shortTexts()
     QCOMPARE(InfoText::DiskText(gb * 3 / 2, gb * 250),
              sv.toString(1.5, 'f', 1) + QStringLiteral(" GB ledigt av ") + sv.toString(250.0, 'f', 1) + QStringLiteral(" GB"));
     QVERIFY(InfoText::DiskText(0, 0).isEmpty());
+}
+
+// The system's language is named in Swedish, whatever language the system
+// itself speaks; one the program has no Swedish name for goes by its code.
+void tst_InfoWindows::languageInSwedish_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("German") << "de_DE" << QStringLiteral("tyska (de_DE)");
+    QTest::newRow("Swedish") << "sv_SE" << QStringLiteral("svenska (sv_SE)");
+    QTest::newRow("Swedish in Finland") << "sv_FI" << QStringLiteral("svenska (sv_FI)");
+    QTest::newRow("Norwegian Bokmål") << "nb_NO" << QStringLiteral("norskt bokmål (nb_NO)");
+    QTest::newRow("Northern Sami") << "se_NO" << QStringLiteral("nordsamiska (se_NO)");
+    QTest::newRow("English, United States") << "en_US" << QStringLiteral("engelska (en_US)");
+    QTest::newRow("unknown language") << "tlh_XX" << QStringLiteral("tlh_XX");
+    QTest::newRow("no language at all") << "C" << QStringLiteral("C");
+}
+
+void tst_InfoWindows::languageInSwedish()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    QCOMPARE(InfoText::LanguageText(locale), shown);
 }
 
 void tst_InfoWindows::memoryFromMeminfo()
@@ -221,6 +246,7 @@ void tst_InfoWindows::sysBoxShowsTrueValues()
                                     "Ljudkort:"}));
     QVERIFY(box->WinVers->text().contains(QSysInfo::kernelVersion()));
     QVERIFY(box->Proc->text().contains(QSysInfo::currentCpuArchitecture()));
+    QCOMPARE(box->TBord->text(), InfoText::LanguageText(QGuiApplication::inputMethod()->locale().name()));
     // Free memory moves between two reads; the total does not.
     const auto total = [](const QString &t) { return t.section(QStringLiteral(", "), 0, 0); };
     QCOMPARE(total(box->PCTyp->text()), total(InfoText::MemoryText(readFile(QStringLiteral("/proc/meminfo")))));

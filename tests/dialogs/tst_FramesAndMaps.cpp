@@ -133,6 +133,8 @@ private Q_SLOTS:
     void editorComesBackToTheFront();
     void linkDialogStandsOverTheEditor();
     void cancelledLinkLeavesNoMark();
+    void areaStaysMarkedWhileItsLinkIsAsked_data();
+    void areaStaysMarkedWhileItsLinkIsAsked();
     void wrongDirectionIsRefused();
     void tableShowsAndHides();
     void deletingALine();
@@ -910,6 +912,68 @@ void TstFramesAndMaps::cancelledLinkLeavesNoMark()
     QVERIFY(m->areaLines().isEmpty());
     QCOMPARE(QColor(m->shownImage().pixel(30, 30)), QColor(Qt::white));
     QCOMPARE(m->pointer(), MapBox::Pointer::Cross);
+}
+
+namespace {
+
+// The pixels of the canvas's rows y0 to y1, from x0 to x1, that are not
+// white: where the dotted band shows the picture's inverse.
+int markedPixels(QWidget *canvas, int y0, int y1, int x0, int x1)
+{
+    const QImage shot = canvas->grab().toImage();
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (QColor(shot.pixel(x, y)) != QColor(Qt::white))
+                ++n;
+    return n;
+}
+
+} // namespace
+
+// While the link dialog asks, the user sees which area it asks for: the
+// dotted band stays where the button was released, until the link is given
+// or refused.
+void TstFramesAndMaps::areaStaysMarkedWhileItsLinkIsAsked_data()
+{
+    QTest::addColumn<QString>("address");   // empty: the dialog is closed without one
+    QTest::newRow("link given") << QStringLiteral("sida.htm");
+    QTest::newRow("link refused") << QString();
+}
+
+void TstFramesAndMaps::areaStaysMarkedWhileItsLinkIsAsked()
+{
+    QFETCH(QString, address);
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 200, 120));
+    QVERIFY(m);
+    int top = -1, bottom = -1, inside = -1, outside = -1;
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *u = qobject_cast<UrlBox *>(d);
+        QVERIFY(u);
+        // The band's edges, give or take the pen's pixel.
+        top = markedPixels(m->Canvas, 19, 21, 10, 60);
+        bottom = markedPixels(m->Canvas, 49, 52, 10, 60);
+        inside = markedPixels(m->Canvas, 25, 45, 15, 55);
+        outside = markedPixels(m->Canvas, 60, 119, 0, 199) + markedPixels(m->Canvas, 0, 15, 0, 199);
+        if (address.isEmpty()) {
+            u->Command3D2->click();
+            return;
+        }
+        u->Url->setText(address);
+        u->Command3D4->click();
+    };
+    // Released away from where the mouse last moved: the band ends where the button came up.
+    drag(m, QPoint(10, 20), QPoint(60, 50));
+    QVERIFY2(top > 10, qPrintable(QString::number(top)));
+    QVERIFY2(bottom > 10, qPrintable(QString::number(bottom)));
+    QCOMPARE(inside, 0);
+    QCOMPARE(outside, 0);
+    // Answered, the band is gone; a given link leaves the finished mark,
+    // whose border leaves the picture as it is.
+    QCOMPARE(markedPixels(m->Canvas, 19, 20, 0, 199), 0);
+    QCOMPARE(markedPixels(m->Canvas, 50, 52, 0, 199), 0);
+    QCOMPARE(markedPixels(m->Canvas, 35, 35, 20, 50), address.isEmpty() ? 0 : 31);
+    QCOMPARE(m->areaLines().size(), address.isEmpty() ? 0 : 1);
 }
 
 void TstFramesAndMaps::wrongDirectionIsRefused()

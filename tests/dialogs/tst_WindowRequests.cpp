@@ -60,6 +60,8 @@ private Q_SLOTS:
     void wizardLinkDialogLeavesTheRowInSight();
     void mapLinkDialogLeavesTheAreaInSight_data();
     void mapLinkDialogLeavesTheAreaInSight();
+    void tableLinkDialogLeavesTheCellInSight_data();
+    void tableLinkDialogLeavesTheCellInSight();
     void settingsFromThePictureDialogUnderTheWizard();
 
 private:
@@ -502,14 +504,25 @@ void TstWindowRequests::wizardLinkDialogLeavesTheRowInSight()
 void TstWindowRequests::mapLinkDialogLeavesTheAreaInSight_data()
 {
     QTest::addColumn<QRect>("marked");   // in the picture's pixels
-    QTest::newRow("at the left") << QRect(QPoint(20, 30), QPoint(200, 150));
-    QTest::newRow("at the right") << QRect(QPoint(800, 300), QPoint(990, 450));
-    QTest::newRow("at the top, over the whole width") << QRect(QPoint(1, 1), QPoint(990, 40));
+    QTest::addColumn<QRect>("normal");   // where the user put the editor; empty: maximised, as it opens
+    QTest::addColumn<bool>("whole");     // whether the screen has room for the whole area beside the dialog
+    QTest::newRow("at the left") << QRect(QPoint(20, 30), QPoint(200, 150)) << QRect() << true;
+    QTest::newRow("at the right") << QRect(QPoint(800, 300), QPoint(990, 450)) << QRect() << true;
+    QTest::newRow("at the top, over the whole width") << QRect(QPoint(1, 1), QPoint(990, 40)) << QRect() << true;
+    // Not maximised, near the screen's right edge: the dialog (584 wide)
+    // fits neither left nor right of the area, so the editor moves over.
+    QTest::newRow("not maximised, near the right edge")
+        << QRect(QPoint(150, 100), QPoint(400, 250)) << QRect(324, 60, 700, 560) << true;
+    // The editor goes as far as the screen's edge, and the area is partly in sight.
+    QTest::newRow("not maximised, the screen's edge in the way")
+        << QRect(QPoint(250, 100), QPoint(600, 250)) << QRect(100, 60, 924, 560) << false;
 }
 
 void TstWindowRequests::mapLinkDialogLeavesTheAreaInSight()
 {
     QFETCH(QRect, marked);
+    QFETCH(QRect, normal);
+    QFETCH(bool, whole);
     QCOMPARE(screenArea().size(), QSize(1024, 768));
     const QString picture = m_work.filePath(u"karta.png"_s);
     QImage white(1000, 600, QImage::Format_RGB32);
@@ -520,13 +533,21 @@ void TstWindowRequests::mapLinkDialogLeavesTheAreaInSight()
     QVERIFY(m);
     QVERIFY(QTest::qWaitForWindowExposed(m));
     QVERIFY(m->isMaximized());
-    QRect dialog;
+    if (!normal.isEmpty()) {
+        m->showNormal();
+        m->setGeometry(normal);
+        QTRY_VERIFY(!m->isMaximized() && m->geometry() == normal);
+    }
+    const QRect before = m->frameGeometry();
+    QRect dialog, markedOnScreen, editor;
     m_doc.env()->modal->driver = [&](QDialog *d) {
         auto *u = qobject_cast<UrlBox *>(d);
         QVERIFY(u);
         u->show();
         QVERIFY(QTest::qWaitForWindowExposed(u));
         dialog = u->frameGeometry();
+        editor = m->frameGeometry();
+        markedOnScreen = QRect(m->Canvas->mapToGlobal(marked.topLeft()), marked.size());
         u->Url->setText(u"sida.htm"_s);
         u->Command3D4->click();
     };
@@ -534,10 +555,80 @@ void TstWindowRequests::mapLinkDialogLeavesTheAreaInSight()
     QTest::mouseMove(m->Canvas, marked.center());
     QTest::mouseRelease(m->Canvas, Qt::LeftButton, {}, marked.bottomRight());
     QVERIFY2(!dialog.isEmpty(), "the link dialog was not shown");
-    const QRect markedOnScreen(m->Canvas->mapToGlobal(marked.topLeft()), marked.size());
-    QVERIFY2(screenArea().contains(dialog), qPrintable(describe(dialog)));
-    QVERIFY2(!dialog.intersects(markedOnScreen), qPrintable(describe(dialog) + u" over "_s + describe(markedOnScreen)));
+    const QRect area = screenArea();
+    QVERIFY2(area.contains(dialog), qPrintable(describe(dialog)));
+    QVERIFY2(area.contains(editor), qPrintable(describe(editor)));
+    // Where even the screen's edge leaves too little room, the editor goes
+    // to it and as much of the area as can be is in sight.
+    QRect inSight = markedOnScreen;
+    if (!whole) {
+        QCOMPARE(editor.left(), area.left());
+        inSight.setWidth(markedOnScreen.width() / 2);
+    }
+    QVERIFY2(!dialog.intersects(inSight), qPrintable(describe(dialog) + u" over "_s + describe(inSight)));
+    // A maximised editor stays as it is.
+    if (normal.isEmpty())
+        QCOMPARE(editor, before);
     QCOMPARE(m->List1->count(), 1);
+}
+
+// "Länk" of the table dialog: the link dialog stands beside the cell that
+// asked, not over it, both windows on the screen.
+void TstWindowRequests::tableLinkDialogLeavesTheCellInSight_data()
+{
+    QTest::addColumn<QString>("where");   // where the table dialog stands when asked
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("where it opens, first cell") << u"opened"_s << 0 << 0;
+    QTest::newRow("where it opens, last cell") << u"opened"_s << 2 << 2;
+    QTest::newRow("at the left edge") << u"left"_s << 0 << 2;
+    QTest::newRow("at the right edge") << u"right"_s << 2 << 0;
+    QTest::newRow("at the bottom right") << u"bottom right"_s << 2 << 2;
+}
+
+void TstWindowRequests::tableLinkDialogLeavesTheCellInSight()
+{
+    QFETCH(QString, where);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QCOMPARE(screenArea().size(), QSize(1024, 768));
+    mainWindowOverTheScreen();
+    MarkedText::setUp(ed(), u"x|"_s);
+    Tablebox::showModeless();
+    Tablebox *t = Tablebox::existing();
+    QVERIFY(t);
+    QVERIFY(QTest::qWaitForWindowExposed(t));
+    choose(t->Rowsar, u"3"_s);
+    choose(t->Colsar, u"3"_s);
+    const QRect area = screenArea();
+    const QRect frame = t->frameGeometry();
+    if (where == u"left"_s)
+        t->move(area.topLeft() + QPoint(0, 60));
+    else if (where == u"right"_s)
+        t->move(area.right() + 1 - frame.width(), area.top() + 60);
+    else if (where == u"bottom right"_s)
+        t->move(area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height()));
+    QCoreApplication::processEvents();
+    t->Grid1->setCurrentCell(row, column);
+
+    t->Command3D3->click();
+    UrlBox *u = UrlBox::existing();
+    QVERIFY(u && u->isVisible() && !u->isModal());
+    QVERIFY(QTest::qWaitForWindowExposed(u));
+    const QRect dialog = u->frameGeometry();
+    const QRect table = t->frameGeometry();
+    const QRect cell = t->Grid1->visualRect(t->Grid1->model()->index(row, column));
+    QVERIFY(t->Grid1->viewport()->rect().contains(cell));
+    const QRect cellOnScreen(t->Grid1->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    QVERIFY2(area.contains(dialog), qPrintable(describe(dialog)));
+    QVERIFY2(area.contains(table), qPrintable(describe(table)));
+    QVERIFY2(!dialog.intersects(cellOnScreen), qPrintable(describe(dialog) + u" over "_s + describe(cellOnScreen)));
+
+    // The link still goes into the cell that asked.
+    u->Url->setText(u"sida.htm"_s);
+    u->Adress->setText(u"Min sida"_s);
+    u->Command3D4->click();
+    QVERIFY(t->cellText(row, column).contains(u"sida.htm"_s));
 }
 
 // "Redigera" in the picture dialog the wizard waits for, with no picture

@@ -56,6 +56,32 @@ private Q_SLOTS:
             << xga << xga << QRect(0, 10, 1024, 80) << QSize(584, 500) << false << QPoint(440, 90) << QPoint(0, 0);
         QTest::newRow("larger than the screen") << xga << QRect(100, 100, 300, 200) << QRect() << QSize(1100, 800)
                                                 << true << QPoint(0, 0) << QPoint(100, 100);
+        // Partly past the screen's right edge: an asker that may move comes
+        // back onto the screen; one that may not keeps its place, and the
+        // window goes to its left.
+        QTest::newRow("partly past the right edge") << xga << QRect(700, 100, 406, 367) << QRect() << link << true
+                                                    << QPoint(34, 100) << QPoint(618, 100);
+        QTest::newRow("partly past the right edge, may not move")
+            << xga << QRect(700, 100, 406, 367) << QRect() << link << false << QPoint(116, 100) << QPoint(700, 100);
+        QTest::newRow("may not move, room only above") << xga << QRect(0, 500, 1024, 268) << QRect()
+                                                       << QSize(500, 400) << false << QPoint(0, 100) << QPoint(0, 500);
+        QTest::newRow("may not move, area at the bottom right of a maximised editor")
+            << xga << xga << QRect(600, 500, 300, 200) << QSize(584, 600) << false << QPoint(0, 0) << QPoint(0, 0);
+        // The screen holds the two only over each other: the asker slides as
+        // far as it takes to have the part that asked beside the window...
+        QTest::newRow("map near the right edge slides left") << xga << QRect(324, 40, 700, 600)
+                                                             << QRect(500, 200, 200, 150) << link << true
+                                                             << QPoint(440, 121) << QPoint(64, 40);
+        QTest::newRow("map near the bottom slides up")
+            << xga << QRect(0, 200, 1024, 560) << QRect(100, 300, 300, 100) << QSize(900, 500) << true
+            << QPoint(124, 268) << QPoint(0, 68);
+        // ...and where the screen's edge stops it, as much of it as can be is in sight.
+        QTest::newRow("wide map slides to the screen's edge") << xga << QRect(100, 40, 924, 600)
+                                                              << QRect(400, 200, 300, 150) << link << true
+                                                              << QPoint(440, 121) << QPoint(0, 40);
+        // A slide that brings nothing more into sight is not made.
+        QTest::newRow("no slide that does not help") << xga << QRect(0, 0, 1024, 700) << QRect(300, 100, 400, 500)
+                                                     << QSize(1000, 700) << true << QPoint(24, 68) << QPoint(0, 0);
         // Screens that do not start at the origin, or lose a panel.
         QTest::newRow("second screen") << QRect(1024, 0, 1280, 1024) << QRect(1100, 100, 400, 300) << QRect() << link
                                        << true << QPoint(1500, 100) << QPoint(1100, 100);
@@ -90,6 +116,10 @@ private Q_SLOTS:
         // Wherever the screen holds both apart, nothing of the asker is covered.
         if (mayMove && asker.width() + size.width() <= screen.width())
             QVERIFY(!placed.intersects(movedAsker));
+        // The part that asked stays on the screen when the asker moves.
+        const QRect asking = (keep.isEmpty() ? asker : keep).translated(p.asker - asker.topLeft());
+        if (mayMove && asking.width() <= screen.width() && asking.height() <= screen.height())
+            QVERIFY(screen.contains(asking));
     }
 
     // With real windows: the answering window's frame, known only after it
@@ -110,6 +140,28 @@ private Q_SLOTS:
         QVERIFY(screen.contains(answer.frameGeometry()));
         QVERIFY(!answer.frameGeometry().intersects(asker.frameGeometry()));
         QCOMPARE(answer.frameGeometry().left(), asker.frameGeometry().right() + 1);
+    }
+
+    // A maximised asker keeps its place: the window goes over it, clear of
+    // the part that asked.
+    void maximisedAskerStays()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QDialog asker;
+        asker.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&asker));
+        QVERIFY(asker.isMaximized());
+        const QRect before = asker.frameGeometry();
+        QDialog answer(&asker);
+        answer.resize(screen.width() / 2, screen.height() / 2);
+        // Clear of the answering window's frame, which only a shown window knows.
+        const QRect keep(screen.width() / 2 + 20, 20, screen.width() / 3, 40);
+        WindowPlacement::placeBeside(&answer, &asker, keep);
+        answer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&answer));
+        QCOMPARE(asker.frameGeometry(), before);
+        QVERIFY(screen.contains(answer.frameGeometry()));
+        QVERIFY(!answer.frameGeometry().intersects(QRect(asker.mapToGlobal(keep.topLeft()), keep.size())));
     }
 };
 

@@ -184,6 +184,7 @@ private Q_SLOTS:
     void closingStopsThePublishing();
     void savingRefusesNamesThatAreNoFolderName_data();
     void savingRefusesNamesThatAreNoFolderName();
+    void nameQuestionShortensADeepInstallation();
     void cancelOrNoLeavesTheWindowOpen();
     void missingAnimationIsReported();
 
@@ -1726,6 +1727,34 @@ void TstPublication::savingRefusesNamesThatAreNoFolderName_data()
     QTest::newRow("slash") << u"a/b"_s;
     QTest::newRow("backslash") << u"a\\b"_s;
     QTest::newRow("blanks") << u"  "_s;
+}
+
+// The name question names the publications' folder by its beginning and
+// end: a deep installation folder in whole would fill the question.
+void TstPublication::nameQuestionShortensADeepInstallation()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString start = dir.path() + u"/start.htm"_s;
+    write(start, "x");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(start, QString()));
+    const QByteArray home = qgetenv("ORBELUNE_HOME");
+    const QString deep = env.root() + u"/"_s + QString(120, u'd') + u"/"_s + QString(120, u'e') + u"/app"_s;
+    qputenv("ORBELUNE_HOME", QFile::encodeName(deep));
+    env.prompts->expectInput(u"Ange namn"_s, QString());
+    w->Command2->click();
+    qputenv("ORBELUNE_HOME", home);
+    QVERIFY(env.prompts->allUsed());
+    const QString prompt = env.prompts->inputPrompts.value(0);
+    QCOMPARE(env.prompts->inputTitles.value(0), u"Namnge denna publikation"_s);
+    // Its beginning and end stay, the middle gives way: at most 80 characters.
+    const QString intro = u"Ange namn för den publikationskatalog som alla insamlade filer skall sparas under. "
+                          u"Katalogen skapas under strukturen \""_s;
+    QVERIFY2(prompt.startsWith(intro + env.root().left(10)), qPrintable(prompt));
+    QVERIFY2(prompt.endsWith(u"eeee/app/publikationer/\":"_s), qPrintable(prompt));
+    QVERIFY(prompt.contains(QChar(0x2026)));
+    QVERIFY2(prompt.size() <= intro.size() + 80 + 2, qPrintable(prompt));
 }
 
 void TstPublication::savingRefusesNamesThatAreNoFolderName()

@@ -159,6 +159,39 @@ QString DiskText(qint64 freeBytes, qint64 totalBytes)
            + QStringLiteral(" GB");
 }
 
+QString LanguageText(const QString &localeName)
+{
+    // The languages' names as a Swedish reader calls them, by their ISO 639 code.
+    static const struct {
+        const char *code;
+        const char *name;
+    } names[] = {
+        {"af", "afrikaans"},    {"am", "amhariska"},   {"ar", "arabiska"},      {"be", "vitryska"},
+        {"bg", "bulgariska"},   {"bn", "bengali"},     {"bs", "bosniska"},      {"ca", "katalanska"},
+        {"cs", "tjeckiska"},    {"cy", "walesiska"},   {"da", "danska"},        {"de", "tyska"},
+        {"el", "grekiska"},     {"en", "engelska"},    {"eo", "esperanto"},     {"es", "spanska"},
+        {"et", "estniska"},     {"eu", "baskiska"},    {"fa", "persiska"},      {"fi", "finska"},
+        {"fo", "färöiska"},     {"fr", "franska"},     {"ga", "iriska"},        {"gl", "galiciska"},
+        {"he", "hebreiska"},    {"hi", "hindi"},       {"hr", "kroatiska"},     {"hu", "ungerska"},
+        {"hy", "armeniska"},    {"id", "indonesiska"}, {"is", "isländska"},     {"it", "italienska"},
+        {"ja", "japanska"},     {"ka", "georgiska"},   {"kk", "kazakiska"},     {"kl", "grönländska"},
+        {"ko", "koreanska"},    {"ku", "kurdiska"},    {"lt", "litauiska"},     {"lv", "lettiska"},
+        {"mk", "makedonska"},   {"ms", "malajiska"},   {"mt", "maltesiska"},    {"nb", "norskt bokmål"},
+        {"nl", "nederländska"}, {"nn", "nynorska"},    {"no", "norska"},        {"pl", "polska"},
+        {"pt", "portugisiska"}, {"ro", "rumänska"},    {"ru", "ryska"},         {"se", "nordsamiska"},
+        {"sk", "slovakiska"},   {"sl", "slovenska"},   {"so", "somaliska"},     {"sq", "albanska"},
+        {"sr", "serbiska"},     {"sv", "svenska"},     {"sw", "swahili"},       {"ta", "tamil"},
+        {"th", "thailändska"},  {"ti", "tigrinja"},    {"tr", "turkiska"},      {"uk", "ukrainska"},
+        {"ur", "urdu"},         {"vi", "vietnamesiska"}, {"yi", "jiddisch"},    {"zh", "kinesiska"},
+    };
+    const QString code = localeName.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
+    for (const auto &n : names) {
+        if (code == QLatin1String(n.code))
+            return QString::fromUtf8(n.name) + QStringLiteral(" (") + localeName + QLatin1Char(')');
+    }
+    return localeName;
+}
+
 } // namespace InfoText
 
 CreditLayout ComputeCreditLayout(int windowWidth, int textTop, const QList<int> &labelHeights, QSize buttonSize)
@@ -384,9 +417,7 @@ void SysBox::Form_Load()
     MatteProc->setText(InfoText::DiskText(disk.bytesAvailable(), disk.bytesTotal()));
     // The keyboard is the machine's: the language its input is typed in.
     const QLocale keys = QGuiApplication::inputMethod()->locale();
-    TBord->setText(keys.nativeLanguageName().isEmpty()
-                       ? keys.name()
-                       : keys.nativeLanguageName() + QStringLiteral(" (") + keys.name() + QLatin1Char(')'));
+    TBord->setText(InfoText::LanguageText(keys.name()));
     Vdriver->setText(graphicsSystemText(QGuiApplication::platformName()));
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {

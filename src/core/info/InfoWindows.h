@@ -35,6 +35,9 @@ QString MemoryText(const QString &meminfo);
 QString ProcessorText(const QString &cpuinfo, const QString &architecture, int cores);
 // Free and total space of a volume: "120,5 GB ledigt av 250,0 GB".
 QString DiskText(qint64 freeBytes, qint64 totalBytes);
+// A language in Swedish with its locale's name: "de_DE" -> "tyska (de_DE)";
+// a language without a Swedish name here is told by the locale's name alone.
+QString LanguageText(const QString &localeName);
 }
 
 // The credits' layout, in twips (1/1440 inch). The picture carries text of

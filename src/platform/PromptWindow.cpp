@@ -1,0 +1,222 @@
+#include "PromptWindow.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <cmath>
+
+#include "WindowPlacement.h"
+
+namespace {
+
+// Before the first window is shown the window manager's frame is not known:
+// a title bar and thin borders are assumed.
+QMargins frameAllowance()
+{
+    const QMargins seen = WindowPlacement::usualFrame();
+    return {std::max(seen.left(), 8), std::max(seen.top(), 32), std::max(seen.right(), 8),
+            std::max(seen.bottom(), 8)};
+}
+
+// A text line wider than this wraps: a message reads better as a block than
+// as one long line across the screen.
+constexpr int ComfortableTextWidth = 520;
+
+} // namespace
+
+PromptWindow::PromptWindow(const QString &title, const QString &text, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+
+    // A read-only text view rather than a label: it wraps inside a word that
+    // is wider than the window, and scrolls what the screen cannot hold.
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(QStringLiteral("promptText"));
+    m_text->setReadOnly(true);
+    m_text->setAcceptRichText(false);
+    m_text->setPlainText(text);
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setFocusPolicy(Qt::NoFocus);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_text->document()->setDocumentMargin(0);
+    m_text->viewport()->setAutoFillBackground(false);
+    QPalette pal = m_text->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    m_text->setPalette(pal);
+
+    m_box = new QDialogButtonBox(Qt::Horizontal, this);
+
+    // A title longer than the window is cut by the window manager: the box
+    // is made wide enough for the whole title, its icon and its buttons.
+    m_titleRoom = QFontMetrics(QApplication::font()).horizontalAdvance(title) * 5 / 4 + 140;
+}
+
+std::unique_ptr<PromptWindow> PromptWindow::message(const MessageRequest &r, QWidget *parent)
+{
+    std::unique_ptr<PromptWindow> w(new PromptWindow(r.title, r.text, parent));
+    auto *layout = new QGridLayout(w.get());
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    switch (r.icon) {
+    case MsgIcon::None: break;
+    case MsgIcon::Critical: icon = QStyle::SP_MessageBoxCritical; break;
+    case MsgIcon::Question: icon = QStyle::SP_MessageBoxQuestion; break;
+    case MsgIcon::Exclamation: icon = QStyle::SP_MessageBoxWarning; break;
+    case MsgIcon::Information: icon = QStyle::SP_MessageBoxInformation; break;
+    }
+    if (icon != QStyle::SP_CustomBase) {
+        auto *picture = new QLabel(w.get());
+        const int side = w->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, w.get());
+        picture->setPixmap(w->style()->standardIcon(icon, nullptr, w.get()).pixmap(side, side));
+        picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        layout->addWidget(picture, 0, 0, Qt::AlignTop);
+    }
+    layout->addWidget(w->m_text, 0, 1);
+    layout->addWidget(w->m_box, 1, 0, 1, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    QList<Wanted> wanted;
+    switch (r.buttons) {
+    case MsgButtons::OK: wanted = {{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole}}; break;
+    case MsgButtons::OKCancel:
+        wanted = {{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole},
+                  {Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole}};
+        break;
+    case MsgButtons::YesNo:
+        wanted = {{Answer::Yes, QStringLiteral("Ja"), QDialogButtonBox::YesRole},
+                  {Answer::No, QStringLiteral("Nej"), QDialogButtonBox::NoRole}};
+        break;
+    case MsgButtons::YesNoCancel:
+        wanted = {{Answer::Yes, QStringLiteral("Ja"), QDialogButtonBox::YesRole},
+                  {Answer::No, QStringLiteral("Nej"), QDialogButtonBox::NoRole},
+                  {Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole}};
+        break;
+    case MsgButtons::RetryCancel:
+        wanted = {{Answer::Retry, QStringLiteral("Försök igen"), QDialogButtonBox::AcceptRole},
+                  {Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole}};
+        break;
+    }
+    w->addButtons(wanted, r.defaultButton);
+    w->fitForScreen();
+    return w;
+}
+
+std::unique_ptr<PromptWindow> PromptWindow::input(const QString &prompt, const QString &title,
+                                                  const QString &defaultText, QWidget *parent)
+{
+    std::unique_ptr<PromptWindow> w(new PromptWindow(title, prompt, parent));
+    auto *layout = new QGridLayout(w.get());
+    w->m_field = new QLineEdit(w.get());
+    w->m_field->setText(defaultText);
+    w->m_field->selectAll();
+    layout->addWidget(w->m_text, 0, 0);
+    layout->addWidget(w->m_field, 1, 0);
+    layout->addWidget(w->m_box, 2, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    w->addButtons({{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole},
+                   {Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole}},
+                  Answer::OK);
+    w->m_field->setFocus();
+    w->fitForScreen();
+    return w;
+}
+
+void PromptWindow::addButtons(const QList<Wanted> &wanted, int defaultAnswer)
+{
+    for (const Wanted &b : wanted) {
+        QPushButton *pb = m_box->addButton(b.text, b.role);
+        m_buttons.append(pb);
+        m_answers.append(b.answer);
+        const int answer = b.answer;
+        connect(pb, &QPushButton::clicked, this, [this, answer] { done(answer); });
+    }
+    if (m_buttons.isEmpty())
+        return;
+    QPushButton *chosen = button(defaultAnswer);
+    if (!chosen)
+        chosen = m_buttons.first();
+    chosen->setDefault(true);
+    if (!m_field)
+        chosen->setFocus();
+    // Escape and the close box give Cancel when there is one, otherwise the last button.
+    m_escapeAnswer = m_answers.contains(Answer::Cancel) ? int(Answer::Cancel) : m_answers.last();
+}
+
+QPushButton *PromptWindow::button(int answer) const
+{
+    const qsizetype i = m_answers.indexOf(answer);
+    return i < 0 ? nullptr : m_buttons.at(i);
+}
+
+void PromptWindow::reject()
+{
+    done(m_escapeAnswer);
+}
+
+void PromptWindow::fitForScreen()
+{
+    const QWidget *near = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = near && near->screen() ? near->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        fitInto(screen->availableGeometry());
+}
+
+void PromptWindow::fitInto(const QRect &available)
+{
+    const QMargins frame = frameAllowance();
+    const QSize room = available.size().shrunkBy(frame);
+
+    // The text's own width, unwrapped, up to a comfortable block; a title
+    // that needs more widens the window as far as the screen allows.
+    QTextDocument *doc = m_text->document();
+    doc->setTextWidth(-1);
+    const int natural = int(std::ceil(doc->idealWidth()));
+    int textWidth = std::max(std::min(natural, ComfortableTextWidth), 1);
+    const auto heightAt = [doc](int width) {
+        doc->setTextWidth(width);
+        return int(std::ceil(doc->size().height()));
+    };
+    int textHeight = heightAt(textWidth);
+    m_text->setFixedSize(textWidth, textHeight);
+    layout()->activate();
+    int extra = m_titleRoom - sizeHint().width();
+    if (extra > 0) {
+        textWidth += std::min(extra, std::max(0, room.width() - sizeHint().width()));
+        textHeight = heightAt(textWidth);
+        m_text->setFixedSize(textWidth, textHeight);
+        layout()->activate();
+    }
+
+    // Too wide (the buttons, or the screen is narrow): the text gives way.
+    extra = sizeHint().width() - room.width();
+    if (extra > 0) {
+        textWidth = std::max(textWidth - extra, 40);
+        textHeight = heightAt(textWidth);
+        m_text->setFixedSize(textWidth, textHeight);
+        layout()->activate();
+    }
+    // Too tall: the text scrolls, and its scroll bar takes room from the text,
+    // not from the window.
+    extra = sizeHint().height() - room.height();
+    if (extra > 0) {
+        const int bar = m_text->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_text);
+        const int widthWithBar = textWidth + bar <= room.width() - (sizeHint().width() - textWidth) ? textWidth + bar
+                                                                                                     : textWidth;
+        m_text->setFixedSize(widthWithBar, std::max(textHeight - extra, fontMetrics().height()));
+        layout()->activate();
+    }
+    adjustSize();
+}

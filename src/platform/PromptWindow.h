@@ -1,0 +1,59 @@
+#pragma once
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QList>
+#include <QRect>
+#include <memory>
+
+#include "Prompts.h"
+
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+// The window of a message box or an input box. Its text wraps, between
+// words where it can and inside a word (a long path) where it must; the
+// window stays inside the screen's available area with its buttons in
+// sight, and a text too tall for that scrolls. exec() returns the answer of
+// the button the user chose (Escape and the close box: Cancel where there is
+// one, else the last button).
+class PromptWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // Both are built for the screen of parent (else the primary screen) and
+    // not yet shown.
+    static std::unique_ptr<PromptWindow> message(const MessageRequest &request, QWidget *parent = nullptr);
+    static std::unique_ptr<PromptWindow> input(const QString &prompt, const QString &title,
+                                               const QString &defaultText, QWidget *parent = nullptr);
+
+    // The buttons in the order given; each answers with its Answer value.
+    const QList<QPushButton *> &buttons() const { return m_buttons; }
+    QPushButton *button(int answer) const;
+    int escapeAnswer() const { return m_escapeAnswer; }
+    QTextEdit *textView() const { return m_text; }
+    QLineEdit *field() const { return m_field; }   // the input box's; none in a message box
+
+    // Sizes the window for the screen area given, its frame included.
+    void fitInto(const QRect &available);
+
+    void reject() override;
+
+private:
+    PromptWindow(const QString &title, const QString &text, QWidget *parent);
+    struct Wanted {
+        int answer;
+        QString text;
+        QDialogButtonBox::ButtonRole role;
+    };
+    void addButtons(const QList<Wanted> &wanted, int defaultAnswer);
+    void fitForScreen();
+
+    QDialogButtonBox *m_box = nullptr;
+    QTextEdit *m_text = nullptr;
+    QLineEdit *m_field = nullptr;
+    QList<QPushButton *> m_buttons;
+    QList<int> m_answers;
+    int m_escapeAnswer = Answer::Cancel;
+    int m_titleRoom = 0;
+};

@@ -16,23 +16,6 @@
 
 namespace {
 
-// The next open document: the active one when there is one, otherwise the
-// first slot that still holds a window (the active window can be none while
-// another is being closed).
-Form1 *nextOpenDocument()
-{
-    if (Form1 *f = ActiveDocument(); f && !f->isHidden())
-        return f;
-    const QList<Form1 *> &windows = DocWindows();
-    for (int slot = 1; slot < windows.size(); ++slot) {
-        if (slot < DocStates().size() && DocStates().at(slot).Deleted)
-            continue;
-        if (Form1 *f = windows.at(slot); f && !f->isHidden())
-            return f;
-    }
-    return nullptr;
-}
-
 void CloseDok()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -46,7 +29,7 @@ void CloseAllDok()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     while (AnyDocumentsLeft()) {
-        Form1 *doc = nextOpenDocument();
+        Form1 *doc = NextOpenDocument();
         if (!doc)
             break;
         // A document the user chose to keep stops the loop; the ones not yet reached stay open.
@@ -63,7 +46,7 @@ void CloseAllDokNoSave()
     {
         const QuietActivation quiet;
         while (AnyDocumentsLeft()) {
-            Form1 *doc = nextOpenDocument();
+            Form1 *doc = NextOpenDocument();
             if (!doc || !CloseDocumentWindow(doc, UnsavedChanges::Discard))
                 break;
         }

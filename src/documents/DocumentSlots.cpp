@@ -326,18 +326,25 @@ bool CloseDocumentWindow(Form1 *doc, UnsavedChanges changes)
     return closed || !guard;
 }
 
+Form1 *NextOpenDocument()
+{
+    const auto open = [](Form1 *f) { return f && !f->isUnloaded(); };
+    if (Form1 *f = ActiveDocument(); open(f))
+        return f;
+    const QList<Form1 *> &windows = DocWindows();
+    for (int slot = 1; slot < windows.size(); ++slot) {
+        if (slot < DocStates().size() && DocStates().at(slot).Deleted)
+            continue;
+        if (Form1 *f = windows.at(slot); open(f))
+            return f;
+    }
+    return nullptr;
+}
+
 bool CloseDocumentWindows(UnsavedChanges changes)
 {
     while (AnyDocumentsLeft()) {
-        Form1 *f = ActiveDocument();
-        if (!f || f->isHidden()) {
-            f = nullptr;
-            for (Form1 *w : std::as_const(DocWindows()))
-                if (w && !w->isHidden()) {
-                    f = w;
-                    break;
-                }
-        }
+        Form1 *f = NextOpenDocument();
         if (!f)
             break;
         if (!CloseDocumentWindow(f, changes))

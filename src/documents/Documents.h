@@ -63,6 +63,11 @@ bool CloseAllDocuments();
 // What closing a changed document does with its changes: ask whether to
 // save them, or let them go without a question.
 enum class UnsavedChanges { Ask, Discard };
+// The document to close next: the active one, otherwise the first slot that
+// still holds one. A minimised window's document counts: Qt hides a
+// minimised window's contents, and skipping it would end the program over
+// its unsaved changes. Null when every document is closed or closing.
+Form1 *NextOpenDocument();
 // Closes one document window as the user does; true when it closed.
 bool CloseDocumentWindow(Form1 *doc, UnsavedChanges changes = UnsavedChanges::Ask);
 // Closes every document window without the close-all question (the

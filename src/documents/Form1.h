@@ -76,6 +76,9 @@ public:
     void Text1_Click();
     void MoreHlp_Click();
 
+    // Set from the moment the window starts closing for good.
+    bool isUnloaded() const { return m_unloaded; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void closeQuestionText();
     void alreadyOpen();
     void closeAllDocuments();
+    void minimisedDocumentsAreAskedAboutToo_data();
+    void minimisedDocumentsAreAskedAboutToo();
     void rowCount();
     void openedFileShowsItsRows();
     void statusBandForgetsTheLastDocument_data();
@@ -370,6 +372,48 @@ void TestDocumentSlots::closeAllDocuments()
     QVERIFY(AnyDocumentsLeft());
     fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::No);
     QVERIFY(CloseDocumentWindows());
+    QVERIFY(!AnyDocumentsLeft());
+    QVERIFY(fx.env.prompts->allUsed());
+}
+
+// Qt hides the contents of a minimised window; a changed document there must
+// still be asked about, or the shut-down would let its changes go unasked.
+void TestDocumentSlots::minimisedDocumentsAreAskedAboutToo_data()
+{
+    QTest::addColumn<bool>("activeMinimised");
+    QTest::addColumn<bool>("shutDown");
+    QTest::newRow("shut-down, another minimised") << false << true;
+    QTest::newRow("shut-down, the active one minimised") << true << true;
+    QTest::newRow("close all, another minimised") << false << false;
+    QTest::newRow("close all, the active one minimised") << true << false;
+}
+
+void TestDocumentSlots::minimisedDocumentsAreAskedAboutToo()
+{
+    QFETCH(bool, activeMinimised);
+    QFETCH(bool, shutDown);
+    MainWindowWithEnv fx;
+    Form1 *open = NewDocument();
+    Form1 *changed = NewDocument();
+    MainWindowWithEnv::type(changed, QStringLiteral("ändrad"));
+    if (!activeMinimised)
+        MainWindowWithEnv::activate(open);
+    changed->subWindow()->showMinimized();
+    QCoreApplication::processEvents();
+    QVERIFY(changed->isHidden());
+
+    const auto closeAll = [&] {
+        if (shutDown)
+            return CloseDocumentWindows();
+        fx.env.prompts->expect(QStringLiteral("Innan du fortsätter"), Answer::Yes);
+        return CloseAllDocuments();
+    };
+    fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel);
+    QVERIFY(!closeAll());
+    QVERIFY(AnyDocumentsLeft());
+    QVERIFY(!changed->isUnloaded());
+    fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::No);
+    QVERIFY(closeAll());
     QVERIFY(!AnyDocumentsLeft());
     QVERIFY(fx.env.prompts->allUsed());
 }

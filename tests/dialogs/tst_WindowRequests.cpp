@@ -27,6 +27,7 @@
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "support/SmallScreen.h"
 #include "support/DocumentCase.h"
 #include "support/MarkedText.h"
 #include "support/TestPictures.h"
@@ -702,13 +703,7 @@ void TstWindowRequests::settingsFromThePictureDialogUnderTheWizard()
 int main(int argc, char *argv[])
 {
     // The answering windows are placed for a small screen: 1024 x 768.
-    QTemporaryFile screen(QDir::tempPath() + u"/orbelune-screen-XXXXXX.json"_s);
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screen.open()) {
-        screen.write(R"({"screens": [{"name": "Skärm", "x": 0, "y": 0, "width": 1024, "height": 768,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screen.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
-    }
+    const SmallScreen screen(1024, 768);
     QApplication app(argc, argv);
     TstWindowRequests test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "support/SmallScreen.h"
 #include "platform/PromptWindow.h"
 
 using namespace Qt::StringLiterals;
@@ -192,13 +193,7 @@ private:
 int main(int argc, char *argv[])
 {
     // The boxes must fit a small screen: 1024 x 768.
-    QTemporaryFile screen(QDir::tempPath() + u"/orbelune-screen-XXXXXX.json"_s);
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screen.open()) {
-        screen.write(R"({"screens": [{"name": "Skärm", "x": 0, "y": 0, "width": 1024, "height": 768,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screen.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
-    }
+    const SmallScreen screen(1024, 768);
     QApplication app(argc, argv);
     TestPrompts test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -14,14 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(bytes);
-}
-
 QByteArray content(const QString &path)
 {
     QFile f(path);
@@ -105,7 +97,7 @@ void TstProjects::onDiskPathFindsTheRealCase()
 {
     QTemporaryDir dir;
     const QString real = dir.path() + u"/Webb/Sidor/Index.HTM"_s;
-    write(real, "x");
+    writeTestFile(real, "x");
     QCOMPARE(ProjectFile::onDiskPath(dir.path() + u"/webb/sidor/index.htm"_s), real);
     QCOMPARE(ProjectFile::onDiskPath(real), real);
     QCOMPARE(ProjectFile::onDiskPath(dir.path() + u"/Webb/./Sidor/../Sidor/Index.HTM"_s), real);
@@ -117,7 +109,7 @@ void TstProjects::onDiskPathFindsTheRealCase()
     QDir::setCurrent(old);
     QCOMPARE(found, real);
     // Two names that differ only in case: no guess.
-    write(dir.path() + u"/Webb/Sidor/INDEX.HTM"_s, "y");
+    writeTestFile(dir.path() + u"/Webb/Sidor/INDEX.HTM"_s, "y");
     QCOMPARE(ProjectFile::onDiskPath(dir.path() + u"/webb/sidor/index.htm"_s), dir.path() + u"/webb/sidor/index.htm"_s);
 }
 
@@ -172,7 +164,7 @@ void TstProjects::savingAsksBeforeReplacingAndReportsFailure()
 {
     TestEnv env;
     const QString file = env.appPath() + u"/projekt/Webb.prj"_s;
-    write(file, "/gammal.htm\r\n");
+    writeTestFile(file, "/gammal.htm\r\n");
     ProjektKonf *k = ProjektKonf::instance();
     k->Text1->setText(u"Webb"_s);
     k->List1->addItem(u"/ny.htm"_s);
@@ -273,7 +265,7 @@ void TstProjects::deleteMovesToTheTrash()
 {
     TestEnv env;
     const QString file = env.appPath() + u"/projekt/Bort.prj"_s;
-    write(file, "/a.htm\r\n/b.htm\r\n");
+    writeTestFile(file, "/a.htm\r\n/b.htm\r\n");
     ProjektKonf *k = ProjektKonf::instance();
     QVERIFY(!k->Command8->isEnabled());
 
@@ -310,9 +302,9 @@ void TstProjects::deleteMovesToTheTrash()
 void TstProjects::projectListAndDocuments()
 {
     TestEnv env;
-    write(env.appPath() + u"/projekt/Beta.prj"_s, "/b/Ett.htm\r\n\r\nutan punkt\r\n/b/TVÅ.htm\r\n");
-    write(env.appPath() + u"/projekt/alfa.v2.prj"_s, "/a/x.htm\r\n");
-    write(env.appPath() + u"/projekt/inte projekt.txt"_s, "/a/x.htm\r\n");
+    writeTestFile(env.appPath() + u"/projekt/Beta.prj"_s, "/b/Ett.htm\r\n\r\nutan punkt\r\n/b/TVÅ.htm\r\n");
+    writeTestFile(env.appPath() + u"/projekt/alfa.v2.prj"_s, "/a/x.htm\r\n");
+    writeTestFile(env.appPath() + u"/projekt/inte projekt.txt"_s, "/a/x.htm\r\n");
     Projbox2 *b = Projbox2::instance();
     QCOMPARE(b->windowTitle(), u"Öppna projekt"_s);
     b->ReloadBooks();
@@ -350,10 +342,10 @@ void TstProjects::openingOpensWhatExistsAndCountsWhatOpened()
 {
     MainWindowWithEnv fx;
     QTemporaryDir dir;
-    write(dir.path() + u"/Webb/Index.htm"_s, "<HTML>ett</HTML>");
-    write(dir.path() + u"/Webb/Om.htm"_s, "<HTML>om</HTML>");
+    writeTestFile(dir.path() + u"/Webb/Index.htm"_s, "<HTML>ett</HTML>");
+    writeTestFile(dir.path() + u"/Webb/Om.htm"_s, "<HTML>om</HTML>");
     // Written where letter case did not matter; the page is opened as the disk spells it.
-    write(ProjectFile::pathOf(u"Webb"_s), (dir.path() + u"/webb/INDEX.htm\r\n"_s + dir.path() +
+    writeTestFile(ProjectFile::pathOf(u"Webb"_s), (dir.path() + u"/webb/INDEX.htm\r\n"_s + dir.path() +
                                            u"/Webb/saknas.htm\r\n"_s + dir.path() + u"/Webb/Om.htm\r\n"_s +
                                            dir.path() + u"/Webb/Index.htm\r\n"_s)
                                               .toUtf8());
@@ -383,7 +375,7 @@ void TstProjects::openingOpensWhatExistsAndCountsWhatOpened()
 void TstProjects::openingAnEmptyProjectSaysNothing()
 {
     MainWindowWithEnv fx;
-    write(ProjectFile::pathOf(u"Tom"_s), "");
+    writeTestFile(ProjectFile::pathOf(u"Tom"_s), "");
     Projbox2 *b = Projbox2::instance();
     b->ReloadBooks();
     b->TreeView1_NodeClick(b->TreeView1->topLevelItem(0));
@@ -396,12 +388,12 @@ void TstProjects::missingDocumentsAreToldInOneMessage()
 {
     MainWindowWithEnv fx;
     QTemporaryDir dir;
-    write(dir.path() + u"/finns.htm"_s, "<HTML>ja</HTML>");
+    writeTestFile(dir.path() + u"/finns.htm"_s, "<HTML>ja</HTML>");
     QByteArray project;
     for (int i = 1; i <= 40; ++i)
         project += (dir.path() + u"/borta%1.htm\r\n"_s.arg(i)).toUtf8();
     project += (dir.path() + u"/finns.htm\r\n"_s).toUtf8();
-    write(ProjectFile::pathOf(u"Flyttad"_s), project);
+    writeTestFile(ProjectFile::pathOf(u"Flyttad"_s), project);
     Projbox2 *b = Projbox2::instance();
     b->ReloadBooks();
     b->TreeView1_NodeClick(b->TreeView1->topLevelItem(0));
@@ -440,7 +432,7 @@ void TstProjects::damagedProjectIsRefused()
     QFETCH(QString, why);
     TestEnv env;
     const QString path = ProjectFile::pathOf(u"Skadad"_s);
-    write(path, bytes);
+    writeTestFile(path, bytes);
     Projbox2 *b = Projbox2::instance();
     b->ReloadBooks();
     env.prompts->expect(u"Projektfil '"_s + path + u"' är ogiltig! "_s + why, Answer::OK, u"Kan inte öppna projekt"_s);
@@ -463,8 +455,8 @@ void TstProjects::refusingToCloseKeepsTheProjectClosed()
 {
     MainWindowWithEnv fx;
     QTemporaryDir dir;
-    write(dir.path() + u"/a.htm"_s, "a");
-    write(ProjectFile::pathOf(u"P"_s), (dir.path() + u"/a.htm\r\n"_s).toUtf8());
+    writeTestFile(dir.path() + u"/a.htm"_s, "a");
+    writeTestFile(ProjectFile::pathOf(u"P"_s), (dir.path() + u"/a.htm\r\n"_s).toUtf8());
     QVERIFY(NewDocument());
     Projbox2 *b = Projbox2::instance();
     b->show();

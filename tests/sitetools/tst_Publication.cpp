@@ -25,14 +25,6 @@ using Publication::ListKind;
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(bytes);
-}
-
 QByteArray content(const QString &path)
 {
     QFile f(path);
@@ -53,7 +45,7 @@ struct Site {
 
     explicit Site(const QString &r) : root(r), site(r + u"/site"_s), index(r + u"/site/index.htm"_s)
     {
-        write(index, "<HTML><BODY BGCOLOR=\"#FFFFFF\">\r\n"
+        writeTestFile(index, "<HTML><BODY BGCOLOR=\"#FFFFFF\">\r\n"
                      "<A HREF=\"sub/a.htm#top\">A</A>\r\n"
                      "<A HREF=\"http://example.com/x.htm\">ute</A>\r\n"
                      "<a href=\"b.htm\">B</a>\r\n"
@@ -61,22 +53,22 @@ struct Site {
                      "<A HREF=\"#lokal\">här</A> <A HREF=\"mailto:a@b.se\">post</A>\r\n"
                      "<BGSOUND SRC=\"ljud/intro.wav\">\r\n"
                      "</BODY></HTML>\r\n");
-        write(site + u"/sub/a.htm"_s, "<IMG SRC=\"../pics/top.jpg\">\r\n"
+        writeTestFile(site + u"/sub/a.htm"_s, "<IMG SRC=\"../pics/top.jpg\">\r\n"
                                       "<A HREF=\"../index.htm\">tillbaka</A>\r\n"
                                       "<A HREF = 'deeper/c.htm'>C</A>\r\n"
                                       "<IMG SRC=\"../../outside.gif\">\r\n");
-        write(site + u"/sub/deeper/c.htm"_s, "<IMG SRC='../../pics/deep.gif'>\r\n"
+        writeTestFile(site + u"/sub/deeper/c.htm"_s, "<IMG SRC='../../pics/deep.gif'>\r\n"
                                              "<A HREF=\"../a.htm\">runt</A>\r\n"
                                              "<EMBED SRC=\"film.avi\" WIDTH=\"100\">\r\n");
-        write(site + u"/b.htm"_s, "<FRAMESET><FRAME SRC=\"frame.htm\"></FRAMESET>\r\n"
+        writeTestFile(site + u"/b.htm"_s, "<FRAMESET><FRAME SRC=\"frame.htm\"></FRAMESET>\r\n"
                                   "<LINK REL=\"stylesheet\" HREF=\"stil.css\">\r\n");
-        write(site + u"/frame.htm"_s, "<IMG SRC=pics/framepic.gif>\r\n");
-        write(site + u"/stil.css"_s, "body { color: black }\r\n");
-        write(site + u"/unlinked.htm"_s, "<IMG SRC=\"pics/never.gif\">\r\n");
+        writeTestFile(site + u"/frame.htm"_s, "<IMG SRC=pics/framepic.gif>\r\n");
+        writeTestFile(site + u"/stil.css"_s, "body { color: black }\r\n");
+        writeTestFile(site + u"/unlinked.htm"_s, "<IMG SRC=\"pics/never.gif\">\r\n");
         for (const char *pic : {"pics/logo.gif", "pics/top.jpg", "pics/deep.gif", "pics/framepic.gif",
                                 "sub/deeper/film.avi", "ljud/intro.wav"})
-            write(site + u'/' + QString::fromLatin1(pic), QByteArray("data of ") + pic);
-        write(root + u"/outside.gif"_s, "GIF89a outside");
+            writeTestFile(site + u'/' + QString::fromLatin1(pic), QByteArray("data of ") + pic);
+        writeTestFile(root + u"/outside.gif"_s, "GIF89a outside");
     }
 
     QString p(const QString &rel) const { return site + u'/' + rel; }
@@ -504,25 +496,25 @@ void TstPublication::collectsFolderLinksAndStyleSheetFiles()
         "<IMG SRC=\"img/a.png\" SRCSET=\"img/a-2x.png 2x, img/a-3x.webp 3x\">\n"
         "<PICTURE><SOURCE SRCSET=\"img/foto.avif\" TYPE=\"image/avif\"></PICTURE>\n"
         "<!-- <IMG SRC=\"img/bortkommenterad.png\"> --></BODY></HTML>\n"_s;
-    write(index, text.toUtf8());
-    write(site + u"/css/sajt.css"_s, "@import url(tryck.css) print;\n"
+    writeTestFile(index, text.toUtf8());
+    writeTestFile(site + u"/css/sajt.css"_s, "@import url(tryck.css) print;\n"
                                      ".x { background: url(../img/bg2.jpg) } /* url(../img/aldrig.png) */\n"
                                      "@font-face { font-family: Sans; src: url(\"../typsnitt/sans.woff2\") }\n");
     // The sheets import each other.
-    write(site + u"/css/tryck.css"_s, "@import \"sajt.css\";\nli { list-style-image: url(\"../img/punkt.svg\") }\n");
-    write(site + u"/css/extra.css"_s, "h1 { background: url(/img/rubrik.png) }\n");
-    write(site + u"/typsnitt/sans.woff2"_s, "font");
-    write(site + u"/img/bg.png"_s, "bg");
-    write(site + u"/Nyheter/index.htm"_s, "<IMG SRC=\"bild.jpg\">");
+    writeTestFile(site + u"/css/tryck.css"_s, "@import \"sajt.css\";\nli { list-style-image: url(\"../img/punkt.svg\") }\n");
+    writeTestFile(site + u"/css/extra.css"_s, "h1 { background: url(/img/rubrik.png) }\n");
+    writeTestFile(site + u"/typsnitt/sans.woff2"_s, "font");
+    writeTestFile(site + u"/img/bg.png"_s, "bg");
+    writeTestFile(site + u"/Nyheter/index.htm"_s, "<IMG SRC=\"bild.jpg\">");
     // Both names a server tries: the first one wins.
-    write(site + u"/Arkiv/index.html"_s, "<IMG SRC=\"gammal.gif\">");
-    write(site + u"/Arkiv/default.htm"_s, "<IMG SRC=\"aldrig.gif\">");
-    write(site + u"/Båda/index.htm"_s, "<IMG SRC=\"båda.gif\">");
-    write(site + u"/Båda/index.html"_s, "<IMG SRC=\"aldrig.gif\">");
-    write(site + u"/Tom/annat.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    writeTestFile(site + u"/Arkiv/index.html"_s, "<IMG SRC=\"gammal.gif\">");
+    writeTestFile(site + u"/Arkiv/default.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    writeTestFile(site + u"/Båda/index.htm"_s, "<IMG SRC=\"båda.gif\">");
+    writeTestFile(site + u"/Båda/index.html"_s, "<IMG SRC=\"aldrig.gif\">");
+    writeTestFile(site + u"/Tom/annat.htm"_s, "<IMG SRC=\"aldrig.gif\">");
     // Spelt otherwise than a server looks it up.
-    write(site + u"/Fel/Index.htm"_s, "<IMG SRC=\"aldrig.gif\">");
-    write(site + u"/sidor/Nytt.shtml"_s, "<IMG SRC=\"nytt.png\">");
+    writeTestFile(site + u"/Fel/Index.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    writeTestFile(site + u"/sidor/Nytt.shtml"_s, "<IMG SRC=\"nytt.png\">");
 
     Publication::Collector c(site);
     QVERIFY(c.ScanDocLinks(index, text));
@@ -537,8 +529,8 @@ void TstPublication::collectsFolderLinksAndStyleSheetFiles()
                      p("Nyheter/bild.jpg"), p("Arkiv/gammal.gif"), p("Båda/båda.gif"), p("sidor/nytt.png")}));
 
     // A style sheet added by hand is read too, and what it imports.
-    write(dir.path() + u"/eget/egen.css"_s, "@import 'mer.css'; p { background: url(egen.png) }");
-    write(dir.path() + u"/eget/mer.css"_s, "p { background: url(mer.png) }");
+    writeTestFile(dir.path() + u"/eget/egen.css"_s, "@import 'mer.css'; p { background: url(egen.png) }");
+    writeTestFile(dir.path() + u"/eget/mer.css"_s, "p { background: url(mer.png) }");
     Publication::Collector hand(site);
     QVERIFY(hand.CollectDocFiles(dir.path() + u"/eget/egen.css"_s));
     QCOMPARE(hand.entries(ListKind::Documents), QStringList{dir.path() + u"/eget/mer.css"_s});
@@ -566,27 +558,27 @@ struct SheetSite {
                 QByteArray css = "@import \"s" + QByteArray::number(i + 1) + ".css\";\n@import 's0.css';\n";
                 if (i + 1 == chain)
                     css = "@import url(s0.css);\nbody { background: url(../img/slut.png) }\n";
-                write(site + u"/css/s%1.css"_s.arg(i), css);
+                writeTestFile(site + u"/css/s%1.css"_s.arg(i), css);
                 documents << site + u"/css/s%1.css"_s.arg(i);
             }
             pictures << site + u"/img/slut.png"_s;
         } else if (shape == u"links") {
             // Two links to their own folder, beside the sheets, and one at the top of the site.
-            write(site + u"/css/s0.css"_s, "@import \"a/s0.css\";\n@import \"b/s0.css\";\n@import \"a/b/t.css\";\n"
+            writeTestFile(site + u"/css/s0.css"_s, "@import \"a/s0.css\";\n@import \"b/s0.css\";\n@import \"a/b/t.css\";\n"
                                            "body { background: url(b/a/bild.png) }\n");
-            write(site + u"/css/t.css"_s, "@import \"b/s0.css\";\n@import \"../../a/a/a/t.css\";\n"
+            writeTestFile(site + u"/css/t.css"_s, "@import \"b/s0.css\";\n@import \"../../a/a/a/t.css\";\n"
                                           "p { background: url(a/bild.png) }\n");
-            write(site + u"/css/bild.png"_s, "picture");
+            writeTestFile(site + u"/css/bild.png"_s, "picture");
             QVERIFY(QFile::link(u"."_s, site + u"/css/a"_s));
             QVERIFY(QFile::link(u"."_s, site + u"/css/b"_s));
             QVERIFY(QFile::link(u"."_s, site + u"/rund"_s));
             text += u"<A HREF=\"rund/index.htm\">hem</A><A HREF=\"rund/rund/sida.htm\">sida</A>"_s;
-            write(site + u"/sida.htm"_s, "<A HREF=\"rund/sida.htm\">igen</A><A HREF=\"rund/rund/rund/index.htm\">hem</A>"
+            writeTestFile(site + u"/sida.htm"_s, "<A HREF=\"rund/sida.htm\">igen</A><A HREF=\"rund/rund/rund/index.htm\">hem</A>"
                                          "<IMG SRC=\"rund/css/bild.png\">");
             documents << site + u"/css/s0.css"_s << site + u"/css/a/b/t.css"_s << site + u"/rund/rund/sida.htm"_s;
             pictures << site + u"/css/b/a/bild.png"_s;
         }
-        write(index, text.toUtf8());
+        writeTestFile(index, text.toUtf8());
     }
 };
 
@@ -659,7 +651,7 @@ void TstPublication::progressStopsTheStyleSheetWalk()
     QByteArray css = "@import 's0.css';\n";
     for (int i = 0; i < rules; ++i)
         css += ".k" + QByteArray::number(i) + " { background: url(../img/b" + QByteArray::number(i) + ".png) }\n";
-    write(s.site + u"/css/s%1.css"_s.arg(chain - 1), css);
+    writeTestFile(s.site + u"/css/s%1.css"_s.arg(chain - 1), css);
     Publication::Collector c(s.site);
     int calls = 0;
     c.progress = [&calls](const QString &) { return ++calls < 3; };
@@ -698,12 +690,12 @@ void TstPublication::publishKeepsFoldersAndReportsEveryFailure()
     QTemporaryDir dir;
     const QString src = dir.path() + u"/src"_s;
     const QString out = dir.path() + u"/ut"_s;
-    write(src + u"/a.htm"_s, "A");
-    write(src + u"/bilder/b.gif"_s, "B");
-    write(src + u"/annan/b.gif"_s, "other B");
-    write(src + u"/skyddad.gif"_s, "new");
-    write(out + u"/skyddad.gif"_s, "old");
-    write(out + u"/kvar.txt"_s, "kept");
+    writeTestFile(src + u"/a.htm"_s, "A");
+    writeTestFile(src + u"/bilder/b.gif"_s, "B");
+    writeTestFile(src + u"/annan/b.gif"_s, "other B");
+    writeTestFile(src + u"/skyddad.gif"_s, "new");
+    writeTestFile(out + u"/skyddad.gif"_s, "old");
+    writeTestFile(out + u"/kvar.txt"_s, "kept");
     QVERIFY(QFile::setPermissions(out + u"/skyddad.gif"_s, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
     const QStringList sources{src + u"/a.htm"_s,      src + u"/bilder/b.gif"_s, src + u"/saknas.wav"_s,
@@ -741,7 +733,7 @@ void TstPublication::publishKeepsFoldersAndReportsEveryFailure()
 
     // A file where a folder must be made: that file fails, the others go on.
     const QString blocked = dir.path() + u"/hinder"_s;
-    write(blocked + u"/bilder"_s, "a file, not a folder");
+    writeTestFile(blocked + u"/bilder"_s, "a file, not a folder");
     const Publication::PublishResult b =
         Publication::publishFiles({src + u"/bilder/b.gif"_s, src + u"/a.htm"_s}, blocked);
     QCOMPARE(b.copied, 1);
@@ -797,10 +789,10 @@ void TstPublication::outsideFilesGetAFolderOfTheirOwn()
 {
     QTemporaryDir dir;
     const QString site = dir.path() + u"/medsol/site"_s;
-    write(site + u"/index.htm"_s, "start");
-    write(site + u"/img/a.png"_s, "a");
-    write(dir.path() + u"/medsol/extern/sol.png"_s, "sun");
-    write(dir.path() + u"/annat/sol.png"_s, "another sun");
+    writeTestFile(site + u"/index.htm"_s, "start");
+    writeTestFile(site + u"/img/a.png"_s, "a");
+    writeTestFile(dir.path() + u"/medsol/extern/sol.png"_s, "sun");
+    writeTestFile(dir.path() + u"/annat/sol.png"_s, "another sun");
     const QStringList sources{site + u"/index.htm"_s, dir.path() + u"/medsol/extern/sol.png"_s, site + u"/img/a.png"_s,
                               dir.path() + u"/annat/sol.png"_s};
 
@@ -822,8 +814,8 @@ void TstPublication::outsideFilesGetAFolderOfTheirOwn()
 
     // The site has a folder of that name (in other letter case), and a
     // listed file uses the next one: the name goes on to one that is free.
-    write(site + u"/Extern/x.htm"_s, "x");
-    write(site + u"/extern2/y.htm"_s, "y");
+    writeTestFile(site + u"/Extern/x.htm"_s, "x");
+    writeTestFile(site + u"/extern2/y.htm"_s, "y");
     const QString again = dir.path() + u"/ut2"_s;
     QVERIFY(QDir().mkpath(again));
     const Publication::PublishResult r2 =
@@ -868,33 +860,33 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
     TestEnv env;
     QTemporaryDir dir;
     const QString site = dir.path() + u"/Webbplats"_s;
-    write(site + u"/Logo.gif"_s, "the site's logo");
-    write(site + u"/Sidor/Logo.gif"_s, "the pages' own logo");
-    write(site + u"/Bilder/Sol.jpg"_s, "sun");
-    write(site + u"/Bilder/Sol-2x.jpg"_s, "big sun");
-    write(site + u"/Bilder/Sol-3x.webp"_s, "bigger sun");
-    write(site + u"/Bilder/Moln.JPG"_s, "clouds");
-    write(site + u"/Bilder/Knapp.png"_s, "button");
-    write(site + u"/Bilder/Foto.jpeg"_s, "photo");
-    write(site + u"/Bilder/Karta.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
-    write(site + u"/Bilder/Bakgrund.png"_s, "background");
-    write(site + u"/Bilder/Rubrik.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
-    write(site + u"/Bilder/Ruta.png"_s, "box");
-    write(site + u"/Bilder/Kant.jpg"_s, "edge");
-    write(site + u"/Ljud/Hej.wav"_s, "hello");
-    write(site + u"/Stil/Sajt.css"_s, "@import url(\"Tryck.css\") print;\n"
+    writeTestFile(site + u"/Logo.gif"_s, "the site's logo");
+    writeTestFile(site + u"/Sidor/Logo.gif"_s, "the pages' own logo");
+    writeTestFile(site + u"/Bilder/Sol.jpg"_s, "sun");
+    writeTestFile(site + u"/Bilder/Sol-2x.jpg"_s, "big sun");
+    writeTestFile(site + u"/Bilder/Sol-3x.webp"_s, "bigger sun");
+    writeTestFile(site + u"/Bilder/Moln.JPG"_s, "clouds");
+    writeTestFile(site + u"/Bilder/Knapp.png"_s, "button");
+    writeTestFile(site + u"/Bilder/Foto.jpeg"_s, "photo");
+    writeTestFile(site + u"/Bilder/Karta.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    writeTestFile(site + u"/Bilder/Bakgrund.png"_s, "background");
+    writeTestFile(site + u"/Bilder/Rubrik.svg"_s, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    writeTestFile(site + u"/Bilder/Ruta.png"_s, "box");
+    writeTestFile(site + u"/Bilder/Kant.jpg"_s, "edge");
+    writeTestFile(site + u"/Ljud/Hej.wav"_s, "hello");
+    writeTestFile(site + u"/Stil/Sajt.css"_s, "@import url(\"Tryck.css\") print;\n"
                                       "body { background: url(../Bilder/Bakgrund.png) } /* url(../Bilder/Gammal.png) */\n");
-    write(site + u"/Stil/Tryck.css"_s, "h1 { background: url('../Bilder/Rubrik.svg') }\n");
-    write(site + u"/Skript/Meny.js"_s, "var meny = 1;");
-    write(site + u"/Dokument/Prislista.pdf"_s, "%PDF-1.4");
-    write(site + u"/Nyheter/index.htm"_s,
+    writeTestFile(site + u"/Stil/Tryck.css"_s, "h1 { background: url('../Bilder/Rubrik.svg') }\n");
+    writeTestFile(site + u"/Skript/Meny.js"_s, "var meny = 1;");
+    writeTestFile(site + u"/Dokument/Prislista.pdf"_s, "%PDF-1.4");
+    writeTestFile(site + u"/Nyheter/index.htm"_s,
           "<HTML><BODY><IMG SRC=\"Nytt.webp\"><A HREF=\"../Index.htm\">Hem</A></BODY></HTML>\n");
-    write(site + u"/Nyheter/Nytt.webp"_s, "news");
+    writeTestFile(site + u"/Nyheter/Nytt.webp"_s, "news");
     // Beside the site's files, a file no page names stays out.
-    write(site + u"/Bilder/Oanvänd.png"_s, "unused");
+    writeTestFile(site + u"/Bilder/Oanvänd.png"_s, "unused");
     // A picture from outside the site's folder, attached by hand.
     const QString outside = dir.path() + u"/Annat/Utsikt.png"_s;
-    write(outside, "view");
+    writeTestFile(outside, "view");
 
     const auto picture = [](const QString &ref) {
         PictureTags::Choice c;
@@ -919,8 +911,8 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
         + u"<BGSOUND SRC=\"Ljud/Hej.wav\">\n<IMG SRC=\"/Bilder/Moln.JPG\">\n"
           "<OBJECT DATA=\"Bilder/Karta.svg\" TYPE=\"image/svg+xml\"></OBJECT>\n"
           "<A HREF=\"Dokument/Prislista.pdf\">Priser</A> <A HREF=\"Nyheter/\">Nyheter</A>\n</BODY></HTML>\n"_s;
-    write(index, indexText.toUtf8());
-    write(site + u"/Sidor/Om.htm"_s,
+    writeTestFile(index, indexText.toUtf8());
+    writeTestFile(site + u"/Sidor/Om.htm"_s,
           (u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"../Stil/Sajt.css\">"
            "<SCRIPT SRC=\"../Skript/Meny.js\"></SCRIPT></HEAD><BODY BACKGROUND=\"../Bilder/Moln.JPG\">\n"
            "<DIV STYLE=\"border-image: url('../Bilder/Kant.jpg') 30\">x</DIV>\n"_s
@@ -928,7 +920,7 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
            + piecesText(LinkHtml::pictureLink(u"../Index.htm"_s, u"../Bilder/Sol.jpg"_s, QString()))
            + piecesText(LinkHtml::documentLink(u"Galleri.htm"_s, u"Galleri"_s, QString())) + u"</BODY></HTML>\n"_s)
               .toUtf8());
-    write(site + u"/Sidor/Galleri.htm"_s,
+    writeTestFile(site + u"/Sidor/Galleri.htm"_s,
           "<HTML><BODY><A NAME=\"topp\"></A><IMG SRC=\"../Logo.gif\">"
           "<IMG SRC=\"../Bilder/Sol.jpg\" SRCSET=\"../Bilder/Sol-2x.jpg 2x, ../Bilder/Sol-3x.webp 3x\">"
           "<IMG SRC=\"../Bilder/Karta.svg\"><A HREF=\"Om.htm\">Om oss</A></BODY></HTML>\n");
@@ -1052,13 +1044,13 @@ void TstPublication::republishOverStaleFiles()
     const QString links = u"<A HREF=\"Kontakt.htm\">Kontakt</A><IMG SRC=\"Bilder/Logo.png\">"
                           "<A HREF=\"Nyheter/\">Nyheter</A>"_s;
     QString indexText = u"<HTML><BODY>"_s + links + u"<A HREF=\"Om.htm\">Om</A></BODY></HTML>\n"_s;
-    write(index, indexText.toUtf8());
-    write(site + u"/Kontakt.htm"_s, "<HTML><BODY><A HREF=\"Index.htm\">Hem</A></BODY></HTML>\n");
-    write(site + u"/Om.htm"_s, "<HTML><BODY><IMG SRC=\"Bilder/Team.webp\"></BODY></HTML>\n");
-    write(site + u"/Bilder/Logo.png"_s, "logo");
-    write(site + u"/Bilder/Team.webp"_s, "team");
-    write(site + u"/Nyheter/index.htm"_s, "<HTML><BODY><IMG SRC=\"Bild.svg\"></BODY></HTML>\n");
-    write(site + u"/Nyheter/Bild.svg"_s, "<svg/>");
+    writeTestFile(index, indexText.toUtf8());
+    writeTestFile(site + u"/Kontakt.htm"_s, "<HTML><BODY><A HREF=\"Index.htm\">Hem</A></BODY></HTML>\n");
+    writeTestFile(site + u"/Om.htm"_s, "<HTML><BODY><IMG SRC=\"Bilder/Team.webp\"></BODY></HTML>\n");
+    writeTestFile(site + u"/Bilder/Logo.png"_s, "logo");
+    writeTestFile(site + u"/Bilder/Team.webp"_s, "team");
+    writeTestFile(site + u"/Nyheter/index.htm"_s, "<HTML><BODY><IMG SRC=\"Bild.svg\"></BODY></HTML>\n");
+    writeTestFile(site + u"/Nyheter/Bild.svg"_s, "<svg/>");
     const QString folder = env.appPath() + u"/publikationer/Sajt"_s;
 
     const auto publish = [&](bool again) {
@@ -1085,7 +1077,7 @@ void TstPublication::republishOverStaleFiles()
     QVERIFY(QFile::rename(site + u"/Bilder/Logo.png"_s, site + u"/Bilder/logo.png"_s));
     QVERIFY(QDir(site).rename(u"Nyheter"_s, u"nyheter"_s));
     indexText = u"<HTML><BODY>"_s + links + u"</BODY></HTML>\n"_s;
-    write(index, indexText.toUtf8());
+    writeTestFile(index, indexText.toUtf8());
     const QString second = publish(true);
     QVERIFY(env.prompts->allUsed());
     const QStringList lines = second.split(u'\n');
@@ -1184,13 +1176,13 @@ void TstPublication::resultShowsAddressesThatDoNotWork()
     TestEnv env;
     QTemporaryDir dir;
     const QString index = dir.path() + u"/Index.htm"_s;
-    write(index, page.toUtf8());
-    write(dir.path() + u"/Bilder/Sol.jpg"_s, "sun");
-    write(dir.path() + u"/Bilder/Sol.png"_s, "sun");
-    write(dir.path() + u"/Nyheter/index.htm"_s, "<HTML></HTML>");
-    write(dir.path() + u"/Arkiv/Index.HTM"_s, "<HTML></HTML>");
+    writeTestFile(index, page.toUtf8());
+    writeTestFile(dir.path() + u"/Bilder/Sol.jpg"_s, "sun");
+    writeTestFile(dir.path() + u"/Bilder/Sol.png"_s, "sun");
+    writeTestFile(dir.path() + u"/Nyheter/index.htm"_s, "<HTML></HTML>");
+    writeTestFile(dir.path() + u"/Arkiv/Index.HTM"_s, "<HTML></HTML>");
     if (!sheet.isEmpty())
-        write(dir.path() + u"/Stil/sajt.css"_s, sheet.toUtf8());
+        writeTestFile(dir.path() + u"/Stil/sajt.css"_s, sheet.toUtf8());
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(index, page));
     w->DoLogg->setChecked(logging);
@@ -1299,8 +1291,8 @@ void TstPublication::addingAFileScansIt()
     QTemporaryDir dir;
     const Site s(dir.path());
     const QString extra = dir.path() + u"/extra/Sida.htm"_s;
-    write(extra, "<IMG SRC=\"egen.gif\"><A HREF=\"vidare.htm\">v</A>");
-    write(dir.path() + u"/extra/vidare.htm"_s, "<IMG SRC=\"aldrig.gif\">");
+    writeTestFile(extra, "<IMG SRC=\"egen.gif\"><A HREF=\"vidare.htm\">v</A>");
+    writeTestFile(dir.path() + u"/extra/vidare.htm"_s, "<IMG SRC=\"aldrig.gif\">");
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(s.index, s.text()));
 
@@ -1351,7 +1343,7 @@ void TstPublication::addingAFileScansIt()
     QVERIFY(env.dialogs->requests.last().filter.split(u'|').at(7).split(u';').contains(u"*.ogg"_s));
 
     // A style sheet added by hand names its pictures.
-    write(dir.path() + u"/extra/Egen.css"_s, "p { background: url(\"Mönster.png\") }");
+    writeTestFile(dir.path() + u"/extra/Egen.css"_s, "p { background: url(\"Mönster.png\") }");
     env.dialogs->openResults << std::optional<QString>(dir.path() + u"/extra/Egen.css"_s);
     w->Command6->click();
     QVERIFY(ExportList::paths(w->List1).contains(dir.path() + u"/extra/Egen.css"_s));
@@ -1373,7 +1365,7 @@ void TstPublication::savingPublishesAndLogs()
     QTemporaryDir dir;
     const Site s(dir.path());
     // A second picture of one name, from another folder.
-    write(s.p(u"sub/logo.gif"_s), "another logo");
+    writeTestFile(s.p(u"sub/logo.gif"_s), "another logo");
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(s.index, s.text()));
     env.dialogs->openResults << std::optional<QString>(s.p(u"sub/logo.gif"_s));
@@ -1383,8 +1375,8 @@ void TstPublication::savingPublishesAndLogs()
     // where a published one goes. The start page's folder is the top of the
     // publication, whatever lies outside it.
     const QString folder = env.appPath() + u"/publikationer/Webben"_s;
-    write(folder + u"/pics/top.jpg"_s, "old top");
-    write(folder + u"/annat.txt"_s, "kept");
+    writeTestFile(folder + u"/pics/top.jpg"_s, "old top");
+    writeTestFile(folder + u"/annat.txt"_s, "kept");
     QVERIFY(QFile::setPermissions(folder + u"/pics/top.jpg"_s, QFile::ReadOwner));
 
     w->DoLogg->setChecked(true);
@@ -1442,7 +1434,7 @@ void TstPublication::savingWithoutLogSummarisesFailures()
     TestEnv env;
     QTemporaryDir dir;
     const QString start = dir.path() + u"/start.htm"_s;
-    write(start, "x");
+    writeTestFile(start, "x");
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(start, u"<IMG SRC=\"saknas.gif\">"_s));
     env.prompts->expectInput(u"Ange namn"_s, u"Tom"_s);
@@ -1462,9 +1454,9 @@ void TstPublication::outsideFileIsToldWithoutTheLog()
     TestEnv env;
     QTemporaryDir dir;
     const QString start = dir.path() + u"/site/start.htm"_s;
-    write(start, "<IMG SRC=\"sol.png\">");
-    write(dir.path() + u"/site/sol.png"_s, "sun");
-    write(dir.path() + u"/extern/sol.png"_s, "another sun");
+    writeTestFile(start, "<IMG SRC=\"sol.png\">");
+    writeTestFile(dir.path() + u"/site/sol.png"_s, "sun");
+    writeTestFile(dir.path() + u"/extern/sol.png"_s, "another sun");
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(start, u"<IMG SRC=\"sol.png\">"_s));
     env.dialogs->openResults << std::optional<QString>(dir.path() + u"/extern/sol.png"_s);
@@ -1509,20 +1501,20 @@ void TstPublication::outsideFilesOnlyWithTheUsersYes()
     const QString site = root + u"/x/y/site"_s;
     const QString index = site + u"/index.htm"_s;
     const QString sheet = site + u"/css/s.css"_s;
-    write(root + u"/etc/passwd"_s, "root:x:0:0 (our own)");
-    write(root + u"/privat/foto.png"_s, "private photo");
-    write(root + u"/privat/mapp/bild.gif"_s, "private picture");
-    write(site + u"/img/sol.png"_s, "sun");
+    writeTestFile(root + u"/etc/passwd"_s, "root:x:0:0 (our own)");
+    writeTestFile(root + u"/privat/foto.png"_s, "private photo");
+    writeTestFile(root + u"/privat/mapp/bild.gif"_s, "private picture");
+    writeTestFile(site + u"/img/sol.png"_s, "sun");
     QVERIFY(QFile::link(root + u"/privat/foto.png"_s, site + u"/img/foto.png"_s));
     QVERIFY(QFile::link(root + u"/privat/mapp"_s, site + u"/delad"_s));
     // And steps enough to reach the top of the disk, one more than needed.
     const QString toTop = u"../"_s.repeated(int(QDir::cleanPath(site + u"/css"_s).count(u'/')) + 1);
-    write(sheet, "body { background: url(../../../../etc/passwd) }\n"
+    writeTestFile(sheet, "body { background: url(../../../../etc/passwd) }\n"
                  "p { background: url(" + toTop.toUtf8() + "etc/passwd) }\n"
                  "h1 { background: url(../img/sol.png) }\n");
     const QString text = u"<LINK REL=\"stylesheet\" HREF=\"css/s.css\"><IMG SRC=\"img/foto.png\">"
                          "<IMG SRC=\"delad/bild.gif\">"_s;
-    write(index, text.toUtf8());
+    writeTestFile(index, text.toUtf8());
 
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(index, text));
@@ -1684,10 +1676,10 @@ void TstPublication::closingStopsThePublishing()
     const QString start = dir.path() + u"/start.htm"_s;
     QByteArray page;
     for (int i = 0; i < pictures; ++i) {
-        write(dir.path() + u"/bilder/b%1.gif"_s.arg(i), "GIF89a");
+        writeTestFile(dir.path() + u"/bilder/b%1.gif"_s.arg(i), "GIF89a");
         page += "<IMG SRC=\"bilder/b" + QByteArray::number(i) + ".gif\">";
     }
-    write(start, page);
+    writeTestFile(start, page);
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(start, QString::fromLatin1(page)));
     QCOMPARE(w->List2->count(), pictures);
@@ -1736,7 +1728,7 @@ void TstPublication::nameQuestionShortensADeepInstallation()
     TestEnv env;
     QTemporaryDir dir;
     const QString start = dir.path() + u"/start.htm"_s;
-    write(start, "x");
+    writeTestFile(start, "x");
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(start, QString()));
     const QByteArray home = qgetenv("ORBELUNE_HOME");
@@ -1763,7 +1755,7 @@ void TstPublication::savingRefusesNamesThatAreNoFolderName()
     TestEnv env;
     QTemporaryDir dir;
     const QString start = dir.path() + u"/start.htm"_s;
-    write(start, "x");
+    writeTestFile(start, "x");
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(start, QString()));
     const QStringList before = QDir(env.appPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -1785,7 +1777,7 @@ void TstPublication::cancelOrNoLeavesTheWindowOpen()
     TestEnv env;
     QTemporaryDir dir;
     const QString start = dir.path() + u"/start.htm"_s;
-    write(start, "x");
+    writeTestFile(start, "x");
     QDir().mkpath(env.appPath() + u"/publikationer/Finns"_s);
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(start, QString()));

@@ -7,6 +7,7 @@
 #include "shell/MDIForm1.h"
 #include "sitetools/ExportList.h"
 #include "sitetools/Publisher.h"
+#include "support/SmallScreen.h"
 #include "support/MainWindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -15,14 +16,6 @@ using namespace Qt::StringLiterals;
 // limits of the result log's lists, the question about files outside the
 // site on a small screen, and Avbryt right after that question.
 namespace {
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(bytes);
-}
 
 // The text of the message window the next modal showing brings up.
 void captureLog(FakeModal *modal, QString *log)
@@ -45,17 +38,17 @@ struct Site {
     {
         QByteArray page;
         for (int i = 0; i < pictures; ++i) {
-            write(site + u"/bilder/b%1.gif"_s.arg(i), "GIF89a");
+            writeTestFile(site + u"/bilder/b%1.gif"_s.arg(i), "GIF89a");
             page += "<IMG SRC=\"bilder/b" + QByteArray::number(i) + ".gif\">\n";
         }
         for (int i = 0; i < missing; ++i)
             page += "<IMG SRC=\"saknas/s" + QByteArray::number(i) + ".gif\">\n";
         for (int i = 0; i < outside; ++i) {
             if (outsideExist)
-                write(root + u"/ute/u%1.gif"_s.arg(i), "GIF89a outside");
+                writeTestFile(root + u"/ute/u%1.gif"_s.arg(i), "GIF89a outside");
             page += "<IMG SRC=\"../ute/u" + QByteArray::number(i) + ".gif\">\n";
         }
-        write(start, page);
+        writeTestFile(start, page);
         text = QString::fromLatin1(page);
     }
 };
@@ -203,7 +196,7 @@ void TstPublicationFlow::everyListOfTheLogStopsAtTheLimit()
     const QString folder = env.appPath() + u"/publikationer/Stor"_s;
     if (!outside)
         for (int i = 0; i < Many; ++i)
-            write(folder + u"/gammalt/g%1.txt"_s.arg(i, 4, 10, QLatin1Char('0')), "old");
+            writeTestFile(folder + u"/gammalt/g%1.txt"_s.arg(i, 4, 10, QLatin1Char('0')), "old");
     ExportList *w = ExportList::instance();
     QVERIFY(w->runCollection(s.start, s.text));
     w->DoLogg->setChecked(true);
@@ -287,10 +280,10 @@ void TstPublicationFlow::outsideQuestionFitsASmallScreen()
                                  + u"-bild%1.gif"_s.arg(i, 2, 10, QLatin1Char('0'));
             const QString path = dir.path() + u'/' + folder + name;
             QCOMPARE(path.size(), 200);
-            write(path, "GIF89a");
+            writeTestFile(path, "GIF89a");
             page += "<IMG SRC=\"../" + (folder + name).toUtf8() + "\">\n";
         }
-        write(start, page);
+        writeTestFile(start, page);
         ExportList *w = ExportList::instance();
         QVERIFY(w->runCollection(start, QString::fromUtf8(page)));
         QCOMPARE(w->outsideCount(), 12);
@@ -429,13 +422,7 @@ void TstPublicationFlow::avbrytRightAfterTheQuestion()
 int main(int argc, char *argv[])
 {
     // The question is shown on a small screen: 1024 x 768.
-    QTemporaryFile screen(QDir::tempPath() + u"/orbelune-screen-XXXXXX.json"_s);
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screen.open()) {
-        screen.write(R"({"screens": [{"name": "Skärm", "x": 0, "y": 0, "width": 1024, "height": 768,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screen.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
-    }
+    const SmallScreen screen(1024, 768);
     QApplication app(argc, argv);
     // As in the program: the loop ends when the program is ended, not when
     // its last window closes.

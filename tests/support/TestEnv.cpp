@@ -82,12 +82,17 @@ QString TestEnv::file(const QString &relative) const
 QString TestEnv::writeFile(const QString &relative, const QByteArray &bytes) const
 {
     const QString p = file(relative);
-    QDir().mkpath(QFileInfo(p).absolutePath());
-    QFile f(p);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("TestEnv::writeFile: cannot write %s", qPrintable(p));
-    f.write(bytes);
+    writeTestFile(p, bytes);
     return p;
+}
+
+void writeTestFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("writeTestFile: cannot write %s", qPrintable(path));
+    f.write(bytes);
 }
 
 void fillInstallation()

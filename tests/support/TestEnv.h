@@ -34,6 +34,10 @@ private:
     QByteArray m_oldHome, m_oldConfig;
 };
 
+// Writes a file at a full path, making its folders; a test cannot go on without it.
+void writeTestFile(const QString &path, const QByteArray &bytes);
+
+
 // Fills the installation folder from the shipped tree in one quick copy
 // (the program's own first-start copy makes every file durable, one by one).
 void fillInstallation();

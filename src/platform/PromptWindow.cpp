@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "WindowPlacement.h"
 
@@ -181,7 +182,12 @@ void PromptWindow::fitInto(const QRect &available)
 
     // The text's own width, unwrapped, up to a comfortable block; a title
     // that needs more widens the window as far as the screen allows.
-    QTextDocument *doc = m_text->document();
+    // Measured on a copy: the view lays its own document out at the view's
+    // width whatever width is asked of it.
+    const std::unique_ptr<QTextDocument> probe(m_text->document()->clone());
+    probe->setDefaultFont(m_text->font());
+    probe->setDocumentMargin(m_text->document()->documentMargin());
+    QTextDocument *doc = probe.get();
     doc->setTextWidth(-1);
     const int natural = int(std::ceil(doc->idealWidth()));
     int textWidth = std::max(std::min(natural, ComfortableTextWidth), 1);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -19,6 +20,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <optional>
 
 #include "platform/UndoPause.h"
@@ -137,33 +139,24 @@ void shapeIfNeeded(RichEdit *editor, int from, int added)
 // word it is in, and only then, when that is too wide, broken anywhere: on a
 // run with nowhere to break, every screen line of it lays out the rest of
 // the run again (a run of 200,000 characters took a second per key, one of a
-// megabyte 15 seconds to open). Text holding such a run (minified script or
-// style, inline data) is wrapped anywhere instead, which lays each screen
-// line out once; other text keeps its words whole.
+// megabyte 15 seconds to open). A line holding such a run (minified script
+// or style, inline data) is wrapped anywhere instead, which lays each screen
+// line out once; every other line keeps its words whole, and a line whose
+// run is gone wraps between words again. Each line is looked at when it is
+// laid out, so the decision is always the one its text calls for.
 constexpr int kLongUnbrokenRun = 2000;
 
-bool hasLongUnbrokenRun(const QTextDocument *doc, int from, int added)
+bool holdsLongUnbrokenRun(const QTextBlock &b)
 {
-    const int end = from + added;
-    QTextBlock b = doc->findBlock(from);
-    // A block's position is a walk up the document's tree: on a loaded text
-    // of 240,000 lines asking each one cost more than the rest of the check,
-    // so the position is carried along from block to block.
-    for (int pos = b.isValid() ? b.position() : 0; b.isValid() && pos <= end; pos += b.length(), b = b.next()) {
-        if (b.length() <= kLongUnbrokenRun)
-            continue;
-        const QString t = b.text();
-        // The run that holds the change may begin before it and end after it.
-        const int lo = qMax(0, qMax(from - pos, 0) - kLongUnbrokenRun);
-        const int hi = qMin(int(t.size()), end - pos + kLongUnbrokenRun);
-        int run = 0;
-        for (int i = lo; i < hi; ++i) {
-            if (t.at(i).isSpace()) {
-                run = 0;
-            } else if (++run > kLongUnbrokenRun) {
-                return true;
-            }
-        }
+    if (b.length() <= kLongUnbrokenRun)
+        return false;
+    const QString t = b.text();
+    int run = 0;
+    for (const QChar c : t) {
+        if (c.isSpace())
+            run = 0;
+        else if (++run > kLongUnbrokenRun)
+            return true;
     }
     return false;
 }
@@ -219,23 +212,35 @@ QString breaksToLf(QString s)
 // Qt's plain-text layout keeps the width of the widest line it has laid out
 // and, when that line gets narrower (a key in it), measures every line of the
 // text again: on 200,000 lines that took milliseconds a key, and a second the
-// first time, when each line got its layout object. This layout lays out the
-// lines itself, as Qt's does, and keeps the widest width as it was. That
-// width only sizes the horizontal scroll bar, which wrapped lines do not
-// need; a line wider still is handed to Qt's own layout, which widens it, so
-// nothing is cut off.
+// first time, when each line got its layout object. This layout lays out
+// every line itself, as Qt's does, and keeps the widest width as it was.
+// That width only sizes the horizontal scroll bar, which wrapped lines do not
+// need; a line wider still widens it, so nothing is cut off. Laying out every
+// line itself also lets each line wrap its own way (see kLongUnbrokenRun):
+// Qt's layout would wrap every line as the document's option says.
 class RichEdit::SteadyWidthLayout : public QPlainTextDocumentLayout {
 public:
     explicit SteadyWidthLayout(QTextDocument *doc) : QPlainTextDocumentLayout(doc) {}
 
     // The width Qt's layout wraps at: the viewport's, whenever its width
-    // changed, set before any line is laid out at it.
-    void setWrapWidth(qreal width) { m_wrapWidth = width; }
+    // changed, set before any line is laid out at it. Qt's layout then
+    // forgets its widest line, and so does this one.
+    void setWrapWidth(qreal width)
+    {
+        m_wrapWidth = width;
+        m_widest = 0;
+    }
 
     // The editor measures its scroll range again only when it is told the
     // size changed, and this layout tells that only when the count of
     // screen lines changed.
     void tellSize() { Q_EMIT documentSizeChanged(documentSize()); }
+
+    QSizeF documentSize() const override
+    {
+        const QSizeF size = QPlainTextDocumentLayout::documentSize();
+        return QSizeF(qMax(size.width(), m_widest), size.height());
+    }
 
     QRectF blockBoundingRect(const QTextBlock &block) const override
     {
@@ -270,7 +275,11 @@ private:
     {
         const QTextDocument *doc = document();
         const qreal margin = doc->documentMargin();
-        const QTextOption option = doc->defaultTextOption();
+        QTextOption option = doc->defaultTextOption();
+        const QTextOption::WrapMode wrap = option.wrapMode();
+        if ((wrap == QTextOption::WordWrap || wrap == QTextOption::WrapAtWordBoundaryOrAnywhere)
+            && holdsLongUnbrokenRun(block))
+            option.setWrapMode(QTextOption::WrapAnywhere);
         QTextLayout *layout = block.layout();
         layout->setTextOption(option);
         qreal room = (m_wrapWidth > 0 ? m_wrapWidth : qreal(INT_MAX)) - 2 * margin;
@@ -289,16 +298,14 @@ private:
             widest = qMax(widest, line.naturalTextWidth() + 2 * margin);
         }
         layout->endLayout();
-        if (widest > documentSize().width()) {
-            layout->clearLayout();
-            ensureBlockLayout(block);
-            return;
-        }
+        const bool wider = widest > documentSize().width();
+        if (wider)
+            m_widest = widest;
         const int lines = doc->lineCount();
         QTextBlock(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
         // The editor sizes its scroll bar on this, asking for lines to be
         // laid out meanwhile: those tell no more until it is done.
-        if (doc->lineCount() != lines && !m_telling) {
+        if ((wider || doc->lineCount() != lines) && !m_telling) {
             m_telling = true;
             Q_EMIT documentSizeChanged(documentSize());
             m_telling = false;
@@ -306,6 +313,7 @@ private:
     }
 
     qreal m_wrapWidth = 0;
+    qreal m_widest = 0;
     int m_blockCount = 1;
     bool m_telling = false;
 };
@@ -420,9 +428,6 @@ void RichEdit::onContentsChange(int from, int removed, int added)
     }
     if (added > 0 && (font().styleStrategy() & QFont::PreferNoShaping))
         shapeIfNeeded(this, from, added);
-    if (added > 0 && wordWrapMode() != QTextOption::WrapAnywhere && hasLongUnbrokenRun(document(), from, added))
-        // Told before the new text is laid out, so it is laid out once, this way.
-        setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
 QString RichEdit::text() const
@@ -1295,8 +1300,30 @@ void RichEdit::changeEvent(QEvent *event)
     // A new font drops every line's layout; the lines may be as many as
     // before but of another height, and the scroll range counts how many of
     // the last ones fill the window (Ctrl+End left the caret under its edge).
-    if (event->type() == QEvent::FontChange)
-        m_layout->tellSize();
+    if (event->type() != QEvent::FontChange)
+        return;
+    m_layout->tellSize();
+    // Qt's editor keeps the top of the view as a screen line plus the
+    // fraction of a pixel its last scroll left over, which makes the view's
+    // offset a whole number of pixels. The screen line's own place has a
+    // fraction of the font's (a line of an unhinted font is 20.19 pixels
+    // high, say): after a font change the old fraction no longer makes up
+    // for it, every line is drawn up to a pixel off, and each later scroll
+    // carries the error along. Scrolled to the top without drawing (which
+    // leaves no fraction) and back, the view stands where an editor opened
+    // with this font and scrolled there does.
+    const qreal y = contentOffset().y();
+    QScrollBar *bar = verticalScrollBar();
+    if (y == std::floor(y) || !viewport()->isVisible() || bar->maximum() == 0)
+        return;
+    const int line = bar->value();
+    viewport()->setUpdatesEnabled(false);
+    bar->setValue(line == 0 ? 1 : 0);
+    if (line == 0)
+        bar->setValue(0);
+    viewport()->setUpdatesEnabled(true);
+    bar->setValue(line);
+    viewport()->update();
 }
 
 static bool mayEdit(const QKeyEvent *event)

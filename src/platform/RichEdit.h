@@ -24,10 +24,11 @@ class QTimer;
 // Colours are colour numbers: red in the low byte, green in the second,
 // blue in the third.
 //
-// Lines wrap at word boundaries until the text gets a run of more than 2,000
-// characters with no blank in it; from then on the editor wraps anywhere,
-// since breaking such a run at word boundaries costs time that grows with
-// the square of its length.
+// Lines wrap at word boundaries, except a line that holds a run of more than
+// 2,000 characters with no blank in it: that line wraps anywhere, since
+// breaking such a run at word boundaries costs time that grows with the
+// square of its length. Once the run is gone the line wraps between words
+// again; other lines never notice it.
 class RichEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void textThatNeedsShapingTurnsItOn();
     void unbrokenRunIsWrappedAnywhere_data();
     void unbrokenRunIsWrappedAnywhere();
+    void wordsStayWholeBesideALongRun_data();
+    void wordsStayWholeBesideALongRun();
     void editStepOpensAtTheCaret();
     void selectionShownInsideAStepIsDrawnWhenItEnds();
     void narrowingTheWidestLineMeasuresNoOtherLine();
@@ -1049,7 +1051,8 @@ void TestRichEdit::unbrokenRunIsWrappedAnywhere()
         ed.setFocus();
         QTest::keyClicks(&ed, QStringLiteral("yy"));
     }
-    QCOMPARE(ed.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The editor's own setting stays: only the long line wraps its own way.
+    QCOMPARE(ed.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Either way the long line fits the window: it is broken into many.
     ed.viewport()->repaint();
     QTextBlock longest = ed.document()->begin();
@@ -1057,6 +1060,8 @@ void TestRichEdit::unbrokenRunIsWrappedAnywhere()
         if (b.length() > longest.length())
             longest = b;
     QVERIFY(longest.lineCount() > 10);
+    QCOMPARE(longest.layout()->textOption().wrapMode(),
+             anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 // Undo of a step puts the caret where the step began, also when the step
@@ -1224,6 +1229,128 @@ void TestRichEdit::linesLayOutAsInAFreshEditor()
     QCOMPARE(ed.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
 }
 
+namespace {
+
+// Prose lines of some length, each wrapped into a few screen lines at the
+// widths used here, with words long enough that breaking inside them shows.
+QStringList proseLines()
+{
+    QStringList lines;
+    for (int i = 0; i < 14; ++i)
+        lines << QStringLiteral("<p>Rad %1: kappan hänger kvar på kroken i hallen, ").arg(i)
+                     + QStringLiteral("vinterkängorna står bredvid dörrmattan ").repeated(i % 4 + 1)
+                     + QStringLiteral("och paraplyet väntar.</p>");
+    return lines;
+}
+
+// The screen lines of every line as the text wraps in an editor of that
+// size: for each line, where its screen lines start.
+QList<QList<int>> wrapOf(RichEdit &ed)
+{
+    QList<QList<int>> out;
+    for (QTextBlock b = ed.document()->begin(); b.isValid(); b = b.next())
+        out << lineStarts(ed, b.position());
+    return out;
+}
+
+} // namespace
+
+// One long unbroken run (inline data, minified script) in a page of prose:
+// only the line holding it wraps anywhere. Every other line breaks between
+// words exactly where an editor of the same text without the run breaks it,
+// whether the run came with the page, was pasted, pasted and taken back,
+// deleted by hand or stands in the middle of a prose line; and the run's own
+// line stays inside the window.
+void TestRichEdit::wordsStayWholeBesideALongRun_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("page opened with a long run") << "opened";
+    QTest::newRow("run pasted") << "pasted";
+    QTest::newRow("run pasted and undone") << "undone";
+    QTest::newRow("run deleted by hand") << "deleted";
+    QTest::newRow("run in the middle of a prose line") << "inline";
+}
+
+void TestRichEdit::wordsStayWholeBesideALongRun()
+{
+    QFETCH(QString, how);
+    QString run = QStringLiteral("<img src=\"data:image/png;base64,");
+    while (run.size() < 3000)
+        run += QStringLiteral("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJ");
+    run += QStringLiteral("\">");
+    QStringList lines = proseLines();
+    const QString prose = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    QStringList withRun = lines;
+    if (how == QLatin1String("inline")) {
+        QString &line = withRun[6];
+        line.insert(line.indexOf(QStringLiteral("i hallen")), run + QLatin1Char(' '));
+    } else {
+        withRun.insert(7, run);
+    }
+    const QString page = withRun.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const int runAt = int(page.indexOf(run));
+
+    RichEdit ed;
+    ed.resize(420, 400);
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    ed.setFocus();
+    if (how == QLatin1String("pasted") || how == QLatin1String("undone")) {
+        // A page of prose laid out first, as the user reads it, then the run.
+        ed.setText(prose);
+        showAt(ed, runAt);
+        QGuiApplication::clipboard()->setText(run + QLatin1Char('\n'));
+        QTest::keyClick(&ed, Qt::Key_V, Qt::ControlModifier);
+        ed.viewport()->repaint();
+        QCOMPARE(ed.text(), page);
+        if (how == QLatin1String("undone")) {
+            QTest::keyClick(&ed, Qt::Key_Z, Qt::ControlModifier);
+            ed.viewport()->repaint();
+            QCOMPARE(ed.text(), prose);
+        }
+    } else {
+        ed.setText(page);
+        showAt(ed, runAt);
+        if (how == QLatin1String("deleted")) {
+            ed.select(runAt, int(run.size()));
+            QTest::keyClick(&ed, Qt::Key_Delete);
+            ed.viewport()->repaint();
+        }
+    }
+    QString without = ed.text();
+    without.remove(run);
+
+    RichEdit fresh;
+    fresh.resize(ed.size());
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QCOMPARE(fresh.viewport()->width(), ed.viewport()->width());
+    fresh.setText(without);
+    const QList<QList<int>> expected = wrapOf(fresh);
+    const QList<QList<int>> wrap = wrapOf(ed);
+    QCOMPARE(wrap.size(), expected.size());
+    const int runLine = ed.text().contains(run) ? ed.document()->findBlock(runAt).blockNumber() : -1;
+    int wrappedLines = 0;
+    for (int i = 0; i < wrap.size(); ++i) {
+        if (i == runLine)
+            continue;
+        QVERIFY2(wrap.at(i) == expected.at(i), qPrintable(QStringLiteral("line %1 breaks elsewhere").arg(i)));
+        wrappedLines += expected.at(i).size() > 1;
+    }
+    QVERIFY(wrappedLines >= 10);   // the prose does wrap at this width
+
+    if (runLine < 0)
+        return;
+    const QTextBlock block = ed.document()->findBlockByNumber(runLine);
+    const QTextLayout *layout = block.layout();
+    QVERIFY(layout->lineCount() > 10);
+    const qreal room = ed.viewport()->width() - 2 * ed.document()->documentMargin();
+    for (int i = 0; i < layout->lineCount(); ++i)
+        QVERIFY2(layout->lineAt(i).naturalTextWidth() <= room,
+                 qPrintable(QStringLiteral("screen line %1 of the run's line is %2 px wide, the room %3 px")
+                                .arg(i).arg(layout->lineAt(i).naturalTextWidth()).arg(room)));
+}
+
 // Without wrapping, a line wider than any before widens the scroll range.
 void TestRichEdit::aLineWiderThanTheWindowWidensTheScrollRange()
 {
@@ -1291,9 +1418,28 @@ QStringList wrapOfEveryLine(RichEdit &ed)
     return lines;
 }
 
+// The rows of the window where a screen line begins, as a click at the
+// left edge finds them: a view put a fraction of a pixel off moves some of
+// them by one, whatever the caret's rounding hides.
+QString screenLineRows(RichEdit &ed)
+{
+    QStringList rows;
+    QPair<int, int> last(-1, -1);
+    for (int y = 0; y < ed.viewport()->height(); ++y) {
+        const QTextCursor c = ed.cursorForPosition(QPoint(0, y));
+        const QPair<int, int> at(c.blockNumber(),
+                                 c.block().layout()->lineForTextPosition(c.positionInBlock()).lineNumber());
+        if (at != last)
+            rows << QString::number(y);
+        last = at;
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
 // What the user sees after Ctrl+End from the top of the text: the line and
 // screen line the caret stands in, where it is drawn, the line at the top of
-// the window and where a click on the caret's place lands.
+// the window, where a click on the caret's place lands and where each screen
+// line begins.
 QString caretAfterCtrlEnd(RichEdit &ed)
 {
     QTest::keyClick(&ed, Qt::Key_Home, Qt::ControlModifier);
@@ -1304,9 +1450,10 @@ QString caretAfterCtrlEnd(RichEdit &ed)
     const QTextLine line = c.block().layout()->lineForTextPosition(c.positionInBlock());
     const QRect r = ed.cursorRect();
     const int clicked = ed.cursorForPosition(r.center()).position();
-    return QStringLiteral("caret in line %1, screen line %2, drawn at %3; top line %4; a click there lands at %5")
+    return QStringLiteral("caret in line %1, screen line %2, drawn at %3; top line %4; a click there lands at %5; "
+                          "screen lines begin at rows %6")
         .arg(c.blockNumber()).arg(line.lineNumber()).arg(r.top()).arg(ed.cursorForPosition(QPoint(0, 0)).blockNumber())
-        .arg(clicked);
+        .arg(clicked).arg(screenLineRows(ed));
 }
 
 } // namespace

@@ -720,6 +720,7 @@ void ExportList::Command2_Click()
     const QList<Publication::OutsideFile> leftOut =
         copyOutside == Publication::Outside::LeaveOut ? outside : QList<Publication::OutsideFile>();
     const QStringList outsideCopied = Publication::outsideLines(result, folder);
+    const QStringList replacedLinks = Publication::replacedLinkLines(result, folder);
     if (m_movie)
         m_movie->stop();
     Animation1->hide();
@@ -730,8 +731,8 @@ void ExportList::Command2_Click()
         // when it is on.
         const QString line = Publication::cancelledLine(result, folder);
         if (logging) {
-            QStringList lines = outsideCopied;
-            lines << Publication::leftOutLines(leftOut) << line;
+            QStringList lines = replacedLinks;
+            lines << outsideCopied << Publication::leftOutLines(leftOut) << line;
             for (const QString &l : std::as_const(lines))
                 logLine(l);
             flushLog();
@@ -748,8 +749,9 @@ void ExportList::Command2_Click()
     // window whether logging is on or not: the site would look whole here
     // and be broken on the server. So is where a file from outside the
     // site went, or that it stayed out: no page can name it before the user
-    // knows.
-    const bool showResult = logging || !problems.isEmpty() || !outsideCopied.isEmpty() || !leftOut.isEmpty();
+    // knows. And a symbolic link of the user's that the publication replaced.
+    const bool showResult = logging || !problems.isEmpty() || !outsideCopied.isEmpty() || !leftOut.isEmpty()
+                            || !replacedLinks.isEmpty();
     if (showResult && !logging) {
         PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
         logFailures([this](const Publication::CopyFailure &f) {
@@ -759,7 +761,7 @@ void ExportList::Command2_Click()
     }
     if (showResult) {
         QStringList lines = Publication::addressLines(problems);
-        lines << outsideCopied << Publication::leftOutLines(leftOut)
+        lines << replacedLinks << outsideCopied << Publication::leftOutLines(leftOut)
               << Publication::leftoverLines(Publication::leftoverFiles(result, folder));
         for (const QString &line : std::as_const(lines))
             logLine(line);

@@ -3,8 +3,12 @@
 // which the window got no turn of the event loop (it must stay a moment).
 // Then a site whose one style sheet of some 50 MB names 1.2 million missing
 // pictures: the collection alone, and collection and publishing (with the
-// result log) in the window, each with the process's peak memory. Run each
-// of those alone to see its own peak:
+// result log) in the window, each with the process's peak memory. And
+// sites whose files share one folder (1,500 and 6,000 pictures, 20,000
+// style sheets), collected, copied and checked: the time must grow with
+// the number of files, not their square. Run each of those alone to see
+// its own peak, or one row alone:
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_publication oneFolder:"6000 pictures"
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_publication bigSheetCollector
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_publication bigSheetWindow
 #include <QCheckBox>
@@ -27,6 +31,7 @@
 #include "platform/Services.h"
 #include "sitetools/ExportList.h"
 #include "sitetools/PublicationCollector.h"
+#include "sitetools/Publisher.h"
 
 namespace {
 
@@ -167,6 +172,28 @@ QString makeBigSheetSite(const QString &root)
     return root + QStringLiteral("/index.htm");
 }
 
+// A start page naming count pictures ("<IMG>") or style sheets ("<LINK>"),
+// all in one folder.
+QString makeOneFolderSite(const QString &root, int count, bool sheets)
+{
+    const QString folder = root + (sheets ? QStringLiteral("/stil") : QStringLiteral("/bilder"));
+    QDir().mkpath(folder);
+    QByteArray html = "<HTML><HEAD>\r\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (sheets) {
+            html += "<LINK REL=\"stylesheet\" HREF=\"stil/s" + n + ".css\">\r\n";
+            put(folder + QStringLiteral("/s%1.css").arg(i), ".k" + n + " { color: red }\n");
+        } else {
+            html += "<IMG SRC=\"bilder/b" + n + ".gif\" WIDTH=\"10\" HEIGHT=\"10\">\r\n";
+            put(folder + QStringLiteral("/b%1.gif").arg(i), "GIF89a");
+        }
+    }
+    html += "</HEAD><BODY>En mapp</BODY></HTML>\r\n";
+    put(root + QStringLiteral("/index.htm"), html);
+    return root + QStringLiteral("/index.htm");
+}
+
 } // namespace
 
 class BenchPublication : public QObject {
@@ -175,6 +202,8 @@ class BenchPublication : public QObject {
     QString m_index;
     NoPrompts *m_prompts = nullptr;
     NoModal *m_modal = nullptr;
+
+    QHash<QString, qint64> m_oneFolderMs;
 
     QString bigSheetSite()
     {
@@ -237,6 +266,56 @@ private Q_SLOTS:
         QCOMPARE(w->List1->count(), Pages + 1);
         QCOMPARE(w->List2->count(), Pictures);
         ExportList::destroyInstance();
+    }
+
+    void oneFolder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("sheets");
+        QTest::newRow("1500 pictures") << 1500 << false;
+        QTest::newRow("6000 pictures") << 6000 << false;
+        QTest::newRow("20000 style sheets") << 20000 << true;
+    }
+
+    // Collected, copied into a new publication folder and checked, as the
+    // window does it, then copied again over that publication.
+    void oneFolder()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, sheets);
+        const QString root = m_dir.path() + QStringLiteral("/enmapp%1").arg(count);
+        const QString index = makeOneFolderSite(root + QStringLiteral("/webb"), count, sheets);
+        QFile f(index);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        QElapsedTimer all, t;
+        all.start();
+        t.start();
+        Publication::Collector c(QFileInfo(index).path());
+        QVERIFY(c.ScanDocLinks(index, text));
+        const qint64 collected = t.restart();
+        QStringList sources = c.entries(Publication::ListKind::Documents);
+        sources << c.entries(Publication::ListKind::Pictures);
+        const Publication::Sources found = Publication::findSources(sources, c.siteFolder());
+        const QString out = root + QStringLiteral("/ut");
+        QVERIFY(QDir().mkpath(out));
+        const Publication::PublishResult result = Publication::publishFiles(found, out);
+        const qint64 copied = t.restart();
+        const QList<Publication::AddressProblem> problems = Publication::checkPublishedPages(result, out, result.base);
+        const qint64 checked = t.restart();
+        const qint64 total = all.elapsed();
+        QCOMPARE(result.copied, count + 1);
+        QVERIFY(problems.isEmpty());
+        const Publication::PublishResult again = Publication::publishFiles(found, out);
+        const qint64 recopied = t.elapsed();
+        QCOMPARE(again.copied, count + 1);
+        qInfo("one folder, %d %s: %lld ms in all (collected %lld, copied %lld, checked %lld); copied again over "
+              "it in %lld ms",
+              count, sheets ? "style sheets" : "pictures", total, collected, copied, checked, recopied);
+        m_oneFolderMs.insert(QString::fromLatin1(QTest::currentDataTag()), total);
+        if (count == 6000 && m_oneFolderMs.contains(QStringLiteral("1500 pictures")))
+            qInfo("  6000 / 1500 pictures: time ratio %.1f (4 is linear)",
+                  double(total) / double(std::max<qint64>(1, m_oneFolderMs.value(QStringLiteral("1500 pictures")))));
     }
 
     // The 50 MB style sheet, gathered without a window.

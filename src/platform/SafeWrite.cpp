@@ -247,20 +247,34 @@ QString fileErrorText(const QFileDevice &file)
     }
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString)
+namespace {
+
+// The one writer behind writeFileAtomically and replaceFileAtomically.
+// replace: what stands at the path is replaced, never written through (a
+// symbolic link is not followed, a file of further hard links is not
+// rewritten in place), and the folder is not swept for left-over
+// temporaries: the caller sweeps each folder once.
+bool writeFile(const QString &path, const QByteArray &bytes, QString *errorString, bool replace, bool *replacedLink)
 {
     const auto fail = [&](int err) {
         if (errorString)
             *errorString = errorText(err);
         return false;
     };
+    if (replacedLink)
+        *replacedLink = false;
     if (path.isEmpty())
         return fail(ENOENT);
-    const QByteArray target = QFile::encodeName(resolvedTarget(path));
+    const QByteArray target = QFile::encodeName(replace ? path : resolvedTarget(path));
     struct stat st {};
-    const bool exists = ::stat(target.constData(), &st) == 0;
+    bool exists = (replace ? ::lstat(target.constData(), &st) : ::stat(target.constData(), &st)) == 0;
     if (!exists && errno != ENOENT)
         return fail(errno);
+    // The link itself goes when the new file is renamed over it; what it
+    // leads to is not touched.
+    const bool link = exists && replace && S_ISLNK(st.st_mode);
+    if (link)
+        exists = false;
     if (exists) {
         if (S_ISDIR(st.st_mode))
             return fail(EISDIR);
@@ -269,23 +283,42 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
             return fail(errno);
     }
-    // A new file would cut further hard links off and take our name as owner.
-    bool inPlace = exists && (st.st_nlink > 1 || st.st_uid != ::geteuid());
+    // A new file would cut further hard links off and take our name as
+    // owner; a replacement wants just that: a further hard link may lead
+    // out of its folder.
+    bool inPlace = !replace && exists && (st.st_nlink > 1 || st.st_uid != ::geteuid());
     if (!inPlace) {
         bool noTemp = false;
         const int err = replaceViaTemp(target, bytes, exists ? &st : nullptr, &noTemp);
         if (err == 0) {
             // What earlier saves here left when they were cut off.
-            removeLeftOverTemporaries(QFileInfo(QFile::decodeName(target)).absolutePath());
+            if (!replace)
+                removeLeftOverTemporaries(QFileInfo(QFile::decodeName(target)).absolutePath());
+            if (replacedLink)
+                *replacedLink = link;
             return true;
         }
-        // A folder that takes no new file still lets a writable file be rewritten.
-        inPlace = err == kKeepOwner || (exists && noTemp && (err == EACCES || err == EPERM));
+        // A folder that takes no new file still lets a writable file be
+        // rewritten, unless that would write through a further hard link.
+        inPlace = exists && (err == kKeepOwner || (noTemp && (err == EACCES || err == EPERM)))
+                  && !(replace && st.st_nlink > 1);
         if (!inPlace)
             return fail(err);
     }
     const int err = writeInPlace(target, bytes);
     return err == 0 || fail(err);
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString)
+{
+    return writeFile(path, bytes, errorString, false, nullptr);
+}
+
+bool replaceFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString, bool *replacedLink)
+{
+    return writeFile(path, bytes, errorString, true, replacedLink);
 }
 
 QString unusedBackupPath(const QString &path)

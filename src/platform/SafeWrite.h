@@ -19,6 +19,18 @@ QString fileErrorText(const QFileDevice &file);
 // group. *errorString gets the reason in Swedish.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
 
+// The same for a folder the program fills with copies of its own (a
+// publication): what stands at the path is replaced, never written through.
+// A symbolic link there is replaced by the file (*replacedLink is then
+// true) and what it leads to is not touched; a file with further hard links
+// gets a new file of its own. Unlike writeFileAtomically it does not look
+// for temporary files that cut-off saves left in the folder: listing the
+// folder for each of thousands of copies into it would make copying them
+// take the square of the time. The caller calls removeLeftOverTemporaries
+// once for each folder it writes into.
+bool replaceFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString = nullptr,
+                           bool *replacedLink = nullptr);
+
 // Writes all of data into the open file fd from offset `at` on, whatever
 // the file's own offset; 0 or the errno of the failing write. A write that
 // takes nothing counts as a full disk.

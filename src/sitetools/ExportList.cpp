@@ -733,6 +733,7 @@ void ExportList::Command2_Click()
     const QList<Publication::OutsideFile> leftOut =
         copyOutside == Publication::Outside::LeaveOut ? outside : QList<Publication::OutsideFile>();
     const QStringList outsideCopied = Publication::outsideLines(result, folder);
+    const QStringList replacedLinks = Publication::replacedLinkLines(result, folder);
     if (m_movie)
         m_movie->stop();
     Animation1->hide();
@@ -743,8 +744,8 @@ void ExportList::Command2_Click()
         // when it is on.
         const QString line = Publication::cancelledLine(result, folder);
         if (logging) {
-            QStringList lines = outsideCopied;
-            lines << Publication::leftOutLines(leftOut) << line;
+            QStringList lines = replacedLinks;
+            lines << outsideCopied << Publication::leftOutLines(leftOut) << line;
             if (m_programEnding)
                 lines << QStringLiteral("Programmet avslutas.");
             for (const QString &l : std::as_const(lines))
@@ -764,8 +765,9 @@ void ExportList::Command2_Click()
     // window whether logging is on or not: the site would look whole here
     // and be broken on the server. So is where a file from outside the
     // site went, or that it stayed out: no page can name it before the user
-    // knows.
-    const bool showResult = logging || !problems.isEmpty() || !outsideCopied.isEmpty() || !leftOut.isEmpty();
+    // knows. And a symbolic link of the user's that the publication replaced.
+    const bool showResult = logging || !problems.isEmpty() || !outsideCopied.isEmpty() || !leftOut.isEmpty()
+                            || !replacedLinks.isEmpty();
     if (showResult && !logging) {
         PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
         for (const QString &line : failureLog)
@@ -773,7 +775,8 @@ void ExportList::Command2_Click()
     }
     if (showResult) {
         QStringList lines = Publication::addressLines(problems);
-        lines << outsideCopied << Publication::leftOutLines(leftOut) << Publication::leftoverLines(leftovers);
+        lines << replacedLinks << outsideCopied << Publication::leftOutLines(leftOut)
+              << Publication::leftoverLines(leftovers);
         for (const QString &line : std::as_const(lines))
             logLine(line);
         if (logging && CopyErrors == 0 && problems.isEmpty()) {

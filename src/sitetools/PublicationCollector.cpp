@@ -1,9 +1,12 @@
 #include "PublicationCollector.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
+#include "commands/AttributeValues.h"
 #include "core/base/Helpers.h"
 #include "documents/TagScanner.h"
 #include "platform/SafeRead.h"
@@ -40,7 +43,10 @@ bool isBlank(QChar c)
 
 } // namespace
 
-void forEachTag(const QString &text, const std::function<void(QStringView inner)> &f)
+namespace {
+
+// Where the inner text of every tag stands: from start up to end.
+void forEachTagSpan(const QString &text, const std::function<void(qsizetype start, qsizetype end)> &f)
 {
     qsizetype pos = 0;
     const qsizetype n = text.size();
@@ -50,12 +56,19 @@ void forEachTag(const QString &text, const std::function<void(QStringView inner)
             return;
         const qsizetype gt = tagEnd(text, lt + 1);
         if (gt < 0) {
-            f(QStringView(text).mid(lt + 1));
+            f(lt + 1, n);
             return;
         }
-        f(QStringView(text).mid(lt + 1, gt - lt - 1));
+        f(lt + 1, gt);
         pos = gt + 1;
     }
+}
+
+} // namespace
+
+void forEachTag(const QString &text, const std::function<void(QStringView inner)> &f)
+{
+    forEachTagSpan(text, [&](qsizetype start, qsizetype end) { f(QStringView(text).mid(start, end - start)); });
 }
 
 namespace {
@@ -186,10 +199,11 @@ std::optional<QString> readCssUrl(const QString &css, qsizetype &i)
     return value;
 }
 
-// The text inside every <style> element of a page.
-QStringList styleBlocks(const QString &text)
+// Where the text inside every <style> element of a page stands: from the
+// first position up to the second.
+QList<std::pair<qsizetype, qsizetype>> styleBlocks(const QString &text)
 {
-    QStringList blocks;
+    QList<std::pair<qsizetype, qsizetype>> blocks;
     const qsizetype n = text.size();
     qsizetype pos = 0;
     for (;;) {
@@ -203,7 +217,7 @@ QStringList styleBlocks(const QString &text)
         if (gt < 0)
             break;
         const qsizetype close = text.indexOf(QLatin1String("</style"), gt + 1, Qt::CaseInsensitive);
-        blocks << text.mid(gt + 1, (close < 0 ? n : close) - gt - 1);
+        blocks.append({gt + 1, close < 0 ? n : close});
         if (close < 0)
             break;
         pos = close + 7;
@@ -211,11 +225,12 @@ QStringList styleBlocks(const QString &text)
     return blocks;
 }
 
-} // namespace
-
-QStringList styleSheetAddresses(const QString &css)
+// Every address a style sheet's text loads, with where the whole of what
+// names it stands: a url(...) from its "u" to after its ")", an @import's
+// string with its quotes.
+void forEachCssAddress(const QString &css,
+                       const std::function<void(const QString &address, qsizetype start, qsizetype end)> &f)
 {
-    QStringList out;
     const qsizetype n = css.size();
     qsizetype i = 0;
     while (i < n) {
@@ -235,25 +250,28 @@ QStringList styleSheetAddresses(const QString &css)
             skipCssBlanks(css, i);
             // "@import url(...)" is taken as any url( is.
             if (i < n && (css.at(i) == QLatin1Char('"') || css.at(i) == QLatin1Char('\''))) {
+                const qsizetype start = i;
                 if (const std::optional<QString> v = readCssString(css, i); v && !v->isEmpty())
-                    out << *v;
+                    f(*v, start, i);
             }
         } else if ((c == QLatin1Char('u') || c == QLatin1Char('U'))
                    && QStringView(css).mid(i, 4).compare(u"url(", Qt::CaseInsensitive) == 0
                    && (i == 0 || !isCssNameChar(css.at(i - 1)))) {
+            const qsizetype start = i;
             i += 4;
             if (const std::optional<QString> v = readCssUrl(css, i))
-                out << *v;
+                f(*v, start, i);
         } else {
             ++i;
         }
     }
-    return out;
 }
 
-QStringList srcsetAddresses(const QString &value)
+// Where each address of a srcset value stands, from the first position up
+// to the second, without its width or density.
+QList<std::pair<qsizetype, qsizetype>> srcsetSpans(const QString &value)
 {
-    QStringList out;
+    QList<std::pair<qsizetype, qsizetype>> out;
     const qsizetype n = value.size();
     qsizetype i = 0;
     for (;;) {
@@ -264,11 +282,11 @@ QStringList srcsetAddresses(const QString &value)
         const qsizetype start = i;
         while (i < n && !value.at(i).isSpace())
             ++i;
-        QString address = value.mid(start, i - start);
-        if (address.endsWith(QLatin1Char(','))) {
+        qsizetype end = i;
+        if (value.at(end - 1) == QLatin1Char(',')) {
             // No width or density: the comma ends the candidate.
-            while (address.endsWith(QLatin1Char(',')))
-                address.chop(1);
+            while (end > start && value.at(end - 1) == QLatin1Char(','))
+                --end;
         } else {
             bool inParens = false;
             for (; i < n; ++i) {
@@ -281,9 +299,26 @@ QStringList srcsetAddresses(const QString &value)
                     break;
             }
         }
-        if (!address.isEmpty())
-            out << address;
+        if (end > start)
+            out.append({start, end});
     }
+    return out;
+}
+
+} // namespace
+
+QStringList styleSheetAddresses(const QString &css)
+{
+    QStringList out;
+    forEachCssAddress(css, [&out](const QString &address, qsizetype, qsizetype) { out << address; });
+    return out;
+}
+
+QStringList srcsetAddresses(const QString &value)
+{
+    QStringList out;
+    for (const auto &[start, end] : srcsetSpans(value))
+        out << value.mid(start, end - start);
     return out;
 }
 
@@ -306,8 +341,8 @@ void forEachPageValue(const QString &text,
             }
         }
     });
-    for (const QString &block : styleBlocks(text))
-        for (const QString &address : styleSheetAddresses(block))
+    for (const auto &[start, end] : styleBlocks(text))
+        for (const QString &address : styleSheetAddresses(text.mid(start, end - start)))
             f(style, address, true);
 }
 
@@ -404,9 +439,20 @@ bool isAddressAttribute(const QString &name)
     return names.contains(name);
 }
 
-QList<Attribute> tagAttributes(const QString &inner)
+namespace {
+
+// One attribute of a tag's inner text and where its value stands: from
+// start up to end, without its quotes; quote is the quote it stands in, or
+// nothing for a bare value. An attribute without a value has none (start -1).
+struct AttributeSpan {
+    QString name;
+    qsizetype start = -1, end = -1;
+    QChar quote;
+    bool closed = true;   // a quoted value's closing quote is there
+};
+
+void forEachAttributeSpan(QStringView inner, const std::function<void(const AttributeSpan &)> &f)
 {
-    QList<Attribute> out;
     const qsizetype n = inner.size();
     qsizetype i = 0;
     // The tag's name first.
@@ -422,8 +468,8 @@ QList<Attribute> tagAttributes(const QString &inner)
         const qsizetype nameStart = i;
         while (i < n && !isBlank(inner.at(i)) && inner.at(i) != QLatin1Char('='))
             ++i;
-        Attribute a;
-        a.name = inner.mid(nameStart, i - nameStart).toLower();
+        AttributeSpan a;
+        a.name = inner.mid(nameStart, i - nameStart).toString().toLower();
         qsizetype j = i;
         while (j < n && isBlank(inner.at(j)))
             ++j;
@@ -432,17 +478,19 @@ QList<Attribute> tagAttributes(const QString &inner)
             while (j < n && isBlank(inner.at(j)))
                 ++j;
             if (j < n && (inner.at(j) == QLatin1Char('"') || inner.at(j) == QLatin1Char('\''))) {
-                const QChar quote = inner.at(j);
-                const qsizetype close = inner.indexOf(quote, j + 1);
+                a.quote = inner.at(j);
+                const qsizetype close = inner.indexOf(a.quote, j + 1);
                 // An unclosed quote takes the rest of the tag.
-                const qsizetype end = close < 0 ? n : close;
-                a.value = inner.mid(j + 1, end - j - 1);
+                a.closed = close >= 0;
+                a.start = j + 1;
+                a.end = close < 0 ? n : close;
                 i = close < 0 ? n : close + 1;
             } else {
                 const qsizetype start = j;
                 while (j < n && !isBlank(inner.at(j)))
                     ++j;
-                a.value = inner.mid(start, j - start);
+                a.start = start;
+                a.end = j;
                 i = j;
             }
         }
@@ -451,8 +499,18 @@ QList<Attribute> tagAttributes(const QString &inner)
             ++i;
             continue;
         }
-        out << a;
+        f(a);
     }
+}
+
+} // namespace
+
+QList<Attribute> tagAttributes(const QString &inner)
+{
+    QList<Attribute> out;
+    forEachAttributeSpan(inner, [&](const AttributeSpan &a) {
+        out << Attribute{a.name, a.start < 0 ? QString() : inner.mid(a.start, a.end - a.start)};
+    });
     return out;
 }
 
@@ -867,6 +925,154 @@ QList<std::pair<ListKind, QString>> Collector::takeNew()
 int Collector::count(ListKind kind) const
 {
     return int(m_lists[int(kind)].size());
+}
+
+namespace {
+
+// One piece of a text to be replaced.
+struct Edit {
+    qsizetype start, end;
+    QString text;
+};
+
+// The text with the edits made, in order; one that overlaps an earlier one
+// is left out.
+QString applyEdits(const QString &text, QList<Edit> edits)
+{
+    if (edits.isEmpty())
+        return text;
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.start < b.start; });
+    QString out;
+    out.reserve(text.size() + 64);
+    qsizetype at = 0;
+    for (const Edit &e : std::as_const(edits)) {
+        if (e.start < at)
+            continue;
+        out += QStringView(text).mid(at, e.start - at);
+        out += e.text;
+        at = e.end;
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+// Where an address's own part ends: its fragment ("#...") or query ("?...")
+// is kept as written.
+qsizetype addressPartEnd(const QString &address)
+{
+    for (qsizetype i = 0; i < address.size(); ++i)
+        if (address.at(i) == QLatin1Char('#') || address.at(i) == QLatin1Char('?'))
+            return i;
+    return address.size();
+}
+
+// An address for a url() of a style sheet: bare, every character that would
+// end it, quote it or mean something to the page around it (a style
+// attribute or block) written as a CSS escape.
+QString cssUrl(const QString &address)
+{
+    QString out = QStringLiteral("url(");
+    for (const QChar c : address) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u == 0x7F || u == u'"' || u == u'\'' || u == u'(' || u == u')' || u == u'\\' || u == u'&'
+            || u == u'<' || u == u'>')
+            out += QLatin1Char('\\') + QString::number(uint(u), 16) + QLatin1Char(' ');
+        else
+            out += c;
+    }
+    return out + QLatin1Char(')');
+}
+
+// The text of an attribute's value as it goes between double quotes.
+QString htmlInQuotes(const QString &value)
+{
+    const QString quoted = quotedValue(value);
+    return quoted.mid(1, quoted.size() - 2);
+}
+
+using AddressReplacer = std::function<std::optional<QString>(const QString &value, bool address)>;
+
+// The edits that give the addresses of a style sheet's text their new form.
+QList<Edit> styleSheetEdits(const QString &css, const AddressReplacer &replace)
+{
+    QList<Edit> edits;
+    forEachCssAddress(css, [&](const QString &address, qsizetype start, qsizetype end) {
+        if (const std::optional<QString> path = replace(address, true))
+            edits.append({start, end, cssUrl(*path + address.mid(addressPartEnd(address)))});
+    });
+    return edits;
+}
+
+} // namespace
+
+QString replaceStyleSheetAddresses(const QString &css,
+                                   const std::function<std::optional<QString>(const QString &address)> &replace)
+{
+    return applyEdits(css, styleSheetEdits(css, [&replace](const QString &value, bool) { return replace(value); }));
+}
+
+QString replacePageAddresses(const QString &text, const AddressReplacer &replace)
+{
+    QList<Edit> edits;
+    forEachTagSpan(text, [&](qsizetype innerStart, qsizetype innerEnd) {
+        const QStringView inner = QStringView(text).mid(innerStart, innerEnd - innerStart);
+        if (inner.isEmpty() || inner.front() == QLatin1Char('/') || inner.front() == QLatin1Char('!'))
+            return;
+        forEachAttributeSpan(inner, [&](const AttributeSpan &a) {
+            if (a.start < 0)
+                return;
+            const QString raw = inner.mid(a.start, a.end - a.start).toString();
+            // The whole value as written, its quotes included.
+            const qsizetype from = innerStart + a.start - (a.quote.isNull() ? 0 : 1);
+            const qsizetype to = innerStart + a.end + (a.quote.isNull() || !a.closed ? 0 : 1);
+            QString newRaw;
+            if (a.name == QLatin1String("srcset")) {
+                QList<Edit> parts;
+                for (const auto &[start, end] : srcsetSpans(raw)) {
+                    const QString address = raw.mid(start, end - start);
+                    const std::optional<QString> path = replace(address, true);
+                    if (!path)
+                        continue;
+                    // A blank or a comma would end the address in a srcset.
+                    QString written = *path;
+                    written.replace(QLatin1Char(' '), QLatin1String("%20"))
+                        .replace(QLatin1Char(','), QLatin1String("%2C"))
+                        .replace(QLatin1Char('\''), QLatin1String("%27"))
+                        .replace(QLatin1Char('"'), QLatin1String("%22"));
+                    parts.append({start, end, htmlInQuotes(written) + address.mid(addressPartEnd(address))});
+                }
+                if (parts.isEmpty())
+                    return;
+                newRaw = applyEdits(raw, parts);
+            } else if (a.name == QLatin1String("style")) {
+                const QList<Edit> parts = styleSheetEdits(raw, replace);
+                if (parts.isEmpty())
+                    return;
+                newRaw = applyEdits(raw, parts);
+            } else {
+                const bool address = isAddressAttribute(a.name);
+                if (!address && !raw.contains(QLatin1Char('.')))
+                    return;
+                const std::optional<QString> path = replace(raw, address);
+                if (!path)
+                    return;
+                newRaw = htmlInQuotes(*path) + raw.mid(addressPartEnd(raw));
+            }
+            // The value goes between double quotes; one of its own that it
+            // held between single quotes, or bare, is written as a reference.
+            if (a.quote != QLatin1Char('"'))
+                newRaw.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+            edits.append({from, to, QLatin1Char('"') + newRaw + QLatin1Char('"')});
+        });
+    });
+    for (const auto &[start, end] : styleBlocks(text)) {
+        for (Edit e : styleSheetEdits(text.mid(start, end - start), replace)) {
+            e.start += start;
+            e.end += start;
+            edits.append(e);
+        }
+    }
+    return applyEdits(text, edits);
 }
 
 } // namespace Publication

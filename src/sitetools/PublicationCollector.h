@@ -85,6 +85,22 @@ QStringList srcsetAddresses(const QString &value);
 void forEachPageValue(const QString &text,
                       const std::function<void(const QString &name, const QString &value, bool address)> &f);
 
+// The text of a page with some of its addresses changed. replace is asked
+// about each value forEachPageValue reports that may name a file (each
+// address, and any other value with a "."), as written, and whether a
+// browser loads or follows it; it answers with the new address for the
+// file, or nothing to leave the value alone. The value's own fragment or
+// query ("#...", "?...") stays behind the new address. Each new address is
+// written as a browser will read it: in an attribute between double quotes
+// (quotedValue), in a srcset with its blanks and commas escaped, in style
+// sheet text as a url() with CSS escapes. Nothing else of the text changes.
+QString replacePageAddresses(const QString &text,
+                             const std::function<std::optional<QString>(const QString &value, bool address)> &replace);
+// The same for the addresses of a style sheet's text (styleSheetAddresses);
+// an @import's string becomes a url().
+QString replaceStyleSheetAddresses(const QString &css,
+                                   const std::function<std::optional<QString>(const QString &address)> &replace);
+
 // The text of a page on disk, decoded as documents are; nothing when it
 // cannot be read.
 std::optional<QString> readPageText(const QString &path);

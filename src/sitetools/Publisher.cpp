@@ -7,10 +7,16 @@
 #include <QSet>
 #include <QUrl>
 
+#include <optional>
+#include <unistd.h>
+
 #include "core/base/Helpers.h"
+#include "commands/AttributeValues.h"
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
+#include "platform/SaveRecovery.h"
 #include "platform/ShortText.h"
+#include "platform/TextCodec.h"
 #include "documents/LinkTree.h"
 #include "sitetools/PublicationCollector.h"
 
@@ -122,6 +128,165 @@ QString outsideFolderName(const QString &top, const QStringList &insidePaths)
     return name;
 }
 
+// A name in the folder for files from outside for each of them (by where it
+// really lies), in order: its own file name, never a path, so that nothing
+// of the disk's layout or the user's name goes onto a server; where an
+// earlier one has that name (letter case aside, as a server may not tell it
+// apart) "-2", "-3" ... goes before its extension: "ute.gif", "ute-2.gif".
+QHash<QString, QString> outsideNames(const QStringList &reals)
+{
+    QHash<QString, QString> names;
+    QSet<QString> taken;
+    for (const QString &real : reals) {
+        const QString own = fileNamePart(real);
+        qsizetype dot = own.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0)
+            dot = own.size();
+        QString name = own;
+        for (int k = 2; taken.contains(name.toLower()); ++k)
+            name = own.left(dot) + QLatin1Char('-') + QString::number(k) + own.mid(dot);
+        taken.insert(name.toLower());
+        names.insert(real, name);
+    }
+    return names;
+}
+
+// Makes folder (below root, which is there) a real folder, each folder on
+// the way too: a symbolic link on the way is removed, never followed, and
+// a folder made in its place; what it led to is not touched. known holds
+// the folders already made sure of. False when a folder cannot be made.
+bool makeRealFolders(const QString &root, const QString &folder, QSet<QString> &known,
+                     QList<ReplacedLink> &replaced)
+{
+    if (folder == root || known.contains(folder))
+        return true;
+    QString at = root;
+    for (const QString &part : below(root, folder).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at = joinPath(at, part);
+        if (known.contains(at))
+            continue;
+        const QFileInfo info(at);
+        if (info.isSymLink()) {
+            const QString leadsTo = info.symLinkTarget();
+            if (::unlink(QFile::encodeName(at).constData()) != 0)
+                return false;
+            replaced << ReplacedLink{at, leadsTo};
+        }
+        if (!QFileInfo(at).isDir() && !QDir().mkdir(at))
+            return false;
+        // Made by another in the meantime: it must still be a real folder.
+        const QFileInfo made(at);
+        if (made.isSymLink() || !made.isDir())
+            return false;
+        known.insert(at);
+    }
+    return true;
+}
+
+// Gives the published copies of pages and style sheets the addresses of
+// the files from outside the top folder where they were published, and an
+// outside page the addresses of the site's files where they lie in the
+// publication. An address between two files of the site is left as
+// written: the publication keeps their places.
+class Relinker {
+public:
+    Relinker(const Sources &s, const QString &folder, const QString &outsideFolder,
+             const QHash<QString, QString> &names)
+        : m_s(s), m_folder(folder), m_outsideFolder(joinPath(folder, outsideFolder)), m_names(names)
+    {
+    }
+
+    // The bytes of the page or style sheet at holder (as listed; outside:
+    // it lies outside the top folder), published at target, with its
+    // addresses changed; the bytes as they were when nothing changes or the
+    // text would not come back byte for byte.
+    QByteArray relink(const QByteArray &bytes, const QString &holder, bool outside, const QString &target)
+    {
+        const bool page = isPage(target);
+        if (!page && !isStyleSheet(target))
+            return bytes;
+        const TextCodec::Decoded d = TextCodec::decodeDocument(bytes);
+        // Only what reads back as it was is rewritten, every other byte kept.
+        const auto encode = [&d](const QString &text, bool *ok) {
+            return d.brokenUtf8 ? TextCodec::encodeCp1252(text, ok)
+                                : TextCodec::encodeDocument(text, d.encoding, d.bom, ok);
+        };
+        bool ok = true;
+        if (encode(d.text, &ok) != bytes || !ok)
+            return bytes;
+        const bool utf8 = d.encoding == TextCodec::Encoding::Utf8 && !d.brokenUtf8;
+        const QString holderFolder = folderPart(holder);
+        const QString targetFolder = QFileInfo(target).path();
+        const auto replace = [&](const QString &value, bool address) -> std::optional<QString> {
+            const QString path = UrlToLocalPath(value, holderFolder, m_s.base);
+            if (path.isEmpty() || (!address && !kindOfFile(path)))
+                return std::nullopt;
+            const QString published = publishedAt(path, outside);
+            if (published.isEmpty())
+                return std::nullopt;
+            QString written = fileAddress(QDir(targetFolder).relativeFilePath(published));
+            // A letter the page's encoding cannot hold goes as the browser
+            // sends it, in UTF-8.
+            if (!utf8) {
+                QString escaped;
+                for (qsizetype i = 0; i < written.size(); ++i) {
+                    const bool pair = written.at(i).isHighSurrogate() && i + 1 < written.size();
+                    const QString letter = written.mid(i, pair ? 2 : 1);
+                    i += pair ? 1 : 0;
+                    if (TextCodec::fitsCp1252(letter))
+                        escaped += letter;
+                    else
+                        for (const char b : letter.toUtf8())
+                            escaped += QLatin1Char('%') + QString::number(uchar(b), 16).toUpper();
+                }
+                written = escaped;
+            }
+            if (written == value.left(addressEnd(value)))
+                return std::nullopt;
+            return written;
+        };
+        const QString text = page ? replacePageAddresses(d.text, replace)
+                                  : replaceStyleSheetAddresses(d.text, [&replace](const QString &a) {
+                                        return replace(a, true);
+                                    });
+        if (text == d.text)
+            return bytes;
+        const QByteArray out = encode(text, &ok);
+        return ok ? out : bytes;
+    }
+
+private:
+    static qsizetype addressEnd(const QString &value)
+    {
+        qsizetype end = value.size();
+        for (const QChar c : {QLatin1Char('#'), QLatin1Char('?')})
+            if (const qsizetype at = value.indexOf(c); at >= 0 && at < end)
+                end = at;
+        return end;
+    }
+
+    // Where the file at path (as an address names it) lies in the
+    // publication; empty when it was not published or its address from a
+    // page of the site works as written.
+    QString publishedAt(const QString &path, bool holderOutside)
+    {
+        const QString real = m_real.of(path);
+        if (!isInside(real, m_s.realBase)) {
+            const QString name = m_names.value(real);
+            return name.isEmpty() ? QString() : joinPath(m_outsideFolder, name);
+        }
+        if (!holderOutside)
+            return QString();
+        return isInside(path, m_s.base) ? joinPath(m_folder, below(m_s.base, path))
+                                        : joinPath(m_folder, below(m_s.realBase, real));
+    }
+
+    const Sources &m_s;
+    QString m_folder, m_outsideFolder;
+    const QHash<QString, QString> &m_names;
+    RealPaths m_real;
+};
+
 } // namespace
 
 bool Sources::isOutside(qsizetype i) const
@@ -200,12 +365,20 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
             result.leftOut << sources.at(i);
     }
     result.total = int(inside.size() + outsideReal.size());
-    const QString outsideBase = commonFolder(outsideReal);
     if (!outsideReal.isEmpty())
         result.outsideFolder = outsideFolderName(result.base, inside);
+    const QHash<QString, QString> names = outsideNames(outsideReal);
+    // Only a file from outside moves: without one every address works as written.
+    std::optional<Relinker> relinker;
+    if (!names.isEmpty())
+        relinker.emplace(s, folder, result.outsideFolder, names);
     LinkTree::PathResolver resolver;
     QSet<QString> done;
     const bool folderOk = QFileInfo(folder).isDir();
+    const QString root = QDir::cleanPath(folder);
+    // Folders made sure of, and swept of what cut-off saves left, once each.
+    QSet<QString> realFolders;
+    QSet<QString> swept;
     for (qsizetype i = 0; i < sources.size(); ++i) {
         if (stopped(i))
             break;
@@ -225,11 +398,11 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
         ++result.attempted;
         // Every file is placed by a path without "..": below the top folder
         // (as listed, so the site's addresses keep working, or where it
-        // really lies), or where it really lies below the folder common to
-        // those outside; the target cannot leave the publication folder.
+        // really lies), or in the folder for those from outside under its
+        // own name; the target cannot leave the publication folder.
         QString target;
         if (isOutside)
-            target = joinPath(joinPath(folder, result.outsideFolder), below(outsideBase, real));
+            target = joinPath(joinPath(folder, result.outsideFolder), names.value(real));
         else if (isInside(path, s.base))
             target = joinPath(folder, below(s.base, path));
         else
@@ -247,7 +420,9 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
             continue;
         }
         const QString targetFolder = QFileInfo(target).path();
-        if (!QDir().mkpath(targetFolder) || !QFileInfo(targetFolder).isDir()) {
+        // A symbolic link in the publication folder is replaced, never
+        // written through: it may lead anywhere on the disk.
+        if (!makeRealFolders(root, QDir::cleanPath(targetFolder), realFolders, result.replacedLinks)) {
             result.failures << CopyFailure{source, target, 76,
                                            QStringLiteral("Katalogen %1 kunde inte skapas i publikationskatalogen.")
                                                .arg(targetFolder)};
@@ -255,11 +430,13 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
         }
         const QFileInfo targetInfo(target);
         // A file without any write permission is write-protected, also for
-        // a user (root) whom the system would let replace it.
+        // a user (root) whom the system would let replace it. A symbolic
+        // link is replaced whatever it leads to.
+        const bool link = targetInfo.isSymLink();
         const bool writeProtected =
             !targetInfo.isWritable() ||
             !(targetInfo.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-        if (targetInfo.exists() && (!targetInfo.isFile() || writeProtected)) {
+        if (!link && targetInfo.exists() && (!targetInfo.isFile() || writeProtected)) {
             result.failures << CopyFailure{source, target, 75,
                                            targetInfo.isFile()
                                                ? QStringLiteral("Filen i publikationskatalogen är skrivskyddad.")
@@ -267,11 +444,23 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
                                                                 "med samma namn.")};
             continue;
         }
+        const QString leadsTo = link ? targetInfo.symLinkTarget() : QString();
+        // What saves cut off in a folder left there goes once, not at every
+        // copy into it: listing a folder of thousands of files for each of
+        // them made publishing take the square of the time.
+        if (!swept.contains(targetFolder)) {
+            swept.insert(targetFolder);
+            removeLeftOverTemporaries(targetFolder);
+        }
         QString why;
-        if (!writeFileAtomically(target, r.bytes, &why)) {
+        bool replacedLink = false;
+        if (!replaceFileAtomically(target, relinker ? relinker->relink(r.bytes, path, isOutside, target) : r.bytes,
+                                   &why, &replacedLink)) {
             result.failures << CopyFailure{source, target, 57, why.isEmpty() ? QStringLiteral("Okänt fel.") : why};
             continue;
         }
+        if (replacedLink)
+            result.replacedLinks << ReplacedLink{QDir::cleanPath(target), leadsTo};
         result.files << PublishedFile{source, target, isOutside};
         ++result.copied;
     }
@@ -625,6 +814,21 @@ QStringList leftoverLines(const QStringList &leftovers)
     QStringList lines{QStringLiteral("Filer i publikationskatalogen som inte hör till denna publikation (de ligger "
                                      "kvar från tidigare, inget tas bort): ")};
     lines << limitedLines(leftovers.size(), [&leftovers](qsizetype i) { return QStringList{leftovers.at(i)}; });
+    lines << QString();
+    return lines;
+}
+
+QStringList replacedLinkLines(const PublishResult &result, const QString &folder)
+{
+    if (result.replacedLinks.isEmpty())
+        return {};
+    const QString root = QDir::cleanPath(folder);
+    QStringList lines{QStringLiteral("Symboliska länkar i publikationskatalogen som ersattes av publicerade filer "
+                                     "och mappar (det de ledde till är orört): ")};
+    lines << limitedLines(result.replacedLinks.size(), [&](qsizetype i) {
+        const ReplacedLink &link = result.replacedLinks.at(i);
+        return QStringList{below(root, link.path) + QStringLiteral(" (ledde till ") + link.leadsTo + QLatin1Char(')')};
+    });
     lines << QString();
     return lines;
 }

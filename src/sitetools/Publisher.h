@@ -31,6 +31,14 @@ struct PublishedFile {
     bool outside = false;   // from outside the top folder
 };
 
+// A symbolic link that stood in the publication folder where a file or a
+// folder was published, replaced by it; what it led to was not touched.
+struct ReplacedLink {
+    QString path;      // the link, in the publication folder
+    QString leadsTo;   // where it led
+    bool operator==(const ReplacedLink &) const = default;
+};
+
 struct PublishResult {
     int total = 0;       // distinct files to copy
     int attempted = 0;   // of them, tried
@@ -41,6 +49,7 @@ struct PublishResult {
     QList<PublishedFile> files;   // those copied
     QStringList leftOut;          // files from outside the top folder that were not to be copied
     bool cancelled = false;       // progress stopped the copying
+    QList<ReplacedLink> replacedLinks;   // in the order replaced
 };
 
 // Whether files that really lie outside the top folder are copied.
@@ -80,13 +89,19 @@ Sources findSources(const QStringList &sources, const QString &top = QString(),
 // the folder of the page the site starts from (empty: the sources' common
 // folder), so that page stays at the top of the publication. Files from
 // outside top go into a folder of their own, "extern" (or "extern2" ... when
-// the site has a folder of that name), below the folder common to them.
+// the site has a folder of that name), each under its own file name ("-2",
+// "-3" ... before the extension where two names meet), and the published
+// copies of the pages and style sheets that name them are given addresses
+// that lead there (the listed files themselves are never changed).
 // Files are known by where they really lie: a symbolic link counts as the
 // file it leads to, so a link inside the site to a file outside it is an
 // outside file, and a file listed by two paths is copied once. Outside files
 // are left out (listed in leftOut) unless outside is Copy.
-// A file there is replaced unless it is write-protected. progress is called
-// before each copy with the source; false stops the copying (cancelled).
+// A file there is replaced unless it is write-protected. A symbolic link in
+// the publication folder, where a file or a folder is published, is itself
+// replaced (replacedLinks), never written through: nothing outside folder is
+// written. progress is called before each copy with the source; false stops
+// the copying (cancelled).
 PublishResult publishFiles(const QStringList &sources, const QString &folder, const QString &top = QString(),
                            const std::function<bool(const QString &source)> &progress = {},
                            Outside outside = Outside::Copy);
@@ -172,6 +187,11 @@ QStringList outsideLines(const PublishResult &result, const QString &folder);
 // heading, each file with the page naming it, an empty line; nothing when
 // there are none.
 QStringList leftOutLines(const QList<OutsideFile> &files);
+// The result log's lines for the symbolic links the publication replaced: a
+// heading, each link (relative to the folder) with where it led, at most
+// LogEntriesShown of them and then moreLine, an empty line; nothing when
+// there are none.
+QStringList replacedLinkLines(const PublishResult &result, const QString &folder);
 // The result log's lines for the files left in the folder: a heading, each
 // file, an empty line; nothing when there are none.
 QStringList leftoverLines(const QStringList &leftovers);

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void ownerIsKept();
     void replaceKeepsPermissions();
     void specialFileIsNotReplaced();
+    void replacingNeverWritesThrough_data();
+    void replacingNeverWritesThrough();
 };
 
 void TestSafeWrite::errorTexts_data()
@@ -269,6 +271,59 @@ void TestSafeWrite::specialFileIsNotReplaced()
     QVERIFY(!writeFileAtomically(fifo, "x", &error));
     QCOMPARE(error, QStringLiteral("Sökvägen leder inte till en vanlig fil"));
     QVERIFY(S_ISFIFO(statOf(fifo).st_mode));
+}
+
+void TestSafeWrite::replacingNeverWritesThrough_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("link");
+    QTest::newRow("plain file") << "file" << false;
+    QTest::newRow("symbolic link to a file") << "symlink" << true;
+    QTest::newRow("symbolic link to a folder") << "folderlink" << true;
+    QTest::newRow("symbolic link to nothing") << "dangling" << true;
+    QTest::newRow("hard link") << "hardlink" << false;
+}
+
+// A copy into a folder the program fills itself replaces what stands at its
+// path: what a link leads to, elsewhere, keeps its bytes. It leaves the
+// folder's left-overs to its caller.
+void TestSafeWrite::replacingNeverWritesThrough()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, link);
+    TestEnv env(false);
+    QVERIFY(QDir().mkpath(env.file(QStringLiteral("hem/mapp"))));
+    QVERIFY(QDir().mkpath(env.file(QStringLiteral("pub"))));
+    const QString home = env.writeFile(QStringLiteral("hem/fil.txt"), "hemma\n");
+    const QString leftOver = env.writeFile(QStringLiteral("pub/.orbelune-abc123.tmp"), "avbruten");
+    const QString path = env.file(QStringLiteral("pub/fil.txt"));
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == "file")
+        env.writeFile(QStringLiteral("pub/fil.txt"), "gammal\n");
+    else if (kind == "symlink")
+        QCOMPARE(::symlink(QFile::encodeName(home).constData(), native.constData()), 0);
+    else if (kind == "folderlink")
+        QCOMPARE(::symlink(QFile::encodeName(env.file(QStringLiteral("hem/mapp"))).constData(), native.constData()), 0);
+    else if (kind == "dangling")
+        QCOMPARE(::symlink(QFile::encodeName(env.file(QStringLiteral("hem/ny.txt"))).constData(), native.constData()), 0);
+    else
+        QCOMPARE(::link(QFile::encodeName(home).constData(), native.constData()), 0);
+
+    QString error;
+    bool replaced = !link;
+    QVERIFY2(replaceFileAtomically(path, "publicerad\n", &error, &replaced), qPrintable(error));
+    QCOMPARE(replaced, link);
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(contentOf(path), QByteArray("publicerad\n"));
+    QCOMPARE(contentOf(home), QByteArray("hemma\n"));
+    QCOMPARE(QDir(env.file(QStringLiteral("hem"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"fil.txt", "mapp"}));
+    QVERIFY(QDir(env.file(QStringLiteral("hem/mapp"))).isEmpty());
+    QVERIFY(QFileInfo::exists(leftOver));
+
+    // An ordinary save sweeps its folder.
+    QVERIFY(writeFileAtomically(env.file(QStringLiteral("pub/sparad.txt")), "sparad\n"));
+    QVERIFY(!QFileInfo::exists(leftOver));
 }
 
 QTEST_GUILESS_MAIN(TestSafeWrite)

@@ -15,9 +15,11 @@
 #include "shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
+#include "platform/TextCodec.h"
 #include "sitetools/ExportList.h"
 #include "sitetools/PublicationCollector.h"
 #include "sitetools/Publisher.h"
+#include "support/BrowserReading.h"
 #include "support/MainWindowFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -142,6 +144,8 @@ private Q_SLOTS:
     void addressKinds();
     void validNames_data();
     void validNames();
+    void replacedAddressesReadAsWritten_data();
+    void replacedAddressesReadAsWritten();
 
     void collectsTheSiteFollowingLinks();
     void progressCanStopTheWalk();
@@ -161,6 +165,9 @@ private Q_SLOTS:
     void republishOverStaleFiles();
     void resultShowsAddressesThatDoNotWork_data();
     void resultShowsAddressesThatDoNotWork();
+    void linksInThePublicationFolderAreReplaced_data();
+    void linksInThePublicationFolderAreReplaced();
+    void outsideFilesWorkWhereTheyArePublished();
 
     void windowListsWhatWasFoundAndMarksOutsideFiles();
     void removeAsksAndTheCountsFollow();
@@ -414,6 +421,85 @@ void TstPublication::validNames()
     QFETCH(QString, name);
     QFETCH(bool, valid);
     QCOMPARE(Publication::isValidName(name), valid);
+}
+
+void TstPublication::replacedAddressesReadAsWritten_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("where");   // the attribute read back, or "<style>"
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("valueEnd");
+    const QString moved = u"/site/extern/a b&c\"d'e(f),g.gif"_s;
+    const QString other = u"/site/andra.gif"_s;
+    QTest::newRow("double quotes") << u"<IMG SRC=\"../ute.gif\" ALT=\"Ute\">"_s << u"src"_s
+                                   << QStringList{moved} << QString();
+    QTest::newRow("single quotes, a fragment kept") << u"<A HREF='../ute.gif#del' TITLE=\"x\">"_s << u"href"_s
+                                                    << QStringList{moved} << u"#del"_s;
+    QTest::newRow("bare, a query kept") << u"<IMG SRC=../ute.gif?v=2 WIDTH=10>"_s << u"src"_s << QStringList{moved}
+                                        << u"?v=2"_s;
+    QTest::newRow("srcset") << u"<IMG SRCSET=\"../ute.gif 2x, andra.gif 3x\">"_s << u"srcset"_s
+                            << QStringList{moved, other} << QString();
+    QTest::newRow("style attribute") << u"<DIV STYLE=\"background: url('../ute.gif'); color: red\">"_s << u"style"_s
+                                     << QStringList{moved} << QString();
+    QTest::newRow("bare style attribute") << u"<DIV STYLE=background:url(../ute.gif)>"_s << u"style"_s
+                                          << QStringList{moved} << QString();
+    QTest::newRow("style block") << u"<STYLE>@import \"../ute.gif\"; p { background: url( ../ute.gif ) }\n"
+                                    "h1 { background: url(andra.gif) }</STYLE><P>"_s
+                                 << u"<style>"_s << QStringList{moved, moved, other} << QString();
+    QTest::newRow("a value naming a file") << u"<PARAM NAME=\"film\" VALUE=\"../ute.gif\">"_s << u"value"_s
+                                           << QStringList{moved} << QString();
+}
+
+// An address given a new place is written so that a browser reads exactly
+// that place, whatever the name holds, and nothing else of the page changes.
+void TstPublication::replacedAddressesReadAsWritten()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, where);
+    QFETCH(QStringList, files);
+    QFETCH(QString, valueEnd);
+    const auto replace = [](const QString &value, bool) -> std::optional<QString> {
+        if (value.section(u'#', 0, 0).section(u'?', 0, 0) == "../ute.gif"_L1)
+            return u"extern/a b&c\"d'e(f),g.gif"_s;
+        return std::nullopt;
+    };
+    const QString text = u"<P>Före</P>\n"_s + page + u"\n<IMG SRC=\"andra.gif\"> Efter"_s;
+    const QString out = Publication::replacePageAddresses(text, replace);
+    QVERIFY(out.startsWith(u"<P>Före</P>\n"_s));
+    QVERIFY(out.endsWith(u"\n<IMG SRC=\"andra.gif\"> Efter"_s));
+    QStringList values;
+    if (where == "<style>"_L1) {
+        const qsizetype open = out.indexOf(u"<STYLE>"_s) + 7;
+        values = Publication::styleSheetAddresses(out.mid(open, out.indexOf(u"</STYLE>"_s) - open));
+    } else {
+        const std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(out.mid(out.indexOf(u"\n<"_s) + 1));
+        QVERIFY(tag);
+        const QString value = tag->value(where);
+        if (where == "srcset"_L1) {
+            values = Publication::srcsetAddresses(value);
+        } else if (where == "style"_L1) {
+            values = Publication::styleSheetAddresses(value);
+        } else {
+            values << value;
+        }
+        // The other attributes of the tag are read as before.
+        const std::optional<BrowserReading::StartTag> before = BrowserReading::readStartTag(page);
+        for (const auto &[name, was] : before->attributes)
+            if (name != where)
+                QCOMPARE(tag->value(name), was);
+    }
+    QStringList loaded;
+    for (const QString &value : std::as_const(values))
+        loaded << BrowserReading::resolvedFile(value, u"/site/"_s);
+    QCOMPARE(loaded, files);
+    if (!valueEnd.isEmpty())
+        QVERIFY2(values.first().endsWith(valueEnd), qPrintable(values.first()));
+    // A page that names nothing to be moved comes back as it was.
+    QCOMPARE(Publication::replacePageAddresses(u"<IMG SRC='andra.gif'><STYLE>p{}</STYLE>"_s, replace),
+             u"<IMG SRC='andra.gif'><STYLE>p{}</STYLE>"_s);
+    QCOMPARE(Publication::replaceStyleSheetAddresses(u"@import 'a.css';\np { background: url(../ute.gif) }"_s,
+                                                     [&replace](const QString &a) { return replace(a, true); }),
+             u"@import 'a.css';\np { background: url(extern/a\\20 b\\26 c\\22 d\\27 e\\28 f\\29 ,g.gif) }"_s);
 }
 
 void TstPublication::collectsTheSiteFollowingLinks()
@@ -793,24 +879,37 @@ void TstPublication::outsideFilesGetAFolderOfTheirOwn()
     writeTestFile(site + u"/img/a.png"_s, "a");
     writeTestFile(dir.path() + u"/medsol/extern/sol.png"_s, "sun");
     writeTestFile(dir.path() + u"/annat/sol.png"_s, "another sun");
+    writeTestFile(dir.path() + u"/tredje/SOL.png"_s, "a third sun");
+    writeTestFile(dir.path() + u"/annat/LICENS"_s, "license");
+    writeTestFile(dir.path() + u"/tredje/licens"_s, "another license");
     const QStringList sources{site + u"/index.htm"_s, dir.path() + u"/medsol/extern/sol.png"_s, site + u"/img/a.png"_s,
-                              dir.path() + u"/annat/sol.png"_s};
+                              dir.path() + u"/annat/sol.png"_s, dir.path() + u"/tredje/SOL.png"_s,
+                              dir.path() + u"/annat/LICENS"_s, dir.path() + u"/tredje/licens"_s};
 
     const QString out = dir.path() + u"/ut"_s;
     QVERIFY(QDir().mkpath(out));
     const Publication::PublishResult r = Publication::publishFiles(sources, out, site + u'/');
-    QCOMPARE(r.copied, 4);
+    QCOMPARE(r.copied, 7);
     QCOMPARE(r.base, site);
     QCOMPARE(r.outsideFolder, u"extern"_s);
     QCOMPARE(content(out + u"/index.htm"_s), QByteArray("start"));
     QCOMPARE(content(out + u"/img/a.png"_s), QByteArray("a"));
-    QCOMPARE(content(out + u"/extern/medsol/extern/sol.png"_s), QByteArray("sun"));
-    QCOMPARE(content(out + u"/extern/annat/sol.png"_s), QByteArray("another sun"));
+    // Each under its own name, never its folders: a number where names meet,
+    // letter case aside, as a server may not tell it apart.
+    QCOMPARE(content(out + u"/extern/sol.png"_s), QByteArray("sun"));
+    QCOMPARE(content(out + u"/extern/sol-2.png"_s), QByteArray("another sun"));
+    QCOMPARE(content(out + u"/extern/SOL-3.png"_s), QByteArray("a third sun"));
+    QCOMPARE(content(out + u"/extern/LICENS"_s), QByteArray("license"));
+    QCOMPARE(content(out + u"/extern/licens-2"_s), QByteArray("another license"));
+    QCOMPARE(QDir(out + u"/extern"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(Publication::outsideLines(r, out),
              (QStringList{u"Filer utanför webbplatsens mapp, publicerade i en egen mapp med dessa adresser från "
                           "startsidans mapp: "_s,
-                          dir.path() + u"/medsol/extern/sol.png: extern/medsol/extern/sol.png"_s,
-                          dir.path() + u"/annat/sol.png: extern/annat/sol.png"_s, QString()}));
+                          dir.path() + u"/medsol/extern/sol.png: extern/sol.png"_s,
+                          dir.path() + u"/annat/sol.png: extern/sol-2.png"_s,
+                          dir.path() + u"/tredje/SOL.png: extern/SOL-3.png"_s,
+                          dir.path() + u"/annat/LICENS: extern/LICENS"_s,
+                          dir.path() + u"/tredje/licens: extern/licens-2"_s, QString()}));
 
     // The site has a folder of that name (in other letter case), and a
     // listed file uses the next one: the name goes on to one that is free.
@@ -1213,6 +1312,191 @@ void TstPublication::resultShowsAddressesThatDoNotWork()
     QVERIFY2(shown.contains(u"1 adress i de publicerade sidorna fungerar inte."_s), qPrintable(log));
 }
 
+namespace {
+
+// Every file and link below folder, with its bytes or where it leads.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> all;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo info(it.next());
+        all.insert(QDir(folder).relativeFilePath(info.filePath()),
+                   info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
+                   : info.isDir()   ? QByteArray("<dir>")
+                                    : content(info.filePath()));
+    }
+    return all;
+}
+
+void symlink(const QString &target, const QString &link)
+{
+    QDir().mkpath(QFileInfo(link).path());
+    QVERIFY2(QFile::link(target, link), qPrintable(link));
+}
+
+} // namespace
+
+void TstPublication::linksInThePublicationFolderAreReplaced_data()
+{
+    QTest::addColumn<bool>("logging");
+    QTest::newRow("with the log") << true;
+    QTest::newRow("without the log") << false;
+}
+
+// Symbolic links in the publication folder, where a published file or
+// folder goes, to files and folders of the home folder, at the top and
+// deeper down: each link is replaced by what is published and named in the
+// result, and nothing it led to is written.
+void TstPublication::linksInThePublicationFolderAreReplaced()
+{
+    QFETCH(bool, logging);
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString home = dir.path() + u"/hem"_s;
+    writeTestFile(home + u"/favicon.ico"_s, "the home icon");
+    writeTestFile(home + u"/js/app.js"_s, "the home script");
+    writeTestFile(home + u"/djup/c/bild.gif"_s, "a home picture");
+    writeTestFile(home + u"/d.gif"_s, "another home picture");
+    const QString site = dir.path() + u"/site"_s;
+    const QString index = site + u"/index.htm"_s;
+    const QString text = u"<LINK REL=\"icon\" HREF=\"favicon.ico\"><SCRIPT SRC=\"js/app.js\"></SCRIPT>"
+                         "<IMG SRC=\"a/b/c/bild.gif\"><IMG SRC=\"a/d.gif\">"_s;
+    writeTestFile(index, text.toUtf8());
+    writeTestFile(site + u"/favicon.ico"_s, "the site's icon");
+    writeTestFile(site + u"/js/app.js"_s, "the site's script");
+    writeTestFile(site + u"/a/b/c/bild.gif"_s, "the site's picture");
+    writeTestFile(site + u"/a/d.gif"_s, "the site's other picture");
+
+    const QString folder = env.appPath() + u"/publikationer/Länkad"_s;
+    symlink(home + u"/favicon.ico"_s, folder + u"/favicon.ico"_s);
+    symlink(home + u"/js"_s, folder + u"/js"_s);
+    symlink(home + u"/djup"_s, folder + u"/a/b"_s);
+    symlink(home + u"/d.gif"_s, folder + u"/a/d.gif"_s);
+    // What a save cut off in the publication folder left goes too.
+    writeTestFile(folder + u"/a/.orbelune-k3x9.tmp"_s, "cut off");
+    const QMap<QString, QByteArray> homeBefore = snapshot(home);
+
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(index, text));
+    w->DoLogg->setChecked(logging);
+    env.prompts->expectInput(u"Ange namn"_s, u"Länkad"_s);
+    env.prompts->expect(u"finns redan sparad"_s, Answer::Yes, u"Skriv över katalog"_s);
+    QString log;
+    captureLog(env.modal, &log);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+
+    QCOMPARE(snapshot(home), homeBefore);
+    QCOMPARE(snapshot(folder),
+             (QMap<QString, QByteArray>{{u"index.htm"_s, text.toUtf8()},
+                                        {u"favicon.ico"_s, "the site's icon"},
+                                        {u"js"_s, "<dir>"},
+                                        {u"js/app.js"_s, "the site's script"},
+                                        {u"a"_s, "<dir>"},
+                                        {u"a/b"_s, "<dir>"},
+                                        {u"a/b/c"_s, "<dir>"},
+                                        {u"a/b/c/bild.gif"_s, "the site's picture"},
+                                        {u"a/d.gif"_s, "the site's other picture"}}));
+    // The result is shown with the log or without it, naming each link.
+    const QStringList lines = log.split(u'\n');
+    const qsizetype at = lines.indexOf(u"Symboliska länkar i publikationskatalogen som ersattes av publicerade filer "
+                                       "och mappar (det de ledde till är orört): "_s);
+    QVERIFY2(at >= 0, qPrintable(log));
+    QCOMPARE(sorted(lines.mid(at + 1, 4)),
+             sorted({u"favicon.ico (ledde till "_s + home + u"/favicon.ico)"_s,
+                     u"js (ledde till "_s + home + u"/js)"_s, u"a/b (ledde till "_s + home + u"/djup)"_s,
+                     u"a/d.gif (ledde till "_s + home + u"/d.gif)"_s}));
+    QCOMPARE(lines.at(at + 5), QString());
+    QVERIFY2(lines.contains(u"5 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(log));
+}
+
+// Ja to the files outside the site's folder: each is published under its
+// own name in a folder of its own, two of one name under two names, and the
+// published pages and style sheets lead there, so that a browser loads
+// them; the user's own files stay as they were.
+void TstPublication::outsideFilesWorkWhereTheyArePublished()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString site = root + u"/site"_s;
+    const QString index = site + u"/index.htm"_s;
+    // A Windows-1252 page, with letters of its own that must stay so.
+    const QByteArray indexBytes = "<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"stil/s.css\"></HEAD><BODY>"
+                                  "<P>Tv\xe5 \xe5snor</P>\r\n<IMG SRC=\"../bilder/ute.gif\">\r\n"
+                                  "<IMG SRC='../andra/ute.gif' ALT=\"Andra\">\r\n<IMG SRC=\"img/l\xe4nk.png\">\r\n"
+                                  "<A HREF=\"../annat/sida.htm#mitt\">Sidan</A>\r\n</BODY></HTML>\r\n";
+    writeTestFile(index, indexBytes);
+    const QByteArray sheetBytes = "body { background: url(../../bilder/bakgrund.png) }\n";
+    writeTestFile(site + u"/stil/s.css"_s, sheetBytes);
+    writeTestFile(site + u"/pics/logo.gif"_s, "the site's logo");
+    writeTestFile(root + u"/bilder/ute.gif"_s, "outside one");
+    writeTestFile(root + u"/andra/ute.gif"_s, "outside two");
+    writeTestFile(root + u"/bilder/bakgrund.png"_s, "background");
+    writeTestFile(root + u"/privat/foto.png"_s, "private photo");
+    symlink(root + u"/privat/foto.png"_s, site + u"/img/länk.png"_s);
+    const QByteArray otherPage = "<IMG SRC=\"../site/pics/logo.gif\"><IMG SRC=\"../bilder/ute.gif\">"
+                                 "<A HREF=\"../site/index.htm\">Hem</A>";
+    writeTestFile(root + u"/annat/sida.htm"_s, otherPage);
+    const QMap<QString, QByteArray> before = snapshot(root);
+
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(index, QString::fromLatin1(indexBytes)));
+    w->DoLogg->setChecked(true);
+    env.prompts->expectInput(u"Ange namn"_s, u"Ute"_s);
+    env.prompts->expect(QString(), Answer::Yes, u"Filer utanför webbplatsens mapp"_s);
+    QString log;
+    captureLog(env.modal, &log);
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY2(log.split(u'\n').contains(u"Publikation utfördes ok!"_s), qPrintable(log));
+
+    const QString folder = env.appPath() + u"/publikationer/Ute"_s;
+    // Under "extern" files alone, by their own names: no folder of the disk.
+    const QStringList outside = QDir(folder + u"/extern"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(sorted(outside),
+             sorted({u"ute.gif"_s, u"ute-2.gif"_s, u"foto.png"_s, u"bakgrund.png"_s, u"sida.htm"_s}));
+    for (const QString &name : outside)
+        QVERIFY2(QFileInfo(folder + u"/extern/"_s + name).isFile(), qPrintable(name));
+
+    // What a browser loads from the published pages and style sheet.
+    const auto loads = [&](const QString &page) {
+        QStringList out;
+        const QString pageFolder = QFileInfo(page).path() + u'/';
+        for (const BrowserReading::StartTag &tag :
+             BrowserReading::readStartTags(TextCodec::decodeDocument(content(page)).text)) {
+            if (!tag.has(u"src"_s) && !tag.has(u"href"_s))
+                continue;
+            const QString address = tag.has(u"src"_s) ? tag.value(u"src"_s) : tag.value(u"href"_s);
+            const QString file = BrowserReading::resolvedFile(address, pageFolder);
+            out << (file.endsWith(u".htm"_s) || file.endsWith(u".css"_s)
+                        ? QDir(folder).relativeFilePath(file)
+                        : QString::fromUtf8(content(file)));
+        }
+        return out;
+    };
+    const QStringList fromIndex = loads(folder + u"/index.htm"_s);
+    QCOMPARE(fromIndex.mid(0, 4), (QStringList{u"stil/s.css"_s, u"outside one"_s, u"outside two"_s,
+                                               u"private photo"_s}));
+    QVERIFY(fromIndex.at(4).startsWith(u"extern/sida"_s));
+    const QString sidaPath = folder + u'/' + fromIndex.at(4);
+    QCOMPARE(loads(sidaPath), (QStringList{u"the site's logo"_s, u"outside one"_s, u"index.htm"_s}));
+    const QString publishedSheet = QString::fromUtf8(content(folder + u"/stil/s.css"_s));
+    const QStringList sheetAddresses = Publication::styleSheetAddresses(publishedSheet);
+    QCOMPARE(sheetAddresses.size(), 1);
+    QCOMPARE(content(BrowserReading::resolvedFile(sheetAddresses.first(), folder + u"/stil/"_s)),
+             QByteArray("background"));
+    // The fragment stays, the page stays Windows-1252 and the rest of it as it was.
+    const QByteArray published = content(folder + u"/index.htm"_s);
+    QVERIFY(published.contains("#mitt\">Sidan</A>"));
+    QVERIFY(published.contains("<P>Tv\xe5 \xe5snor</P>\r\n"));
+    QVERIFY(published.contains("ALT=\"Andra\">\r\n"));
+    // The user's files, all of them, as they were.
+    QCOMPARE(snapshot(root), before);
+}
+
 void TstPublication::windowListsWhatWasFoundAndMarksOutsideFiles()
 {
     TestEnv env;
@@ -1404,10 +1688,12 @@ void TstPublication::savingPublishesAndLogs()
     QVERIFY2(lines.contains(s.p(u"sub/a.htm"_s) + u": ../pics/top.jpg (finns bara kvar från en tidigare publikation)"_s),
              qPrintable(log));
     // The picture outside the site's folder has a folder of its own, and the
-    // address that climbed to it from the site no longer reaches it.
+    // published page that climbed to it leads there.
     QVERIFY2(lines.contains(dir.path() + u"/outside.gif: extern/outside.gif"_s), qPrintable(log));
-    QVERIFY2(lines.contains(s.p(u"sub/a.htm"_s) + u": ../../outside.gif"_s), qPrintable(log));
-    QVERIFY2(lines.contains(u"2 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(log));
+    QVERIFY2(!log.contains(u"../../outside.gif"_s), qPrintable(log));
+    QVERIFY2(lines.contains(u"1 adress i de publicerade sidorna fungerar inte."_s), qPrintable(log));
+    QVERIFY(content(folder + u"/sub/a.htm"_s).contains("<IMG SRC=\"../extern/outside.gif\">"));
+    QVERIFY(content(s.p(u"sub/a.htm"_s)).contains("<IMG SRC=\"../../outside.gif\">"));
     // What this publication did not copy is listed, and stays.
     const qsizetype left = lines.indexOf(u"Filer i publikationskatalogen som inte hör till denna publikation (de ligger "
                                          "kvar från tidigare, inget tas bort): "_s);
@@ -1551,16 +1837,30 @@ void TstPublication::outsideFilesOnlyWithTheUsersYes()
     const QString leftOut =
         u"Filer utanför webbplatsens mapp som inte kopierades; adresserna till dem fungerar inte i publikationen: "_s;
     if (yes) {
-        // Where each really lies, below the folder common to them.
-        const QString ext = u"extern"_s + root;
-        expected << u"extern/etc/passwd"_s << ext + u"/etc/passwd"_s << ext + u"/privat/foto.png"_s
-                 << ext + u"/privat/mapp/bild.gif"_s;
+        // Each under its own name in a folder of their own, and the
+        // published page and style sheet lead there.
+        expected << u"extern/passwd"_s << u"extern/passwd-2"_s << u"extern/foto.png"_s << u"extern/bild.gif"_s;
         QCOMPARE(sorted(published), sorted(expected));
-        QCOMPARE(content(folder + u"/extern/etc/passwd"_s), content(u"/etc/passwd"_s));
-        QCOMPARE(content(folder + u'/' + ext + u"/etc/passwd"_s), QByteArray("root:x:0:0 (our own)"));
-        QCOMPARE(content(folder + u'/' + ext + u"/privat/foto.png"_s), QByteArray("private photo"));
-        QVERIFY2(lines.contains(site + u"/img/foto.png: "_s + ext + u"/privat/foto.png"_s), qPrintable(log));
+        const QString publishedSheet = QString::fromUtf8(content(folder + u"/css/s.css"_s));
+        QStringList loaded;
+        for (const QString &address : Publication::styleSheetAddresses(publishedSheet))
+            loaded << QString::fromUtf8(content(BrowserReading::resolvedFile(address, folder + u"/css/"_s)));
+        QCOMPARE(loaded, (QStringList{u"root:x:0:0 (our own)"_s, QString::fromUtf8(content(u"/etc/passwd"_s)),
+                                      u"sun"_s}));
+        QStringList pictures;
+        for (const BrowserReading::StartTag &tag : BrowserReading::readStartTags(
+                 QString::fromUtf8(content(folder + u"/index.htm"_s))))
+            if (tag.name == "img"_L1)
+                pictures << QString::fromUtf8(content(BrowserReading::resolvedFile(tag.value(u"src"_s), folder + u'/')));
+        QCOMPARE(pictures, (QStringList{u"private photo"_s, u"private picture"_s}));
+        QVERIFY2(lines.contains(site + u"/img/foto.png: extern/foto.png"_s), qPrintable(log));
         QVERIFY(!lines.contains(leftOut));
+        QVERIFY2(lines.contains(u"Publikation utfördes ok!"_s), qPrintable(log));
+        // The user's own files are as they were.
+        QCOMPARE(content(sheet), QByteArray("body { background: url(../../../../etc/passwd) }\n"
+                                            "p { background: url(") + toTop.toUtf8() + "etc/passwd) }\n"
+                                            "h1 { background: url(../img/sol.png) }\n");
+        QCOMPARE(content(index), text.toUtf8());
     } else {
         QCOMPARE(sorted(published), sorted(expected));
         QVERIFY(!QFileInfo::exists(folder + u"/extern"_s));

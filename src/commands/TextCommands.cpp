@@ -11,6 +11,7 @@
 #include "documents/DocWriter.h"
 #include "documents/FindReplace.h"
 #include "documents/Form1.h"
+#include "documents/HtmlTokenizer.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
@@ -115,87 +116,18 @@ bool isHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-bool endsATagName(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'/' || c == u'>';
-}
-
-struct MarkupSpan {
-    qsizetype start;
-    qsizetype end;
-    bool rawText;   // the content of a SCRIPT or STYLE element
-};
-
-// Where a SCRIPT or STYLE element's content ends: at its end tag, whatever
-// looks like markup before it (a "<" in "if (a<b)" opens nothing there).
-qsizetype rawTextEnd(QStringView text, qsizetype from, QStringView name)
-{
-    const qsizetype n = text.size();
-    for (qsizetype at = text.indexOf(u"</", from); at >= 0; at = text.indexOf(u"</", at + 2)) {
-        const qsizetype after = at + 2 + name.size();
-        if (after <= n && text.mid(at + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0
-            && (after == n || endsATagName(text.at(after))))
-            return at;
-    }
-    return n;
-}
-
-QList<MarkupSpan> scanMarkup(QStringView text)
-{
-    QList<MarkupSpan> spans;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype lt = text.indexOf(u'<', i);
-        if (lt < 0 || lt + 1 >= n)
-            break;
-        const QChar next = text.at(lt + 1);
-        if (!next.isLetter() && next != u'/' && next != u'!' && next != u'?') {
-            i = lt + 1;   // "1 < 2": a "<" that opens nothing is text
-            continue;
-        }
-        qsizetype end = n;   // an unclosed tag or comment runs to the end
-        if (text.mid(lt, 4) == u"<!--") {
-            const qsizetype close = text.indexOf(u"-->", lt + 4);
-            if (close >= 0)
-                end = close + 3;
-        } else {
-            QChar quote;
-            for (qsizetype k = lt + 1; k < n; ++k) {
-                const QChar c = text.at(k);
-                if (!quote.isNull()) {
-                    if (c == quote)
-                        quote = QChar();
-                } else if (c == u'"' || c == u'\'') {
-                    quote = c;
-                } else if (c == u'>') {
-                    end = k + 1;
-                    break;
-                }
-            }
-        }
-        spans.append({lt, end, false});
-        i = end;
-        qsizetype nameEnd = lt + 1;
-        while (nameEnd < n && !endsATagName(text.at(nameEnd)))
-            ++nameEnd;
-        const QStringView name = text.mid(lt + 1, nameEnd - lt - 1);
-        if (name.compare(u"script", Qt::CaseInsensitive) == 0 || name.compare(u"style", Qt::CaseInsensitive) == 0) {
-            const qsizetype contentEnd = rawTextEnd(text, end, name);
-            if (contentEnd > end)
-                spans.append({end, contentEnd, true});
-            i = contentEnd;
-        }
-    }
-    return spans;
-}
-
-QList<std::pair<int, int>> spansOf(const QList<MarkupSpan> &spans, bool rawTextOnly)
+// The spans of the tokens of a page that a conversion passes over.
+QList<std::pair<int, int>> spansOf(QStringView text, bool rawTextOnly)
 {
     QList<std::pair<int, int>> out;
-    for (const MarkupSpan &s : spans)
-        if (!rawTextOnly || s.rawText)
-            out.append({int(s.start), int(s.end)});
+    for (const HtmlToken &t : tokenizeHtml(text)) {
+        // TEXTAREA and TITLE show character codes as characters: their
+        // content is converted like the page's text.
+        if (t.kind == HtmlTokenKind::EscapableRawText)
+            continue;
+        if (!rawTextOnly || t.kind == HtmlTokenKind::RawText)
+            out.append({t.start, t.end});
+    }
     return out;
 }
 
@@ -203,12 +135,12 @@ QList<std::pair<int, int>> spansOf(const QList<MarkupSpan> &spans, bool rawTextO
 
 QList<std::pair<int, int>> markupSpans(QStringView text)
 {
-    return spansOf(scanMarkup(text), false);
+    return spansOf(text, false);
 }
 
-QList<std::pair<int, int>> scriptAndStyleSpans(QStringView text)
+QList<std::pair<int, int>> rawTextSpans(QStringView text)
 {
-    return spansOf(scanMarkup(text), true);
+    return spansOf(text, true);
 }
 
 qsizetype characterCodeLength(QStringView text, qsizetype at)
@@ -281,7 +213,7 @@ QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEn
     QList<TextChange> changes;
     if (byFirst.isEmpty())
         return changes;
-    const QList<std::pair<int, int>> markup = outsideMarkup ? markupSpans(text) : scriptAndStyleSpans(text);
+    const QList<std::pair<int, int>> markup = outsideMarkup ? markupSpans(text) : rawTextSpans(text);
     qsizetype nextSpan = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {

@@ -44,23 +44,22 @@ qsizetype characterCodeLength(QStringView text, qsizetype at);
 // The changes that convert a whole page with entries (in the order
 // conversionOrder gives), in ascending order and not overlapping, positions
 // in text as it is. Each spot takes the first entry that matches there.
-// Without the user's selection a page's markup is left alone: with
-// outsideMarkup, tags (from "<" and a letter, "/", "!" or "?" to the first
-// ">" outside quotes) and comments are not touched, and in both directions
-// the entries for "<", ">", '"' and "&" are passed over, so neither a tag
-// nor an entity written on purpose changes. The contents of SCRIPT and STYLE
-// elements are never touched, with outsideMarkup or without: a browser reads
-// no character codes there, so a code would reach the script as it stands.
+// Without the user's selection a page's markup is left alone, found as a
+// browser finds it (HtmlTokenizer): with outsideMarkup, tags and comments are
+// not touched, and in both directions the entries for "<", ">", '"' and "&"
+// are passed over, so neither a tag nor an entity written on purpose
+// changes. The contents of SCRIPT, STYLE, XMP and PLAINTEXT are never
+// touched, with outsideMarkup or without: a browser reads no character codes
+// there, so a code would reach the script, or the screen, as it stands.
+// TEXTAREA and TITLE hold text with codes, and are converted.
 // Towards the codes, the character codes already in the text stay.
 QList<TextChange> wholePageChanges(const QString &text, const QList<ConversionEntry> &ordered, bool toCodes,
                                    bool outsideMarkup);
 // The markup of a page: [start, end) of every tag, comment and content of a
-// SCRIPT or STYLE element, in order; an empty content is no span.
+// SCRIPT, STYLE, XMP or PLAINTEXT element, in order.
 QList<std::pair<int, int>> markupSpans(QStringView text);
-// Only the contents of the SCRIPT and STYLE elements, in order. A content
-// runs from its start tag to "</script" (or "</style") followed by a blank,
-// "/" or ">", in any letter case, or to the end of the text.
-QList<std::pair<int, int>> scriptAndStyleSpans(QStringView text);
+// Only the contents of the SCRIPT, STYLE, XMP and PLAINTEXT elements, in order.
+QList<std::pair<int, int>> rawTextSpans(QStringView text);
 
 // "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".
 const QList<ConversionEntry> &swedishPairs();

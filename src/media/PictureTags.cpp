@@ -3,7 +3,7 @@
 #include "commands/AttributeValues.h"
 #include "core/base/Helpers.h"
 #include "documents/Form1.h"
-#include "documents/TagScanner.h"
+#include "documents/HtmlTokenizer.h"
 
 namespace PictureTags {
 
@@ -83,31 +83,14 @@ QString newBodyTag(const QString &name, bool fixed)
 BackgroundPlan planBackground(const QString &text)
 {
     BackgroundPlan plan;
-    const QString lower = text.toLower();
-    qsizetype start = 0;
-    qsizetype nextFree = 0;   // a ">" already used by an earlier tag is not used again
-    while (start <= lower.size()) {
-        qsizetype end = lower.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = lower.size();
-        const QStringView line = QStringView(lower).mid(start, end - start);
-        qsizetype at = line.indexOf(u"<body ");
-        const qsizetype bare = line.indexOf(u"<body>");
-        if (at < 0 || (bare >= 0 && bare < at))
-            at = bare;
-        if (at >= 0) {
-            const qsizetype tagStart = start + at;
-            const qsizetype close = tagEnd(lower, qMax(tagStart, nextFree));
-            if (close >= 0) {
-                if (line.contains(u" background="))
-                    ++plan.withBackground;
-                plan.positions.append(int(close));
-                nextFree = close + 1;
-            }
-        }
-        if (end >= lower.size())
-            break;
-        start = end + 1;
+    // Only a BODY tag a browser reads as one: "<body>" written by a script,
+    // in a comment or in a TITLE is text to it, and gets nothing.
+    for (const HtmlToken &t : tokenizeHtml(text)) {
+        if (t.kind != HtmlTokenKind::StartTag || !t.closed || !sameNameIgnoringCase(tokenName(text, t), u"body"))
+            continue;
+        if (tagHasAttribute(text, t, u"background"))
+            ++plan.withBackground;
+        plan.positions.append(t.end - 1);
     }
     return plan;
 }

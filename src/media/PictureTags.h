@@ -50,8 +50,10 @@ struct BackgroundPlan {
     // How many of those tags already have a background.
     int withBackground = 0;
 };
-// Lines are found as "<body " or "<body>" in any letter case; the ">" may be
-// on a later line, and the line may end in anything (or be the last one).
+// Every BODY start tag as a browser finds it, in any letter case and however
+// its name ends (a blank, a line break, "/" or ">"); none inside a comment
+// or the text of a SCRIPT, STYLE, XMP, TEXTAREA, TITLE or PLAINTEXT. A tag
+// the text ends inside of is none.
 BackgroundPlan planBackground(const QString &text);
 
 // The multi-insert dialog: what its type text asks for.

@@ -426,8 +426,10 @@ private Q_SLOTS:
     }
 
     // SCRIPT and STYLE hold no character codes: a browser hands their text to
-    // the script and the style sheet as it stands. Both whole-page
-    // conversions leave them alone, both ways, and convert the page's text.
+    // the script and the style sheet as it stands, and XMP shows it as it
+    // stands. Both whole-page conversions leave them alone, both ways, to
+    // where a browser ends them (a "</script>" inside "<!-- <script>" does
+    // not), and convert the page's text, TEXTAREA and TITLE included.
     void scriptAndStyleLeftAlone_data()
     {
         QTest::addColumn<QString>("toCodes");
@@ -455,7 +457,9 @@ private Q_SLOTS:
             u"<STYLE TYPE=\"text/css\">\np:before { content: \"på é &auml; &#233;\" }\n</STYLE>\n"
             u"<script language=\"JavaScript\">\ndocument.title='Hej på dig, Café';\n"
             u"if (a<b && c) x='&ouml; &eacute; Ö';\n</script>\n"
-            u"</HEAD><BODY>%4sa %1 <SCRIPT>var s=\"</SCRIPTS> ö\";</Script >%5l</BODY></HTML>"_s;
+            u"</HEAD><BODY>%4sa %1 <SCRIPT>var s=\"</SCRIPTS> ö\";</Script >%5l\n"
+            u"<SCRIPT><!-- <script> s=\"ä &auml; &#228;\"; </script> t=\"ö &ouml;\"; --></SCRIPT>\n"
+            u"<XMP>ä &auml; &#228; <b>ö</b></XMP><TEXTAREA>%4 <b>%3</b></TEXTAREA></BODY></HTML>"_s;
         const QString letters = page.arg(u"é"_s, u"å"_s, u"ö"_s, u"Å"_s, u"Ö"_s);
         const QString coded = page.arg(codes.at(0), codes.at(1), codes.at(2), codes.at(3), codes.at(4));
 
@@ -489,6 +493,12 @@ private Q_SLOTS:
         QTest::newRow("empty script") << u"<SCRIPT></SCRIPT>ö"_s << u"<SCRIPT>|</SCRIPT>"_s;
         QTest::newRow("unclosed script runs to the end") << u"<SCRIPT>a<b"_s << u"<SCRIPT>|a<b"_s;
         QTest::newRow("scripts inside a comment are none") << u"<!-- <script> -->ö"_s << u"<!-- <script> -->"_s;
+        QTest::newRow("a script's </script> inside <!-- <script> does not end it")
+            << u"<script><!-- <script>a</script>ö --></script>ö"_s
+            << u"<script>|<!-- <script>a</script>ö -->|</script>"_s;
+        QTest::newRow("xmp content, textarea and title text")
+            << u"<XMP><b>ö</b></XMP><TEXTAREA><b>ö</b></TEXTAREA><title><b></title>"_s
+            << u"<XMP>|<b>ö</b>|</XMP>|<TEXTAREA>|</TEXTAREA>|<title>|</title>"_s;
     }
 
     void markupOfAPage()

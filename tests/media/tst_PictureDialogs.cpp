@@ -436,6 +436,19 @@ void TstPictureDialogs::searchColorLine_data()
     QTest::newRow("old background") << u"<BODY BACKGROUND=\"a.gif\">|"_s << int(Answer::No) << true
                                     << u"<BODY BACKGROUND=\"a.gif\""_s + attr + u">|"_s
                                     << fill(u'.', 24) + fill(u'T', attr.size()) + u"."_s;
+    // A script that writes "<body>" and a comment that holds an old BODY tag
+    // stay as they are, byte for byte; the old background in the comment is
+    // no background of the page.
+    const QString head = u"<HTML><HEAD><SCRIPT>document.write(\"<body>\");</SCRIPT>\n"
+                         u"<!-- <BODY BACKGROUND=\"a.gif\"> -->\n</HEAD>\n<BODY"_s;
+    QTest::newRow("script and comment left alone") << head + u">\n|text"_s << int(Answer::No) << false
+                                                   << head + attr + u">\n|text"_s
+                                                   << fill(u'.', head.size()) + fill(u'T', attr.size())
+                                                          + fill(u'.', 6);
+    QTest::newRow("only a script's body: new tag at the caret")
+        << u"<SCRIPT>document.write(\"<body>\")</SCRIPT>|"_s << int(Answer::No) << false
+        << u"<SCRIPT>document.write(\"<body>\")</SCRIPT><BODY BACKGROUND=\"moln.gif\" >|"_s
+        << fill(u'.', 41) + fill(u'T', 29);
     const QString body = uR"(<BODY BACKGROUND="moln.gif" >)"_s;
     QTest::newRow("none: new tag at the caret") << u"<HTML> |"_s << int(Answer::No) << false
                                                 << u"<HTML> "_s + body + u"|"_s

@@ -269,8 +269,27 @@ void TstPictureTags::background_data()
     QTest::newRow("existing background") << u"<BODY BACKGROUND=\"gammal.gif\">\n"_s
                                          << u"<BODY BACKGROUND=\"gammal.gif\"^>\n"_s << 1;
     QTest::newRow("no body tag") << u"<HTML>\n<HEAD>\n</HEAD>\n"_s << u"<HTML>\n<HEAD>\n</HEAD>\n"_s << 0;
-    // The tag name followed by a line break is not found.
-    QTest::newRow("name then line break") << u"<BODY\nBGCOLOR=#FFFFFF>\n"_s << u"<BODY\nBGCOLOR=#FFFFFF>\n"_s << 0;
+    // The tag as a browser reads it, however its name ends.
+    QTest::newRow("name then line break") << u"<BODY\nBGCOLOR=#FFFFFF>\n"_s << u"<BODY\nBGCOLOR=#FFFFFF^>\n"_s << 0;
+    QTest::newRow("name then tab or slash") << u"<body\ttext=red>\n<BODY/>"_s << u"<body\ttext=red^>\n<BODY/^>"_s
+                                            << 0;
+    QTest::newRow("background on a later line of the tag")
+        << u"<BODY\nBACKGROUND=\"gammal.gif\">"_s << u"<BODY\nBACKGROUND=\"gammal.gif\"^>"_s << 1;
+    QTest::newRow("background of another tag on the line")
+        << u"<BODY><TABLE BACKGROUND=\"x.gif\">"_s << u"<BODY^><TABLE BACKGROUND=\"x.gif\">"_s << 0;
+    // What only looks like a BODY tag: a script's string, a comment, the
+    // text of a TITLE, XMP or TEXTAREA. Only the page's own tag gets it.
+    const QString lookAlikes = u"<HTML><HEAD><TITLE>Om <body></TITLE>\n"
+                               u"<SCRIPT>document.write(\"<body>\");</SCRIPT>\n"
+                               u"<!-- <body background=\"gammal.gif\"> -->\n"
+                               u"</HEAD>\n<BODY TEXT=#000000%1>\n"
+                               u"<SCRIPT><!-- <script>document.write(\"<body>\")</script> <body> --></SCRIPT>\n"
+                               u"<XMP><body></XMP><TEXTAREA><body></TEXTAREA>\n"_s;
+    QTest::newRow("script, comment, title, xmp, textarea") << lookAlikes.arg(QString()) << lookAlikes.arg(u"^"_s)
+                                                            << 0;
+    QTest::newRow("only a script writes one")
+        << u"<SCRIPT>document.write(\"<body>\")</SCRIPT>"_s << u"<SCRIPT>document.write(\"<body>\")</SCRIPT>"_s << 0;
+    QTest::newRow("unclosed tag is none") << u"<BODY BGCOLOR=red"_s << u"<BODY BGCOLOR=red"_s << 0;
     QTest::newRow("word body is no tag") << u"<TBODY>\nnobody>\n"_s << u"<TBODY>\nnobody>\n"_s << 0;
     QTest::newRow("empty text") << QString() << QString() << 0;
     // A ">" inside a quoted value is part of the value, not the tag's end.
@@ -279,7 +298,7 @@ void TstPictureTags::background_data()
     QTest::newRow("> in a single-quoted value") << u"<body onload='x>1' text=#000000>\n"_s
                                                  << u"<body onload='x>1' text=#000000^>\n"_s << 0;
     QTest::newRow("> in a value on a later line") << u"<BODY\tX=1>\n<BODY TITLE=\"a\n>b\">\n"_s
-                                                   << u"<BODY\tX=1>\n<BODY TITLE=\"a\n>b\"^>\n"_s << 0;
+                                                   << u"<BODY\tX=1^>\n<BODY TITLE=\"a\n>b\"^>\n"_s << 0;
     QTest::newRow("apostrophe outside a value") << u"<BODY CLASS=it's>\n"_s << u"<BODY CLASS=it's^>\n"_s << 0;
 }
 

@@ -9,8 +9,10 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -138,21 +140,51 @@ void OpenFileManager()
 
 namespace WindowArrangement {
 
-QList<QRect> tiles(int count, const QRect &area, Mode mode)
+QList<QRect> tiles(int count, const QRect &area, Mode mode, const QSize &minimum)
 {
     QList<QRect> out;
     if (count <= 0 || area.isEmpty())
         return out;
-    const bool stacked = mode == Mode::TileHorizontally;
-    const int total = stacked ? area.height() : area.width();
-    int start = 0;
+    // Lines are rows when tiling horizontally, columns when tiling
+    // vertically; the area's length is shared among the lines, each line's
+    // breadth among its windows.
+    const bool rows = mode != Mode::TileVertically;
+    const int length = rows ? area.height() : area.width();
+    const int breadth = rows ? area.width() : area.height();
+    const int leastThick = std::max(0, rows ? minimum.height() : minimum.width());
+    const int leastCell = std::max(0, rows ? minimum.width() : minimum.height());
+    auto share = [](int have, int least) { return least > 0 ? double(have) / least : 1e9; };
+    // One window a line (plain strips) when that keeps the minimum, else as
+    // few as keep it, else as many as come closest to it.
+    int perLine = 0;
+    int closest = 1;
+    double closestShare = -1;
+    for (int n = 1; n <= count && perLine == 0; ++n) {
+        const int lines = (count + n - 1) / n;
+        const int thick = length / lines;
+        const int cell = breadth / n;
+        if (thick >= leastThick && cell >= leastCell) {
+            perLine = n;
+        } else if (const double s = std::min(share(thick, leastThick), share(cell, leastCell)); s > closestShare) {
+            closestShare = s;
+            closest = n;
+        }
+    }
+    if (perLine == 0)
+        perLine = closest;
+    const int lines = (count + perLine - 1) / perLine;
     for (int i = 0; i < count; ++i) {
-        const int end = int(qint64(total) * (i + 1) / count);
-        if (stacked)
-            out << QRect(area.left(), area.top() + start, area.width(), end - start);
+        const int line = i / perLine;
+        const int inLine = std::min(perLine, count - line * perLine);
+        const int at = i % perLine;
+        const int a0 = int(qint64(length) * line / lines);
+        const int a1 = int(qint64(length) * (line + 1) / lines);
+        const int b0 = int(qint64(breadth) * at / inLine);
+        const int b1 = int(qint64(breadth) * (at + 1) / inLine);
+        if (rows)
+            out << QRect(area.left() + b0, area.top() + a0, b1 - b0, a1 - a0);
         else
-            out << QRect(area.left() + start, area.top(), end - start, area.height());
-        start = end;
+            out << QRect(area.left() + a0, area.top() + b0, a1 - a0, b1 - b0);
     }
     return out;
 }
@@ -188,6 +220,23 @@ QList<QRect> iconPlaces(int count, const QRect &area, const QSize &iconSize)
                      iconSize);
     }
     return out;
+}
+
+QSize minimumTileSize(const QList<QMdiSubWindow *> &windows)
+{
+    int height = 0;
+    for (QMdiSubWindow *w : windows) {
+        // The title bar and the frame around the document.
+        const QMargins frame = w->contentsMargins();
+        int text = tileLines * w->fontMetrics().lineSpacing();
+        if (auto *doc = qobject_cast<Form1 *>(w->widget())) {
+            const RichEdit *ed = doc->Text1;
+            text = 2 * ed->frameWidth() + 2 * int(std::ceil(ed->document()->documentMargin())) +
+                   tileLines * ed->fontMetrics().lineSpacing();
+        }
+        height = std::max(height, frame.top() + frame.bottom() + text);
+    }
+    return QSize(tileWidth, height);
 }
 
 namespace {
@@ -228,6 +277,52 @@ void cascadeWindows(QMdiArea *area, const QList<QMdiSubWindow *> &frontFirst, co
         area->setActiveSubWindow(active);
 }
 
+// Minimised windows in their rows at the bottom of the area.
+void placeIcons(const QList<QMdiSubWindow *> &minimised, const QRect &inside)
+{
+    if (minimised.isEmpty())
+        return;
+    const QList<QRect> places = iconPlaces(int(minimised.size()), inside, minimised.first()->size());
+    for (qsizetype i = 0; i < minimised.size() && i < places.size(); ++i)
+        minimised[i]->move(places[i].topLeft());
+}
+
+// The part of the area the open windows are arranged in: above the icons of
+// the minimised windows, which keep their places. Icons dragged up into the
+// upper half would leave too little room above them, so those go back into
+// their rows first.
+QRect roomAboveIcons(const QList<QMdiSubWindow *> &minimised, const QRect &inside)
+{
+    if (minimised.isEmpty())
+        return inside;
+    auto highestTop = [&minimised] {
+        int top = minimised.first()->y();
+        for (QMdiSubWindow *w : minimised)
+            top = std::min(top, w->y());
+        return top;
+    };
+    int top = highestTop();
+    if (top < inside.top() + inside.height() / 2) {
+        placeIcons(minimised, inside);
+        top = highestTop();
+    }
+    const QRect room(inside.topLeft(), QPoint(inside.right(), top - 1));
+    // So many icons that nothing is left above them: the windows go over them.
+    return room.isEmpty() ? inside : room;
+}
+
+// A minimised window left active would take the typed keys out of sight; the
+// open window used last takes over.
+void activateOpenWindow(QMdiArea *area, const QList<QMdiSubWindow *> &open)
+{
+    QMdiSubWindow *current = area->currentSubWindow();
+    if (open.isEmpty() || (current && !current->isMinimized()))
+        return;
+    area->setActiveSubWindow(open.first());
+    if (auto *doc = qobject_cast<Form1 *>(open.first()->widget()))
+        doc->Text1->setFocus();
+}
+
 } // namespace
 
 void arrange(Mode mode)
@@ -246,23 +341,25 @@ void arrange(Mode mode)
     }
     const QRect inside = area->viewport()->rect();
     if (mode == Mode::ArrangeIcons) {
-        if (minimised.isEmpty())
-            return;
-        const QList<QRect> places = iconPlaces(int(minimised.size()), inside, minimised.first()->size());
-        for (qsizetype i = 0; i < minimised.size(); ++i)
-            minimised[i]->move(places[i].topLeft());
-        return;
+        placeIcons(minimised, inside);
+    } else {
+        const QRect room = roomAboveIcons(minimised, inside);
+        if (mode == Mode::Cascade) {
+            cascadeWindows(area, open, room);
+        } else {
+            const QList<QRect> places = tiles(int(open.size()), room, mode, minimumTileSize(open));
+            for (qsizetype i = 0; i < open.size() && i < places.size(); ++i) {
+                if (open[i]->isMaximized())
+                    open[i]->showNormal();
+                open[i]->setGeometry(places[i]);
+            }
+        }
     }
-    if (mode == Mode::Cascade) {
-        cascadeWindows(area, open, inside);
-        return;
-    }
-    const QList<QRect> places = tiles(int(open.size()), inside, mode);
-    for (qsizetype i = 0; i < open.size(); ++i) {
-        if (open[i]->isMaximized())
-            open[i]->showNormal();
-        open[i]->setGeometry(places[i]);
-    }
+    activateOpenWindow(area, open);
+    // An icon behind an open window could not be found again. (An icon that
+    // loses the activation goes to the back, so this comes after it.)
+    for (QMdiSubWindow *w : minimised)
+        w->raise();
 }
 
 } // namespace WindowArrangement

@@ -1,6 +1,8 @@
 #include <QtTest>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextDocument>
 
 #include "core/base/Dispatcher.h"
 #include "commands/WindowCommands.h"
@@ -30,6 +32,11 @@ public:
         return result;
     }
 };
+
+QString toText(const QRect &r)
+{
+    return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -82,30 +89,56 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY2(prompts()->allUsed(), qPrintable(prompts()->pending().join(u'|')));
+        // Closing all passes over a document whose window is minimised.
+        for (QMdiSubWindow *w : m_fx->main->mdiArea->subWindowList())
+            if (w->isMinimized())
+                w->showNormal();
         CloseDocumentWindows(UnsavedChanges::Discard);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_fx->main->mdiArea->subWindowList().isEmpty());
     }
+
 
     void tiles_data()
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("mode");
+        QTest::addColumn<QSize>("minimum");
         QTest::addColumn<QList<QRect>>("places");
         const int h = int(WindowArrangement::Mode::TileHorizontally);
         const int v = int(WindowArrangement::Mode::TileVertically);
-        QTest::newRow("none") << 0 << h << QList<QRect>{};
-        QTest::newRow("one") << 1 << v << QList<QRect>{QRect(10, 20, 300, 100)};
+        QTest::newRow("none") << 0 << h << QSize() << QList<QRect>{};
+        QTest::newRow("one") << 1 << v << QSize() << QList<QRect>{QRect(10, 20, 300, 100)};
         QTest::newRow("three above each other")
-            << 3 << h << QList<QRect>{QRect(10, 20, 300, 33), QRect(10, 53, 300, 33), QRect(10, 86, 300, 34)};
+            << 3 << h << QSize() << QList<QRect>{QRect(10, 20, 300, 33), QRect(10, 53, 300, 33), QRect(10, 86, 300, 34)};
         QTest::newRow("three side by side")
-            << 3 << v << QList<QRect>{QRect(10, 20, 100, 100), QRect(110, 20, 100, 100), QRect(210, 20, 100, 100)};
+            << 3 << v << QSize() << QList<QRect>{QRect(10, 20, 100, 100), QRect(110, 20, 100, 100), QRect(210, 20, 100, 100)};
+        QTest::newRow("three above each other, as high as the least")
+            << 3 << h << QSize(300, 33)
+            << QList<QRect>{QRect(10, 20, 300, 33), QRect(10, 53, 300, 33), QRect(10, 86, 300, 34)};
+        // Strips of 20 and 33 px are too low: rows of three, the last row shared by two.
+        QTest::newRow("five too many for strips above each other")
+            << 5 << h << QSize(100, 40)
+            << QList<QRect>{QRect(10, 20, 100, 50), QRect(110, 20, 100, 50), QRect(210, 20, 100, 50),
+                            QRect(10, 70, 150, 50), QRect(160, 70, 150, 50)};
+        // Columns of 60 px are too narrow: columns of two, the last one alone.
+        QTest::newRow("five too many for strips side by side")
+            << 5 << v << QSize(100, 40)
+            << QList<QRect>{QRect(10, 20, 100, 50), QRect(10, 70, 100, 50), QRect(110, 20, 100, 50),
+                            QRect(110, 70, 100, 50), QRect(210, 20, 100, 100)};
+        // Nothing keeps 200 x 80: two by two comes closest.
+        QTest::newRow("no grid keeps the least")
+            << 4 << h << QSize(200, 80)
+            << QList<QRect>{QRect(10, 20, 150, 50), QRect(160, 20, 150, 50), QRect(10, 70, 150, 50),
+                            QRect(160, 70, 150, 50)};
     }
     void tiles()
     {
         QFETCH(int, count);
         QFETCH(int, mode);
+        QFETCH(QSize, minimum);
         QFETCH(QList<QRect>, places);
-        QCOMPARE(WindowArrangement::tiles(count, QRect(10, 20, 300, 100), WindowArrangement::Mode(mode)), places);
+        QCOMPARE(WindowArrangement::tiles(count, QRect(10, 20, 300, 100), WindowArrangement::Mode(mode), minimum), places);
     }
 
     void iconPlaces()
@@ -235,6 +268,177 @@ private Q_SLOTS:
                 QCOMPARE(sorted[i] - sorted[i - 1], QPoint(step, step));
             QCOMPARE(sorted.last(), active->subWindow()->pos());
         }
+        m_fx->main->resize(mainSize);
+    }
+
+    // Eight windows, some of them minimised: the open ones are arranged above
+    // the icons, which stay minimised where they were and in front, and an
+    // open window is the active one afterwards.
+    void arrangingBesideTheIcons_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("activeMinimised");
+        for (const QString &command : {u"miWCascade"_s, u"Justera horisontalt"_s, u"Justera vertikalt"_s, u"OrdnaIkoner"_s}) {
+            QTest::addRow("%s, one minimised", qPrintable(command)) << command << false;
+            QTest::addRow("%s, the active one minimised", qPrintable(command)) << command << true;
+        }
+    }
+    void arrangingBesideTheIcons()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, activeMinimised);
+        QMdiArea *area = m_fx->main->mdiArea;
+        const QSize mainSize = m_fx->main->size();
+        m_fx->main->resize(1000, 720);
+        QList<Form1 *> docs{m_doc};
+        while (docs.size() < 8)
+            docs << NewDocument();
+        // Used in order: the last one is the active one.
+        for (Form1 *f : docs)
+            MainWindowFixture::activate(f);
+        QCoreApplication::processEvents();
+        // Minimising a window makes it the active one: the user goes back to the last.
+        QList<QMdiSubWindow *> icons{docs[2]->subWindow()};
+        icons.first()->showMinimized();
+        MainWindowFixture::activate(docs[7]);
+        if (activeMinimised) {
+            icons << docs[7]->subWindow();
+            icons.last()->showMinimized();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(area->currentSubWindow()->isMinimized(), activeMinimised);
+        // One icon dragged a little out of its row: it stays where the user put it.
+        const QRect inside = area->viewport()->rect();
+        QMdiSubWindow *dragged = icons.first();
+        dragged->move(inside.width() / 3, inside.bottom() + 1 - 2 * dragged->height());
+        // Open windows in front of the icons, as after working in them.
+        for (Form1 *f : docs)
+            if (!f->subWindow()->isMinimized())
+                f->subWindow()->raise();
+        QHash<QMdiSubWindow *, QRect> before;
+        for (QMdiSubWindow *w : icons)
+            before.insert(w, w->geometry());
+        QMdiSubWindow *expectedActive = (activeMinimised ? docs[6] : docs[7])->subWindow();
+
+        run(command);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(area->viewport()->rect(), inside);
+        const bool iconsMove = command == u"OrdnaIkoner"_s;
+        const QList<QMdiSubWindow *> stacking = area->subWindowList(QMdiArea::StackingOrder);
+        for (QMdiSubWindow *icon : icons) {
+            QVERIFY(icon->isMinimized());
+            QCOMPARE(icon->size(), before.value(icon).size());
+            if (iconsMove)
+                QCOMPARE(icon->geometry().bottom(), inside.bottom());   // back in the row
+            else
+                QCOMPARE(icon->pos(), before.value(icon).topLeft());
+            QVERIFY(inside.contains(icon->geometry()));
+        }
+        for (Form1 *f : docs) {
+            QMdiSubWindow *w = f->subWindow();
+            if (icons.contains(w))
+                continue;
+            QVERIFY(!w->isMinimized());
+            for (QMdiSubWindow *icon : icons) {
+                // Tiled and cascaded windows leave the icons free; the icons are in front in any case.
+                if (!iconsMove)
+                    QVERIFY2(!w->geometry().intersects(icon->geometry()),
+                             qPrintable(u"%1 over the icon %2"_s.arg(toText(w->geometry()), toText(icon->geometry()))));
+                QVERIFY2(stacking.indexOf(icon) > stacking.indexOf(w),
+                         qPrintable(w->windowTitle() + u" in front of an icon"_s));
+            }
+            if (!iconsMove)
+                QVERIFY2(inside.contains(w->geometry()), qPrintable(toText(w->geometry())));
+        }
+        // The keys go to the open window used last.
+        QCOMPARE(area->currentSubWindow(), expectedActive);
+        QCOMPARE(QApplication::focusWidget(), qobject_cast<Form1 *>(expectedActive->widget())->Text1);
+        m_fx->main->resize(mainSize);
+    }
+
+    // An icon dragged up high would leave no room above it: it goes back into
+    // its row, and the windows are tiled above the row.
+    void iconDraggedUpGoesBackToItsRow()
+    {
+        QMdiArea *area = m_fx->main->mdiArea;
+        QList<Form1 *> docs{m_doc, NewDocument(), NewDocument()};
+        QMdiSubWindow *icon = docs[1]->subWindow();
+        icon->showMinimized();
+        MainWindowFixture::activate(docs[2]);
+        QCoreApplication::processEvents();
+        const QRect inside = area->viewport()->rect();
+        const QSize iconSize = icon->size();
+        icon->move(inside.width() / 2, inside.height() / 4);
+
+        run(u"Justera horisontalt"_s);
+        QCoreApplication::processEvents();
+
+        QVERIFY(icon->isMinimized());
+        QCOMPARE(icon->geometry(), QRect(QPoint(0, inside.bottom() + 1 - iconSize.height()), iconSize));
+        int lowest = 0;
+        for (Form1 *f : {docs[0], docs[2]}) {
+            const QRect r = f->subWindow()->geometry();
+            QVERIFY2(!r.intersects(icon->geometry()), qPrintable(toText(r)));
+            QCOMPARE(r.width(), inside.width());
+            lowest = std::max(lowest, r.bottom());
+        }
+        QCOMPARE(lowest, icon->y() - 1);
+    }
+
+    // Thirty windows tiled keep five lines of their text and 150 px each,
+    // in a grid inside the area, in their order.
+    void tilingManyWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("horizontally") << u"Justera horisontalt"_s;
+        QTest::newRow("vertically") << u"Justera vertikalt"_s;
+    }
+    void tilingManyWindows()
+    {
+        QFETCH(QString, command);
+        QMdiArea *area = m_fx->main->mdiArea;
+        const QSize mainSize = m_fx->main->size();
+        m_fx->main->resize(1600, 1000);
+        QList<Form1 *> docs{m_doc};
+        while (docs.size() < 30)
+            docs << NewDocument();
+        for (Form1 *f : docs)
+            MainWindowFixture::activate(f);
+        QCoreApplication::processEvents();
+
+        run(command);
+        QCoreApplication::processEvents();
+
+        const QRect inside = area->viewport()->rect();
+        for (Form1 *f : docs) {
+            const QRect r = f->subWindow()->geometry();
+            QVERIFY2(inside.contains(r), qPrintable(toText(r) + u" outside "_s + toText(inside)));
+            QVERIFY2(r.width() >= WindowArrangement::tileWidth, qPrintable(toText(r)));
+            // Room for the lines in the editor's own font, within its margins.
+            const RichEdit *e = f->Text1;
+            const int lines = WindowArrangement::tileLines * e->fontMetrics().lineSpacing();
+            QVERIFY2(e->viewport()->height() - 2 * e->document()->documentMargin() >= lines,
+                     qPrintable(u"%1: %2 px for %3"_s.arg(toText(r)).arg(e->viewport()->height()).arg(lines)));
+            for (Form1 *g : docs)
+                QVERIFY(f == g || !r.intersects(g->subWindow()->geometry()));
+        }
+        // The active window first, then back through the ones used before it,
+        // row by row or column by column.
+        const bool byRows = command == u"Justera horisontalt"_s;
+        QList<Form1 *> placed = docs;
+        std::sort(placed.begin(), placed.end(), [byRows](Form1 *a, Form1 *b) {
+            const QPoint p = a->subWindow()->pos(), q = b->subWindow()->pos();
+            return byRows ? std::pair(p.y(), p.x()) < std::pair(q.y(), q.x())
+                          : std::pair(p.x(), p.y()) < std::pair(q.x(), q.y());
+        });
+        QList<Form1 *> used(docs.crbegin(), docs.crend());
+        QCOMPARE(placed, used);
+        // A grid, not one line of strips.
+        if (byRows)
+            QCOMPARE(placed[1]->subWindow()->y(), placed[0]->subWindow()->y());
+        else
+            QCOMPARE(placed[1]->subWindow()->x(), placed[0]->subWindow()->x());
         m_fx->main->resize(mainSize);
     }
 

@@ -20,14 +20,19 @@ namespace {
 
 // The authority of a typed address ("user:pw@host:port", "[::1]:port"), up to the path. Without
 // letters, digits, "+", "-" or "." before "://" ("www.x.se", "localhost:8080/a") there is no scheme.
+// Blanks before the address are no part of it: the fetch trims them, so the scheme is looked for after them.
 QStringView authorityOf(const QString &text, bool *hasScheme = nullptr)
 {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
+    static const QRegularExpression scheme(QStringLiteral("[A-Za-z][A-Za-z0-9+.\\-]*://"));
     static const QRegularExpression end(QStringLiteral("[/?#]"));
-    const QRegularExpressionMatch m = scheme.match(text);
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    const QRegularExpressionMatch m =
+        scheme.match(text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (hasScheme)
         *hasScheme = m.hasMatch();
-    const qsizetype from = m.hasMatch() ? m.capturedEnd() : 0;
+    const qsizetype from = m.hasMatch() ? m.capturedEnd() : start;
     const qsizetype to = text.indexOf(end, from);
     return QStringView(text).sliced(from, (to < 0 ? text.size() : to) - from);
 }
@@ -80,7 +85,8 @@ QByteArray urlPart(CURLU *u, CURLUPart part)
 // for itself and the names under it; an address, or a network in CIDR notation, for an address.
 bool bypassesProxy(const QString &host, const QByteArray &noProxy)
 {
-    const QString list = QString::fromLatin1(noProxy).trimmed();
+    // Only "*" itself, blanks and all, as libcurl has it.
+    const QString list = QString::fromLatin1(noProxy);
     if (list == QLatin1String("*"))
         return true;
     QString name = host.toLower();
@@ -115,12 +121,12 @@ bool bypassesProxy(const QString &host, const QByteArray &noProxy)
     return false;
 }
 
-// The first of these variables that is set, even to nothing.
+// The first of these variables that holds anything: one set to nothing counts as not set, as libcurl reads them.
 std::optional<std::pair<QByteArray, QByteArray>> firstSet(const QList<QByteArray> &names)
 {
     for (const QByteArray &name : names)
-        if (qEnvironmentVariableIsSet(name.constData()))
-            return std::make_pair(name, qgetenv(name.constData()));
+        if (QByteArray value = qgetenv(name.constData()); !value.isEmpty())
+            return std::make_pair(name, value);
     return std::nullopt;
 }
 
@@ -136,24 +142,33 @@ Proxy proxyFor(const QUrl &url)
         names << scheme.toUpper() + "_PROXY";
     names << "all_proxy" << "ALL_PROXY";
     const auto chosen = firstSet(names);
-    if (!chosen || chosen->second.trimmed().isEmpty())
+    if (!chosen)
         return {};
     const auto noProxy = firstSet({"no_proxy", "NO_PROXY"});
     if (noProxy && bypassesProxy(url.host(), noProxy->second))
         return {};
     Proxy p;
-    p.address = chosen->second.trimmed();
+    // Blanks around the address are dropped; blanks alone are refused by libcurl, as by the curl command,
+    // rather than taken for no proxy at all.
+    const QByteArray trimmed = chosen->second.trimmed();
+    p.address = trimmed.isEmpty() ? chosen->second : trimmed;
     p.variable = QString::fromLatin1(chosen->first);
-    // Named by its server and port only: the variable may hold a password.
+    // Named by its server and port only: the variable may hold a name and a password.
     const UrlHandle u(curl_url());
-    if (u && curl_url_set(u.get(), CURLUPART_URL, p.address.constData(),
+    if (u && curl_url_set(u.get(), CURLUPART_URL, trimmed.constData(),
                           CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) == CURLUE_OK) {
         QByteArray port = urlPart(u.get(), CURLUPART_PORT);
         if (port.isEmpty())   // libcurl's own defaults for a proxy
             port = urlPart(u.get(), CURLUPART_SCHEME).toLower() == "https" ? "443" : "1080";
         p.server = QString::fromLatin1(urlPart(u.get(), CURLUPART_HOST) + ':' + port);
+        p.signsIn = !urlPart(u.get(), CURLUPART_USER).isEmpty();
     } else {
-        p.server = withoutPassword(QString::fromLatin1(p.address));
+        const QString text = QString::fromLatin1(trimmed);
+        const QStringView authority = authorityOf(text);
+        p.server = authority.sliced(authority.lastIndexOf(u'@') + 1).toString();
+        p.signsIn = authority.contains(u'@');
+        if (p.server.isEmpty())
+            p.server = QStringLiteral("\"\"");
     }
     return p;
 }
@@ -360,6 +375,7 @@ using HttpFetch::Status;
 namespace {
 
 constexpr qint64 SliceBytes = 1024 * 1024;   // unpacked before the window gets its turn again
+constexpr qint64 SliceMs = 100;               // the longest one call into libcurl may keep the window
 constexpr int MaxRedirects = 10;
 
 bool isHttps(const QUrl &url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
@@ -452,6 +468,7 @@ void HttpFetcher::drive(qintptr fd, int mask)
         m_timer->start();   // a sign of life
     int left = 0;
     m_inCurl = true;
+    m_slice.start();
     curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &left);
     m_inCurl = false;
     // Once libcurl has returned: ends what is decided.
@@ -530,7 +547,46 @@ void HttpFetcher::startHop(const QUrl &url)
         return f->m_decided ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
     });
     curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
+    // Called again and again while libcurl reads, also where it reads on without returning.
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, +[](void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<HttpFetcher *>(self)->onProgress();
+    });
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
     curl_multi_add_handle(m_multi, e);
+}
+
+// Whether libcurl is to give up the transfer now. A proxy's answer to the request for a tunnel is read
+// without a return to the window for as long as bytes come: a refusal with a body that never ends, or an
+// answer that never ends, would hold the whole program, and the time limits of libcurl with it.
+int HttpFetcher::onProgress()
+{
+    if (m_decided)
+        return 1;
+    if (!m_easy)
+        return 0;
+    if (!m_connected && !m_proxy.address.isEmpty()) {
+        // The refusal is known by its status line; what follows it is of no use, as no other sign-in is tried.
+        long code = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &code);
+        if (code >= 300) {
+            refuse(code, true);
+            return 1;
+        }
+        if (m_inCurl && m_slice.hasExpired(SliceMs)) {
+            decide(Status::ProxyError, QStringLiteral("svarade inte som en proxyserver, utan skickade data utan slut"));
+            return 1;
+        }
+        if (m_deadline.hasExpired()) {
+            decide(Status::ProxyError, QStringLiteral("gav ingen förbindelse inom hämtningens tidsgräns"));
+            return 1;
+        }
+    }
+    if (m_deadline.hasExpired()) {
+        decide(Status::TooSlow);
+        return 1;
+    }
+    return 0;
 }
 
 size_t HttpFetcher::onHeader(char *data, size_t size, size_t count, void *self)
@@ -632,6 +688,7 @@ void HttpFetcher::pump()
     if (!std::exchange(m_paused, false))
         return;
     m_inCurl = true;
+    m_slice.start();
     curl_easy_pause(m_easy, CURLPAUSE_CONT);
     m_inCurl = false;
     drive(CURL_SOCKET_TIMEOUT, 0);
@@ -644,17 +701,32 @@ void HttpFetcher::transferEnded(int result)
         m_transferDone = true;
         return status >= 300 ? refuse(status) : pump();
     }
-    // A proxy that could not be reached, or hung up without an answer, failed; not the server.
+    // Out of time before a tunnel through the proxy was made, whatever it had said by then.
+    if (result == CURLE_OPERATION_TIMEDOUT && !m_proxy.address.isEmpty() && !m_connected && !m_receiving)
+        return decide(Status::ProxyError, QStringLiteral("gav ingen förbindelse inom hämtningens tidsgräns"));
+    // A proxy that could not be reached, hung up, or answered not as a proxy does, failed; not the server.
     if (proxyUnanswered(false)) {
+        const QString notAProxy = QStringLiteral("svarade inte som en proxyserver");
+        long headBytes = 0;
         switch (result) {
         case CURLE_COULDNT_RESOLVE_PROXY:
             return decide(Status::ProxyError, QStringLiteral("kunde inte hittas, namnet är okänt"));
         case CURLE_COULDNT_CONNECT:
             return decide(Status::ProxyError, QStringLiteral("svarade inte, ingen förbindelse kunde upprättas med den"));
-        case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
+            // Lines that are no answer to the request for a tunnel, or none at all.
+            curl_easy_getinfo(m_easy, CURLINFO_HEADER_SIZE, &headBytes);
+            if (headBytes > 0)
+                return decide(Status::ProxyError, notAProxy);
+            [[fallthrough]];
+        case CURLE_GOT_NOTHING:
         case CURLE_SEND_ERROR:
             return decide(Status::ProxyError, QStringLiteral("stängde förbindelsen utan att svara"));
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_WEIRD_SERVER_REPLY:
+            return decide(Status::ProxyError, notAProxy);
+        case CURLE_PROXY:
+            return socksFailed();
         default:
             break;
         }
@@ -732,10 +804,39 @@ void HttpFetcher::refuse(long code, bool byProxy)
 {
     if (!byProxy && code != 407)
         return decide(Status::HttpError);
-    decide(Status::TransferError,
-           QString::fromUtf8(code == 407 ? "proxyservern kräver inloggning med namn och lösenord (felkod %1)"
-                                         : "proxyservern vägrade att förmedla förbindelsen (felkod %1)")
-               .arg(code));
+    if (m_proxy.address.isEmpty())   // a proxy of the network, in the server's place
+        return decide(Status::TransferError,
+                      QStringLiteral("proxyservern kräver inloggning med namn och lösenord (felkod %1)").arg(code));
+    decide(Status::ProxyRefused, (code != 407      ? QStringLiteral("vägrade att förmedla förbindelsen (felkod %1)")
+                                  : m_proxy.signsIn ? QStringLiteral("godtog inte det namn och lösenord som anges för den (felkod %1)")
+                                                    : QStringLiteral("kräver inloggning med namn och lösenord (felkod %1)"))
+                                     .arg(code));
+}
+
+// A SOCKS proxy that failed in the handshake, told by what libcurl found.
+void HttpFetcher::socksFailed()
+{
+    long why = CURLPX_OK;
+    curl_easy_getinfo(m_easy, CURLINFO_PROXY_ERROR, &why);
+    switch (why) {
+    case CURLPX_NO_AUTH:
+    case CURLPX_USER_REJECTED:
+        return decide(Status::ProxyRefused, m_proxy.signsIn
+                                                ? QStringLiteral("godtog inte det namn och lösenord som anges för den")
+                                                : QStringLiteral("kräver inloggning med namn och lösenord"));
+    case CURLPX_REPLY_CONNECTION_REFUSED:
+    case CURLPX_REPLY_GENERAL_SERVER_FAILURE:
+    case CURLPX_REPLY_HOST_UNREACHABLE:
+    case CURLPX_REPLY_NETWORK_UNREACHABLE:
+    case CURLPX_REPLY_NOT_ALLOWED:
+    case CURLPX_REPLY_TTL_EXPIRED:
+    case CURLPX_REQUEST_FAILED:
+        return decide(Status::ProxyRefused, QStringLiteral("kunde inte förmedla förbindelsen till servern"));
+    case CURLPX_CLOSED:
+        return decide(Status::ProxyError, QStringLiteral("stängde förbindelsen utan att svara"));
+    default:
+        return decide(Status::ProxyError, QStringLiteral("svarade inte som en proxyserver"));
+    }
 }
 
 // The first word on how the hop ends holds.
@@ -744,7 +845,7 @@ void HttpFetcher::decide(Status why, const QString &error)
     if (!std::exchange(m_decided, true)) {
         m_result.status = why;
         m_result.errorString = error;
-        if (why == Status::ProxyError) {
+        if (why == Status::ProxyError || why == Status::ProxyRefused) {
             m_result.proxy = m_proxy.server;
             m_result.proxyVariable = m_proxy.variable;
         }

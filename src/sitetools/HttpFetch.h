@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QList>
@@ -63,7 +64,8 @@ enum class Status {
     BadPacking,
     TooManyRedirects,
     BadRedirect,        // sent on to an address that is not a web page, or from https to http
-    ProxyError,         // the environment's proxy did not answer, or closed without an answer
+    ProxyError,         // the environment's proxy did not answer, or not as a proxy does
+    ProxyRefused,       // the environment's proxy refused to pass the request on, or wants a sign-in
     TransferError,      // anything else: no HTTP answer, a connection lost; errorString says what
 };
 
@@ -80,16 +82,17 @@ struct Result {
     bool packed = false;    // sent compressed (Content-Encoding): sizes are of the unpacked page
     qint64 received = 0;    // bytes of the page taken in when the fetch ended (unpacked)
     QString refusedAddress; // where a refused redirect pointed
-    QString proxy;          // with ProxyError: the proxy's server and port
-    QString proxyVariable;  // with ProxyError: the environment variable that names it
+    QString proxy;          // with ProxyError and ProxyRefused: the proxy's server and port
+    QString proxyVariable;  // with ProxyError and ProxyRefused: the environment variable that names it
 };
 
 // The proxy a fetch goes through, as the environment names it (the scheme's own variable, then
-// all_proxy; none for a server no_proxy lists).
+// all_proxy; none for a server no_proxy lists). A variable set to nothing counts as not set.
 struct Proxy {
     QByteArray address;   // as the variable holds it, name and password included; empty: none
     QString server;       // its server and port, nothing else: this is what the user is shown
     QString variable;
+    bool signsIn = false; // the variable gives a name (and a password) to sign in with
 };
 Proxy proxyFor(const QUrl &url);
 
@@ -132,6 +135,7 @@ Q_SIGNALS:
 private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onBody(char *data, size_t size, size_t count, void *self);
+    int onProgress();
     void watch(qintptr fd, int what);
     void drive(qintptr fd, int mask);
     void startHop(const QUrl &url);
@@ -140,6 +144,7 @@ private:
     void redirect();
     bool proxyUnanswered(bool silent) const;
     void refuse(long code, bool byProxy = false);
+    void socksFailed();
     void pump();
     void decide(HttpFetch::Status why, const QString &error = QString());
     void stop(HttpFetch::Status why, const QString &error = QString());
@@ -152,6 +157,7 @@ private:
     QTimer *m_curlTimer = nullptr;   // when libcurl wants to look again
     QTimer *m_pumpTimer = nullptr;   // the next slice of unpacking, after the window has had its turn
     QDeadlineTimer m_deadline;       // of the whole fetch
+    QElapsedTimer m_slice;           // since this call into libcurl began
     qint64 m_maxBytes = HttpFetch::MaxBytes;
     int m_redirects = 0;
     QList<QSslCertificate> m_extraTrust;

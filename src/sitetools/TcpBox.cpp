@@ -31,6 +31,7 @@
 #include "platform/Prompts.h"
 #include "platform/SafeWrite.h"
 #include "platform/Services.h"
+#include "platform/ShortText.h"
 #include "platform/TextCodec.h"
 #include "sitetools/Telnet.h"
 
@@ -303,7 +304,8 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
             } else {
                 PartShown->hide();
                 msgBox(QStringLiteral("Fel vid sparande"),
-                       QStringLiteral("Det hämtade dokumentet kunde inte sparas i ") + resultPath() + QStringLiteral(": ") + why,
+                       QStringLiteral("Det hämtade dokumentet kunde inte sparas i ") + shortenedInMiddle(resultPath()) +
+                           QStringLiteral(": ") + why,
                        MsgIcon::Exclamation);
             }
         }
@@ -377,7 +379,7 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         break;
     case Status::BadRedirect:
         title = QStringLiteral("Dokumentet kunde inte hämtas");
-        text = QStringLiteral("Servern hänvisar vidare till adressen ") + result.refusedAddress +
+        text = QStringLiteral("Servern hänvisar vidare till adressen ") + shortenedInMiddle(result.refusedAddress) +
                QStringLiteral(", som inte följs: endast adresser som börjar med http:// eller https:// hämtas, och "
                               "aldrig från https:// till http://. Dokumentet hämtades inte...");
         break;
@@ -386,9 +388,12 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
         text = failed;
         break;
     case Status::ProxyError:
-        // Named by its server and port, never with the password its variable may hold.
-        title = QStringLiteral("Proxyservern svarar inte");
-        text = QStringLiteral("Proxyservern ") + result.proxy + QStringLiteral(" ") + result.errorString +
+    case Status::ProxyRefused:
+        // Named by its server and port, never with the name and password its variable may hold.
+        title = result.status == Status::ProxyError ? QStringLiteral("Proxyservern svarar inte")
+                                                    : QStringLiteral("Dokumentet kunde inte hämtas");
+        text = QStringLiteral("Proxyservern ") + shortenedInMiddle(result.proxy) + QStringLiteral(" ") +
+               result.errorString +
                QStringLiteral(". Dokumentet hämtades inte. Kontrollera proxyservern som anges i miljövariabeln ") +
                result.proxyVariable + QStringLiteral(" och försök igen...");
         break;
@@ -439,7 +444,8 @@ void TcpBox::showPage(const QString &text)
 void TcpBox::SSCommand2_Click()
 {
     // A password is not kept in the clear: the user types it again when fetching.
-    const QString address = HttpFetch::withoutPassword(txtHost->currentText());
+    // Trimmed as the fetch trims it: the address stored is the one fetched.
+    const QString address = HttpFetch::withoutPassword(txtHost->currentText().trimmed());
     if (address.isEmpty()) {
         msgBox(QStringLiteral("Felaktiga värden angivna"), QStringLiteral("Adress till server saknas, försök igen..."),
                MsgIcon::Exclamation);
@@ -452,7 +458,7 @@ void TcpBox::SSCommand2_Click()
         if (!TextCodec::appendDataLine(path, address, &why)) {
             busy.end();
             msgBox(QStringLiteral("Fel vid sparande"),
-                   QStringLiteral("Sökvägen kunde inte sparas i ") + path + QStringLiteral(": ") + why,
+                   QStringLiteral("Sökvägen kunde inte sparas i ") + shortenedInMiddle(path) + QStringLiteral(": ") + why,
                    MsgIcon::Exclamation);
             return;
         }
@@ -472,7 +478,7 @@ void EditUrl(const QString &fileName)
         return;
     Services::launcher().openUrl(QUrl::fromLocalFile(path), [path] {
         msgBox(QStringLiteral("Redigera egen lista"),
-               QStringLiteral("Filen ") + path + QStringLiteral(" kunde inte öppnas i någon textredigerare!"),
+               QStringLiteral("Filen ") + shortenedInMiddle(path) + QStringLiteral(" kunde inte öppnas i någon textredigerare!"),
                MsgIcon::Exclamation);
     });
 }

@@ -3,13 +3,18 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <dlfcn.h>
 #include <limits>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "core/base/AppState.h"
@@ -283,6 +288,8 @@ private:
             respond(s, "302 Found", "Location: /loop\r\n", "");
         } else if (path == "/to-file") {
             respond(s, "302 Found", "Location: file:///etc/passwd\r\n", "");
+        } else if (path == "/to-long-ftp") {
+            respond(s, "302 Found", "Location: ftp://127.0.0.1/" + QByteArray(90 * 1024, 'a') + "/slut.htm\r\n", "");
         } else if (path == "/to-ftp") {
             respond(s, "301 Moved Permanently", "Location: ftp://127.0.0.1/index.htm\r\n", "");
         } else if (path == "/garbage") {
@@ -511,6 +518,104 @@ public:
         });
         listen(QHostAddress::LocalHost);
     }
+};
+
+// Answers whatever comes first with the same bytes, and hangs up.
+class AnsweringServer : public QTcpServer {
+public:
+    explicit AnsweringServer(const QByteArray &answer)
+    {
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this, answer] {
+            while (QTcpSocket *s = nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, s, [s, answer] {
+                    s->readAll();
+                    s->write(answer);
+                    s->disconnectFromHost();
+                });
+        });
+        listen(QHostAddress::LocalHost);
+    }
+};
+
+// A proxy in a thread of its own, so that it goes on sending while the window's thread is busy: to the
+// first request it answers with a head, then with the same piece again and again, as fast as it is
+// taken or one every paceMs, until the connection goes (or 30 s have passed, so a test that fails ends).
+class FloodingProxy {
+public:
+    FloodingProxy(const QByteArray &head, const QByteArray &piece, int paceMs)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(m_listener, 4) == 0 &&
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &length) == 0)
+            m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this, head, piece, paceMs] { run(head, piece, paceMs); });
+    }
+    ~FloodingProxy()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listener);
+    }
+    quint16 port() const { return m_port; }
+    std::atomic<qint64> sent{0};
+
+private:
+    // Until the socket is ready, or the proxy is to stop.
+    bool waitFor(int fd, short events)
+    {
+        while (!m_stop) {
+            pollfd p{fd, events, 0};
+            const int r = ::poll(&p, 1, 50);
+            if (r > 0)
+                return !(p.revents & (POLLERR | POLLHUP | POLLNVAL)) || (p.revents & events);
+            if (r < 0 && errno != EINTR)
+                return false;
+        }
+        return false;
+    }
+    void run(QByteArray out, const QByteArray &piece, int paceMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        if (!waitFor(m_listener, POLLIN))
+            return;
+        const int c = ::accept(m_listener, nullptr, nullptr);
+        if (c < 0)
+            return;
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n") && waitFor(c, POLLIN)) {
+            const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            request.append(buffer, n);
+        }
+        while (!m_stop && std::chrono::steady_clock::now() < end) {
+            if (out.isEmpty()) {
+                out = piece;
+                if (paceMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+            }
+            if (!waitFor(c, POLLOUT))
+                break;
+            const ssize_t n = ::send(c, out.constData(), size_t(out.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                break;
+            if (n > 0) {
+                out.remove(0, n);
+                sent += n;
+            }
+        }
+        ::close(c);
+    }
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 // The longest the event loop went without a turn while it lived.
@@ -1097,11 +1202,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");   // of the message; empty: the page comes
         QTest::newRow("plain page, asked in full") << u"http://sida.example/page"_s << QString();
         QTest::newRow("proxy wants a password") << u"http://sida.example/proxy-auth"_s
-                                                << u"proxyservern kräver inloggning med namn och lösenord (felkod 407)"_s;
+                                                << u"kräver inloggning med namn och lösenord (felkod 407)"_s;
         QTest::newRow("https, tunnel refused") << u"https://sida.example/"_s
-                                               << u"proxyservern vägrade att förmedla förbindelsen (felkod 403)"_s;
+                                               << u"vägrade att förmedla förbindelsen (felkod 403)"_s;
         QTest::newRow("https, tunnel wants a password") << u"https://login.example/"_s
-                                                        << u"proxyservern kräver inloggning med namn och lösenord (felkod 407)"_s;
+                                                        << u"kräver inloggning med namn och lösenord (felkod 407)"_s;
     }
     void throughTheEnvironmentsProxy()
     {
@@ -1112,8 +1217,10 @@ private Q_SLOTS:
         const QByteArray at = "http://127.0.0.1:" + QByteArray::number(proxy.port());
         const ScopedEnv plain("http_proxy", at), secure("https_proxy", at), none("no_proxy", {}), none2("NO_PROXY", {});
         TcpBox *box = TcpBox::instance();
+        const QString variable = address.startsWith(u"https"_s) ? u"https_proxy"_s : u"http_proxy"_s;
         if (!text.isEmpty())
-            env.prompts->expect(text, Answer::OK, u"Dokumentet kunde inte hämtas"_s);
+            env.prompts->expect(u"Proxyservern 127.0.0.1:%1 "_s.arg(proxy.port()) + text, Answer::OK,
+                                u"Dokumentet kunde inte hämtas"_s);
         QVERIFY(fetchInWindow(box, address));
         QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
         if (text.isEmpty()) {
@@ -1124,31 +1231,61 @@ private Q_SLOTS:
             QCOMPARE(env.prompts->shown.size(), 1);
             const QString shown = env.prompts->shown.first().text;
             QVERIFY2(!shown.contains(u"denied"_s) && !shown.contains(u"required"_s), qPrintable(shown));
+            QVERIFY2(shown.contains(u"miljövariabeln "_s + variable), qPrintable(shown));
         }
     }
 
-    // A proxy of the environment that is down or closes at once is named in the message, by its
-    // server and port and the variable that names it, never with its password. A server that
-    // no_proxy lists is reached without it, and its own failure is told as ever.
+    // A proxy of the environment that fails, or refuses, is named in the message, by its server and
+    // port and the variable that names it, never with its name and password; the server is not blamed.
+    // A server that no_proxy lists is reached without it, and its own failure is told as ever.
     void failingProxyIsNamed_data()
     {
-        QTest::addColumn<QString>("proxy");   // down, closes
+        QTest::addColumn<QString>("proxy");   // down, closes, garbage, socks-no-auth, 407
         QTest::addColumn<QString>("address");
         QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QString>("userInfo");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("scheme");   // of the proxy
+        QTest::addColumn<QString>("title");
         const QString closed = u"svarade inte, ingen förbindelse kunde upprättas med den"_s;
         const QString hungUp = u"stängde förbindelsen utan att svara"_s;
-        QTest::newRow("down, http") << u"down"_s << u"http://sida.example/page"_s << "http_proxy"_ba << QString() << closed;
-        QTest::newRow("down, https") << u"down"_s << u"https://sida.example/"_s << "https_proxy"_ba << QString() << closed;
+        const QString notAProxy = u"svarade inte som en proxyserver"_s;
+        const QString down = u"Proxyservern svarar inte"_s;
+        const QString refused = u"Dokumentet kunde inte hämtas"_s;
+        const QString http = u"http://"_s, socks = u"socks5h://"_s;
+        QTest::newRow("down, http") << u"down"_s << u"http://sida.example/page"_s << "http_proxy"_ba << QString() << closed
+                                    << http << down;
+        QTest::newRow("down, https") << u"down"_s << u"https://sida.example/"_s << "https_proxy"_ba << QString() << closed
+                                     << http << down;
         QTest::newRow("down, all_proxy") << u"down"_s << u"http://sida.example/page"_s << "all_proxy"_ba << QString()
-                                         << closed;
+                                         << closed << http << down;
         QTest::newRow("down, with a password") << u"down"_s << u"http://sida.example/page"_s << "http_proxy"_ba
-                                               << u"anna:hemligt@"_s << closed;
+                                               << u"anna:hemligt@"_s << closed << http << down;
         QTest::newRow("closes at once, http") << u"closes"_s << u"http://sida.example/page"_s << "http_proxy"_ba
-                                              << QString() << hungUp;
+                                              << QString() << hungUp << http << down;
         QTest::newRow("closes at once, https") << u"closes"_s << u"https://sida.example/"_s << "https_proxy"_ba
-                                               << u"anna:hemligt@"_s << hungUp;
+                                               << u"anna:hemligt@"_s << hungUp << http << down;
+        QTest::newRow("answers garbage, http") << u"garbage"_s << u"http://sida.example/page"_s << "http_proxy"_ba
+                                               << QString() << notAProxy << http << down;
+        QTest::newRow("answers the tunnel with garbage") << u"garbage"_s << u"https://sida.example/"_s << "https_proxy"_ba
+                                                         << u"anna:hemligt@"_s << notAProxy << http << down;
+        QTest::newRow("socks5, answers garbage") << u"garbage"_s << u"http://sida.example/page"_s << "all_proxy"_ba
+                                                 << QString() << notAProxy << socks << down;
+        QTest::newRow("socks5, wants a sign-in") << u"socks-no-auth"_s << u"http://sida.example/page"_s << "http_proxy"_ba
+                                                 << QString() << u"kräver inloggning med namn och lösenord"_s << socks
+                                                 << refused;
+        QTest::newRow("socks5, name and password refused")
+            << u"socks-no-auth"_s << u"http://sida.example/page"_s << "http_proxy"_ba << u"anna:hemligt@"_s
+            << u"godtog inte det namn och lösenord som anges för den"_s << socks << refused;
+        QTest::newRow("407, name and password refused, http")
+            << u"407"_s << u"http://sida.example/page"_s << "http_proxy"_ba << u"anna:hemligt@"_s
+            << u"godtog inte det namn och lösenord som anges för den (felkod 407)"_s << http << refused;
+        QTest::newRow("407, name and password refused, https")
+            << u"407"_s << u"https://sida.example/"_s << "HTTPS_PROXY"_ba << u"anna:hemligt@"_s
+            << u"godtog inte det namn och lösenord som anges för den (felkod 407)"_s << http << refused;
+        QTest::newRow("407, none given, https") << u"407"_s << u"https://sida.example/"_s << "https_proxy"_ba << QString()
+                                                << u"kräver inloggning med namn och lösenord (felkod 407)"_s << http
+                                                << refused;
     }
     void failingProxyIsNamed()
     {
@@ -1157,13 +1294,23 @@ private Q_SLOTS:
         QFETCH(QByteArray, variable);
         QFETCH(QString, userInfo);
         QFETCH(QString, text);
+        QFETCH(QString, scheme);
+        QFETCH(QString, title);
         TestEnv env;
         ClosingServer closer;
-        const quint16 port = proxy == "down"_L1 ? closedPort() : closer.serverPort();
+        AnsweringServer garbage("Detta är inget svar\r\n\r\n"_ba);
+        AnsweringServer noAuth("\x05\xff"_ba);   // SOCKS5: none of the ways offered to sign in will do
+        AnsweringServer wantsSignIn("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+                                    "realm=\"proxy\"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"_ba);
+        const quint16 port = proxy == "down"_L1            ? closedPort()
+                             : proxy == "garbage"_L1       ? garbage.serverPort()
+                             : proxy == "socks-no-auth"_L1 ? noAuth.serverPort()
+                             : proxy == "407"_L1           ? wantsSignIn.serverPort()
+                                                           : closer.serverPort();
         const QString server = u"127.0.0.1:%1"_s.arg(port);
-        const ProxyEnv proxies({{variable.constData(), ("http://" + userInfo + server).toLatin1()}});
+        const ProxyEnv proxies({{variable.constData(), (scheme + userInfo + server).toLatin1()}});
         TcpBox *box = TcpBox::instance();
-        env.prompts->expect(u"Proxyservern "_s + server + u" "_s + text, Answer::OK, u"Proxyservern svarar inte"_s);
+        env.prompts->expect(u"Proxyservern "_s + server + u" "_s + text, Answer::OK, title);
         QVERIFY(fetchInWindow(box, address));
         QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
         QCOMPARE(env.prompts->shown.size(), 1);
@@ -1192,6 +1339,100 @@ private Q_SLOTS:
         QCOMPARE(box->Text1->toPlainText(), u"<html><body>Hej åäö €</body></html>"_s);
     }
 
+    // A proxy that answers the request for a tunnel without end, as fast as it is read or a little at a
+    // time, never holds the window: no turn of the event loop waits long, Avbryt stops the fetch at
+    // once, the limit on the whole fetch holds, and what ends the fetch names the proxy.
+    void proxyAnswersWithoutEnd_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<int>("paceMs");
+        QTest::addColumn<QString>("text");   // how it ends without the user
+        const QByteArray wants = "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n";
+        const QByteArray x(64 * 1024, 'x');
+        const QString signIn = u"kräver inloggning med namn och lösenord (felkod 407)"_s;
+        QTest::newRow("407, a body of 2 GB") << wants + "Content-Length: 2147483648\r\n\r\n" << x << 0 << signIn;
+        QTest::newRow("407, chunks without end") << wants + "Transfer-Encoding: chunked\r\n\r\n"
+                                                 << "10000\r\n" + x + "\r\n" << 0 << signIn;
+        QTest::newRow("200, a head without end") << "HTTP/1.1 200 Connection established\r\n"_ba
+                                                 << "X-Flood: " + QByteArray(200, 'a') + "\r\n" << 0
+                                                 << u"svarade inte som en proxyserver"_s;
+        QTest::newRow("200, a head dripping without end")
+            << "HTTP/1.1 200 Connection established\r\n"_ba << "X-Drip: a\r\n"_ba << 20
+            << u"gav ingen förbindelse inom hämtningens tidsgräns"_s;
+    }
+    void proxyAnswersWithoutEnd()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        QFETCH(int, paceMs);
+        QFETCH(QString, text);
+        TestEnv env;
+        FloodingProxy proxy(head, piece, paceMs);
+        const QString server = u"127.0.0.1:%1"_s.arg(proxy.port());
+        const ProxyEnv proxies({{"https_proxy", "http://" + server.toLatin1()}});
+        TcpBox *box = TcpBox::instance();
+        box->Combo1->setCurrentText(u"5"_s);
+        box->txtHost->setEditText(u"https://sida.example/"_s);
+        if (paceMs == 0)
+            env.prompts->expect(u"Proxyservern "_s + server + u" "_s + text, Answer::OK);
+        QSignalSpy ended(box, &TcpBox::fetchEnded);
+        QElapsedTimer clock;
+        StallWatch stalls;
+        clock.start();
+        box->cmdUtfor->click();
+        QTimer::singleShot(1000, box, [box] {
+            if (box->isFetching())
+                box->Avbryt->click();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 40000);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(stalls.longest() < 400, qPrintable(u"the window waited %1 ms"_s.arg(stalls.longest())));
+        // Avbryt, 1 s after the start, acts within 2 s.
+        QVERIFY2(took < 3000, qPrintable(u"%1 ms"_s.arg(took)));
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        if (paceMs == 0) {
+            // Told as soon as the proxy's answer shows what it is, long before Avbryt.
+            QVERIFY2(env.prompts->shown.first().text.contains(u"miljövariabeln https_proxy"_s),
+                     qPrintable(env.prompts->shown.first().text));
+        } else {
+            QVERIFY(env.prompts->shown.isEmpty());
+            QCOMPARE(box->Logg->text(), u"Hämtningen avbröts..."_s);
+            QVERIFY(proxy.sent > 0);
+        }
+    }
+    void proxyAnswersWithoutEndWithinTheLimit_data() { proxyAnswersWithoutEnd_data(); }
+    void proxyAnswersWithoutEndWithinTheLimit()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        QFETCH(int, paceMs);
+        QFETCH(QString, text);
+        FloodingProxy proxy(head, piece, paceMs);
+        const QString server = u"127.0.0.1:%1"_s.arg(proxy.port());
+        const ProxyEnv proxies({{"https_proxy", "http://anna:hemligt@" + server.toLatin1()}});
+        HttpFetcher f;
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+        StallWatch stalls;
+        QElapsedTimer clock;
+        clock.start();
+        f.start(QUrl(u"https://sida.example/"_s), 10000, HttpFetch::MaxBytes, 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 40000);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(stalls.longest() < 400, qPrintable(u"the window waited %1 ms"_s.arg(stalls.longest())));
+        QVERIFY2(took < 1500 + 1500, qPrintable(u"%1 ms"_s.arg(took)));
+        QVERIFY2(result->status == Status::ProxyError || result->status == Status::ProxyRefused,
+                 qPrintable(result->errorString));
+        QCOMPARE(result->proxy, server);
+        QCOMPARE(result->proxyVariable, u"https_proxy"_s);
+        // With a name and password given, libcurl reads no body after the 407: the refusal is of them.
+        if (text.endsWith(u"(felkod 407)"_s))
+            QCOMPARE(result->errorString, u"godtog inte det namn och lösenord som anges för den (felkod 407)"_s);
+        else
+            QVERIFY2(result->errorString.startsWith(text), qPrintable(result->errorString));
+    }
+
     // Which proxy a fetch takes, as libcurl would take it from the environment, and how it is named.
     void proxyOfTheEnvironment_data()
     {
@@ -1211,8 +1452,28 @@ private Q_SLOTS:
                                                      << u"proxy.example:3128"_s << u"http_proxy"_s;
         QTest::newRow("ALL_PROXY") << u"https://a.se/"_s << L{"ALL_PROXY", "b.example:1"} << u"b.example:1"_s
                                    << u"ALL_PROXY"_s;
-        QTest::newRow("set to nothing: none") << u"http://a.se/"_s << L{"http_proxy", "", "all_proxy", p} << QString()
-                                              << QString();
+        // Set to nothing is not set, as libcurl and the curl command read it.
+        QTest::newRow("http_proxy set to nothing: all_proxy") << u"http://a.se/"_s << L{"http_proxy", "", "all_proxy", p}
+                                                              << u"proxy.example:3128"_s << u"all_proxy"_s;
+        QTest::newRow("https_proxy set to nothing: HTTPS_PROXY")
+            << u"https://a.se/"_s << L{"https_proxy", "", "HTTPS_PROXY", p} << u"proxy.example:3128"_s << u"HTTPS_PROXY"_s;
+        QTest::newRow("all_proxy set to nothing: ALL_PROXY") << u"http://a.se/"_s << L{"all_proxy", "", "ALL_PROXY", p}
+                                                             << u"proxy.example:3128"_s << u"ALL_PROXY"_s;
+        QTest::newRow("no_proxy set to nothing: NO_PROXY") << u"http://a.se/"_s
+                                                           << L{"http_proxy", p, "no_proxy", "", "NO_PROXY", "*"}
+                                                           << QString() << QString();
+        QTest::newRow("everything set to nothing") << u"https://a.se/"_s
+                                                   << L{"https_proxy", "", "HTTPS_PROXY", "", "all_proxy", "", "ALL_PROXY", ""}
+                                                   << QString() << QString();
+        QTest::newRow("HTTP_PROXY is not taken, all_proxy is") << u"http://a.se/"_s
+                                                               << L{"HTTP_PROXY", p, "all_proxy", "b.example:1"}
+                                                               << u"b.example:1"_s << u"all_proxy"_s;
+        QTest::newRow("no_proxy, blanks around *") << u"http://a.se/"_s << L{"http_proxy", p, "no_proxy", " * "}
+                                                   << u"proxy.example:3128"_s << u"http_proxy"_s;
+        QTest::newRow("no_proxy, blanks only") << u"http://a.se/"_s << L{"http_proxy", p, "no_proxy", " "}
+                                               << u"proxy.example:3128"_s << u"http_proxy"_s;
+        QTest::newRow("no_proxy set to nothing, NO_PROXY another server")
+            << u"http://a.se/"_s << L{"http_proxy", p, "no_proxy", "", "NO_PROXY", "a.se"} << QString() << QString();
         QTest::newRow("no port: 1080") << u"http://a.se/"_s << L{"http_proxy", "proxy.example"} << u"proxy.example:1080"_s
                                        << u"http_proxy"_s;
         QTest::newRow("an https proxy, no port: 443") << u"http://a.se/"_s << L{"http_proxy", "https://proxy.example"}
@@ -1611,6 +1872,9 @@ private Q_SLOTS:
         QTest::newRow("an @ in the password") << u"https://anna:p@ss@a.se/"_s << u"https://anna@a.se/"_s;
         QTest::newRow("name only") << u"https://anna@a.se/"_s << u"https://anna@a.se/"_s;
         QTest::newRow("in the query, not the address") << u"a.se/x?in=anna:pw@b"_s << u"a.se/x?in=anna:pw@b"_s;
+        // Fetched trimmed, and stored so.
+        QTest::newRow("a blank before") << u" http://anna:hemligt@host/"_s << u"http://anna@host/"_s;
+        QTest::newRow("a tab before, blanks after") << u"\thttps://anna:hemligt@a.se/x  "_s << u"https://anna@a.se/x"_s;
     }
     void addressIsStoredWithoutPassword()
     {
@@ -1638,6 +1902,21 @@ private Q_SLOTS:
         const QString text = env.prompts->shown.first().text;
         QVERIFY2(text.size() < 400, qPrintable(QString::number(text.size())));
         QVERIFY2(text.contains(u"…)"_s) && text.contains(u"Texten inom parentes kommer från servern."_s), qPrintable(text));
+    }
+
+    // A refused address of 90 KB keeps its beginning and its end in a message of ordinary size.
+    void longRefusedAddressIsShortened()
+    {
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        env.prompts->expect(u"Servern hänvisar vidare till adressen ftp://127.0.0.1/aaa"_s, Answer::OK,
+                            u"Dokumentet kunde inte hämtas"_s);
+        QVERIFY(fetchInWindow(box, server.url(u"/to-long-ftp"_s)));
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        const QString text = env.prompts->shown.first().text;
+        QVERIFY2(text.size() < 400, qPrintable(QString::number(text.size())));
+        QVERIFY2(text.contains(u"…"_s) && text.contains(u"a/slut.htm, som inte följs"_s), qPrintable(text));
     }
 
     void openTheFetchedPage()

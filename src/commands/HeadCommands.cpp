@@ -237,7 +237,9 @@ void AddAutoRefresh()
     state().ChosenPath = answer;
     if (answer.isEmpty())
         return;
-    InsertInHead(QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=") + answer + QLatin1Char('>'));
+    // Quoted: "10; URL=sida.htm" bare would be the interval 10 and an
+    // attribute URL of its own, and the page would reload itself.
+    InsertInHead(QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=") + quotedValue(answer) + QLatin1Char('>'));
 }
 
 void AddKatalogLink()

@@ -112,7 +112,8 @@ DocPieces logoBlock(const QString &logoFileName, const LogoSettings &logo)
         tag(QStringLiteral("<CENTER>\n")),
         {PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(logo.url) + QLatin1Char('>')},
         {PieceRole::Picture,
-         QStringLiteral("<IMG SRC=") + quotedValue(logoFileName) + QStringLiteral(" BORDER=\"0\">")},
+         QStringLiteral("<IMG SRC=") + quotedValue(fileAddress(logoFileName)) + QStringLiteral(" BORDER=")
+             + quotedValue(QStringLiteral("0")) + QLatin1Char('>')},
         tag(QStringLiteral("</A>\n</CENTER>\n<BR>\n<CENTER>\n<ADDRESS><FONT SIZE=3><B>\n")),
         {PieceRole::Text, logo.text + QLatin1Char('\n')},
         tag(QStringLiteral("</B></ADDRESS></FONT SIZE>\n<ADDRESS><FONT SIZE=2>\n")),

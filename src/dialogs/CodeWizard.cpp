@@ -481,7 +481,7 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
         if (!file || file->isEmpty())
             break;
         CopyToWorkDir(folderPart(*file), fileNamePart(*file));
-        setValue(row, fileNamePart(*file));
+        setValue(row, fileAddress(fileNamePart(*file)));
         break;
     }
     case WizardTag::Picker::Picture: {
@@ -614,10 +614,12 @@ void CodeWizard::closeEvent(QCloseEvent *event)
 void registerCodeWizardCommands()
 {
     Dispatcher::registerCommand(QStringLiteral("Kodguiden"), [](CommandTool *) { CodeWizard::showModeless(); });
-    // The picture dialog answers the wizard's "(bild)" rows.
-    const auto intoCurrentRow = [](const QString &value) {
+    // The picture dialog answers the wizard's "(bild)" rows with the
+    // picture's name (or path): the row gets it as an address, as a picked
+    // sound does.
+    const auto intoCurrentRow = [](const QString &picture) {
         if (CodeWizard *w = CodeWizard::existing())
-            w->setCurrentValue(value);
+            w->setCurrentValue(fileAddress(picture));
     };
     mediaHooks().writeCodeWizardCell = intoCurrentRow;
     sidePanelHooks().showCodeWizard = [] { CodeWizard::showModeless(); };

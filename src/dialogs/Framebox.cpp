@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "core/base/Dispatcher.h"
+#include "commands/AttributeValues.h"
 #include "commands/NewPage.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -388,8 +389,10 @@ void Framebox::pickInto(QLineEdit *box)
         return;
     const AppState &st = state();
     FrameDocFolder = folderPart(st.ChosenFile);
+    // The box shows the picked name as the address the frame gets: typed
+    // over, it stands as typed.
     if (self)
-        box->setText(st.ChosenPath);
+        box->setText(fileAddress(st.ChosenPath));
 }
 
 void Framebox::PickDoc_Click(int Index)

@@ -46,10 +46,6 @@
 
 namespace LinkHtml {
 
-namespace {
-const QString Quote = QStringLiteral("\"");
-}
-
 QString statusExtras(const QString &statusText)
 {
     if (statusText.isEmpty())
@@ -111,27 +107,30 @@ QString targetExtras(Target target, const QString &frameName)
 
 DocPieces documentLink(const QString &address, const QString &description, const QString &extras)
 {
-    return {{PieceRole::Link, QStringLiteral("<A HREF=\"") + address + Quote + extras + QLatin1Char('>')},
+    return {{PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(address) + extras + QLatin1Char('>')},
             {PieceRole::Text, description},
             {PieceRole::Tag, QStringLiteral("</A>")}};
 }
 
 QString cellLink(const QString &address, const QString &description, const QString &extras)
 {
-    return QStringLiteral("<A HREF=\"") + address + Quote + extras + QLatin1Char('>') + description
+    return QStringLiteral("<A HREF=") + quotedValue(address) + extras + QLatin1Char('>') + description
            + QStringLiteral("</A>");
 }
 
 QString areaLine(const QString &coords, const QString &address, const QString &extras)
 {
-    return QStringLiteral("<AREA SHAPE=\"RECT\" COORDS=\"") + coords + QStringLiteral("\" HREF=\"") + address
-           + QStringLiteral("\" TARGET=\"_top\"") + extras + QLatin1Char('>');
+    return QStringLiteral("<AREA SHAPE=") + quotedValue(QStringLiteral("RECT")) + QStringLiteral(" COORDS=")
+           + quotedValue(coords) + QStringLiteral(" HREF=") + quotedValue(address) + QStringLiteral(" TARGET=")
+           + quotedValue(QStringLiteral("_top")) + extras + QLatin1Char('>');
 }
 
 DocPieces metaRefresh(const QString &interval, const QString &address)
 {
-    return {{PieceRole::Tag, QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=\"") + interval
-                                 + QStringLiteral("; URL=") + address + QStringLiteral("\">")}};
+    // Interval and address are one value: a double quote in either would
+    // otherwise end it and leave the rest as attributes of their own.
+    return {{PieceRole::Tag, QStringLiteral("<META HTTP-EQUIV=REFRESH CONTENT=")
+                                 + quotedValue(interval + QStringLiteral("; URL=") + address) + QLatin1Char('>')}};
 }
 
 DocPieces pictureLink(const QString &address, const QString &pictureName, const QString &sizeText)
@@ -139,11 +138,11 @@ DocPieces pictureLink(const QString &address, const QString &pictureName, const 
     const QString lt = QStringLiteral("<");
     const QString gt = QStringLiteral(">");
     return {{PieceRole::Text, lt},
-            {PieceRole::Link, QStringLiteral("A HREF=\"") + address + Quote},
+            {PieceRole::Link, QStringLiteral("A HREF=") + quotedValue(address)},
             {PieceRole::Text, gt},
             {PieceRole::Text, lt},
             {PieceRole::Picture, QStringLiteral("IMG SRC=") + quotedValue(fileAddress(pictureName))
-                                     + QStringLiteral(" BORDER=\"0\"") + sizeText},
+                                     + QStringLiteral(" BORDER=") + quotedValue(QStringLiteral("0")) + sizeText},
             {PieceRole::Text, gt},
             {PieceRole::Text, lt},
             {PieceRole::Tag, QStringLiteral("/A")},
@@ -487,10 +486,13 @@ void UrlBox::SSCommand1_Click()
         m_localFile = false;
         return;
     }
-    // The name keeps its letter case: the link must name the file as it is on disk.
+    // The name keeps its letter case: the link must name the file as it is on
+    // disk. The address box gets it as an address ("#", "?" and "%" would
+    // otherwise be read as fragment, query and escape), so what the user sees
+    // there is what the page gets, also after editing it.
     const QString name = ParseDir(*chosen);
     Adress->setText(name);
-    Url->setText(name);
+    Url->setText(fileAddress(name));
     const QString folder = chosen->left(chosen->size() - name.size());
     CopyToWorkDir(folder, name);
 }

@@ -38,6 +38,8 @@ QString statusExtras(const QString &statusText);
 // ` TARGET="value"` (one leading blank): "_top", "_blank" or the frame name
 // (written as quotedValue writes it); the empty text for Target::None.
 QString targetExtras(Target target, const QString &frameName);
+// In each of these the address stands as the address box holds it, written
+// by quotedValue, so a browser reads that address whole.
 // The A element at the caret: start tag in the link colour, the description
 // in the text colour, the end tag in the tag colour.
 DocPieces documentLink(const QString &address, const QString &description, const QString &extras);
@@ -45,10 +47,11 @@ DocPieces documentLink(const QString &address, const QString &description, const
 QString cellLink(const QString &address, const QString &description, const QString &extras);
 // The image map's AREA line; its TARGET="_top" is always there.
 QString areaLine(const QString &coords, const QString &address, const QString &extras);
-// The META refresh element, the address in lower case, in the tag colour.
+// The META refresh element, in the tag colour: interval, "; URL=" and the
+// address as one CONTENT value.
 DocPieces metaRefresh(const QString &interval, const QString &address);
 // A picture that is a link: A around IMG with BORDER="0" and the size text.
-// The address stands as given; the picture's file name becomes its address.
+// The picture's file name becomes its address.
 DocPieces pictureLink(const QString &address, const QString &pictureName, const QString &sizeText);
 
 } // namespace LinkHtml

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "documents/Form1.h"
 #include "platform/Services.h"
 
 namespace FileKinds {
@@ -51,71 +50,6 @@ QStringList listedFiles(const QString &folder)
         if (groupOf(name) >= 0)
             out << name;
     return out;
-}
-
-namespace {
-const QString Q = QStringLiteral("\"");
-}
-
-DocPieces insertPieces(const QString &name, const QString &sizeText)
-{
-    const QString type = typeOf(name);
-    const DocPiece open{PieceRole::Text, QStringLiteral("<")};
-    const DocPiece close{PieceRole::Text, QStringLiteral(">")};
-    if (type == QLatin1String("avi"))
-        return {open,
-                {PieceRole::Picture, QStringLiteral("IMG SRC=") + Q + QStringLiteral("orbelune.gif") + Q
-                                         + QStringLiteral(" DYNSRC=") + Q + name + Q
-                                         + QStringLiteral(" START=MOUSEOVER,FILEOPEN")},
-                close};
-    if (type == QLatin1String("mid") || type == QLatin1String("au") || type == QLatin1String("wav"))
-        return {open, {PieceRole::Tag, QStringLiteral("BGSOUND SRC=") + Q + name + Q}, close};
-    if (type == QLatin1String("htm") || type == QLatin1String("html"))
-        return {open,
-                {PieceRole::Link, QStringLiteral("A HREF=") + Q + name + Q + QStringLiteral(">Länk till ") + name
-                                      + QStringLiteral("</A")},
-                close};
-    if (type == QLatin1String("gif") || type == QLatin1String("jpg")) {
-        const QString alt = type == QLatin1String("gif") ? QStringLiteral("GIF-bild: ") : QStringLiteral("JPG-bild: ");
-        return {open,
-                {PieceRole::Picture, QStringLiteral("IMG SRC=") + Q + name + Q + QStringLiteral(" ALT=") + Q + alt
-                                         + name + Q + QStringLiteral(" BORDER=") + Q + QStringLiteral("0") + Q
-                                         + sizeText},
-                close};
-    }
-    return {};
-}
-
-bool dragText(const QString &name, const QString &sizeText, QString &text, int &kind)
-{
-    const DocPieces pieces = insertPieces(name, sizeText);
-    if (pieces.size() != 3)
-        return false;
-    text = piecesText(pieces);
-    switch (pieces.at(1).role) {
-    case PieceRole::Picture:
-        kind = PictureKind;
-        break;
-    case PieceRole::Link:
-        kind = LinkKind;
-        break;
-    default:
-        kind = TagKind;
-        break;
-    }
-    return true;
-}
-
-PieceRole roleOfKind(int kind)
-{
-    switch (kind) {
-    case PictureKind:
-        return PieceRole::Picture;
-    case LinkKind:
-        return PieceRole::Link;
-    default:
-        return PieceRole::Tag;
-    }
 }
 
 int DeleteToRecycleBin(const QStringList &paths)

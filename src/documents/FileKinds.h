@@ -3,11 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "documents/DocWriter.h"
-
 // What the file page knows of the files it lists, without any widget: the
-// seven groups a folder's web files fall into, and the tag written or
-// dragged into a document for a file.
+// seven groups a folder's web files fall into. The tag written or dragged
+// into a document for a file is the file page's own.
 namespace FileKinds {
 
 struct Group {
@@ -31,18 +29,6 @@ int groupOf(const QString &fileName);
 // The folder's files that some group takes, in name order (the names as
 // they are on disk). Nothing for a folder that cannot be read.
 QStringList listedFiles(const QString &folder);
-
-// What a dragged file's text is coloured as.
-enum DragKind { PictureKind = 0, LinkKind = 1, TagKind = 2 };
-
-// The pieces the insert button writes for the file name (as it goes into
-// the page) with a picture's size text; nothing for a type without a tag.
-DocPieces insertPieces(const QString &name, const QString &sizeText);
-// The one text a drag carries for the file, and its kind; false for a type
-// without a tag.
-bool dragText(const QString &name, const QString &sizeText, QString &text, int &kind);
-// The colour a dropped text of that kind takes.
-PieceRole roleOfKind(int kind);
 
 // Sends the files to the trash. 0 when every one went there, else the number
 // that did not.

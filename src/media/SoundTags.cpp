@@ -1,14 +1,15 @@
 #include "media/SoundTags.h"
 
+#include "commands/AttributeValues.h"
+
 namespace SoundTags {
 
 namespace {
 
-const QString Q = QStringLiteral("\"");
-
-QString quoted(const QString &value)
+// The file's name as the address a browser loads it by.
+QString source(const QString &name)
 {
-    return Q + value + Q;
+    return quotedValue(fileAddress(name));
 }
 
 QStringList numbers(int from, int to)
@@ -29,9 +30,9 @@ bool isFilm(const QString &name)
 QString ljudboxTag(const QString &name, Play play)
 {
     if (isFilm(name))
-        return QStringLiteral("<IMG SRC=") + quoted(QStringLiteral("orbelune.gif")) + QStringLiteral(" DYNSRC=")
-               + quoted(name) + QStringLiteral(" START=MOUSEOVER,FILEOPEN><BR>");
-    return QStringLiteral("<BGSOUND SRC=") + quoted(name)
+        return QStringLiteral("<IMG SRC=") + quotedValue(QStringLiteral("orbelune.gif")) + QStringLiteral(" DYNSRC=")
+               + source(name) + QStringLiteral(" START=MOUSEOVER,FILEOPEN><BR>");
+    return QStringLiteral("<BGSOUND SRC=") + source(name)
            + (play == Play::Always ? QStringLiteral(" LOOP=INFINITE>") : QStringLiteral(">"));
 }
 
@@ -84,10 +85,11 @@ QString volumeValue(const QString &shown)
 
 QString embedTag(const Embed &e)
 {
-    return QStringLiteral("<EMBED SRC=") + quoted(e.name) + QStringLiteral(" WIDTH=") + quoted(e.width)
-           + QStringLiteral(" HEIGHT=") + quoted(e.height) + QStringLiteral(" AUTOSTART=") + quoted(yesNoValue(e.autostart))
-           + QStringLiteral(" LOOP=") + quoted(loopValue(e.loop)) + QStringLiteral(" VOLUME=") + quoted(volumeValue(e.volume))
-           + QStringLiteral(" CONTROLS=") + quoted(e.controls) + QStringLiteral(" HIDDEN=") + quoted(yesNoValue(e.hidden))
+    return QStringLiteral("<EMBED SRC=") + source(e.name) + QStringLiteral(" WIDTH=") + quotedValue(e.width)
+           + QStringLiteral(" HEIGHT=") + quotedValue(e.height) + QStringLiteral(" AUTOSTART=")
+           + quotedValue(yesNoValue(e.autostart)) + QStringLiteral(" LOOP=") + quotedValue(loopValue(e.loop))
+           + QStringLiteral(" VOLUME=") + quotedValue(volumeValue(e.volume)) + QStringLiteral(" CONTROLS=")
+           + quotedValue(e.controls) + QStringLiteral(" HIDDEN=") + quotedValue(yesNoValue(e.hidden))
            + QStringLiteral("><NOEMBED>Inbäddat objekt ") + e.name + QStringLiteral(" stöds ej!</NOEMBED>");
 }
 

@@ -3,7 +3,9 @@
 #include <QStringList>
 
 // What the sound and film dialogs write, as pure functions of their choices.
-// File names keep the letter case they have on disk, as the picture tags do.
+// File names keep the letter case they have on disk, as the picture tags do,
+// and go into SRC and DYNSRC as addresses (fileAddress); every value is
+// written by quotedValue.
 namespace SoundTags {
 
 // A film is told by its file's suffix (".avi", any letter case); a sound

@@ -44,6 +44,7 @@
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 #include "sidepanel/EditorDrops.h"
+#include "sidepanel/FileTreeTags.h"
 #include "sidepanel/PageIcons.h"
 #include "sidepanel/SidePanel.h"
 
@@ -322,7 +323,7 @@ void FilePage::InsertFileTag()
     const QString size = type == QLatin1String("gif") || type == QLatin1String("jpg")
                              ? GetImageSizeAttr(TreeFilePath)
                              : QString();
-    const DocPieces pieces = FileKinds::insertPieces(TreeFileName, size);
+    const DocPieces pieces = FileTreeTags::insertPieces(TreeFileName, size);
     if (std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet)) {
         if (RichEdit *editor = w->editor())
             editor->setFocus();
@@ -341,7 +342,7 @@ QMimeData *FilePage::makeDragData()
                              : QString();
     QString text;
     int kind = 0;
-    if (!FileKinds::dragText(TreeFileName, size, text, kind))
+    if (!FileTreeTags::dragText(TreeFileName, size, text, kind))
         return nullptr;
     state().DialogAnswer = kind;
     auto *data = new QMimeData;
@@ -361,7 +362,7 @@ bool FilePage::dropFileText(Form1 *document, const QPoint &viewportPos, const QM
     std::optional<DocWriter> w = writerAtDropPoint(document, viewportPos);
     if (!w)
         return false;
-    w->write(FileKinds::roleOfKind(kind), data->text());
+    w->write(FileTreeTags::roleOfKind(kind), data->text());
     document->Text1->setFocus();
     return true;
 }

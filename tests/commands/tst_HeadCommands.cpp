@@ -337,9 +337,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("after");
-        QTest::newRow("default") << u"="_s << u"<HEAD>\n<META HTTP-EQUIV=REFRESH CONTENT=10>|"_s;
-        QTest::newRow("letters as typed") << u"tio"_s << u"<HEAD>\n<META HTTP-EQUIV=REFRESH CONTENT=tio>|"_s;
+        QTest::newRow("default") << u"="_s << u"<HEAD>\n<META HTTP-EQUIV=REFRESH CONTENT=\"10\">|"_s;
+        QTest::newRow("letters as typed") << u"tio"_s << u"<HEAD>\n<META HTTP-EQUIV=REFRESH CONTENT=\"tio\">|"_s;
         QTest::newRow("cancelled") << u""_s << u"<HEAD>|"_s;
+    }
+
+    // The interval is one value whatever it holds: an address typed after
+    // it is the page to go to, not an attribute of its own (which would make
+    // the page reload itself).
+    void autoRefreshReadBackAsTyped_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("address after the interval") << u"10; URL=sida.htm"_s;
+        QTest::newRow("blank, quote and &copy=") << u"5; URL=min sida.htm?a=\"1\"&copy=2"_s;
+        QTest::newRow("quote alone") << u"\""_s;
+    }
+
+    void autoRefreshReadBackAsTyped()
+    {
+        QFETCH(QString, answer);
+        answering({answer});
+        setUp(editor(), u"<HEAD>|"_s);
+        run(u"Auto-uppdatering"_s);
+        const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(editor()->text());
+        QCOMPARE(tags.size(), 2);
+        QCOMPARE(tags.last().name, u"meta"_s);
+        QCOMPARE(tags.last().attributes.size(), 2);
+        QCOMPARE(tags.last().value(u"http-equiv"_s), u"REFRESH"_s);
+        QCOMPARE(tags.last().value(u"content"_s), answer);
     }
 
     void autoRefresh()

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <algorithm>
 
 #include "commands/BarCommands.h"
 #include "core/base/Dispatcher.h"
@@ -11,6 +12,8 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
+#include "support/BrowserReading.h"
+#include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
 
 using namespace Qt::StringLiterals;
@@ -126,6 +129,8 @@ private Q_SLOTS:
     void coloursDialogOpenForAnotherDocument();
     void logoCopiedIntoWorkingFolder_data();
     void logoCopiedIntoWorkingFolder();
+    void logoFileNameIsItsAddress_data();
+    void logoFileNameIsItsAddress();
     void savedAndReopened();
     void toolMakesThePage();
 
@@ -547,6 +552,35 @@ void TstNewPage::logoCopiedIntoWorkingFolder()
     QCOMPARE(state().ChosenPath, u"logo.gif"_s);
     QCOMPARE(readAll(copy), already.isEmpty() ? QByteArray("GIF89a-logo") : already);
     QVERIFY(page->Text1->text().contains(LogoBlock));
+}
+
+// A logo whose name holds "#", "?", "%" or a double quote: the page's
+// picture is the copy in the working folder, whatever the name.
+void TstNewPage::logoFileNameIsItsAddress_data()
+{
+    ChosenNames::addRows(ChosenNames::sounds);
+}
+
+void TstNewPage::logoFileNameIsItsAddress()
+{
+    QFETCH(QString, name);
+    const QString work = m_doc.env()->file(u"arbete/"_s);
+    QVERIFY(QDir().mkpath(work));
+    SetDocumentActivation(false);
+    state().WorkDir = work;
+    setSetting(u"SidFotLocation"_s, u"1"_s);
+    setSetting(u"SidfotLogo"_s, m_doc.env()->writeFile(u"bilder/"_s + name, "GIF89a-logo"));
+    setSetting(u"SidfotUrl"_s, u"http://x.se/?a=1&copy=2"_s);
+    scriptPage();
+    Form1 *page = makePage();
+    QVERIFY(page);
+    QVERIFY(QFileInfo::exists(work + name));
+    const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(page->Text1->text());
+    const auto img = std::find_if(tags.cbegin(), tags.cend(), [](const auto &t) { return t.name == u"img"_s; });
+    QVERIFY(img != tags.cend());
+    QCOMPARE(BrowserReading::resolvedFile(img->value(u"src"_s), work), work + name);
+    // The home page's address, typed in the settings, stands as typed.
+    QCOMPARE((img - 1)->value(u"href"_s), u"http://x.se/?a=1&copy=2"_s);
 }
 
 void TstNewPage::savedAndReopened()

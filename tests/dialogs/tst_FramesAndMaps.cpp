@@ -30,6 +30,7 @@
 #include "media/MediaHooks.h"
 #include "platform/RichEdit.h"
 #include "support/BrowserReading.h"
+#include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void slidersMoveThePreview();
     void invisibleBorders();
     void pickedDocumentsAndTheirFolder();
+    void pickedDocumentIsTheFramesAddress_data();
+    void pickedDocumentIsTheFramesAddress();
     void closingRestoresTheWorkingFolder();
     void importantHint();
     void insertWritesAndSavesThePage();
@@ -493,6 +496,37 @@ void TstFramesAndMaps::pickedDocumentsAndTheirFolder()
     QCOMPARE(titles, QStringList(3, QStringLiteral("Infoga Html-dokument")));
     QCOMPARE(startFolders.at(1), one);
     QCOMPARE(startFolders.at(2), two);
+}
+
+// A document picked for a frame whose name holds "#", "?", "%", a blank or
+// national letters: the frame loads that very file. A name typed into the
+// box stands as typed.
+void TstFramesAndMaps::pickedDocumentIsTheFramesAddress_data()
+{
+    ChosenNames::addRows(ChosenNames::pages);
+}
+
+void TstFramesAndMaps::pickedDocumentIsTheFramesAddress()
+{
+    QFETCH(QString, name);
+    TestEnv &env = m_fx->env;
+    const QString folder = env.file(QStringLiteral("ramar")) + u'/';
+    const QString file = env.writeFile(QStringLiteral("ramar/") + name, "<html>");
+    env.modal->driver = [&](QDialog *) {
+        state().ChosenPath = name;
+        state().ChosenFile = file;
+    };
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    b->PickDoc[0]->click();
+    const QString typed = QStringLiteral("http://example.org/a b.htm?x=1&y=\"2\"");
+    b->Text2[0]->setText(typed);
+    const QList<BrowserReading::StartTag> frames =
+        BrowserReading::readStartTags(piecesText(FramesetWriter::framesetPieces(b->frameset())));
+    QCOMPARE(frames.size(), 3);
+    QCOMPARE(frames.at(1).name, QStringLiteral("frame"));
+    QCOMPARE(BrowserReading::resolvedFile(frames.at(1).value(QStringLiteral("src")), folder), file);
+    QCOMPARE(frames.at(2).value(QStringLiteral("src")), typed);
 }
 
 void TstFramesAndMaps::closingRestoresTheWorkingFolder()

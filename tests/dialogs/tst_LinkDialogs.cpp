@@ -28,7 +28,9 @@
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "commands/AttributeValues.h"
 #include "support/BrowserReading.h"
+#include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
@@ -121,6 +123,10 @@ private Q_SLOTS:
     void ownListInTheDialog();
     void treeFileLink();
     void treeFileLinkCancelled();
+    void fileButtonAddressLeadsToTheFile_data();
+    void fileButtonAddressLeadsToTheFile();
+    void typedAddressReadBackAsTyped_data();
+    void typedAddressReadBackAsTyped();
 
     // The mail link dialog.
     void mailText_data();
@@ -143,6 +149,12 @@ private:
     UrlBox *box() { return UrlBox::instance(); }
     // Fills the link dialog and presses "Infoga".
     void insertLink(const QString &url, const QString &description);
+    // Where the dialog's address ends up.
+    enum class Place { Document, TableCell, MapArea, TreePicture, Refresh };
+    // The first start tag the dialog writes in that place, as a browser
+    // reads it, once fill has set the dialog's boxes (the refresh is
+    // answered with the interval "10").
+    BrowserReading::StartTag writtenIn(Place place, const std::function<void(UrlBox *)> &fill);
 
     MainWindowWithEnv *m_fx = nullptr;
     DocumentCase m_doc;
@@ -777,6 +789,112 @@ void TstLinkDialogs::treeFileLinkCancelled()
     InsertLinkToTreeFile(m_fx->env.root(), QStringLiteral("x.gif"));
     QCOMPARE(editor()->text(), QString());
     QVERIFY(!UrlBox::isLoaded());
+}
+
+BrowserReading::StartTag TstLinkDialogs::writtenIn(Place place, const std::function<void(UrlBox *)> &fill)
+{
+    QString written;
+    const auto insert = [&] {
+        fill(box());
+        box()->Command3D4->click();
+    };
+    editor()->setText(QString());
+    switch (place) {
+    case Place::Document:
+        UrlBox::showModeless();
+        insert();
+        written = editor()->text();
+        break;
+    case Place::TableCell: {
+        Tablebox::showModeless();
+        Tablebox *t = Tablebox::existing();
+        t->Command3D3->click();
+        insert();
+        written = t->currentCellText();
+        Tablebox::unload();
+        break;
+    }
+    case Place::MapArea:
+        m_fx->env.modal->driver = [&](QDialog *) { insert(); };
+        UrlBox::askMapArea(nullptr, QStringLiteral("1,2,3,4"), [&](const QString &line) { written = line; });
+        break;
+    case Place::TreePicture:
+        m_fx->env.modal->driver = [&](QDialog *) { insert(); };
+        InsertLinkToTreeFile(m_fx->env.root(), QStringLiteral("knapp.gif"));
+        written = editor()->text();
+        break;
+    case Place::Refresh:
+        MarkedText::run(QStringLiteral("Automatisk länkning"));
+        m_prompts->expectInput(IntervalPrompt, QStringLiteral("10"));
+        insert();
+        written = editor()->text();
+        break;
+    }
+    m_fx->env.modal->driver = nullptr;
+    UrlBox::unload();
+    return BrowserReading::readStartTag(written).value_or(BrowserReading::StartTag{});
+}
+
+// A page picked with the file button whose name holds "#", "?", "%", a blank
+// or national letters: the link leads a browser to that very file, in the
+// document, in a table cell and in an image map.
+void TstLinkDialogs::fileButtonAddressLeadsToTheFile_data()
+{
+    ChosenNames::addRows(ChosenNames::pages);
+}
+
+void TstLinkDialogs::fileButtonAddressLeadsToTheFile()
+{
+    QFETCH(QString, name);
+    const QString folder = m_fx->env.file(QStringLiteral("webb/"));
+    const QString file = m_fx->env.writeFile(QStringLiteral("webb/") + name, "<html>");
+    state().WorkDir = folder;
+    const auto pick = [&](UrlBox *b) {
+        m_fx->env.dialogs->openResults << file;
+        b->SSCommand1->click();
+        QCOMPARE(b->Adress->text(), name);
+    };
+    for (const Place place : {Place::Document, Place::TableCell, Place::MapArea}) {
+        const BrowserReading::StartTag tag = writtenIn(place, pick);
+        QCOMPARE(tag.name, place == Place::MapArea ? QStringLiteral("area") : QStringLiteral("a"));
+        QCOMPARE(BrowserReading::resolvedFile(tag.value(QStringLiteral("href")), folder), file);
+    }
+    // The box shows the address; what the user adds to it stands as typed,
+    // and the name in it is not made an address a second time.
+    const BrowserReading::StartTag edited = writtenIn(Place::Document, [&](UrlBox *b) {
+        pick(b);
+        QCOMPARE(b->Url->text(), fileAddress(name));
+        b->Url->setText(b->Url->text() + QStringLiteral("#mitten"));
+    });
+    QCOMPARE(edited.value(QStringLiteral("href")), fileAddress(name) + QStringLiteral("#mitten"));
+    QCOMPARE(BrowserReading::resolvedFile(edited.value(QStringLiteral("href")), folder), file);
+}
+
+// An address typed with a blank, a double quote, an "&" or "&copy=" is the
+// address a browser reads, wherever the dialog writes it.
+void TstLinkDialogs::typedAddressReadBackAsTyped_data()
+{
+    ChosenNames::addRows(ChosenNames::typedAddresses);
+}
+
+void TstLinkDialogs::typedAddressReadBackAsTyped()
+{
+    QFETCH(QString, name);
+    const auto type = [&](UrlBox *b) {
+        b->Url->setText(name);
+        b->Adress->setText(QStringLiteral("Sidan"));
+    };
+    const QList<std::pair<Place, int>> places{
+        {Place::Document, 1}, {Place::TableCell, 1}, {Place::MapArea, 4}, {Place::TreePicture, 1}};
+    for (const auto &[place, attributes] : places) {
+        const BrowserReading::StartTag tag = writtenIn(place, type);
+        QCOMPARE(tag.value(QStringLiteral("href")), name);
+        QCOMPARE(tag.attributes.size(), attributes);
+    }
+    const BrowserReading::StartTag meta = writtenIn(Place::Refresh, type);
+    QCOMPARE(meta.name, QStringLiteral("meta"));
+    QCOMPARE(meta.attributes.size(), 2);
+    QCOMPARE(meta.value(QStringLiteral("content")), QStringLiteral("10; URL=") + name);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,10 +24,13 @@
 #include "documents/Form1.h"
 #include "core/base/PlainTextEditor.h"
 #include "media/Fotolista.h"
+#include "media/MediaHooks.h"
 #include "media/PictureCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "support/BrowserReading.h"
+#include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
@@ -99,6 +102,8 @@ private Q_SLOTS:
     void pictureComesFromThePictureDialog();
     void colourPicker();
     void soundFile();
+    void pickedFileNamesAsAddresses_data();
+    void pickedFileNamesAsAddresses();
     void placeholderNotice();
     void typedValueKeepsItsCase();
     void writesIntoTheActiveDocument();
@@ -669,6 +674,44 @@ void TstTagLibraryDialogs::soundFile()
     QCOMPARE(w->GridData.at(0).value, QStringLiteral("Klick.WAV"));
     w->Command1_Click();
     QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<EMBED SRC=\"Klick.WAV\">|y"));
+}
+
+// A picture or sound picked for a row, named with "#", "?", "%", "&" or a
+// double quote: the row holds its address, and the tag loads that file.
+void TstTagLibraryDialogs::pickedFileNamesAsAddresses_data()
+{
+    ChosenNames::addRows(ChosenNames::sounds);
+}
+
+void TstTagLibraryDialogs::pickedFileNamesAsAddresses()
+{
+    QFETCH(QString, name);
+    useLibrary(TestLibrary);
+    const QString work = m_doc.env()->root() + QStringLiteral("/arbete/");
+    QVERIFY(QDir().mkpath(work));
+    state().WorkDir = work;
+    const auto writtenSource = [&](const QString &tag) {
+        const std::optional<BrowserReading::StartTag> read = BrowserReading::readStartTag(editor()->text());
+        if (!read || read->name != tag || read->attributes.size() != 1)
+            return QString();
+        return BrowserReading::resolvedFile(read->value(QStringLiteral("src")), work);
+    };
+
+    // The picture dialog answers the wizard through its hook, with the name.
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<IMG>")));
+    w->DBGrid1->setCurrentCell(0, 1);
+    mediaHooks().writeCodeWizardCell(name);
+    w->Command1_Click();
+    QCOMPARE(writtenSource(QStringLiteral("img")), work + name);
+
+    const QString source = m_doc.env()->writeFile(QStringLiteral("ljud/") + name, "RIFF");
+    w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<EMBED>")));
+    m_doc.env()->dialogs->openResults << source;
+    w->SubAttribs_Click(0, QStringLiteral("(ljudfil)"));
+    w->Command1_Click();
+    QCOMPARE(writtenSource(QStringLiteral("embed")), work + name);
 }
 
 void TstTagLibraryDialogs::placeholderNotice()

@@ -24,6 +24,8 @@
 #include "media/ViewMedia.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "support/BrowserReading.h"
+#include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
 #include "support/MarkedText.h"
 #include "support/TestPictures.h"
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void ljudboxTags();
     void embedTags_data();
     void embedTags();
+    void fileNamesAsAddresses_data();
+    void fileNamesAsAddresses();
 
     // The sound dialog.
     void soundTools_data();
@@ -281,6 +285,45 @@ void TstSoundMedia::embedTags()
     QCOMPARE(MarkedText::marked(ed()), u"a"_s + tag + u"|b"_s);
     QCOMPARE(colourMask(ed(), TextColor), u"."_s + QString(tag.size(), u'T') + u"."_s);
     QVERIFY(!EmbedBox::isLoaded());
+}
+
+// A name with "#", "?", "%", "&" or a double quote is a file's name: the
+// sound, the film and the embedded player load that file, and no value
+// spills into attributes of its own.
+void TstSoundMedia::fileNamesAsAddresses_data()
+{
+    ChosenNames::addRows(ChosenNames::sounds);
+}
+
+void TstSoundMedia::fileNamesAsAddresses()
+{
+    QFETCH(QString, name);
+    using BrowserReading::readStartTags;
+    using BrowserReading::resolvedFile;
+    const QString file = u"/site/"_s + name;
+    const bool film = SoundTags::isFilm(name);
+    for (const SoundTags::Play play : {SoundTags::Play::Once, SoundTags::Play::Always}) {
+        const QList<BrowserReading::StartTag> tags = readStartTags(SoundTags::ljudboxTag(name, play));
+        QVERIFY(!tags.isEmpty());
+        const BrowserReading::StartTag &tag = tags.first();
+        if (film) {
+            QCOMPARE(tag.name, u"img"_s);
+            QCOMPARE(tag.attributes.size(), 3);
+            QCOMPARE(tag.value(u"src"_s), u"orbelune.gif"_s);
+            QCOMPARE(resolvedFile(tag.value(u"dynsrc"_s)), file);
+        } else {
+            QCOMPARE(tag.name, u"bgsound"_s);
+            QCOMPARE(tag.attributes.size(), play == SoundTags::Play::Always ? 2 : 1);
+            QCOMPARE(resolvedFile(tag.value(u"src"_s)), file);
+        }
+    }
+    SoundTags::Embed e{name, u"140"_s, u"6\"0"_s, u"nej"_s, u"5"_s, u"50"_s, u"console"_s, u"nej"_s};
+    const BrowserReading::StartTag embed = readStartTags(SoundTags::embedTag(e)).value(0);
+    QCOMPARE(embed.name, u"embed"_s);
+    QCOMPARE(embed.attributes.size(), 8);
+    QCOMPARE(resolvedFile(embed.value(u"src"_s)), file);
+    QCOMPARE(embed.value(u"height"_s), u"6\"0"_s);
+    QCOMPARE(embed.value(u"loop"_s), u"5"_s);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,8 @@
 #include "sidepanel/FilePage.h"
 #include "sidepanel/LinkStructurePage.h"
 #include "sidepanel/SidePanel.h"
+#include "support/BrowserReading.h"
+#include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 
@@ -389,6 +391,46 @@ private Q_SLOTS:
         click(u"GIF-BILDER"_s);
         QVERIFY(!page()->makeDragData());
         QVERIFY(!page()->dragArmed());
+    }
+
+    // A file named with "#", "?", "%", "&" or a double quote: the tag the
+    // insert button writes and the one a drag carries load that file.
+    void fileNamesAsAddresses_data()
+    {
+        ChosenNames::addRows(ChosenNames::sounds + ChosenNames::pages);
+    }
+
+    void fileNamesAsAddresses()
+    {
+        QFETCH(QString, name);
+        const QString folder = m_fx->env.root() + u"/namn/"_s;
+        write(folder + name, "x");
+        QVERIFY(page()->setFolder(folder.chopped(1)));
+        Form1 *f = newDocument();
+        QVERIFY(f);
+        click(name);
+        prompts()->expect(u"Infoga vald filtyp"_s, Answer::Yes);
+        page()->InsertFileTag();
+        click(name);
+        std::unique_ptr<QMimeData> data(page()->makeDragData());
+        QVERIFY(data);
+        for (const QString &written : {f->Text1->text(), data->text()}) {
+            const std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(written);
+            QVERIFY2(tag, qPrintable(written));
+            QString address;
+            if (tag->name == u"a"_s) {
+                address = tag->value(u"href"_s);
+                QVERIFY(written.endsWith(u">Länk till "_s + name + u"</A>"_s));
+            } else if (tag->name == u"img"_s) {
+                QCOMPARE(tag->value(u"src"_s), u"orbelune.gif"_s);
+                address = tag->value(u"dynsrc"_s);
+            } else {
+                QCOMPARE(tag->name, u"bgsound"_s);
+                address = tag->value(u"src"_s);
+            }
+            QCOMPARE(tag->attributes.size(), tag->name == u"img"_s ? 3 : 1);
+            QCOMPARE(BrowserReading::resolvedFile(address, folder), folder + name);
+        }
     }
 
     // Starting the drag copies the file into the working folder under the

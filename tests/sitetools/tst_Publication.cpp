@@ -8,10 +8,10 @@
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
-#include "documents/FileKinds.h"
 #include "documents/LinkTree.h"
 #include "documents/Form1.h"
 #include "media/PictureTags.h"
+#include "sidepanel/FileTreeTags.h"
 #include "shell/MDIForm1.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
@@ -1005,7 +1005,7 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
         u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"Stil/Sajt.css\">\n"
         "<STYLE>.ruta { background: url(Bilder/Ruta.png) }</STYLE>\n"
         "<SCRIPT SRC=\"Skript/Meny.js\"></SCRIPT></HEAD><BODY>\n"_s
-        + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString())) + picture(u"Bilder/Sol.jpg"_s)
+        + piecesText(FileTreeTags::insertPieces(u"Logo.gif"_s, QString())) + picture(u"Bilder/Sol.jpg"_s)
         + picture(u"Bilder/Knapp.png"_s) + piecesText(TableWriter::tablePieces(table))
         + u"<BGSOUND SRC=\"Ljud/Hej.wav\">\n<IMG SRC=\"/Bilder/Moln.JPG\">\n"
           "<OBJECT DATA=\"Bilder/Karta.svg\" TYPE=\"image/svg+xml\"></OBJECT>\n"
@@ -1015,7 +1015,7 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
           (u"<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"../Stil/Sajt.css\">"
            "<SCRIPT SRC=\"../Skript/Meny.js\"></SCRIPT></HEAD><BODY BACKGROUND=\"../Bilder/Moln.JPG\">\n"
            "<DIV STYLE=\"border-image: url('../Bilder/Kant.jpg') 30\">x</DIV>\n"_s
-           + piecesText(FileKinds::insertPieces(u"Logo.gif"_s, QString())) + picture(u"../Bilder/Foto.jpeg"_s)
+           + piecesText(FileTreeTags::insertPieces(u"Logo.gif"_s, QString())) + picture(u"../Bilder/Foto.jpeg"_s)
            + piecesText(LinkHtml::pictureLink(u"../Index.htm"_s, u"../Bilder/Sol.jpg"_s, QString()))
            + piecesText(LinkHtml::documentLink(u"Galleri.htm"_s, u"Galleri"_s, QString())) + u"</BODY></HTML>\n"_s)
               .toUtf8());

@@ -8,8 +8,8 @@
 #include "documents/Form1.h"
 #include "documents/TagScanner.h"
 #include "media/PictureTags.h"
+#include "sidepanel/FileTreeTags.h"
 #include "platform/SafeWrite.h"
-#include "documents/FileKinds.h"
 #include "sitetools/PublicationCollector.h"
 #include "sitetools/Publisher.h"
 #include "support/TestPictures.h"
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QString start = u"<HTML><BODY ONLOAD=\"if (a>b) go()\">\n"_s;
         const QStringList areas{LinkHtml::areaLine(u"0,0,10,10"_s, u"Om_Oss.html"_s, QString())};
         start += piecesText(MapWriter::mapPieces(u"Karta.GIF"_s, u"karta"_s, areas));
-        start += piecesText(FileKinds::insertPieces(u"Banner.GIF"_s, u" WIDTH=1 HEIGHT=1"_s));
+        start += piecesText(FileTreeTags::insertPieces(u"Banner.GIF"_s, u" WIDTH=1 HEIGHT=1"_s));
         start += u"\n</BODY></HTML>\n"_s;
         const PictureTags::BackgroundPlan plan = PictureTags::planBackground(start);
         QCOMPARE(plan.positions.size(), 1);

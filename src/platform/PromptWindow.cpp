@@ -33,6 +33,23 @@ constexpr int ComfortableTextWidth = 520;
 
 } // namespace
 
+QList<PromptButton> promptButtons(MsgButtons buttons)
+{
+    const PromptButton ok{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole};
+    const PromptButton cancel{Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole};
+    const PromptButton yes{Answer::Yes, QStringLiteral("Ja"), QDialogButtonBox::YesRole};
+    const PromptButton no{Answer::No, QStringLiteral("Nej"), QDialogButtonBox::NoRole};
+    switch (buttons) {
+    case MsgButtons::OK: return {ok};
+    case MsgButtons::OKCancel: return {ok, cancel};
+    case MsgButtons::YesNo: return {yes, no};
+    case MsgButtons::YesNoCancel: return {yes, no, cancel};
+    case MsgButtons::RetryCancel:
+        return {{Answer::Retry, QStringLiteral("Försök igen"), QDialogButtonBox::AcceptRole}, cancel};
+    }
+    return {ok};
+}
+
 PromptWindow::PromptWindow(const QString &title, const QString &text, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(title);
@@ -89,28 +106,7 @@ std::unique_ptr<PromptWindow> PromptWindow::message(const MessageRequest &r, QWi
     layout->addWidget(w->m_box, 1, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QList<Wanted> wanted;
-    switch (r.buttons) {
-    case MsgButtons::OK: wanted = {{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole}}; break;
-    case MsgButtons::OKCancel:
-        wanted = {{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole},
-                  {Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole}};
-        break;
-    case MsgButtons::YesNo:
-        wanted = {{Answer::Yes, QStringLiteral("Ja"), QDialogButtonBox::YesRole},
-                  {Answer::No, QStringLiteral("Nej"), QDialogButtonBox::NoRole}};
-        break;
-    case MsgButtons::YesNoCancel:
-        wanted = {{Answer::Yes, QStringLiteral("Ja"), QDialogButtonBox::YesRole},
-                  {Answer::No, QStringLiteral("Nej"), QDialogButtonBox::NoRole},
-                  {Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole}};
-        break;
-    case MsgButtons::RetryCancel:
-        wanted = {{Answer::Retry, QStringLiteral("Försök igen"), QDialogButtonBox::AcceptRole},
-                  {Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole}};
-        break;
-    }
-    w->addButtons(wanted, r.defaultButton);
+    w->addButtons(promptButtons(r.buttons), r.defaultButton);
     w->fitForScreen();
     return w;
 }
@@ -135,9 +131,9 @@ std::unique_ptr<PromptWindow> PromptWindow::input(const QString &prompt, const Q
     return w;
 }
 
-void PromptWindow::addButtons(const QList<Wanted> &wanted, int defaultAnswer)
+void PromptWindow::addButtons(const QList<PromptButton> &wanted, int defaultAnswer)
 {
-    for (const Wanted &b : wanted) {
+    for (const PromptButton &b : wanted) {
         QPushButton *pb = m_box->addButton(b.text, b.role);
         m_buttons.append(pb);
         m_answers.append(b.answer);

@@ -7,6 +7,15 @@
 
 #include "Prompts.h"
 
+// A button of a message box, with the answer it gives; the buttons of a
+// set in the order they stand.
+struct PromptButton {
+    int answer;
+    QString text;
+    QDialogButtonBox::ButtonRole role;
+};
+QList<PromptButton> promptButtons(MsgButtons buttons);
+
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -41,12 +50,7 @@ public:
 
 private:
     PromptWindow(const QString &title, const QString &text, QWidget *parent);
-    struct Wanted {
-        int answer;
-        QString text;
-        QDialogButtonBox::ButtonRole role;
-    };
-    void addButtons(const QList<Wanted> &wanted, int defaultAnswer);
+    void addButtons(const QList<PromptButton> &wanted, int defaultAnswer);
     void fitForScreen();
 
     QDialogButtonBox *m_box = nullptr;

@@ -74,29 +74,6 @@ int msgBoxWithList(const QString &title, const QString &text, const QStringList 
 
 namespace {
 
-struct ListButton {
-    int answer;
-    QString text;
-    QDialogButtonBox::ButtonRole role;
-};
-
-QList<ListButton> listButtons(MsgButtons buttons)
-{
-    const ListButton ok{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole};
-    const ListButton cancel{Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole};
-    const ListButton yes{Answer::Yes, QStringLiteral("Ja"), QDialogButtonBox::YesRole};
-    const ListButton no{Answer::No, QStringLiteral("Nej"), QDialogButtonBox::NoRole};
-    switch (buttons) {
-    case MsgButtons::OK: return {ok};
-    case MsgButtons::OKCancel: return {ok, cancel};
-    case MsgButtons::YesNo: return {yes, no};
-    case MsgButtons::YesNoCancel: return {yes, no, cancel};
-    case MsgButtons::RetryCancel:
-        return {{Answer::Retry, QStringLiteral("Försök igen"), QDialogButtonBox::AcceptRole}, cancel};
-    }
-    return {ok};
-}
-
 QStyle::StandardPixmap iconPixmap(MsgIcon icon)
 {
     switch (icon) {
@@ -135,9 +112,9 @@ int QtPrompts::messageWithList(const MessageRequest &r)
     lay->addWidget(list, 1);
 
     auto *box = new QDialogButtonBox(&dlg);
-    const QList<ListButton> wanted = listButtons(r.buttons);
+    const QList<PromptButton> wanted = promptButtons(r.buttons);
     int escape = wanted.last().answer;
-    for (const ListButton &b : wanted) {
+    for (const PromptButton &b : wanted) {
         QPushButton *pb = box->addButton(b.text, b.role);
         const int answer = b.answer;
         QObject::connect(pb, &QPushButton::clicked, &dlg, [&dlg, answer] { dlg.done(answer); });

@@ -34,14 +34,22 @@ qsizetype nameEndFrom(QStringView t, qsizetype i)
 
 // The rest of a tag from the first character of its name, by the tag states
 // of the tokenizer: the position after its ">", or -1 when the text ends
-// first. onAttribute(start, end) gets each attribute name.
-template <typename Fn>
-qsizetype scanTag(QStringView t, qsizetype i, Fn &&onAttribute)
+// first. onAttribute(start, end) gets each attribute name, onValue(start,
+// end, quote, closed) the value of the attribute named last, as written:
+// without its quotes, quote null for a bare value, closed false when the
+// text ends inside it.
+struct NoValues {
+    void operator()(qsizetype, qsizetype, QChar, bool) const {}
+};
+
+template <typename Fn, typename ValueFn = NoValues>
+qsizetype scanTag(QStringView t, qsizetype i, Fn &&onAttribute, ValueFn &&onValue = NoValues())
 {
     enum class S { Name, BeforeAttrName, AttrName, AfterAttrName, BeforeValue, DoubleQuoted, SingleQuoted, Unquoted,
                    AfterQuoted, SelfClosing };
     S s = S::Name;
     qsizetype attrStart = 0;
+    qsizetype valueStart = 0;
     const qsizetype n = t.size();
     for (; i < n; ++i) {
         const QChar c = t.at(i);
@@ -93,6 +101,7 @@ qsizetype scanTag(QStringView t, qsizetype i, Fn &&onAttribute)
         case S::BeforeValue:
             if (isBlank(c))
                 break;
+            valueStart = i + 1;
             if (c == u'"')
                 s = S::DoubleQuoted;
             else if (c == u'\'')
@@ -101,18 +110,25 @@ qsizetype scanTag(QStringView t, qsizetype i, Fn &&onAttribute)
                 return i + 1;
             else {
                 s = S::Unquoted;
+                valueStart = i;
                 --i;
             }
             break;
         case S::DoubleQuoted:
-            if (c == u'"')
+            if (c == u'"') {
+                onValue(valueStart, i, QChar(u'"'), true);
                 s = S::AfterQuoted;
+            }
             break;
         case S::SingleQuoted:
-            if (c == u'\'')
+            if (c == u'\'') {
+                onValue(valueStart, i, QChar(u'\''), true);
                 s = S::AfterQuoted;
+            }
             break;
         case S::Unquoted:
+            if (isBlank(c) || c == u'>')
+                onValue(valueStart, i, QChar(), true);
             if (isBlank(c))
                 s = S::BeforeAttrName;
             else if (c == u'>')
@@ -138,6 +154,15 @@ qsizetype scanTag(QStringView t, qsizetype i, Fn &&onAttribute)
             break;
         }
     }
+    // The text ends inside the tag: what was begun is there as far as it goes.
+    if (s == S::AttrName)
+        onAttribute(attrStart, n);
+    else if (s == S::DoubleQuoted)
+        onValue(valueStart, n, QChar(u'"'), false);
+    else if (s == S::SingleQuoted)
+        onValue(valueStart, n, QChar(u'\''), false);
+    else if (s == S::Unquoted)
+        onValue(valueStart, n, QChar(), true);
     return -1;
 }
 
@@ -370,11 +395,47 @@ QList<HtmlToken> tokenizeHtml(QStringView t)
 
 bool tagHasAttribute(QStringView t, const HtmlToken &tag, QStringView attribute)
 {
+    for (const HtmlAttribute &a : tagAttributes(t, tag))
+        if (sameNameIgnoringCase(a.name, attribute))
+            return true;
+    return false;
+}
+
+QList<HtmlAttribute> readTagAttributes(QStringView t)
+{
+    QList<HtmlAttribute> out;
+    scanTag(
+        t, 0,
+        [&](qsizetype start, qsizetype end) {
+            HtmlAttribute a;
+            a.name.reserve(end - start);
+            for (qsizetype i = start; i < end; ++i)
+                a.name += QChar(asciiLower(t.at(i)));
+            out.append(a);
+        },
+        [&](qsizetype start, qsizetype end, QChar quote, bool closed) {
+            if (out.isEmpty())
+                return;
+            HtmlAttribute &a = out.last();
+            a.valueStart = start;
+            a.valueEnd = end;
+            a.quote = quote;
+            a.closed = closed;
+            a.value = decodeAttributeValue(t.mid(start, end - start));
+        });
+    return out;
+}
+
+QList<HtmlAttribute> tagAttributes(QStringView t, const HtmlToken &tag)
+{
     if (tag.kind != HtmlTokenKind::StartTag && tag.kind != HtmlTokenKind::EndTag)
-        return false;
-    bool found = false;
-    scanTag(t.left(tag.end), tag.nameStart, [&](qsizetype start, qsizetype end) {
-        found = found || sameNameIgnoringCase(t.mid(start, end - start), attribute);
-    });
-    return found;
+        return {};
+    QList<HtmlAttribute> attributes = readTagAttributes(t.mid(tag.nameStart, tag.end - tag.nameStart));
+    for (HtmlAttribute &a : attributes) {
+        if (a.valueStart >= 0) {
+            a.valueStart += tag.nameStart;
+            a.valueEnd += tag.nameStart;
+        }
+    }
+    return attributes;
 }

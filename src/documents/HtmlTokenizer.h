@@ -69,3 +69,51 @@ bool sameNameIgnoringCase(QStringView a, QStringView b);
 // Whether the start tag of the token carries the attribute, read as a
 // browser reads the tag's attributes (names in any letter case).
 bool tagHasAttribute(QStringView text, const HtmlToken &tag, QStringView attribute);
+
+// ---- Attribute values and addresses, read as a browser reads them. Every
+// tool that follows an address of a page (the link check, the picture
+// overview, the link-structure page, the publication and its rewriting of
+// addresses) reads it here, so that all of them find the file the browser
+// loads.
+
+// One attribute of a start tag.
+struct HtmlAttribute {
+    QString name;    // in ASCII lower case
+    QString value;   // its character references decoded (decodeAttributeValue); empty without a value
+    // Where the value stands as written, without its quotes, relative to the
+    // text the tag was read from; -1 when the attribute has no value.
+    qsizetype valueStart = -1;
+    qsizetype valueEnd = -1;
+    QChar quote;          // the quote it stands in; null for a bare value
+    bool closed = true;   // false when the text ends inside its quotes
+    bool operator==(const HtmlAttribute &) const = default;
+};
+
+// The attributes of a tag whose text starts at its name (the text after its
+// "<"), in order, by the tokenizer's tag states: names end at a blank, "/",
+// ">" or "="; a value is double- or single-quoted, or bare up to a blank or
+// ">"; the tag ends at its first ">" outside a quoted value. A text that
+// ends inside a quoted value gives that value up to the end. An attribute
+// named twice is given twice (a browser keeps the first).
+QList<HtmlAttribute> readTagAttributes(QStringView tag);
+// Those of a start tag token of text; positions in text.
+QList<HtmlAttribute> tagAttributes(QStringView text, const HtmlToken &tag);
+
+// An attribute value as written turned into the value a browser reads: its
+// character references decoded by the standard's rules for attribute
+// values. "&#229;", "&#xE5;" and "&aring;" are "å", "&amp;" is "&"; a
+// reference the standard also knows without its ";" ("&copy") is read so
+// too, except before "=" or a letter or digit ("?a&copy=1" stays as it is);
+// "&" that begins no reference stays "&".
+QString decodeAttributeValue(QStringView raw);
+
+// Where the file part of an address ends: at its first "?" or "#".
+qsizetype addressPathEnd(QStringView address);
+// The file part of an address, as the browser asks for it: blanks at either
+// end and line breaks and tabs dropped, cut at the first "?" or "#", "\"
+// read as "/", and "%xx" decoded (UTF-8). "bilder%20och%20ljud/h%C3%A4st.htm"
+// is "bilder och ljud/häst.htm". The address is an attribute's value as the
+// browser reads it (decodeAttributeValue), or a style sheet's url().
+QString addressPath(QStringView address);
+// The file part of an attribute value as written: decodeAttributeValue, then addressPath.
+QString attributeAddressPath(QStringView raw);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "core/base/Helpers.h"
+#include "documents/HtmlTokenizer.h"
 #include "platform/SafeRead.h"
 #include "platform/TextCodec.h"
 
@@ -76,14 +77,14 @@ bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &pos
             const qsizetype end = text.indexOf(q, i + 1);
             if (end < 0)
                 return false;
-            target = text.mid(i + 1, end - i - 1).trimmed();
+            target = decodeAttributeValue(QStringView(text).mid(i + 1, end - i - 1)).trimmed();
             position = end + 1;
             return true;
         }
         qsizetype end = i;
         while (end < n && !isBlank(text.at(end)) && text.at(end) != QLatin1Char('>'))
             ++end;
-        target = text.mid(i, end - i);
+        target = decodeAttributeValue(QStringView(text).mid(i, end - i));
         position = end;
         return true;
     }
@@ -248,14 +249,10 @@ bool classify(const QString &target, const QString &pageFile, const QString &fol
         return true;
     }
 
-    qsizetype cut = target.size();
-    for (qsizetype i = 0; i < target.size(); ++i)
-        if (target.at(i) == QLatin1Char('#') || target.at(i) == QLatin1Char('?')) {
-            cut = i;
-            break;
-        }
-    QString path = target.left(cut);
-    const QString suffix = target.mid(cut);
+    // The file the browser asks for: "bilder%20och%20ljud/" is the folder
+    // "bilder och ljud".
+    QString path = addressPath(target);
+    const QString suffix = target.mid(addressPathEnd(target));
     const bool rootRelative = path.startsWith(QLatin1Char('/'));
     if (path.isEmpty() && suffix.isEmpty())
         path = QStringLiteral("/");

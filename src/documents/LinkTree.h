@@ -21,8 +21,10 @@ QString linkKeyword(const QString &text);
 
 // The next value of keyword (an attribute name; letter case does not count)
 // at or after position: the attribute must be followed by "=", and its value
-// is taken in double or single quotes, or unquoted up to a blank or ">".
-// position moves past the value; false when no further value is found.
+// is taken in double or single quotes, or unquoted up to a blank or ">",
+// and given as the browser reads it (decodeAttributeValue: "v&auml;g.htm"
+// is "väg.htm"). position moves past the value; false when no further
+// value is found.
 bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &position, QString &target);
 
 // Every link target of the text in order, as written: the frame sources of a
@@ -85,7 +87,8 @@ struct Node {
 
 // One link of the page pageFile (empty for a page never saved), whose links
 // resolve against folder; false when such a link is never listed. A local
-// target loses "#..." and "?..." before it is looked up; one whose last part
+// target is looked up by the file the browser asks for (addressPath:
+// "#..." and "?..." cut off, "%xx" decoded); one whose last part
 // has no dot names a folder, which counts as found when it holds a file.
 bool classify(const QString &target, const QString &pageFile, const QString &folder, bool showAllLinks,
               PathResolver &resolver, Node &out);

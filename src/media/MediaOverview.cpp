@@ -5,6 +5,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "documents/HtmlTokenizer.h"
 #include "documents/TagScanner.h"
 
 namespace MediaOverview {
@@ -37,9 +38,13 @@ QStringList references(const QString &text, Kind kind)
     return names;
 }
 
-QString resolve(const QString &folder, const QString &name)
+QString resolve(const QString &folder, const QString &written)
 {
-    if (name.isEmpty() || name.contains(QLatin1String("://")))
+    if (written.isEmpty() || written.contains(QLatin1String("://")))
+        return QString();
+    // The file the browser loads: "b&aring;t.gif" is "båt.gif".
+    const QString name = attributeAddressPath(written);
+    if (name.isEmpty())
         return QString();
     if (QFileInfo(name).isAbsolute())
         return QDir::cleanPath(name);

@@ -18,8 +18,10 @@ enum class Kind { Pictures, Sounds };
 // Every name in text order, repeats included.
 QStringList references(const QString &text, Kind kind);
 
-// The file a name refers to in the document's folder (absolute names stand
-// for themselves); the empty text for an address with a scheme ("http://...")
+// The file a name as written refers to in the document's folder, read as
+// the browser reads it (attributeAddressPath: "b&aring;t.gif" is "båt.gif",
+// "%20" a blank, "#..." and "?..." cut off); absolute names stand for
+// themselves; the empty text for an address with a scheme ("http://...")
 // and, with no folder (a document never saved), for every relative name.
 QString resolve(const QString &folder, const QString &name);
 

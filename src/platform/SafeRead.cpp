@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -68,11 +69,15 @@ bool checkStat(const struct stat &st, qint64 maxBytes, FileRead &r)
 
 } // namespace
 
-FileRead readRegularFile(const QString &path, qint64 maxBytes)
+namespace {
+
+// Opens a regular file of at most maxBytes for reading; *fd is -1 unless
+// the status is Ok. st receives what was opened.
+FileRead openChecked(const QString &path, qint64 maxBytes, int *fdOut, struct stat &st)
 {
     FileRead r;
+    *fdOut = -1;
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
     // Looked at before opening: opening a FIFO waits for a writer.
     if (::stat(native.constData(), &st) != 0) {
         r.error = errno;
@@ -100,6 +105,33 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes)
     }
     if (!checkStat(st, maxBytes, r))
         return done(r.status);
+    r.size = st.st_size;
+    r.status = FileRead::Status::Ok;
+    *fdOut = fd;
+    return r;
+}
+
+} // namespace
+
+FileRead openRegularFile(const QString &path, int *fd)
+{
+    struct stat st {};
+    return openChecked(path, std::numeric_limits<qint64>::max(), fd, st);
+}
+
+FileRead readRegularFile(const QString &path, qint64 maxBytes)
+{
+    struct stat st {};
+    int fd = -1;
+    FileRead r = openChecked(path, maxBytes, &fd, st);
+    if (fd < 0)
+        return r;
+    const auto done = [&](FileRead::Status status) {
+        ::close(fd);
+        r.status = status;
+        return r;
+    };
+    r.size = 0;
 
     // One byte more than expected shows a file that grew; never more than
     // one byte over the cap is held.

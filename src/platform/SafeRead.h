@@ -39,6 +39,12 @@ struct FileRead {
 // regular file of at most maxBytes is a failure.
 FileRead readRegularFile(const QString &path, qint64 maxBytes = kMaxReadBytes);
 
+// Opens a file for a reader that streams it, with the same checks as
+// readRegularFile but no cap: status Ok, *fd open for reading (the caller
+// closes it) and size the file's size; otherwise *fd is -1 and the status
+// tells why, as readRegularFile's does.
+FileRead openRegularFile(const QString &path, int *fd);
+
 // The stamp of a file just written with the given content.
 FileStamp stampFile(const QString &path, const QByteArray &content);
 

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,6 +22,8 @@ constexpr int kNotRegular = -2;    // the name is a device, FIFO or socket
 constexpr int kNotVerified = -3;   // written in place, but did not read back the same
 constexpr int kKeepOwner = -4;     // a new file could not get the old one's group
 constexpr int kNoCopy = -5;        // the old content could not be kept before a rewrite in place
+constexpr int kStopped = -6;       // a copy was stopped on request
+constexpr int kSourceChanged = -7; // the file copied changed its size meanwhile
 
 // The errno values that get words of their own.
 constexpr int kKnown[] = {ENOENT, ENOTDIR, EACCES, EPERM, ENOSPC, EDQUOT, EFBIG, EROFS,
@@ -36,6 +39,10 @@ QString errorText(int err)
     case kNoCopy:
         return QStringLiteral("Filen måste skrivas om där den ligger, och ingen kopia av det gamla innehållet "
                               "kunde göras först");
+    case kStopped:
+        return QStringLiteral("Kopieringen avbröts");
+    case kSourceChanged:
+        return QStringLiteral("Filen ändrades medan den kopierades");
     default:
         return fileErrorText(err);
     }
@@ -64,9 +71,12 @@ int closeFile(int fd)
     return (::close(fd) != 0 && errno != EINTR) ? errno : 0;
 }
 
+// Writes the content of a new file into the open file fd: 0 or a failure.
+using ContentWriter = std::function<int(int fd)>;
+
 // Writes a temporary file beside the target and renames it into place.
 // *noTemp tells that the temporary file could not be made at all.
-int replaceViaTemp(const QByteArray &target, const QByteArray &bytes, const struct stat *old, bool *noTemp)
+int replaceViaTemp(const QByteArray &target, const ContentWriter &writeContent, const struct stat *old, bool *noTemp)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
@@ -100,7 +110,7 @@ int replaceViaTemp(const QByteArray &target, const QByteArray &bytes, const stru
         // After the owner change, which clears the set-id bits.
         ::fchmod(fd, old->st_mode & 07777);
     }
-    int err = writeAllAt(fd, bytes.constData(), bytes.size(), 0);
+    int err = writeContent(fd);
     if (!err)
         err = syncFile(fd);
     if (err)
@@ -249,12 +259,15 @@ QString fileErrorText(const QFileDevice &file)
 
 namespace {
 
-// The one writer behind writeFileAtomically and replaceFileAtomically.
-// replace: what stands at the path is replaced, never written through (a
-// symbolic link is not followed, a file of further hard links is not
-// rewritten in place), and the folder is not swept for left-over
-// temporaries: the caller sweeps each folder once.
-bool writeFile(const QString &path, const QByteArray &bytes, QString *errorString, bool replace, bool *replacedLink)
+// The one writer behind writeFileAtomically, replaceFileAtomically and
+// replaceFileWithCopy. replace: what stands at the path is replaced, never
+// written through (a symbolic link is not followed, a file of further hard
+// links is not rewritten in place), and the folder is not swept for
+// left-over temporaries: the caller sweeps each folder once. The content
+// is bytes, or what writeContent writes when bytes is null; such a content
+// is never written in place.
+bool writeFile(const QString &path, const QByteArray *bytes, const ContentWriter &writeContent,
+               QString *errorString, bool replace, bool *replacedLink)
 {
     const auto fail = [&](int err) {
         if (errorString)
@@ -289,7 +302,7 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *errorStrin
     bool inPlace = !replace && exists && (st.st_nlink > 1 || st.st_uid != ::geteuid());
     if (!inPlace) {
         bool noTemp = false;
-        const int err = replaceViaTemp(target, bytes, exists ? &st : nullptr, &noTemp);
+        const int err = replaceViaTemp(target, writeContent, exists ? &st : nullptr, &noTemp);
         if (err == 0) {
             // What earlier saves here left when they were cut off.
             if (!replace)
@@ -300,25 +313,122 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *errorStrin
         }
         // A folder that takes no new file still lets a writable file be
         // rewritten, unless that would write through a further hard link.
-        inPlace = exists && (err == kKeepOwner || (noTemp && (err == EACCES || err == EPERM)))
+        inPlace = bytes && exists && (err == kKeepOwner || (noTemp && (err == EACCES || err == EPERM)))
                   && !(replace && st.st_nlink > 1);
         if (!inPlace)
             return fail(err);
     }
-    const int err = writeInPlace(target, bytes);
+    const int err = writeInPlace(target, *bytes);
     return err == 0 || fail(err);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *errorString, bool replace, bool *replacedLink)
+{
+    return writeFile(
+        path, &bytes, [&bytes](int fd) { return writeAllAt(fd, bytes.constData(), bytes.size(), 0); }, errorString,
+        replace, replacedLink);
+}
+
+// Copies length bytes at at from one file to the other, through the kernel
+// where it can, else through a small buffer.
+int copyRange(int in, int out, qint64 at, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        loff_t inAt = at + done, outAt = at + done;
+        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, size_t(length - done), 0);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n == 0)
+            return kSourceChanged;   // it ended early: it shrank
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EBADF)
+            return errno;
+        // Not between these two files: read and write.
+        QByteArray buffer(int(std::min<qint64>(length - done, 1024 * 1024)), Qt::Uninitialized);
+        while (done < length) {
+            const ssize_t got = ::pread(in, buffer.data(), size_t(std::min<qint64>(length - done, buffer.size())),
+                                        off_t(at + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return errno;
+            if (got == 0)
+                return kSourceChanged;
+            if (const int err = writeAllAt(out, buffer.constData(), got, at + done))
+                return err;
+            done += got;
+        }
+    }
+    return 0;
+}
+
+// Copies the size bytes of the open file in into out, piece by piece,
+// asking keepGoing before each piece; the holes of a sparse file stay holes.
+int copyContent(int in, qint64 size, int out, const std::function<bool()> &keepGoing)
+{
+    // A piece takes a fraction of a second on a slow disk.
+    constexpr qint64 kPiece = qint64(4) * 1024 * 1024;
+    qint64 pos = 0;
+    while (pos < size) {
+        off_t data = ::lseek(in, off_t(pos), SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break;   // only a hole is left
+        if (data < 0)
+            data = off_t(pos);   // holes unknown here: all of it is data
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || hole > size)
+            hole = off_t(size);
+        for (qint64 at = data; at < hole;) {
+            if (keepGoing && !keepGoing())
+                return kStopped;
+            const qint64 length = std::min<qint64>(kPiece, hole - at);
+            if (const int err = copyRange(in, out, at, length))
+                return err;
+            at += length;
+        }
+        pos = std::max<qint64>(hole, pos + 1);
+    }
+    if (keepGoing && !keepGoing())
+        return kStopped;
+    if (::ftruncate(out, off_t(size)) != 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
+        return errno;
+    return st.st_size == size ? 0 : kSourceChanged;
 }
 
 } // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString)
 {
-    return writeFile(path, bytes, errorString, false, nullptr);
+    return writeBytes(path, bytes, errorString, false, nullptr);
 }
 
 bool replaceFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString, bool *replacedLink)
 {
-    return writeFile(path, bytes, errorString, true, replacedLink);
+    return writeBytes(path, bytes, errorString, true, replacedLink);
+}
+
+bool replaceFileWithCopy(int sourceFd, qint64 size, const QString &path, QString *errorString, bool *replacedLink,
+                         const std::function<bool()> &keepGoing, bool *stopped)
+{
+    bool wasStopped = false;
+    const bool ok = writeFile(
+        path, nullptr,
+        [&](int fd) {
+            const int err = copyContent(sourceFd, size, fd, keepGoing);
+            wasStopped = err == kStopped;
+            return err;
+        },
+        errorString, true, replacedLink);
+    if (stopped)
+        *stopped = wasStopped;
+    return ok;
 }
 
 QString unusedBackupPath(const QString &path)

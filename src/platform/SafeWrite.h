@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QFileDevice;
 
@@ -30,6 +31,18 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 // once for each folder it writes into.
 bool replaceFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString = nullptr,
                            bool *replacedLink = nullptr);
+
+// The same for a copy of a whole regular file, opened for reading
+// (openRegularFile) with its size: streamed from file to file through the
+// kernel in pieces, never held in memory, the holes of a sparse file kept,
+// and put in place only when all of it was copied. keepGoing is asked
+// before each piece (a few megabytes); false stops the copy: nothing is
+// replaced, the temporary file goes, *stopped is true and the call fails.
+// A source that changes its size meanwhile fails the copy. Unlike
+// replaceFileAtomically it never rewrites a file in place.
+bool replaceFileWithCopy(int sourceFd, qint64 size, const QString &path, QString *errorString = nullptr,
+                         bool *replacedLink = nullptr, const std::function<bool()> &keepGoing = {},
+                         bool *stopped = nullptr);
 
 // Writes all of data into the open file fd from offset `at` on, whatever
 // the file's own offset; 0 or the errno of the failing write. A write that

@@ -13,6 +13,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/HtmlTokenizer.h"
 #include "documents/TagScanner.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
@@ -58,19 +59,12 @@ QString quotedValue(const QString &content)
 
 namespace {
 
-// The value as a path below the document's folder: anchor and query left
-// out (they name no file of their own), "\" read as the separator.
-QString pathPart(QString value)
+// The value as a path below the document's folder, as the browser reads
+// it: references decoded, anchor and query left out (they name no file of
+// their own), "%xx" decoded, "\" read as the separator.
+QString pathPart(const QString &value)
 {
-    const qsizetype hash = value.indexOf(QLatin1Char('#'));
-    const qsizetype query = value.indexOf(QLatin1Char('?'));
-    qsizetype cut = hash;
-    if (cut < 0 || (query >= 0 && query < cut))
-        cut = query;
-    if (cut >= 0)
-        value.truncate(cut);
-    value.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return value;
+    return attributeAddressPath(value);
 }
 
 void look(LinkTree::PathResolver &resolver, const QString &folder, const Tag &tag, const QString &value,

@@ -36,8 +36,9 @@ struct CheckedLink {
 };
 // The links and pictures of the text the check looks up, each with the file
 // it names in folder and whether that file is there. A tag whose content
-// holds "/" is never looked at. "#..." and "?..." are left out of a value
-// before it is looked up, and a "\" in it separates folders below folder;
+// holds "/" is never looked at. A value is looked up as the browser reads
+// it (attributeAddressPath): "b&aring;t.gif" is "båt.gif", "#..." and
+// "?..." are left out, "%xx" decoded, and a "\" separates folders below folder;
 // a name matches a file whose name differs only in letter case, as on the
 // web servers the pages were written for.
 QList<CheckedLink> checkLinks(const QString &text, const QString &folder);

@@ -775,8 +775,8 @@ void ExportList::Command2_Click()
     }
     if (showResult) {
         QStringList lines = Publication::addressLines(problems);
-        lines << replacedLinks << outsideCopied << Publication::leftOutLines(leftOut)
-              << Publication::leftoverLines(leftovers);
+        lines << replacedLinks << Publication::linkedPlaceLines(result, folder, found.realBase) << outsideCopied
+              << Publication::leftOutLines(leftOut) << Publication::leftoverLines(leftovers);
         for (const QString &line : std::as_const(lines))
             logLine(line);
         if (logging && CopyErrors == 0 && problems.isEmpty()) {

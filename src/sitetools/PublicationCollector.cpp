@@ -4,10 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "commands/AttributeValues.h"
 #include "core/base/Helpers.h"
+#include "documents/HtmlTokenizer.h"
 #include "documents/TagScanner.h"
 #include "platform/SafeRead.h"
 #include "platform/TextCodec.h"
@@ -439,78 +439,11 @@ bool isAddressAttribute(const QString &name)
     return names.contains(name);
 }
 
-namespace {
-
-// One attribute of a tag's inner text and where its value stands: from
-// start up to end, without its quotes; quote is the quote it stands in, or
-// nothing for a bare value. An attribute without a value has none (start -1).
-struct AttributeSpan {
-    QString name;
-    qsizetype start = -1, end = -1;
-    QChar quote;
-    bool closed = true;   // a quoted value's closing quote is there
-};
-
-void forEachAttributeSpan(QStringView inner, const std::function<void(const AttributeSpan &)> &f)
-{
-    const qsizetype n = inner.size();
-    qsizetype i = 0;
-    // The tag's name first.
-    while (i < n && isBlank(inner.at(i)))
-        ++i;
-    while (i < n && !isBlank(inner.at(i)))
-        ++i;
-    while (i < n) {
-        while (i < n && isBlank(inner.at(i)))
-            ++i;
-        if (i >= n)
-            break;
-        const qsizetype nameStart = i;
-        while (i < n && !isBlank(inner.at(i)) && inner.at(i) != QLatin1Char('='))
-            ++i;
-        AttributeSpan a;
-        a.name = inner.mid(nameStart, i - nameStart).toString().toLower();
-        qsizetype j = i;
-        while (j < n && isBlank(inner.at(j)))
-            ++j;
-        if (j < n && inner.at(j) == QLatin1Char('=')) {
-            ++j;
-            while (j < n && isBlank(inner.at(j)))
-                ++j;
-            if (j < n && (inner.at(j) == QLatin1Char('"') || inner.at(j) == QLatin1Char('\''))) {
-                a.quote = inner.at(j);
-                const qsizetype close = inner.indexOf(a.quote, j + 1);
-                // An unclosed quote takes the rest of the tag.
-                a.closed = close >= 0;
-                a.start = j + 1;
-                a.end = close < 0 ? n : close;
-                i = close < 0 ? n : close + 1;
-            } else {
-                const qsizetype start = j;
-                while (j < n && !isBlank(inner.at(j)))
-                    ++j;
-                a.start = start;
-                a.end = j;
-                i = j;
-            }
-        }
-        if (a.name.isEmpty()) {
-            // A stray character such as "=" alone: pass it.
-            ++i;
-            continue;
-        }
-        f(a);
-    }
-}
-
-} // namespace
-
 QList<Attribute> tagAttributes(const QString &inner)
 {
     QList<Attribute> out;
-    forEachAttributeSpan(inner, [&](const AttributeSpan &a) {
-        out << Attribute{a.name, a.start < 0 ? QString() : inner.mid(a.start, a.end - a.start)};
-    });
+    for (const HtmlAttribute &a : readTagAttributes(inner))
+        out << Attribute{a.name, a.value};
     return out;
 }
 
@@ -586,35 +519,18 @@ bool isLocalDiskAddress(const QString &value, const QString &siteFolder)
 
 QString UrlToLocalPath(const QString &value, const QString &folder, const QString &siteFolder)
 {
-    QString v = value.trimmed();
+    const QString v = value.trimmed();
     if (v.isEmpty() || isExternal(v) || isLocalDiskAddress(v, siteFolder))
         return QString();
-    const qsizetype cut = [&v] {
-        const qsizetype hash = v.indexOf(QLatin1Char('#'));
-        const qsizetype query = v.indexOf(QLatin1Char('?'));
-        if (hash < 0)
-            return query;
-        if (query < 0)
-            return hash;
-        return qMin(hash, query);
-    }();
-    if (cut >= 0)
-        v.truncate(cut);
-    v.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (v.isEmpty())
+    // The file the browser asks for: "my%20page.htm" is "my page.htm".
+    const QString file = addressPath(v);
+    if (file.isEmpty())
         return QString();
-    const QString base = v.startsWith(QLatin1Char('/')) ? siteFolder : folder;
-    QString path = cleanAbsolute(base + QLatin1Char('/') + v);
-    // "my%20page.htm" names "my page.htm" when only that one exists.
-    if (v.contains(QLatin1Char('%')) && !QFileInfo::exists(path)) {
-        const QString decoded =
-            cleanAbsolute(base + QLatin1Char('/') + QUrl::fromPercentEncoding(v.toUtf8()));
-        if (QFileInfo::exists(decoded))
-            path = decoded;
-    }
+    const QString base = file.startsWith(QLatin1Char('/')) ? siteFolder : folder;
+    const QString path = cleanAbsolute(base + QLatin1Char('/') + file);
     // A server answers a folder's address, with or without its last "/",
     // with the folder's start page.
-    if (v.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir())
+    if (file.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir())
         return folderIndexPage(path);
     return path;
 }
@@ -749,8 +665,14 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
         collectTextFiles(holder, text);
         for (const QString &link : linksOf(text, folderPart(holder))) {
             const QString real = m_real.of(link);
-            if (visited.contains(real))
+            if (visited.contains(real)) {
+                // Read already, by another path: a symbolic link of the site
+                // gives the page another place, where it is published too.
+                if (QFileInfo(link).isFile() && isFollowedDocument(link)
+                    && AddExportListItem(ListKind::Documents, link))
+                    m_namedBy.insert(link, holder);
                 continue;
+            }
             visited.insert(real);
             // Pictures and sounds reached by a link are listed by their tags.
             const std::optional<ListKind> kind = kindOfFile(link);
@@ -879,12 +801,16 @@ bool Collector::AddExportListItem(ListKind kind, const QString &path)
     const int k = int(kind);
     if (m_sets[k].contains(path))
         return false;
-    // One file reached by two paths (a symbolic link) is published once.
+    // A file from outside reached by two paths (a symbolic link) is
+    // published once; one of the site at each place its pages name it by,
+    // as a server serves it at each.
     const QString real = m_real.of(path);
-    if (m_listedByReal.contains(real))
+    const bool outside = !isInside(real, m_realSite);
+    const QString key = listedKey(path, real, outside);
+    if (m_listed.contains(key))
         return false;
-    m_listedByReal.insert(real, path);
-    if (!isInside(real, m_realSite))
+    m_listed.insert(key, path);
+    if (outside)
         m_outside.insert(path);
     m_sets[k].insert(path);
     m_lists[k] << path;
@@ -898,11 +824,16 @@ void Collector::remove(ListKind kind, const QString &path)
     if (!m_sets[k].remove(path))
         return;
     m_lists[k].removeOne(path);
-    m_outside.remove(path);
-    const QString real = m_real.of(path);
-    if (m_listedByReal.value(real) == path)
-        m_listedByReal.remove(real);
+    const bool outside = m_outside.remove(path);
+    const QString key = listedKey(path, m_real.of(path), outside);
+    if (m_listed.value(key) == path)
+        m_listed.remove(key);
     m_namedBy.remove(path);
+}
+
+QString Collector::listedKey(const QString &path, const QString &real, bool outside)
+{
+    return outside ? real : QDir::cleanPath(path);
 }
 
 bool Collector::contains(ListKind kind, const QString &path) const
@@ -956,16 +887,6 @@ QString applyEdits(const QString &text, QList<Edit> edits)
     return out;
 }
 
-// Where an address's own part ends: its fragment ("#...") or query ("?...")
-// is kept as written.
-qsizetype addressPartEnd(const QString &address)
-{
-    for (qsizetype i = 0; i < address.size(); ++i)
-        if (address.at(i) == QLatin1Char('#') || address.at(i) == QLatin1Char('?'))
-            return i;
-    return address.size();
-}
-
 // An address for a url() of a style sheet: bare, every character that would
 // end it, quote it or mean something to the page around it (a style
 // attribute or block) written as a CSS escape.
@@ -983,13 +904,6 @@ QString cssUrl(const QString &address)
     return out + QLatin1Char(')');
 }
 
-// The text of an attribute's value as it goes between double quotes.
-QString htmlInQuotes(const QString &value)
-{
-    const QString quoted = quotedValue(value);
-    return quoted.mid(1, quoted.size() - 2);
-}
-
 using AddressReplacer = std::function<std::optional<QString>(const QString &value, bool address)>;
 
 // The edits that give the addresses of a style sheet's text their new form.
@@ -998,7 +912,7 @@ QList<Edit> styleSheetEdits(const QString &css, const AddressReplacer &replace)
     QList<Edit> edits;
     forEachCssAddress(css, [&](const QString &address, qsizetype start, qsizetype end) {
         if (const std::optional<QString> path = replace(address, true))
-            edits.append({start, end, cssUrl(*path + address.mid(addressPartEnd(address)))});
+            edits.append({start, end, cssUrl(*path + address.mid(addressPathEnd(address)))});
     });
     return edits;
 }
@@ -1018,52 +932,49 @@ QString replacePageAddresses(const QString &text, const AddressReplacer &replace
         const QStringView inner = QStringView(text).mid(innerStart, innerEnd - innerStart);
         if (inner.isEmpty() || inner.front() == QLatin1Char('/') || inner.front() == QLatin1Char('!'))
             return;
-        forEachAttributeSpan(inner, [&](const AttributeSpan &a) {
-            if (a.start < 0)
-                return;
-            const QString raw = inner.mid(a.start, a.end - a.start).toString();
+        for (const HtmlAttribute &a : readTagAttributes(inner)) {
+            if (a.valueStart < 0)
+                continue;
+            // Values are changed as the browser reads them, references
+            // decoded, and written back so that they read as meant.
+            const QString &value = a.value;
             // The whole value as written, its quotes included.
-            const qsizetype from = innerStart + a.start - (a.quote.isNull() ? 0 : 1);
-            const qsizetype to = innerStart + a.end + (a.quote.isNull() || !a.closed ? 0 : 1);
-            QString newRaw;
+            const qsizetype from = innerStart + a.valueStart - (a.quote.isNull() ? 0 : 1);
+            const qsizetype to = innerStart + a.valueEnd + (a.quote.isNull() || !a.closed ? 0 : 1);
+            QString newValue;
             if (a.name == QLatin1String("srcset")) {
                 QList<Edit> parts;
-                for (const auto &[start, end] : srcsetSpans(raw)) {
-                    const QString address = raw.mid(start, end - start);
+                for (const auto &[start, end] : srcsetSpans(value)) {
+                    const QString address = value.mid(start, end - start);
                     const std::optional<QString> path = replace(address, true);
                     if (!path)
                         continue;
                     // A blank or a comma would end the address in a srcset.
                     QString written = *path;
-                    written.replace(QLatin1Char(' '), QLatin1String("%20"))
-                        .replace(QLatin1Char(','), QLatin1String("%2C"))
-                        .replace(QLatin1Char('\''), QLatin1String("%27"))
-                        .replace(QLatin1Char('"'), QLatin1String("%22"));
-                    parts.append({start, end, htmlInQuotes(written) + address.mid(addressPartEnd(address))});
+                    written.replace(QLatin1Char(' '), QLatin1String("%20")).replace(QLatin1Char(','), QLatin1String("%2C"));
+                    parts.append({start, end, written + address.mid(addressPathEnd(address))});
                 }
                 if (parts.isEmpty())
-                    return;
-                newRaw = applyEdits(raw, parts);
+                    continue;
+                newValue = applyEdits(value, parts);
             } else if (a.name == QLatin1String("style")) {
-                const QList<Edit> parts = styleSheetEdits(raw, replace);
+                const QList<Edit> parts = styleSheetEdits(value, replace);
                 if (parts.isEmpty())
-                    return;
-                newRaw = applyEdits(raw, parts);
+                    continue;
+                newValue = applyEdits(value, parts);
             } else {
                 const bool address = isAddressAttribute(a.name);
-                if (!address && !raw.contains(QLatin1Char('.')))
-                    return;
-                const std::optional<QString> path = replace(raw, address);
+                if (!address && !value.contains(QLatin1Char('.')))
+                    continue;
+                const std::optional<QString> path = replace(value, address);
                 if (!path)
-                    return;
-                newRaw = htmlInQuotes(*path) + raw.mid(addressPartEnd(raw));
+                    continue;
+                newValue = *path + value.mid(addressPathEnd(value));
             }
-            // The value goes between double quotes; one of its own that it
-            // held between single quotes, or bare, is written as a reference.
-            if (a.quote != QLatin1Char('"'))
-                newRaw.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-            edits.append({from, to, QLatin1Char('"') + newRaw + QLatin1Char('"')});
-        });
+            // Between double quotes, each quote and "&" of its own written
+            // so that the browser reads the value back as it is here.
+            edits.append({from, to, quotedValue(newValue)});
+        }
     });
     for (const auto &[start, end] : styleBlocks(text)) {
         for (Edit e : styleSheetEdits(text.mid(start, end - start), replace)) {

@@ -43,14 +43,16 @@ const QStringList &folderIndexNames();
 // HREF, SRC, BACKGROUND, LOWSRC, DYNSRC and DATA (name lower-cased).
 bool isAddressAttribute(const QString &name);
 
-// One attribute of a tag: its name lower-cased and its value without quotes.
+// One attribute of a tag: its name lower-cased and its value as the
+// browser reads it, without quotes and its character references decoded.
 struct Attribute {
     QString name;
     QString value;
     bool operator==(const Attribute &) const = default;
 };
 // The attributes of a tag's inner text (the text between "<" and ">"):
-// name="value", name='value', name=value, with or without blanks around "=".
+// name="value", name='value', name=value, with or without blanks around "=",
+// read by the one reader of attribute values (readTagAttributes).
 QList<Attribute> tagAttributes(const QString &inner);
 
 // A value that leads off the local disk: any scheme ("http:", "https:",
@@ -87,12 +89,14 @@ void forEachPageValue(const QString &text,
 
 // The text of a page with some of its addresses changed. replace is asked
 // about each value forEachPageValue reports that may name a file (each
-// address, and any other value with a "."), as written, and whether a
-// browser loads or follows it; it answers with the new address for the
+// address, and any other value with a "."), as the browser reads it (a
+// style attribute's and a srcset's text decoded before it is taken apart),
+// and whether a browser loads or follows it; it answers with the new address for the
 // file, or nothing to leave the value alone. The value's own fragment or
 // query ("#...", "?...") stays behind the new address. Each new address is
-// written as a browser will read it: in an attribute between double quotes
-// (quotedValue), in a srcset with its blanks and commas escaped, in style
+// written as a browser will read it: the attribute's whole new value
+// between double quotes (quotedValue), never quoted twice, in a srcset
+// with its blanks and commas escaped, in style
 // sheet text as a url() with CSS escapes. Nothing else of the text changes.
 QString replacePageAddresses(const QString &text,
                              const std::function<std::optional<QString>(const QString &value, bool address)> &replace);
@@ -105,8 +109,10 @@ QString replaceStyleSheetAddresses(const QString &css,
 // cannot be read.
 std::optional<QString> readPageText(const QString &path);
 
-// The file a link value names, for a document in folder: anchors ("#...")
-// and queries ("?...") stripped, "\" read as "/", "../" climbing from the
+// The file a link value (as the browser reads it: tagAttributes,
+// forEachPageValue) names, for a document in folder: its file part as the
+// browser asks for it (addressPath: anchor and query cut off, "%xx"
+// decoded, "\" read as "/"), "../" climbing from the
 // folder, a leading "/" counted from siteFolder; a folder's address names
 // the page a server answers it with (folderIndexPage). Empty for an
 // external value, one on the computer's own disk (isLocalDiskAddress), a
@@ -153,8 +159,9 @@ public:
     // itself, every document reached through its frame links and hyperlinks
     // (each read once, links resolved against the folder of the document
     // that holds them), and the files every reached document names. False
-    // when progress stopped it. Files are known by where they really lie
-    // (RealPaths): one reached by two paths is read and listed once.
+    // when progress stopped it. Pages are known by where they really lie
+    // (RealPaths): one reached by two paths is read once, and listed at
+    // both places when both lie in the site.
     bool ScanDocLinks(const QString &documentPath, const QString &documentText);
 
     // One file read from disk and scanned one level deep (no links
@@ -169,8 +176,11 @@ public:
     // The same for a text already read, held by a file at holderPath.
     void collectTextFiles(const QString &holderPath, const QString &text);
 
-    // Adds a path to a list unless the list has it (exact text) or a list
-    // has the file it leads to by another path. True when added.
+    // Adds a path to a list unless the list has it (exact text), a list
+    // has it in another spelling of the same path, or, for a file that
+    // really lies outside the site, a list has it by another path. A file
+    // of the site reached through a symbolic link of the site is listed at
+    // each place, as it is published at each. True when added.
     bool AddExportListItem(ListKind kind, const QString &path);
     // Forgets an entry, so it can be added again.
     void remove(ListKind kind, const QString &path);
@@ -215,7 +225,10 @@ private:
     qsizetype m_nextSheet = 0;
     QSet<QString> m_sets[ListCount];
     QStringList m_lists[ListCount];
-    QHash<QString, QString> m_listedByReal;   // real path -> listed path
+    // What makes two paths one entry: where a file from outside really
+    // lies, the cleaned path of one of the site.
+    static QString listedKey(const QString &path, const QString &real, bool outside);
+    QHash<QString, QString> m_listed;   // listedKey -> listed path
     QSet<QString> m_outside;                  // listed paths that lie outside, found when listed
     QHash<QString, QString> m_namedBy;
     QList<std::pair<ListKind, QString>> m_new;

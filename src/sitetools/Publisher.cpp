@@ -4,10 +4,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
-#include <QUrl>
 
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/base/Helpers.h"
@@ -17,6 +18,7 @@
 #include "platform/SaveRecovery.h"
 #include "platform/ShortText.h"
 #include "platform/TextCodec.h"
+#include "documents/HtmlTokenizer.h"
 #include "documents/LinkTree.h"
 #include "sitetools/PublicationCollector.h"
 
@@ -151,6 +153,30 @@ QHash<QString, QString> outsideNames(const QStringList &reals)
     return names;
 }
 
+// What stands at a path that is no file, in words: "en katalog", "en FIFO
+// (namngiven pipe)" ...
+QString whatStandsAt(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return QStringLiteral("en katalog");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("en FIFO (namngiven pipe)");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("en socket");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("en enhetsfil");
+    return QStringLiteral("något som inte är en vanlig fil");
+}
+
+// What makes two listed files one published file: a file of the site is
+// one per place (its path as listed), one from outside one per file (where
+// it really lies).
+const QString &publishedKey(const Sources &s, qsizetype i)
+{
+    return s.isOutside(i) ? s.real.at(i) : s.clean.at(i);
+}
+
 // Makes folder (below root, which is there) a real folder, each folder on
 // the way too: a symbolic link on the way is removed, never followed, and
 // a folder made in its place; what it led to is not touched. known holds
@@ -241,7 +267,7 @@ public:
                 }
                 written = escaped;
             }
-            if (written == value.left(addressEnd(value)))
+            if (written == value.left(addressPathEnd(value)))
                 return std::nullopt;
             return written;
         };
@@ -256,15 +282,6 @@ public:
     }
 
 private:
-    static qsizetype addressEnd(const QString &value)
-    {
-        qsizetype end = value.size();
-        for (const QChar c : {QLatin1Char('#'), QLatin1Char('?')})
-            if (const qsizetype at = value.indexOf(c); at >= 0 && at < end)
-                end = at;
-        return end;
-    }
-
     // Where the file at path (as an address names it) lies in the
     // publication; empty when it was not published or its address from a
     // page of the site works as written.
@@ -354,9 +371,14 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
     for (qsizetype i = 0; i < sources.size(); ++i) {
         if (stopped(i))
             return result;
-        if (seen.contains(s.real.at(i)))
+        // A file of the site is published at each place the pages name it
+        // by: reached through a symbolic link of the site ("alias/x.gif",
+        // "genvag.gif") it is published there too, as the server would
+        // serve it there. One from outside goes into its folder once.
+        const QString &key = publishedKey(s, i);
+        if (seen.contains(key))
             continue;
-        seen.insert(s.real.at(i));
+        seen.insert(key);
         if (!s.isOutside(i))
             inside << s.clean.at(i);
         else if (outside == Outside::Copy)
@@ -385,9 +407,9 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
         const QString &source = sources.at(i);
         const QString &path = s.clean.at(i);
         const QString &real = s.real.at(i);
-        if (done.contains(real))
+        if (done.contains(publishedKey(s, i)))
             continue;
-        done.insert(real);
+        done.insert(publishedKey(s, i));
         const bool isOutside = s.isOutside(i);
         if (isOutside && outside == Outside::LeaveOut)
             continue;
@@ -413,8 +435,16 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
                                                     : QStringLiteral("Publikationskatalogen finns inte.")};
             continue;
         }
-        // Read first: a file that cannot come leaves no empty folder behind.
-        const FileRead r = readRegularFile(source);
+        // Opened first: a file that cannot come leaves no empty folder
+        // behind. A page or style sheet whose addresses change is read
+        // whole; every other file is streamed, whatever its size.
+        const bool rewrite = relinker && (isPage(target) || isStyleSheet(target));
+        int sourceFd = -1;
+        const FileRead r = rewrite ? readRegularFile(source) : openRegularFile(source, &sourceFd);
+        const auto closeSource = qScopeGuard([&sourceFd] {
+            if (sourceFd >= 0)
+                ::close(sourceFd);
+        });
         if (r.status != FileRead::Status::Ok) {
             result.failures << readFailure(source, target, r, resolver);
             continue;
@@ -440,8 +470,8 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
             result.failures << CopyFailure{source, target, 75,
                                            targetInfo.isFile()
                                                ? QStringLiteral("Filen i publikationskatalogen är skrivskyddad.")
-                                               : QStringLiteral("I publikationskatalogen finns redan en katalog "
-                                                                "med samma namn.")};
+                                               : QStringLiteral("I publikationskatalogen finns redan ")
+                                                     + whatStandsAt(target) + QStringLiteral(" med samma namn.")};
             continue;
         }
         const QString leadsTo = link ? targetInfo.symLinkTarget() : QString();
@@ -454,14 +484,25 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
         }
         QString why;
         bool replacedLink = false;
-        if (!replaceFileAtomically(target, relinker ? relinker->relink(r.bytes, path, isOutside, target) : r.bytes,
-                                   &why, &replacedLink)) {
+        bool copyStopped = false;
+        // Avbryt is heard between the pieces of a long copy.
+        const bool written =
+            rewrite ? replaceFileAtomically(target, relinker->relink(r.bytes, path, isOutside, target), &why,
+                                            &replacedLink)
+                    : replaceFileWithCopy(sourceFd, r.size, target, &why, &replacedLink, keepGoing, &copyStopped);
+        if (copyStopped) {
+            result.cancelled = true;
+            break;
+        }
+        if (!written) {
             result.failures << CopyFailure{source, target, 57, why.isEmpty() ? QStringLiteral("Okänt fel.") : why};
             continue;
         }
         if (replacedLink)
             result.replacedLinks << ReplacedLink{QDir::cleanPath(target), leadsTo};
         result.files << PublishedFile{source, target, isOutside};
+        if (!isOutside && path != real)
+            result.linkedPlaces << LinkedPlace{QDir::cleanPath(target), real};
         ++result.copied;
     }
     return result;
@@ -571,13 +612,8 @@ struct Published {
 Lookup lookUp(LinkTree::PathResolver &resolver, const Published &published, const QString &pageFolder,
               const QString &siteRoot, const QString &address, QString *caseOnlyMatch)
 {
-    QString path = address;
-    for (qsizetype i = 0; i < path.size(); ++i)
-        if (path.at(i) == QLatin1Char('#') || path.at(i) == QLatin1Char('?')) {
-            path.truncate(i);
-            break;
-        }
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The file the browser asks for.
+    const QString path = addressPath(address);
     // Only an anchor or a query: the page itself.
     if (path.isEmpty())
         return Lookup::Works;
@@ -609,14 +645,7 @@ Lookup lookUp(LinkTree::PathResolver &resolver, const Published &published, cons
         noteCaseOnly(r.caseOnlyMatch);
         return Lookup::Missing;
     };
-    const Lookup plain = find(path);
-    // A server reads "%20" as the blank of the file's name.
-    if (plain != Lookup::Works && path.contains(QLatin1Char('%'))) {
-        const Lookup decoded = find(QUrl::fromPercentEncoding(path.toUtf8()));
-        if (decoded != Lookup::Missing)
-            return decoded;
-    }
-    return plain;
+    return find(path);
 }
 
 } // namespace
@@ -828,6 +857,22 @@ QStringList replacedLinkLines(const PublishResult &result, const QString &folder
     lines << limitedLines(result.replacedLinks.size(), [&](qsizetype i) {
         const ReplacedLink &link = result.replacedLinks.at(i);
         return QStringList{below(root, link.path) + QStringLiteral(" (ledde till ") + link.leadsTo + QLatin1Char(')')};
+    });
+    lines << QString();
+    return lines;
+}
+
+QStringList linkedPlaceLines(const PublishResult &result, const QString &folder, const QString &realBase)
+{
+    if (result.linkedPlaces.isEmpty())
+        return {};
+    const QString root = QDir::cleanPath(folder);
+    QStringList lines{QStringLiteral("Filer som sidorna når genom symboliska länkar i webbplatsens mapp, publicerade "
+                                     "som egna kopior på varje plats där de används: ")};
+    lines << limitedLines(result.linkedPlaces.size(), [&](qsizetype i) {
+        const LinkedPlace &p = result.linkedPlaces.at(i);
+        const QString real = isInside(p.real, realBase) ? below(realBase, p.real) : p.real;
+        return QStringList{below(root, p.target) + QStringLiteral(" (samma fil som ") + real + QLatin1Char(')')};
     });
     lines << QString();
     return lines;

@@ -39,6 +39,14 @@ struct ReplacedLink {
     bool operator==(const ReplacedLink &) const = default;
 };
 
+// A file of the site published at a place its pages name it by through a
+// symbolic link of the site: a copy of its own there.
+struct LinkedPlace {
+    QString target;   // the copy, in the publication folder
+    QString real;     // the file it is, where it really lies
+    bool operator==(const LinkedPlace &) const = default;
+};
+
 struct PublishResult {
     int total = 0;       // distinct files to copy
     int attempted = 0;   // of them, tried
@@ -50,6 +58,7 @@ struct PublishResult {
     QStringList leftOut;          // files from outside the top folder that were not to be copied
     bool cancelled = false;       // progress stopped the copying
     QList<ReplacedLink> replacedLinks;   // in the order replaced
+    QList<LinkedPlace> linkedPlaces;     // in the order copied
 };
 
 // Whether files that really lie outside the top folder are copied.
@@ -95,8 +104,16 @@ Sources findSources(const QStringList &sources, const QString &top = QString(),
 // that lead there (the listed files themselves are never changed).
 // Files are known by where they really lie: a symbolic link counts as the
 // file it leads to, so a link inside the site to a file outside it is an
-// outside file, and a file listed by two paths is copied once. Outside files
+// outside file, copied once however many paths list it. A file of the site
+// is published at every place it is listed by, so that an address through a
+// symbolic link of the site ("alias/x.gif" with alias leading to "bilder",
+// or "genvag.gif" leading to "bilder/x.gif") finds it in the publication as
+// it does in the site (linkedPlaces). Outside files
 // are left out (listed in leftOut) unless outside is Copy.
+// Every file is copied whatever its size: a page or style sheet whose
+// addresses change is read whole, every other file streamed
+// (replaceFileWithCopy), and keepGoing is also asked between the pieces of
+// a long copy; false stops it there, the file left as it was (cancelled).
 // A file there is replaced unless it is write-protected. A symbolic link in
 // the publication folder, where a file or a folder is published, is itself
 // replaced (replacedLinks), never written through: nothing outside folder is
@@ -192,6 +209,13 @@ QStringList leftOutLines(const QList<OutsideFile> &files);
 // LogEntriesShown of them and then moreLine, an empty line; nothing when
 // there are none.
 QStringList replacedLinkLines(const PublishResult &result, const QString &folder);
+// The result log's lines for the files published at a place a symbolic
+// link of the site gives them: a heading, each copy (relative to the
+// folder) with the file it is (relative to the site's folder), at most
+// LogEntriesShown of them and then moreLine, an empty line; nothing when
+// there are none.
+QStringList linkedPlaceLines(const PublishResult &result, const QString &folder, const QString &realBase);
+
 // The result log's lines for the files left in the folder: a heading, each
 // file, an empty line; nothing when there are none.
 QStringList leftoverLines(const QStringList &leftovers);

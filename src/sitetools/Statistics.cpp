@@ -9,6 +9,7 @@
 
 #include "core/base/Dispatcher.h"
 #include "documents/Documents.h"
+#include "documents/HtmlTokenizer.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/TextCodec.h"
@@ -34,12 +35,15 @@ DocStatistics CountDocStatistics(const QString &text)
             ++s.gifs;
         if (line.contains(u".jpg\""))
             ++s.jpegs;
-        if (line.contains(u"<table border="))
-            ++s.tables;
         if (line.contains(u"</form"))
             ++s.forms;
         from = end + 1;
     }
+    // Tables: every TABLE start tag where a browser finds one, whatever
+    // attributes it has (the table dialog writes "<TABLE WIDTH=100% BORDER=...>").
+    for (const HtmlToken &t : tokenizeHtml(text))
+        if (t.kind == HtmlTokenKind::StartTag && t.closed && sameNameIgnoringCase(tokenName(text, t), u"table"))
+            ++s.tables;
     // Links: each one once, by what follows its "<a href=".
     for (qsizetype at = lower.indexOf(LinkStart); at >= 0; at = lower.indexOf(LinkStart, at + LinkStart.size())) {
         const QStringView rest = QStringView(lower).mid(at + LinkStart.size());

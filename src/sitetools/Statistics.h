@@ -8,9 +8,10 @@ class QLabel;
 class QPushButton;
 
 // Counts of a document's text, as the statistics window shows them.
-// Pictures, tables and forms are counted by lines: a line counts once for
-// each pattern it holds (".gif" or ".jpg" before a double quote,
-// "<table border=", "</form"), letter case ignored. Links are counted one by
+// Pictures and forms are counted by lines: a line counts once for each
+// pattern it holds (".gif" or ".jpg" before a double quote, "</form"),
+// letter case ignored. Tables are counted one by one: every TABLE start tag
+// a browser finds, whatever its attributes. Links are counted one by
 // one: each "<a href=" is one link, and it is a link within the page
 // (followed by a double quote and "#"), a mail link (a double quote and
 // "mailto:") or another link, never two of these.

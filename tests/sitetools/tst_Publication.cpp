@@ -632,6 +632,7 @@ namespace {
 struct SheetSite {
     QString site, index, text;
     QStringList documents, pictures;   // each once, as the walk lists them
+    qsizetype reads = 0;               // the files read, the start page not counted
 
     SheetSite(const QString &root, const QString &shape, int chain = 20000) : site(root + u"/site"_s)
     {
@@ -647,6 +648,7 @@ struct SheetSite {
                 writeTestFile(site + u"/css/s%1.css"_s.arg(i), css);
                 documents << site + u"/css/s%1.css"_s.arg(i);
             }
+            reads = documents.size() - 1;
             pictures << site + u"/img/slut.png"_s;
         } else if (shape == u"links") {
             // Two links to their own folder, beside the sheets, and one at the top of the site.
@@ -661,8 +663,15 @@ struct SheetSite {
             text += u"<A HREF=\"rund/index.htm\">hem</A><A HREF=\"rund/rund/sida.htm\">sida</A>"_s;
             writeTestFile(site + u"/sida.htm"_s, "<A HREF=\"rund/sida.htm\">igen</A><A HREF=\"rund/rund/rund/index.htm\">hem</A>"
                                          "<IMG SRC=\"rund/css/bild.png\">");
+            // Each read once, but listed (and published) at every place an
+            // address names it by: the server serves each of them.
             documents << site + u"/css/s0.css"_s << site + u"/css/a/b/t.css"_s << site + u"/rund/rund/sida.htm"_s;
-            pictures << site + u"/css/b/a/bild.png"_s;
+            reads = documents.size() - 1;
+            documents << site + u"/css/a/s0.css"_s << site + u"/css/b/s0.css"_s << site + u"/css/a/b/b/s0.css"_s
+                      << site + u"/css/a/a/a/t.css"_s << site + u"/rund/index.htm"_s
+                      << site + u"/rund/rund/rund/sida.htm"_s << site + u"/rund/rund/rund/rund/rund/index.htm"_s;
+            pictures << site + u"/css/b/a/bild.png"_s << site + u"/css/a/b/a/bild.png"_s
+                     << site + u"/rund/rund/rund/css/bild.png"_s;
         }
         writeTestFile(index, text.toUtf8());
     }
@@ -680,7 +689,8 @@ void TstPublication::styleSheetWalkAlwaysEnds_data()
 }
 
 // However the sheets import each other and however links lead round,
-// every sheet and page is read once, listed once and published once.
+// every sheet and page is read once, and listed and published once at each
+// place the addresses name.
 void TstPublication::styleSheetWalkAlwaysEnds()
 {
     QFETCH(QString, shape);
@@ -698,7 +708,7 @@ void TstPublication::styleSheetWalkAlwaysEnds()
     QCOMPARE(sorted(c.entries(ListKind::Pictures)), sorted(s.pictures));
     QCOMPARE(c.count(ListKind::Sounds), 0);
     // Everything but the start page was read, once.
-    QCOMPARE(read.size(), s.documents.size() - 1);
+    QCOMPARE(read.size(), s.reads);
     QCOMPARE(QSet<QString>(read.cbegin(), read.cend()).size(), read.size());
     if (!publish)
         return;

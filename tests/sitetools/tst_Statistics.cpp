@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "dialogs/TableWriter.h"
+#include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
@@ -83,9 +85,18 @@ private Q_SLOTS:
         QTest::newRow("anchor to another page is outside") << u"<A HREF=\"om.htm#slut\">s</A>"_s
                                                            << Counts{0, 0, 0, 0, 1, 0, 0, 1};
         QTest::newRow("a name is no link") << u"<A NAME=\"topp\">"_s << Counts{0, 0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("tables with a border, by lines")
+        // Every TABLE start tag counts, whatever its attributes and however
+        // many stand on a line; what a browser takes for no table does not.
+        QTest::newRow("every table start tag")
             << u"<TABLE BORDER=1><TR><TD><table border=\"0\">\n<TABLE>\n<TABLE BORDER=2>"_s
-            << Counts{0, 0, 2, 0, 0, 0, 0, 0};
+            << Counts{0, 0, 4, 0, 0, 0, 0, 0};
+        QTest::newRow("table of the table dialog")
+            << piecesText(TableWriter::tablePieces(TableWriter::Table{})) << Counts{0, 0, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("attributes on the next line") << u"<TABLE\nWIDTH=100% BORDER=1>"_s
+                                                     << Counts{0, 0, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("no table: end tag, comment, other names, script")
+            << u"</TABLE><!-- <TABLE> --><TABLES><THEAD><SCRIPT>s='<table>'</SCRIPT>"_s
+            << Counts{0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("forms by their end tag") << u"<FORM ACTION=x>\n</FORM>\n<form>\n</form>"_s
                                                 << Counts{0, 0, 0, 2, 0, 0, 0, 0};
     }
@@ -120,7 +131,7 @@ private Q_SLOTS:
     void windowShowsTheActiveDocument()
     {
         const QString text = u"<HTML>\n<IMG SRC=\"a.gif\"><A HREF=\"#x\">x</A>\n<A HREF=\"mailto:a@b.se\">a</A>"
-                             u"<A HREF=\"c.htm\">c</A>\n<TABLE BORDER=1>\n</FORM>"_s;
+                             u"<A HREF=\"c.htm\">c</A>\n<TABLE WIDTH=100% BORDER=1>\n</FORM>"_s;
         m_form->Text1->setText(text);
         ShowDocStatistics();
         StatistikBox *box = StatistikBox::existing();

@@ -239,8 +239,15 @@ bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const Q
     const QString when = QLocale(QLocale::Swedish, QLocale::Sweden).toString(info.lastModified(), QLocale::ShortFormat);
     // The path as it is spelt: on a case-sensitive disk an upper-cased name
     // may be another file.
-    const QString text = QStringLiteral("En fil eller katalog med namn [") + path +
-                         QStringLiteral("] finns redan sparad ") + when + QStringLiteral("!\n\nVill du ersätta den?");
+    QString text = QStringLiteral("En fil eller katalog med namn [") + path + QStringLiteral("] finns redan sparad ") +
+                   when + QStringLiteral("!");
+    // A symbolic link: what is replaced is where it leads, so Ja must know that place.
+    if (info.isSymLink()) {
+        const QString real = info.canonicalFilePath();
+        text += QStringLiteral("\n\nNamnet är en symbolisk länk som leder till [") +
+                (real.isEmpty() ? info.symLinkTarget() : real) + QStringLiteral("], och det är där det skrivs.");
+    }
+    text += QStringLiteral("\n\nVill du ersätta den?");
     return msgBox(title, text, MsgIcon::Question, MsgButtons::YesNo, defaultAnswer) == Answer::Yes;
 }
 

@@ -66,6 +66,7 @@ bool RunAndWait(const QString &program, const QStringList &arguments = {});
 // True when path may be written: nothing of that name and kind exists, or the
 // user agreed to replace it. attributeMask "0": files; "16": folders too.
 // defaultAnswer is the button Enter presses (an Answer value, Yes unless given).
+// When the path is a symbolic link the question also names where it leads.
 bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title, int defaultAnswer = Answer::Yes);
 
 // Plays a wave file without waiting; silent without an output device.

@@ -1,0 +1,178 @@
+#include "HtmlTokenizer.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct NamedReference {
+    const char16_t *name;   // with its ";", or without it when a browser also reads it so
+    char32_t first, second;
+};
+
+// The standard's table, sorted by name.
+constexpr NamedReference kNamed[] = {
+#include "NamedReferences.inc"
+};
+
+// The longest name in the table, ";" included.
+constexpr qsizetype kLongestName = 32;
+
+bool isAsciiAlphanumeric(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+const NamedReference *findNamed(QStringView name)
+{
+    const auto less = [](const NamedReference &r, QStringView n) { return QStringView(r.name).compare(n) < 0; };
+    const auto *it = std::lower_bound(std::begin(kNamed), std::end(kNamed), name, less);
+    if (it == std::end(kNamed) || QStringView(it->name) != name)
+        return nullptr;
+    return it;
+}
+
+void appendCode(QString &out, char32_t code)
+{
+    out += QString::fromUcs4(&code, 1);
+}
+
+// What "&#128;" to "&#159;" stand for: the letters Windows-1252 has there,
+// as the standard says; the five it leaves empty stay control characters.
+char32_t numericReplacement(char32_t code)
+{
+    static constexpr char32_t c1[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                        0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0xFFFD;
+    if (code >= 0x80 && code <= 0x9F)
+        return c1[code - 0x80];
+    return code;
+}
+
+int digitValue(QChar c, bool hex)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (hex && u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (hex && u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// The reference whose "&" stands at at: appended to out, and the length it
+// takes; 0 when the "&" is read as itself.
+qsizetype readReference(QStringView t, qsizetype at, QString &out)
+{
+    const qsizetype n = t.size();
+    qsizetype i = at + 1;
+    if (i < n && t.at(i) == u'#') {
+        ++i;
+        const bool hex = i < n && (t.at(i) == u'x' || t.at(i) == u'X');
+        if (hex)
+            ++i;
+        const qsizetype digits = i;
+        char32_t code = 0;
+        for (int d; i < n && (d = digitValue(t.at(i), hex)) >= 0; ++i)
+            code = code > 0x10FFFF ? code : code * (hex ? 16 : 10) + char32_t(d);
+        if (i == digits)
+            return 0;   // "&#" or "&#x" without digits is text
+        if (i < n && t.at(i) == u';')
+            ++i;
+        appendCode(out, numericReplacement(code));
+        return i - at;
+    }
+    qsizetype end = i;
+    while (end < n && end - i < kLongestName && isAsciiAlphanumeric(t.at(end)))
+        ++end;
+    if (end == i)
+        return 0;
+    // The whole name with its ";", else the longest name a browser reads without one.
+    const NamedReference *found = nullptr;
+    qsizetype after = end;
+    if (end < n && t.at(end) == u';')
+        found = findNamed(t.mid(i, end + 1 - i));
+    if (found) {
+        after = end + 1;
+    } else {
+        for (qsizetype len = end - i; len > 0 && !found; --len) {
+            found = findNamed(t.mid(i, len));
+            after = i + len;
+        }
+        if (!found)
+            return 0;
+        // In an attribute "&copy=1" is text, as is "&copyx".
+        if (after < n && (t.at(after) == u'=' || isAsciiAlphanumeric(t.at(after))))
+            return 0;
+    }
+    appendCode(out, found->first);
+    if (found->second)
+        appendCode(out, found->second);
+    return after - at;
+}
+
+bool isUrlBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+} // namespace
+
+QString decodeAttributeValue(QStringView raw)
+{
+    if (!raw.contains(u'&'))
+        return raw.toString();
+    QString out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size();) {
+        if (raw.at(i) == u'&') {
+            if (const qsizetype taken = readReference(raw, i, out)) {
+                i += taken;
+                continue;
+            }
+        }
+        out += raw.at(i++);
+    }
+    return out;
+}
+
+qsizetype addressPathEnd(QStringView address)
+{
+    for (qsizetype i = 0; i < address.size(); ++i)
+        if (address.at(i) == u'#' || address.at(i) == u'?')
+            return i;
+    return address.size();
+}
+
+QString addressPath(QStringView address)
+{
+    qsizetype from = 0, to = address.size();
+    while (from < to && isUrlBlank(address.at(from)))
+        ++from;
+    while (to > from && isUrlBlank(address.at(to - 1)))
+        --to;
+    QString path;
+    path.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = address.at(i);
+        if (c == u'#' || c == u'?')
+            break;
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        path += c == u'\\' ? QChar(u'/') : c;
+    }
+    if (!path.contains(u'%'))
+        return path;
+    return QUrl::fromPercentEncoding(path.toUtf8());
+}
+
+QString attributeAddressPath(QStringView raw)
+{
+    return addressPath(decodeAttributeValue(raw));
+}

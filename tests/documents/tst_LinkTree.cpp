@@ -42,6 +42,7 @@ private Q_SLOTS:
                                   " <a href=\"../nowhere/x.htm\">x</a>");
         QDir().mkpath(site(u"empty"_s));
         QDir().mkpath(site(u"Sub/inner"_s));
+        write(u"bilder och ljud/häst10.htm"_s, "h");
     }
 
     void parseTakesTheAttributeValue_data()
@@ -70,6 +71,9 @@ private Q_SLOTS:
             << u"<a href=\"a.htm\">a</a><iframe src=\"Ram.htm\"></iframe><A HREF=\"b.htm\">"_s
             << QStringList{u"a.htm"_s, u"Ram.htm"_s, u"b.htm"_s};
         QTest::newRow("inline frame alone") << u"<IFRAME SRC='x.htm' width=5>"_s << QStringList{u"x.htm"_s};
+        QTest::newRow("references read as the browser reads them")
+            << u"<a href=\"v&auml;g.htm\"><a href='c&#39;d.htm'><a href=a&amp;b.htm>"_s
+            << QStringList{u"väg.htm"_s, u"c'd.htm"_s, u"a&b.htm"_s};
         QTest::newRow("frameset with an inline frame in a frame's page")
             << u"<frame src=\"a.htm\"><iframe src=\"i.htm\"><a href=\"b.htm\">"_s << QStringList{u"a.htm"_s};
     }
@@ -139,6 +143,12 @@ private Q_SLOTS:
                                                 << int(MissingImage);
         QTest::newRow("empty value") << QString() << u""_s << u"/"_s << int(FoundImage);
         QTest::newRow("the page itself") << u"#local"_s << u"index.htm#local"_s << u"#local"_s << int(AnchorImage);
+        // The file the browser asks for: references and "%xx" decoded.
+        QTest::newRow("%20 in a folder") << u"bilder%20och%20ljud/h%C3%A4st10.htm"_s
+                                         << u"bilder och ljud/häst10.htm"_s << u"bilder och ljud/häst10.htm"_s
+                                         << int(FoundImage);
+        QTest::newRow("%20, a missing page") << u"bilder%20och%20ljud/ny.htm#a"_s << u"bilder och ljud/ny.htm#a"_s
+                                             << u"bilder och ljud/ny.htm#a"_s << int(AnchorImage);
     }
 
     void classifiesLocalTargets()

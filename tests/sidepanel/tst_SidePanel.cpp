@@ -360,6 +360,34 @@ private Q_SLOTS:
         linkPage()->Command23_Click();
         QCOMPARE(fx.env.prompts->shown.size(), shown);
     }
+
+    // An address is read as the browser reads it: "%20" is the blank of the
+    // folder's name, so the page there is found and opens, and a missing
+    // one is made in that folder, not in one named "bilder%20och%20ljud".
+    void percentEscapesLeadIntoTheFolder()
+    {
+        MainWindowWithEnv fx;
+        const QString site = fx.env.root() + u"/webb"_s;
+        write(site + u"/index.htm"_s, "<a href=\"bilder%20och%20ljud/h\xc3\xa4st10.htm\">h</a>\r\n"
+                                      "<a href=\"bilder%20och%20ljud/f&ouml;l.htm\">f</a>\r\n");
+        write(site + u"/bilder och ljud/häst10.htm"_s, "<a href=\"../index.htm\">hem</a>");
+        QVERIFY(OpenDocument(site + u"/index.htm"_s));
+        LoadTreeDocument(ActiveDocument()->Caption());
+        QCOMPARE(childTexts(docItem()), (QStringList{u"bilder och ljud/häst10.htm"_s, u"bilder och ljud/föl.htm"_s}));
+        QTreeWidget *tree = linkPage()->Tree;
+        tree->setCurrentItem(childNamed(docItem(), u"bilder och ljud/häst10.htm"_s));
+        linkPage()->Command23_Click();
+        QVERIFY(fx.env.prompts->allUsed());
+        QCOMPARE(ActiveDocument()->Caption(), site + u"/bilder och ljud/häst10.htm"_s);
+
+        tree->setCurrentItem(childNamed(docItem(), u"bilder och ljud/föl.htm"_s));
+        fx.env.prompts->expect(u"Det dokument du vill öppna saknas på hårddisken"_s, Answer::Yes);
+        fx.env.prompts->expectInput(u"Ange titel"_s, u"Föl"_s);
+        fx.env.prompts->answerAllWith(Answer::OK);
+        linkPage()->Command23_Click();
+        QCOMPARE(ActiveDocument()->Caption(), site + u"/bilder och ljud/föl.htm"_s);
+        QVERIFY(!QFileInfo::exists(site + u"/bilder%20och%20ljud"_s));
+    }
 };
 
 QTEST_MAIN(TestSidePanel)

@@ -348,8 +348,17 @@ std::optional<QString> scriptString(const QString &script, qsizetype from, qsize
 
 QString resolvedFile(const QString &address, const QString &folder)
 {
+    // The URL parser drops blanks and control characters at either end, and
+    // tabs and line breaks anywhere.
+    qsizetype from = 0, to = address.size();
+    while (from < to && address.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && address.at(to - 1).unicode() <= 0x20)
+        --to;
+    QString url = address.mid(from, to - from);
+    url.remove(u'\t').remove(u'\n').remove(u'\r');
     const QUrl base = QUrl::fromLocalFile(folder);
-    return base.resolved(QUrl(address)).toLocalFile();
+    return base.resolved(QUrl(url)).toLocalFile();
 }
 
 } // namespace BrowserReading

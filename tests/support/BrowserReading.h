@@ -47,8 +47,9 @@ std::optional<StartTag> readStartTag(const QString &html);
 std::optional<QString> scriptString(const QString &script, qsizetype from, qsizetype *end = nullptr);
 
 // The local file a browser loads for an address written in a page in folder
-// (an absolute path ending in "/"): percent-escapes decoded, a fragment or a
-// query cut off the path, as a browser does before it asks for the file.
+// (an absolute path ending in "/"): blanks at either end and line breaks
+// dropped, percent-escapes decoded, a fragment or a query cut off the path,
+// as a browser does before it asks for the file.
 QString resolvedFile(const QString &address, const QString &folder = QStringLiteral("/site/"));
 
 } // namespace BrowserReading

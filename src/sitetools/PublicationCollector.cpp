@@ -660,17 +660,27 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
     // cannot make the walk go round for ever.
     QSet<QString> visited{m_real.of(start)};
     QList<std::pair<QString, QString>> pending;   // a page to read, and the page that links to it
+    // The places whose pages' files were collected, as listed.
+    QSet<QString> places;
 
     const auto walkText = [&](const QString &holder, const QString &text) {
+        places.insert(holder);
         collectTextFiles(holder, text);
         for (const QString &link : linksOf(text, folderPart(holder))) {
             const QString real = m_real.of(link);
             if (visited.contains(real)) {
                 // Read already, by another path: a symbolic link of the site
                 // gives the page another place, where it is published too.
-                if (QFileInfo(link).isFile() && isFollowedDocument(link)
-                    && AddExportListItem(ListKind::Documents, link))
-                    m_namedBy.insert(link, holder);
+                if (QFileInfo(link).isFile() && isFollowedDocument(link) && !isOutside(link)
+                    && !places.contains(link)) {
+                    places.insert(link);
+                    if (AddExportListItem(ListKind::Documents, link))
+                        m_namedBy.insert(link, holder);
+                    // Its addresses count from that place too: what they
+                    // name there is published there. Its links were followed.
+                    if (const std::optional<QString> again = readPageText(link))
+                        collectTextFiles(link, *again);
+                }
                 continue;
             }
             visited.insert(real);

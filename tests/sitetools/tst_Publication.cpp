@@ -667,11 +667,17 @@ struct SheetSite {
             // address names it by: the server serves each of them.
             documents << site + u"/css/s0.css"_s << site + u"/css/a/b/t.css"_s << site + u"/rund/rund/sida.htm"_s;
             reads = documents.size() - 1;
-            documents << site + u"/css/a/s0.css"_s << site + u"/css/b/s0.css"_s << site + u"/css/a/b/b/s0.css"_s
-                      << site + u"/css/a/a/a/t.css"_s << site + u"/rund/index.htm"_s
-                      << site + u"/rund/rund/rund/sida.htm"_s << site + u"/rund/rund/rund/rund/rund/index.htm"_s;
+            // A page at a place of its own names its files from there,
+            // one level on; their links were followed where first read.
+            for (const char *place : {"css/a/s0.css", "css/b/s0.css", "css/a/b/b/s0.css", "css/a/a/a/t.css",
+                                      "rund/index.htm", "rund/css/s0.css", "rund/rund/index.htm",
+                                      "rund/rund/rund/sida.htm", "rund/rund/rund/rund/sida.htm",
+                                      "rund/rund/rund/rund/rund/index.htm", "rund/rund/rund/rund/rund/css/s0.css",
+                                      "rund/rund/rund/rund/rund/rund/index.htm",
+                                      "rund/rund/rund/rund/rund/rund/rund/sida.htm"})
+                documents << site + u'/' + QString::fromLatin1(place);
             pictures << site + u"/css/b/a/bild.png"_s << site + u"/css/a/b/a/bild.png"_s
-                     << site + u"/rund/rund/rund/css/bild.png"_s;
+                     << site + u"/rund/rund/rund/css/bild.png"_s << site + u"/rund/rund/rund/rund/css/bild.png"_s;
         }
         writeTestFile(index, text.toUtf8());
     }

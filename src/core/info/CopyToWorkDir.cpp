@@ -11,6 +11,7 @@
 #include "core/base/Preferences.h"
 #include "core/base/Helpers.h"
 #include "core/info/StatusWindows.h"
+#include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
 
 namespace {
@@ -51,6 +52,8 @@ bool mayReplace(const QFileInfo &src, const QFileInfo &dst)
     const QString text = QStringLiteral("I arbetskatalogen finns redan en annan fil med namnet ") + dst.fileName()
                          + QStringLiteral(":\r\n") + describe(dst) + QStringLiteral("\r\n\r\nVill du ersätta den med ")
                          + describe(src) + QStringLiteral("?\r\n\r\nNej lämnar båda filerna som de är.");
+    // Callers copy in the middle of their busy work: the question gets the ordinary pointer.
+    BusyCursor pointer(Qt::ArrowCursor);
     return msgBox(QStringLiteral("Kopiera fil till arbetskatalog"), text, MsgIcon::Question, MsgButtons::YesNo,
                   Answer::No)
            == Answer::Yes;

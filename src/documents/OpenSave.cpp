@@ -67,6 +67,48 @@ bool sameFile(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+// The other open document window that has path for its file, if one has.
+Form1 *otherWindowOf(const Form1 *doc, const QString &path)
+{
+    const QList<Form1 *> &windows = DocWindows();
+    for (int slot = 1; slot < windows.size(); ++slot) {
+        Form1 *f = windows.at(slot);
+        if (!f || f == doc || f->isUnloaded() || (slot < DocStates().size() && DocStates().at(slot).Deleted))
+            continue;
+        if (!f->isNeverSaved() && sameFile(path, f->Caption()))
+            return f;
+    }
+    return nullptr;
+}
+
+// Saving as a file that another window has open is asked first, No by
+// default: after Yes that window's text is no longer the file's.
+bool confirmReplaceOpenFile(const QString &path)
+{
+    return msgBox(QStringLiteral("Bekräfta"),
+                  QStringLiteral("Filen ") + path
+                      + QStringLiteral(" är öppen i ett annat fönster.\r\n\r\nVill du ersätta den med detta dokument? "
+                                       "Det andra fönstret behåller sin text som ett nytt dokument som inte är sparat."),
+                  MsgIcon::Question, MsgButtons::YesNo, Answer::No)
+           == Answer::Yes;
+}
+
+// One window owns a path: the one that had it before keeps its text as a
+// document never saved and changed, so closing it still asks where to save.
+void releaseFile(Form1 *form)
+{
+    const int slot = form->Tag;
+    const QString caption = QStringLiteral("Dokument:") + QString::number(slot);
+    form->setCaption(caption);
+    form->diskStamp = FileStamp{};
+    if (CommandTool *t = DocTool(slot)) {
+        t->setCaption(caption);
+        t->setToolTip(caption);
+        RefreshBar();
+    }
+    SetDocumentDirty(form);
+}
+
 // A file the user may not write is asked about first; Yes makes it writable.
 bool confirmWritable(const QString &path)
 {
@@ -244,9 +286,14 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
         return false;
     // A name picked in a dialog may be another file that exists: Enter keeps it.
     // The document's own file is simply saved.
-    if (askOverwrite == -1 && !sameFile(path, doc->Caption())
-        && !ConfirmOverwrite(path, QStringLiteral("0"), QStringLiteral("Bekräfta"), Answer::No))
-        return false;
+    QPointer<Form1> owner;
+    if (askOverwrite == -1 && !sameFile(path, doc->Caption())) {
+        owner = otherWindowOf(doc, path);
+        const bool agreed = owner ? confirmReplaceOpenFile(path)
+                                  : ConfirmOverwrite(path, QStringLiteral("0"), QStringLiteral("Bekräfta"), Answer::No);
+        if (!agreed || !doc)
+            return false;
+    }
     if (!confirmExternalChange(doc, path, QStringLiteral("Spara dokument")) || !doc)
         return false;
     if (!confirmWritable(path))
@@ -277,6 +324,8 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
                 RefreshBar();
             }
             doc->setCaption(path);
+            if (owner)
+                releaseFile(owner);
             // Saved under a new name, the document's folder is the working
             // folder, as it is after opening the document.
             if (ActiveDocument() == doc)

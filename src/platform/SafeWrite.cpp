@@ -319,7 +319,13 @@ bool writeFile(const QString &path, const QByteArray *bytes, const ContentWriter
             return fail(err);
     }
     const int err = writeInPlace(target, *bytes);
-    return err == 0 || fail(err);
+    if (err != 0)
+        return fail(err);
+    // A file always rewritten in place never passes the sweep above: what
+    // its own cut-off saves left goes once it is saved whole.
+    if (!replace)
+        removeLeftOverTemporariesOf(QFile::decodeName(target));
+    return true;
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *errorString, bool replace, bool *replacedLink)

@@ -352,6 +352,7 @@ void resolveInterruptedSaves(const QString &target)
 {
     for (const KeptCopy &c : keptCopiesOf(target))
         resolve(c);
+    removeLeftOverTemporariesOf(target);
 }
 
 void resolveInterruptedSavesIn(const QStringList &folders)
@@ -360,6 +361,13 @@ void resolveInterruptedSavesIn(const QStringList &folders)
         resolve(c);
     for (const QString &f : folders)
         removeLeftOverTemporaries(f);
+    removeLeftOverTemporaries(keptCopyFolder());
+}
+
+void removeLeftOverTemporariesOf(const QString &target)
+{
+    removeLeftOverTemporaries(QFileInfo(target).absolutePath());
+    removeLeftOverTemporaries(keptCopyFolder());
 }
 
 void removeLeftOverTemporaries(const QString &folder)

@@ -46,7 +46,8 @@ KeptState keptState(const KeptCopy &copy);
 
 // Asks about every copy left for `target` (when the file holds neither
 // version) and carries out the answer; a copy whose save did end whole, or
-// never began, is removed without a word.
+// never began, is removed without a word. What cut-off saves left under
+// the temporary names beside the file and in the program's own folder goes.
 void resolveInterruptedSaves(const QString &target);
 // The same at start: the copies in the program's own folder and beside the files in `folders`.
 void resolveInterruptedSavesIn(const QStringList &folders);
@@ -55,6 +56,11 @@ void resolveInterruptedSavesIn(const QStringList &folders);
 // regular files of our own under the program's temporary names
 // (".orbelune-<letters>.tmp"), and only those no running save holds.
 void removeLeftOverTemporaries(const QString &folder);
+// The same beside `target` and in the program's own folder, where a save in
+// place that was cut off while it kept the old content leaves its copy under
+// a temporary name. Such a copy never holds the only version of anything:
+// the file itself is not touched before the copy has its own name.
+void removeLeftOverTemporariesOf(const QString &target);
 
 // Test seam: called with the name of each step of a save in place, so a
 // test can end the writing process at that point or check the steps' order.

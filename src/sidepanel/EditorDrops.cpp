@@ -30,6 +30,7 @@ bool EditorDropFilter::eventFilter(QObject *watched, QEvent *event)
         else if (f->Text1->viewport() != watched)
             continue;
         if (m_handler(f, pos, drop->mimeData())) {
+            m_dropped = true;
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
             // The editor saw the drag come but not the drop: it forgets the
@@ -70,8 +71,9 @@ void EditorDropFilter::setDragRunner(std::function<void(QMimeData *data)> runner
     dragRunner() = std::move(runner);
 }
 
-void EditorDropFilter::runDrag(QWidget *source, QMimeData *data)
+bool EditorDropFilter::runDrag(QWidget *source, QMimeData *data)
 {
+    m_dropped = false;
     watchEditors(true);
     if (dragRunner()) {
         dragRunner()(data);
@@ -82,6 +84,7 @@ void EditorDropFilter::runDrag(QWidget *source, QMimeData *data)
         drag->exec(Qt::CopyAction);
     }
     watchEditors(false);
+    return m_dropped;
 }
 
 std::optional<DocWriter> writerAtDropPoint(Form1 *document, const QPoint &viewportPos)

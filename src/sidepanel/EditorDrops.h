@@ -28,8 +28,8 @@ public:
     // drag, or takes it off again.
     void watchEditors(bool on);
     // One drag of data (taken over) out of source, the filter on the editors
-    // while it runs.
-    void runDrag(QWidget *source, QMimeData *data);
+    // while it runs. True when the drop landed in a document and was written.
+    bool runDrag(QWidget *source, QMimeData *data);
     // Test seam: run in place of the drag's own event loop while the filter
     // is on, with the data dragged; an empty function restores the real drag.
     static void setDragRunner(std::function<void(QMimeData *data)> runner);
@@ -37,6 +37,7 @@ public:
 private:
     QString m_format;
     Handler m_handler;
+    bool m_dropped = false;
 };
 
 // The document's writer with the caret put at a point of its editor's

@@ -161,6 +161,8 @@ FilePage::FilePage(QWidget *parent) : QWidget(parent)
     connect(Command37, &QToolButton::clicked, this, &FilePage::OpenTreeFile);
     connect(Command13, &QPushButton::clicked, this, &FilePage::Command13_Click);
     connect(Dir1, &FolderBrowser::folderChanged, this, &FilePage::Dir1_Change);
+    // The tree keeps the files of the folder still shown, and the user learns why.
+    connect(Dir1, &FolderBrowser::folderUnreadable, this, &tellFolderUnreadable);
     // After the browser's own handling: a location it could not move to is told.
     connect(Dir1->locationList, &QComboBox::activated, this, [this](int index) {
         Drive1_Change(Dir1->locationList->itemData(index).toString());
@@ -379,12 +381,18 @@ void FilePage::TreeView1_OLEStartDrag()
         return;
     if (RichEdit *editor = ActiveEditor())
         editor->setFocus();
-    // The copy is made when the drag starts, also when it is then cancelled.
-    CopyToWorkDir(folder(), m_fileName);
-    dropTargets()->runDrag(TreeView1, data);
+    // The name is taken now: the drop may refill the tree.
+    const QString source = folder();
+    const QString name = m_fileName;
+    const bool dropped = dropTargets()->runDrag(TreeView1, data);
     // The next drag needs a new click on a file node.
     m_dragArmed = false;
     TreeView1->setDragEnabled(false);
+    // Copied once the drop has landed and the drag is over: a cancelled drag
+    // copies nothing, and a question about a file already in the working
+    // folder never comes up while the mouse still holds the drag.
+    if (dropped)
+        CopyToWorkDir(source, name);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <unistd.h>
 
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
@@ -86,7 +87,11 @@ private Q_SLOTS:
     void copyToWorkDir_data();
     void copyToWorkDir();
     void copyToWorkDirNeverDeletesTheOnlyCopy();
-    void copyToWorkDirReplacesWithoutAskingAndSurvivesFailures();
+    void copyToWorkDirAsksBeforeReplacingAnotherFile_data();
+    void copyToWorkDirAsksBeforeReplacingAnotherFile();
+    void copyToWorkDirAsksNothingAboutTheSameFile_data();
+    void copyToWorkDirAsksNothingAboutTheSameFile();
+    void copyToWorkDirSurvivesFailures();
     void copyShowsTheStatusWindowForBigFiles_data();
     void copyShowsTheStatusWindowForBigFiles();
     void playSoundFile();
@@ -431,15 +436,113 @@ void TestHelpers::copyToWorkDirNeverDeletesTheOnlyCopy()
     QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"logo.gif"});
 }
 
-void TestHelpers::copyToWorkDirReplacesWithoutAskingAndSurvivesFailures()
+namespace {
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// A site's sub-page or picture under a name the working folder already has
+// is another file: replacing it is asked, "Nej" the default, and the
+// question names both files with their sizes and dates.
+void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Nej keeps both") << int(Answer::No) << false;
+    QTest::newRow("Ja replaces") << int(Answer::Yes) << true;
+}
+
+void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    TestEnv env(false);
+    const QByteArray site = "<html>webbplatsens startsida</html>\r\n";
+    const QByteArray sub = QByteArray("<html>undersidan</html>\r\n") + bytes(20000);
+    const QString own = env.writeFile("webb/index.htm", site);
+    const QString chosen = env.writeFile("webb/sidor/index.htm", sub);
+    setModified(own, QDateTime(QDate(2026, 11, 2), QTime(9, 15)));
+    setModified(chosen, QDateTime(QDate(2026, 12, 1), QTime(17, 40)));
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    state().WorkDir = env.file("webb/");
+    ShowWatcher status(QStringLiteral("StatBox"));
+
+    env.prompts->expect("finns redan en annan fil med namnet index.htm", answer, "Kopiera fil till arbetskatalog");
+    CopyToWorkDir(env.file("webb/sidor/"), "index.htm");
+    QVERIFY(env.prompts->allUsed());
+    const MessageRequest &asked = env.prompts->shown.last();
+    QCOMPARE(asked.text,
+             QString("I arbetskatalogen finns redan en annan fil med namnet index.htm:\r\n" + own + " (37 byte, ändrad "
+                     "2026-11-02 09:15)\r\n\r\nVill du ersätta den med " + chosen + QString::fromUtf8(" (20\u00a0025 byte, "
+                     "ändrad 2026-12-01 17:40)?\r\n\r\nNej lämnar båda filerna som de är.")));
+    QCOMPARE(asked.icon, MsgIcon::Question);
+    QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    QCOMPARE(asked.defaultButton, int(Answer::No));
+    // Byte for byte: the site's page is untouched on Nej, the chosen one always.
+    QCOMPARE(readAll(own), replaced ? sub : site);
+    QCOMPARE(readAll(chosen), sub);
+    QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"index.htm"});
+    // The status window tells of a copy that is made, after the question.
+    QCOMPARE(status.shown, replaced ? 1 : 0);
+    QVERIFY(!StatBox::existing());
+}
+
+// Nothing to replace: the very file, the same file by another way (a
+// symbolic or hard link), or a copy made earlier with the same bytes.
+void TestHelpers::copyToWorkDirAsksNothingAboutTheSameFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the file itself") << "itself";
+    QTest::newRow("folder reached by a symbolic link") << "symlink";
+    QTest::newRow("hard link") << "hardlink";
+    QTest::newRow("earlier copy, same bytes") << "copy";
+}
+
+void TestHelpers::copyToWorkDirAsksNothingAboutTheSameFile()
+{
+    QFETCH(QString, how);
+    TestEnv env(false);
+    const QByteArray picture = bytes(30000);
+    const QString source = env.writeFile("bilder/logo.gif", picture);
+    QDir().mkpath(env.file("webb"));
+    QString sourceFolder = env.file("bilder/");
+    if (how == "itself") {
+        state().WorkDir = env.file("bilder");
+    } else if (how == "symlink") {
+        QVERIFY(QFile::link(env.file("bilder"), env.file("genväg")));
+        state().WorkDir = env.file("bilder/");
+        sourceFolder = env.file("genväg/");
+    } else if (how == "hardlink") {
+        QCOMPARE(::link(QFile::encodeName(source).constData(), QFile::encodeName(env.file("webb/logo.gif")).constData()), 0);
+        state().WorkDir = env.file("webb/");
+    } else {
+        env.writeFile("webb/logo.gif", picture);
+        state().WorkDir = env.file("webb/");
+    }
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    CopyToWorkDir(sourceFolder, "logo.gif");
+    QVERIFY(env.prompts->shown.isEmpty());
+    QCOMPARE(readAll(source), picture);
+    QCOMPARE(readAll(state().WorkDir + "/logo.gif"), picture);
+    if (how == "hardlink")
+        QCOMPARE(QFileInfo(source).size(), qint64(picture.size()));
+}
+
+void TestHelpers::copyToWorkDirSurvivesFailures()
 {
     TestEnv env(false);
     env.writeFile("bilder/logo.gif", "new");
-    env.writeFile("webb/logo.gif", "old");
+    QDir().mkpath(env.file("webb/logo.gif"));   // a folder of that name is never replaced
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir = env.file("webb/");
     CopyToWorkDir(env.file("bilder/"), "logo.gif");
-    QCOMPARE(readAll(env.file("webb/logo.gif")), QByteArray("new"));
+    QVERIFY(QFileInfo(env.file("webb/logo.gif")).isDir());
 
     // A missing source or a working folder that is gone: nothing copied, nothing said.
     CopyToWorkDir(env.file("bilder/"), "saknas.gif");

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void modelessWritesIntoTheActiveDocument();
     void fileFromDisk();
     void fileFromDiskCancelled();
+    void fileFromDiskOverAnotherOfThatName_data();
+    void fileFromDiskOverAnotherOfThatName();
     void localFileSkipsTheFieldCheck();
     void listEntries();
     void ownListInTheDialog();
@@ -679,6 +681,46 @@ void TstLinkDialogs::fileFromDisk()
     m_fx->env.dialogs->openResults << picture;
     box()->SSCommand1->click();
     QVERIFY(!QFileInfo::exists(work + QStringLiteral("Logo.GIF")));
+}
+
+void TstLinkDialogs::fileFromDiskOverAnotherOfThatName_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Nej keeps both") << int(Answer::No);
+    QTest::newRow("Ja replaces") << int(Answer::Yes);
+}
+
+// A site's index.htm and its sub-folder's index.htm are two pages: the link
+// is written as the user chose it, and the site's own page is replaced only
+// after Ja.
+void TstLinkDialogs::fileFromDiskOverAnotherOfThatName()
+{
+    QFETCH(int, answer);
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<oläsbar>");
+    };
+    const QByteArray start = "<html>startsidan</html>\r\n";
+    const QByteArray sub = "<html>undersidan, som är längre</html>\r\n";
+    const QString own = m_fx->env.writeFile(QStringLiteral("webb/index.htm"), start);
+    const QString chosen = m_fx->env.writeFile(QStringLiteral("webb/sidor/index.htm"), sub);
+    state().WorkDir = m_fx->env.file(QStringLiteral("webb/"));
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    UrlBox::showModeless();
+    m_fx->env.dialogs->openResults << chosen;
+    m_prompts->expect(QStringLiteral("finns redan en annan fil med namnet index.htm"), answer,
+                      QStringLiteral("Kopiera fil till arbetskatalog"));
+    box()->SSCommand1->click();
+    QVERIFY(m_prompts->allUsed());
+    const MessageRequest asked = m_prompts->shown.last();
+    QCOMPARE(asked.defaultButton, int(Answer::No));
+    QVERIFY(asked.text.contains(own + QStringLiteral(" (%1 byte").arg(start.size())));
+    QVERIFY(asked.text.contains(chosen + QStringLiteral(" (%1 byte").arg(sub.size())));
+    QCOMPARE(box()->Url->text(), QStringLiteral("index.htm"));
+    QCOMPARE(readAll(own), answer == Answer::Yes ? sub : start);
+    QCOMPARE(readAll(chosen), sub);
+    box()->Command3D4->click();
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"index.htm\">index.htm</A>"));
 }
 
 void TstLinkDialogs::fileFromDiskCancelled()

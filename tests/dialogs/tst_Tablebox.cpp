@@ -527,6 +527,8 @@ void TstTablebox::backgroundPicture()
         m_fx->env.writeFile(QStringLiteral("bakgrund/papper.gif"), QByteArray(size, 'x'));
     const QString work = m_fx->env.file(QStringLiteral("arbete/"));
     QDir().mkpath(work);
+    // The copy an earlier row made is another file of that name.
+    QFile::remove(work + QStringLiteral("papper.gif"));
     state().WorkDir = work;
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     dialogHooks().chooseBackgroundPicture = [&] {

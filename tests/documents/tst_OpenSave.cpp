@@ -41,6 +41,8 @@ private Q_SLOTS:
     void failedWriteLeavesTheOldFile();
     void saveAsFollowsTheNewPath();
     void declinedReplaceStillRewritesStamps();
+    void saveAsOntoAFileOpenInAnotherWindow_data();
+    void saveAsOntoAFileOpenInAnotherWindow();
     void stampsAreRewrittenOnSave();
     void charactersTheEncodingCannotHold_data();
     void charactersTheEncodingCannotHold();
@@ -354,6 +356,74 @@ void TestOpenSave::declinedReplaceStillRewritesStamps()
     QCOMPARE(f->Text1->text(), QStringLiteral("<!Skapad av Åsa med Orbelune>\n<p>"));
     QVERIFY(f->isNeverSaved());
     QVERIFY(DocStates()[1].Dirty);
+}
+
+void TestOpenSave::saveAsOntoAFileOpenInAnotherWindow_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("otherChanged");
+    QTest::newRow("Nej") << int(Answer::No) << true;
+    QTest::newRow("Ja, the other window changed") << int(Answer::Yes) << true;
+    QTest::newRow("Ja, the other window as read") << int(Answer::Yes) << false;
+}
+
+// Saving as a file another window has open says so, No by default. After Ja
+// one window owns the path: the one saved. The other keeps its text, as a
+// changed document never saved, so nobody's text is lost and no save of
+// the older window replaces the newer file without a question.
+void TestOpenSave::saveAsOntoAFileOpenInAnotherWindow()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, otherChanged);
+    MainWindowWithEnv fx;
+    const QString path = fx.env.writeFile(QStringLiteral("webb/sida.htm"), "gammal\n");
+    Form1 *older = open(path);
+    QVERIFY(older);
+    if (otherChanged)
+        MainWindowWithEnv::type(older, QStringLiteral("ändrad "));
+    const QString olderText = older->Text1->text();
+    Form1 *newer = NewDocument();
+    MainWindowWithEnv::activate(newer);
+    MainWindowWithEnv::type(newer, QStringLiteral("ny text"));
+
+    fx.env.prompts->expect(QStringLiteral("är öppen i ett annat fönster"), answer, QStringLiteral("Bekräfta"));
+    QCOMPARE(SaveDocument(path, -1), answer == Answer::Yes);
+    QVERIFY(fx.env.prompts->allUsed());
+    const MessageRequest asked = fx.env.prompts->shown.last();
+    QCOMPARE(asked.text, QStringLiteral("Filen ") + path
+                             + QStringLiteral(" är öppen i ett annat fönster.\r\n\r\nVill du ersätta den med detta "
+                                              "dokument? Det andra fönstret behåller sin text som ett nytt dokument "
+                                              "som inte är sparat."));
+    QCOMPARE(asked.icon, MsgIcon::Question);
+    QCOMPARE(asked.defaultButton, int(Answer::No));
+    QCOMPARE(older->Text1->text(), olderText);
+    if (answer == Answer::No) {
+        QCOMPARE(readAll(path), QByteArray("gammal\n"));
+        QCOMPARE(older->Caption(), path);
+        QVERIFY(newer->isNeverSaved());
+        QCOMPARE(DocStates()[older->Tag].Dirty, otherChanged);
+        return;
+    }
+    QCOMPARE(readAll(path), QByteArray("ny text\n"));
+    QCOMPARE(newer->Caption(), path);
+    const QString unsaved = QStringLiteral("Dokument:") + QString::number(older->Tag);
+    QCOMPARE(older->Caption(), unsaved);
+    QVERIFY(older->isNeverSaved());
+    QVERIFY(DocStates()[older->Tag].Dirty);
+    QVERIFY(!DocStates()[newer->Tag].Dirty);
+    QCOMPARE(fx.docCaptions(), (QStringList{unsaved, QStringLiteral("sida.htm")}));
+    QCOMPARE(fx.docBand()->tools().first()->toolTip(), unsaved);
+    // The path is the saved window's alone: it is open once, and saving it
+    // again asks nothing.
+    QCOMPARE(fx.pressedTips(), QStringList{path});
+    MainWindowWithEnv::type(newer, QStringLiteral("!"));
+    QVERIFY(SaveDocument(path, 0));
+    QCOMPARE(fx.env.prompts->shown.size(), 1);
+    QCOMPARE(readAll(path), QByteArray("ny text!\n"));
+    fx.env.prompts->expect(QStringLiteral("redan öppnat"), Answer::OK);
+    QVERIFY(!OpenDocument(path));
+    QVERIFY(fx.env.prompts->shown.last().text.contains(QStringLiteral("\"") + path + QStringLiteral("\"")));
+    QCOMPARE(fx.env.prompts->shown.size(), 2);
 }
 
 void TestOpenSave::stampsAreRewrittenOnSave()

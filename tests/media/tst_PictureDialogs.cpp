@@ -65,6 +65,8 @@ private Q_SLOTS:
     // The picture dialog.
     void gifToolInsertsThePicture();
     void jpgToolCaptionAndFolder();
+    void pictureOverAnotherOfThatName_data();
+    void pictureOverAnotherOfThatName();
     void insertWithoutFileIsRefused();
     void insertKeepsTheSelectionInFront();
     void tagsByOption_data();
@@ -216,6 +218,44 @@ void TstPictureDialogs::gifToolInsertsThePicture()
     QCOMPARE(MarkedText::marked(ed()), u"<P>"_s + tag + u"|</P>"_s);
     QCOMPARE(colourMask(ed(), TextColor), u"..."_s + fill(u'I', tag.size()) + u"...."_s);
     QVERIFY(!Fotolista::isLoaded());
+}
+
+void TstPictureDialogs::pictureOverAnotherOfThatName_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Nej keeps both") << int(Answer::No);
+    QTest::newRow("Ja replaces") << int(Answer::Yes);
+}
+
+// The site's own picture of that name is another picture: replacing it is
+// asked, and the tag names the picture as chosen whatever the answer.
+void TstPictureDialogs::pictureOverAnotherOfThatName()
+{
+    QFETCH(int, answer);
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    const QByteArray own = TestPictures::gifBytes(10, 10);
+    QVERIFY(TestPictures::writeBytes(site.filePath(u"sol.gif"_s), own));
+    const QByteArray chosen = TestPictures::gifBytes(120, 80);
+    QVERIFY(TestPictures::writeBytes(pic(u"sol.gif"_s), chosen));
+    state().WorkDir = site.path() + u'/';
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    MarkedText::setUp(ed(), u"|"_s);
+    Fotolista *f = openGif();
+    QVERIFY(f);
+    QVERIFY(f->Dir1->setFolder(pictures()));
+    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+    m_prompts->expect(u"finns redan en annan fil med namnet sol.gif"_s, answer, u"Kopiera fil till arbetskatalog"_s);
+    f->Command3D3->click();
+    QVERIFY(m_prompts->allUsed());
+    QCOMPARE(m_prompts->shown.last().defaultButton, int(Answer::No));
+    QVERIFY(ed()->text().startsWith(uR"(<IMG SRC="sol.gif" ALT="sol.gif" WIDTH=120 HEIGHT=80>)"_s));
+    QFile kept(site.filePath(u"sol.gif"_s));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), answer == Answer::Yes ? chosen : own);
+    QFile source(pic(u"sol.gif"_s));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QCOMPARE(source.readAll(), chosen);
 }
 
 void TstPictureDialogs::jpgToolCaptionAndFolder()
@@ -700,6 +740,7 @@ void TstPictureDialogs::backgroundTool()
     // Copied into the working folder under its own name.
     QVERIFY(QFileInfo::exists(m_work.filePath(u"Prov.gif"_s)));
     QFile::remove(folder + u"/Prov.gif"_s);
+    QFile::remove(m_work.filePath(u"Prov.gif"_s));
 }
 
 void TstPictureDialogs::backgroundToolCancelled()

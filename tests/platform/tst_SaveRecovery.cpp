@@ -71,6 +71,8 @@ private Q_SLOTS:
     void aSaveInPlaceLeavesNoCopyBehind();
     void theCopyIsOnTheDiskBeforeTheFileIsWritten();
     void leftOverTemporariesGoAtTheNextSave();
+    void aCopyCutOffUnderItsTemporaryNameGoes_data();
+    void aCopyCutOffUnderItsTemporaryNameGoes();
 
 private:
     QString makeLinkedFile(const QByteArray &bytes, bool folderWritable);
@@ -274,6 +276,55 @@ void TestSaveRecovery::leftOverTemporariesGoAtTheNextSave()
     resolveInterruptedSavesIn({m_folder});
     QVERIFY(!QFileInfo::exists(held));
     QVERIFY(QFileInfo::exists(userTmp));
+}
+
+void TestSaveRecovery::aCopyCutOffUnderItsTemporaryNameGoes_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the page saved whole") << "save";
+    QTest::newRow("the page opened") << "open";
+    QTest::newRow("the next start") << "start";
+}
+
+// A save in place cut off while it kept the old content leaves that copy
+// under a temporary name, beside the page or in the program's own folder.
+// The page itself was not touched yet, so the copy holds nothing the page
+// does not: it goes at the page's next open, once the page (always rewritten
+// in place) is saved whole, or at the next start.
+void TestSaveRecovery::aCopyCutOffUnderItsTemporaryNameGoes()
+{
+    QFETCH(QString, then);
+    const QByteArray old = content('a', 5 * 1024 * 1024);
+    const QString path = makeLinkedFile(old, true);
+    QVERIFY(!path.isEmpty());
+    killedSave(path, content('b', 1024 * 1024), "copy synced", 1);
+    const QStringList pattern{QStringLiteral(".orbelune-*.tmp")};
+    const QStringList left = QDir(m_folder).entryList(pattern, QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), 1);
+    QVERIFY(QFileInfo(m_folder + u'/' + left.first()).size() > old.size());
+    QVERIFY(readAll(path) == old);
+    QVERIFY(keptCopiesOf(path).isEmpty());
+    // One left in the program's own folder by a page whose folder took no new file.
+    QVERIFY(QDir().mkpath(keptCopyFolder()));
+    const QString ownLeft = keptCopyFolder() + QStringLiteral("/.orbelune-5z0k1.tmp");
+    {
+        QFile f(ownLeft);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write("Orbelune-sparkopia 1\n"), qint64(21));
+    }
+
+    if (then == QLatin1String("save")) {
+        QVERIFY(writeFileAtomically(path, "ny text\n"));
+        QCOMPARE(readAll(m_folder + QStringLiteral("/länk.htm")), QByteArray("ny text\n"));
+    } else if (then == QLatin1String("open")) {
+        resolveInterruptedSaves(path);
+        QVERIFY(readAll(path) == old);
+    } else {
+        resolveInterruptedSavesIn({m_folder});
+    }
+    QVERIFY(m_env->prompts->shown.isEmpty());
+    QCOMPARE(QDir(m_folder).entryList(pattern, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(ownLeft));
 }
 
 QTEST_GUILESS_MAIN(TestSaveRecovery)

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -433,23 +436,27 @@ private Q_SLOTS:
         }
     }
 
-    // Starting the drag copies the file into the working folder under the
-    // name it has on disk (a lower-cased copy leaves the page's tag pointing
-    // at nothing on a case-sensitive server), before anything is dropped;
-    // the next drag needs a new click.
-    void dragStartCopiesTheFileUnderItsOwnName_data()
+    // The file is copied into the working folder under the name it has on
+    // disk (a lower-cased copy leaves the page's tag pointing at nothing on a
+    // case-sensitive server) once the drop has landed and the drag is over,
+    // never while it runs; a cancelled drag copies nothing. The next drag
+    // needs a new click.
+    void dropCopiesTheFileOnceTheDragIsOver_data()
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("autoCopy");
-        QTest::newRow("picture in mixed case") << u"Banner.GIF"_s << true;
-        QTest::newRow("page in mixed case") << u"Index.HTM"_s << true;
-        QTest::newRow("copying off") << u"Banner.GIF"_s << false;
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("picture in mixed case") << u"Banner.GIF"_s << true << true;
+        QTest::newRow("page in mixed case") << u"Index.HTM"_s << true << true;
+        QTest::newRow("copying off") << u"Banner.GIF"_s << false << true;
+        QTest::newRow("drag cancelled") << u"Banner.GIF"_s << true << false;
     }
 
-    void dragStartCopiesTheFileUnderItsOwnName()
+    void dropCopiesTheFileOnceTheDragIsOver()
     {
         QFETCH(QString, node);
         QFETCH(bool, autoCopy);
+        QFETCH(bool, dropped);
         Form1 *f = newDocument();
         QVERIFY(f);
         const QString work = m_fx->env.root() + u"/dragarbete/"_s;
@@ -458,24 +465,148 @@ private Q_SLOTS:
         Prefs::AutoCopyYes.set(autoCopy ? QStringLiteral("1") : QStringLiteral("0"));
         click(node);
         QVERIFY(page()->dragArmed());
-        QStringList copiedBeforeTheDrop;
+        QStringList copiedWhileDragging{u"?"_s};
         QString dragged;
         EditorDropFilter::setDragRunner([&](QMimeData *data) {
-            copiedBeforeTheDrop = QDir(work).entryList(QDir::Files);
             dragged = data->text();
-            // Let go over the document, as the drag manager hands it on.
-            QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-            QVERIFY(FilePage::dropFilter()->eventFilter(f->Text1->viewport(), &drop));
+            if (dropped) {
+                // Let go over the document, as the drag manager hands it on.
+                QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                QVERIFY(FilePage::dropFilter()->eventFilter(f->Text1->viewport(), &drop));
+            }
+            copiedWhileDragging = QDir(work).entryList(QDir::Files);
         });
         page()->TreeView1_OLEStartDrag();
         EditorDropFilter::setDragRunner({});
-        QCOMPARE(copiedBeforeTheDrop, autoCopy ? QStringList{node} : QStringList());
-        QCOMPARE(QDir(work).entryList(QDir::Files), autoCopy ? QStringList{node} : QStringList());
-        if (autoCopy)
+        QCOMPARE(copiedWhileDragging, QStringList());
+        const bool copied = autoCopy && dropped;
+        QCOMPARE(QDir(work).entryList(QDir::Files), copied ? QStringList{node} : QStringList());
+        if (copied)
             QCOMPARE(QFile(work + node).size(), QFile(m_folder + u'/' + node).size());
         QVERIFY(dragged.contains(u'"' + node + u'"'));
-        QCOMPARE(f->Text1->text(), dragged);
+        QCOMPARE(f->Text1->text(), dropped ? dragged : QString());
         QVERIFY(!page()->dragArmed());
+        QVERIFY(prompts()->shown.isEmpty());
+    }
+
+    // A site with index.htm and sidor/index.htm: the sub-page taken from the
+    // file page into a page of the site. Its link is written as chosen; the
+    // site's own index.htm is replaced only after Ja, asked once the drag is
+    // over, and Nej leaves both pages as they were.
+    void subPageIntoTheSitesPage_data()
+    {
+        QTest::addColumn<bool>("byDrag");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("dragged, Nej") << true << int(Answer::No);
+        QTest::newRow("dragged, Ja") << true << int(Answer::Yes);
+        QTest::newRow("Infoga fil, Nej") << false << int(Answer::No);
+    }
+
+    void subPageIntoTheSitesPage()
+    {
+        QFETCH(bool, byDrag);
+        QFETCH(int, answer);
+        const QString site = m_fx->env.root() + u"/sajt"_s;
+        const QByteArray startPage = "<html><title>Start</title><a href=\"sidor/index.htm\">Mer</a></html>\r\n";
+        const QByteArray subPage = "<html><title>Undersida</title>Text som bara undersidan har.</html>\r\n";
+        write(site + u"/index.htm"_s, startPage);
+        write(site + u"/sidor/index.htm"_s, subPage);
+        Prefs::AutoCopyYes.set(QStringLiteral("1"));
+        QVERIFY(OpenDocument(site + u"/index.htm"_s));
+        Form1 *f = ActiveDocument();
+        QVERIFY(f);
+        QVERIFY(FolderBrowser::sameFolder(state().WorkDir, site));
+        QVERIFY(page()->setFolder(site + u"/sidor"_s));
+        click(u"index.htm"_s);
+        const QString link = u"<A HREF=\"index.htm\">Länk till index.htm</A>"_s;
+        f->Text1->setSelStart(0);
+
+        prompts()->expect(u"finns redan en annan fil med namnet index.htm"_s, answer, u"Kopiera fil till arbetskatalog"_s);
+        if (byDrag) {
+            qsizetype askedWhileDragging = -1;
+            EditorDropFilter::setDragRunner([&](QMimeData *data) {
+                QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                QVERIFY(FilePage::dropFilter()->eventFilter(f->Text1->viewport(), &drop));
+                askedWhileDragging = prompts()->shown.size();
+            });
+            page()->TreeView1_OLEStartDrag();
+            EditorDropFilter::setDragRunner({});
+            QCOMPARE(askedWhileDragging, 0);
+        } else {
+            prompts()->expect(u"Infoga vald filtyp i dokumentet där markören är placerad?"_s, Answer::Yes);
+            page()->InsertFileTag();
+        }
+        QVERIFY(prompts()->allUsed());
+        const MessageRequest asked = prompts()->shown.last();
+        QCOMPARE(asked.defaultButton, int(Answer::No));
+        QVERIFY(asked.text.contains(site + u"/index.htm ("_s + QString::number(startPage.size()) + u" byte, ändrad "_s));
+        QVERIFY(asked.text.contains(site + u"/sidor/index.htm ("_s + QString::number(subPage.size()) + u" byte, ändrad "_s));
+        QVERIFY(f->Text1->text().startsWith(link));
+        QFile own(site + u"/index.htm"_s), sub(site + u"/sidor/index.htm"_s);
+        QVERIFY(own.open(QIODevice::ReadOnly) && sub.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), answer == Answer::Yes ? subPage : startPage);
+        QCOMPARE(sub.readAll(), subPage);
+    }
+
+    // A folder the user may not read, double-clicked in the folder list: the
+    // user is told why in Swedish, the page stays on the folder it shows
+    // and the list points at that folder again. A folder gone since the
+    // list was read is told as gone and leaves the list.
+    void unreadableFolderIsTold_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("not allowed to read") << false;
+        QTest::newRow("gone since it was listed") << true;
+    }
+
+    void unreadableFolderIsTold()
+    {
+        QFETCH(bool, gone);
+        const QString locked = m_folder + u"/låst"_s;
+        QVERIFY(QDir().mkpath(locked));
+        FolderBrowser *dir = page()->Dir1;
+        dir->refresh();
+        QTreeWidgetItem *item = nullptr;
+        for (QTreeWidgetItemIterator it(dir->folderTree); *it && !item; ++it)
+            if ((*it)->text(0) == u"låst"_s)
+                item = *it;
+        QVERIFY(item);
+        const QStringList filesShown = children(group(u"HTML-DOKUMENT"_s));
+        QVERIFY(!filesShown.isEmpty());
+
+        // Root reads every folder: the folder is tried as an ordinary user
+        // would, with root's rights held back until it is done.
+        const bool asRoot = ::geteuid() == 0;
+        if (gone) {
+            QVERIFY(QDir(locked).removeRecursively());
+        } else {
+            QCOMPARE(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+            if (asRoot) {
+                for (const QString &open : {m_fx->env.root(), m_folder})
+                    QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+                if (::setresuid(65534, 65534, 0) != 0)
+                    QSKIP("root cannot take an ordinary user's rights here");
+            }
+        }
+        prompts()->expect(gone ? u"finns inte längre"_s : u"Du har inte behörighet att läsa katalogen "_s + locked,
+                          Answer::OK, gone ? u"Katalogen finns inte"_s : u"Katalogen kan ej läsas"_s);
+        dir->folderTree->setCurrentItem(item);
+        Q_EMIT dir->folderTree->itemActivated(item, 0);
+        QTRY_VERIFY(prompts()->allUsed());
+        if (asRoot && !gone)
+            QCOMPARE(::setresuid(0, 0, 0), 0);
+        ::chmod(QFile::encodeName(locked).constData(), 0755);
+
+        QCOMPARE(prompts()->shown.size(), 1);
+        QCOMPARE(prompts()->shown.first().icon, MsgIcon::Exclamation);
+        QCOMPARE(page()->folder(), m_folder);
+        QCOMPARE(children(group(u"HTML-DOKUMENT"_s)), filesShown);
+        QVERIFY(dir->folderTree->currentItem());
+        QCOMPARE(dir->folderTree->currentItem()->toolTip(0), m_folder);
+        QStringList listed;
+        for (QTreeWidgetItemIterator it(dir->folderTree); *it; ++it)
+            listed << (*it)->text(0);
+        QCOMPARE(listed.contains(u"låst"_s), !gone);
     }
 
     // The drop lands at the drop point as one piece in the colour of its

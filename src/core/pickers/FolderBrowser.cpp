@@ -243,8 +243,13 @@ FolderBrowser::FolderBrowser(Parts parts, QWidget *parent) : QWidget(parent), m_
         QMetaObject::invokeMethod(
             this,
             [this, path] {
-                if (!setFolder(path))
-                    Q_EMIT unreadable(path);
+                if (setFolder(path))
+                    return;
+                // The list points at the folder whose files are shown, and a
+                // folder that has gone leaves it.
+                fillFolderTree();
+                Q_EMIT unreadable(path);
+                Q_EMIT folderUnreadable(path);
             },
             Qt::QueuedConnection);
     };

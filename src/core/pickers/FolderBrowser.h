@@ -85,6 +85,9 @@ Q_SIGNALS:
     void fileActivated(const QString &name);
     // The user picked a location or folder that cannot be read; nothing moved.
     void unreadable(const QString &path);
+    // The same for a folder clicked in the folder list alone; the list shows
+    // the current folder again, its subfolders read anew.
+    void folderUnreadable(const QString &path);
 
 private:
     void fillLocationList();

@@ -362,6 +362,19 @@ void tellFolderUnavailable()
     msgBox(QStringLiteral("Fel"), QStringLiteral("Vald enhet ej tillgänglig..."), MsgIcon::Exclamation);
 }
 
+void tellFolderUnreadable(const QString &path)
+{
+    if (!QFileInfo(path).isDir()) {
+        msgBox(QStringLiteral("Katalogen finns inte"),
+               QStringLiteral("Katalogen ") + path + QStringLiteral(" finns inte längre..."), MsgIcon::Exclamation);
+        return;
+    }
+    msgBox(QStringLiteral("Katalogen kan ej läsas"),
+           QStringLiteral("Du har inte behörighet att läsa katalogen ") + path
+               + QStringLiteral(", så dess filer kan inte visas..."),
+           MsgIcon::Exclamation);
+}
+
 void jumpToFavoriteFolder(QWidget *owner, FolderBrowser *browser)
 {
     QPointer<QWidget> self(owner);

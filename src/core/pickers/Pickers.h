@@ -99,6 +99,9 @@ private:
 
 // "Vald enhet ej tillgänglig...": a location or folder the user picked cannot be read.
 void tellFolderUnavailable();
+// A folder the user opened in a folder list cannot be read: not allowed to,
+// or gone since the list was read.
+void tellFolderUnreadable(const QString &path);
 
 // The favourite-folder button of a window with folder lists: the picker, then
 // its folder in browser, told with tellFolderUnavailable when it cannot be

@@ -58,6 +58,16 @@ QString shownToolTip(const QString &stored)
     return at < 0 ? stored : stored.left(at);
 }
 
+TextCodec::CheckedData readStoredText(const QString &path)
+{
+    return TextCodec::readCheckedDataLines(path);
+}
+
+bool storedTextUsable(const TextCodec::CheckedData &read)
+{
+    return read.ok() || read.problem == TextCodec::CheckedData::Problem::Empty;
+}
+
 QString textForBox(const QString &fileText)
 {
     QString text = TextCodec::normalizeLineBreaks(fileText);
@@ -142,17 +152,21 @@ std::optional<QString> keptIconName(const QString &name, QString *why)
 
 namespace {
 
-// Inserts a data file's whole text, its final line break included.
+// Inserts a data file's whole text, its final line break included; a file
+// that holds no text is told and nothing is inserted.
 void insertFileText(const QString &path)
 {
-    const std::optional<QString> text = TextCodec::readDataFile(path);
-    if (!text) {
-        msgBox(QStringLiteral("Egen knapp"), QStringLiteral("Datafilen ") + path + QStringLiteral(" kunde inte läsas..."),
+    const TextCodec::CheckedData read = OwnButtons::readStoredText(path);
+    if (!OwnButtons::storedTextUsable(read)) {
+        msgBox(QStringLiteral("Egen knapp"),
+               QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why +
+                   QStringLiteral(" Knappens text infogas därför inte. Rätta eller ta bort filen för att ge "
+                                  "knappen en ny text."),
                MsgIcon::Exclamation);
         return;
     }
     BeginColorCoding();
-    InsertTextColored(TextCodec::normalizeLineBreaks(*text));
+    InsertTextColored(TextCodec::normalizeLineBreaks(read.text));
     EndColorCoding();
 }
 

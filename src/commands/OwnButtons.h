@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/TextCodec.h"
+
 class CommandTool;
 
 // The fifteen own buttons of the tab "Egna knappar": each inserts a text the
@@ -30,6 +32,12 @@ QString textForBox(const QString &fileText);
 // The box's text as the data file holds it: CR LF breaks and one final CR LF,
 // Windows-1252 (UTF-8 when a character does not fit).
 QByteArray fileBytes(const QString &boxText);
+// The text stored in a button's data file, read and judged by the one
+// reader the click and the button's dialog share: a damaged file (binary
+// data, UTF-16, not a file) is told for what it is, never inserted or shown.
+// An empty file is no damage.
+TextCodec::CheckedData readStoredText(const QString &path);
+bool storedTextUsable(const TextCodec::CheckedData &read);
 // The caption the reset button gives: the title's part after "knapp "
 // (case ignored), or the empty text.
 QString resetCaption(const QString &title);

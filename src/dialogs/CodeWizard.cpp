@@ -125,6 +125,11 @@ public:
         const int w = qMin(cell.height(), 22);
         return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
     }
+    // True when the point lies on the drop-down button of the cell.
+    bool onButton(const QModelIndex &index, const QRect &cell, const QPoint &at) const
+    {
+        return hasButton(index) && buttonRect(cell).contains(at);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -153,10 +158,9 @@ public:
                      const QModelIndex &index) override
     {
         const QEvent::Type t = event->type();
-        if (hasButton(index)
-            && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick)) {
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick) {
             const auto *me = static_cast<QMouseEvent *>(event);
-            if (buttonRect(option.rect).contains(me->position().toPoint())) {
+            if (onButton(index, option.rect, me->position().toPoint())) {
                 if (t == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton)
                     m_wizard->DBGrid1_ButtonClick(index.row());
                 return true;
@@ -227,11 +231,21 @@ CodeWizard::CodeWizard()
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->verticalHeader()->setVisible(false);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // A click on the selected cell edits it at once, not after the view's
+    // wait for a double click: keys typed during that wait would start no
+    // edit and be lost, and the editor opened late would take only the rest.
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
     DBGrid1->setItemDelegateForColumn(1, new ValueCellDelegate(this, DBGrid1));
     DBGrid1->setMinimumSize(380, 240);
     DBGrid1->installEventFilter(this);
+    DBGrid1->viewport()->installEventFilter(this);
+    connect(DBGrid1, &QTableWidget::clicked, this, [this](const QModelIndex &index) {
+        const bool startsEdit = index.isValid() && index == m_clickEdits;
+        m_clickEdits = QPersistentModelIndex();
+        if (startsEdit && index == DBGrid1->currentIndex())
+            DBGrid1->edit(index);
+    });
 
     // The values of one row, dropped down under its cell like a combo box's list.
     SubAttribs = new QListWidget(this);
@@ -286,6 +300,13 @@ CodeWizard::CodeWizard()
     connect(Command3, &QPushButton::clicked, this, &CodeWizard::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &CodeWizard::Command4_Click);
     updateButtons();
+}
+
+CodeWizard::~CodeWizard()
+{
+    // The dialog's own destructor hides it, and a cell being edited then
+    // hands in its text: the rows it would go to are gone by then.
+    disconnect(DBGrid1, nullptr, this, nullptr);
 }
 
 void CodeWizard::Form_Load()
@@ -594,6 +615,18 @@ void CodeWizard::changeEvent(QEvent *event)
 
 bool CodeWizard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        const QPoint at = me->position().toPoint();
+        const QModelIndex index = DBGrid1->indexAt(at);
+        const auto *cells = static_cast<const ValueCellDelegate *>(DBGrid1->itemDelegateForColumn(1));
+        const bool onButton = cells->onButton(index, DBGrid1->visualRect(index), at);
+        m_clickEdits = me->button() == Qt::LeftButton && !onButton && index.isValid()
+                               && index == DBGrid1->currentIndex()
+                               && DBGrid1->selectionModel()->isSelected(index)
+                           ? QPersistentModelIndex(index)
+                           : QPersistentModelIndex();
+    }
     // The keyboard's way to the values: F4 or Alt+Down, as in a combo box.
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

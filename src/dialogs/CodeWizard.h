@@ -1,4 +1,5 @@
 #pragma once
+#include <QPersistentModelIndex>
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
@@ -120,6 +121,7 @@ protected:
 
 private:
     CodeWizard();
+    ~CodeWizard() override;
     // Lists the library's tags; false when the library is missing.
     bool fillTagList(bool tellSkipped);
     void setValue(int row, const QString &value);
@@ -131,6 +133,9 @@ private:
     qint64 m_libSize = -1;
     QDateTime m_libModified;
     int m_dropRow = -1;
+    // The cell that was already the current one when the mouse was pressed
+    // on it: its click starts the edit.
+    QPersistentModelIndex m_clickEdits;
 };
 
 // The command "Kodguiden".

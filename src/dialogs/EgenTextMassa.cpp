@@ -266,9 +266,9 @@ void EditEgetButton(const QString &toolName, const QString &caption)
     // the user is told why, and OK then keeps the file as it is.
     bool keepFile = false;
     if (QFileInfo::exists(path)) {
-        const TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path);
-        if (read.ok() || read.problem == TextCodec::CheckedData::Problem::Empty) {
-            dlg->setStoredText(read.lines.join(QLatin1Char('\n')));
+        const TextCodec::CheckedData read = OwnButtons::readStoredText(path);
+        if (OwnButtons::storedTextUsable(read)) {
+            dlg->setStoredText(OwnButtons::textForBox(read.text));
         } else {
             keepFile = true;
             dlg->Text1->setReadOnly(true);

@@ -499,7 +499,7 @@ void Formbox::Label_Click(int index)
                QStringLiteral("Denna meny är ej aktiv, aktivera den och försök igen..."), MsgIcon::Exclamation);
         return;
     }
-    Check1.at(index)->setText(GetNewLabel());
+    Check1.at(index)->setText(literalCaption(GetNewLabel()));
 }
 
 void Formbox::LabelOpt_Click(int index)
@@ -509,13 +509,13 @@ void Formbox::LabelOpt_Click(int index)
                MsgIcon::Exclamation);
         return;
     }
-    Option1.at(index)->setText(GetNewLabel());
+    Option1.at(index)->setText(literalCaption(GetNewLabel()));
 }
 
 void Formbox::Option1_MouseDown(int index, Qt::MouseButton button)
 {
     if (button == Qt::RightButton)
-        Option1.at(index)->setText(GetNewLabel());
+        Option1.at(index)->setText(literalCaption(GetNewLabel()));
 }
 
 bool Formbox::eventFilter(QObject *watched, QEvent *event)
@@ -544,8 +544,9 @@ FormWriter::Form Formbox::formState() const
     f.selectRows = FormWriter::rowsOfEntry(AntSelects->currentText());
     for (int i = 0; i < Items; ++i) {
         f.textFields[i] = {Textbox.at(i)->isEnabled(), Textbox.at(i)->text(), Combo1.at(i)->currentText()};
-        f.checks[i] = {Check1.at(i)->isEnabled(), Check1.at(i)->text()};
-        f.radios[i] = {Option1.at(i)->isEnabled(), Option1.at(i)->text()};
+        // The captions show the labels as typed; the page gets the typed text.
+        f.checks[i] = {Check1.at(i)->isEnabled(), typedFromCaption(Check1.at(i)->text())};
+        f.radios[i] = {Option1.at(i)->isEnabled(), typedFromCaption(Option1.at(i)->text())};
     }
     f.textArea = Text->isEnabled();
     f.rows = Rows->currentText();

@@ -15,6 +15,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/TagScanner.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 
 // ---------------------------------------------------------------------------
@@ -126,6 +127,8 @@ StyleInsert::StyleInsert()
 
     connect(Command2, &QPushButton::clicked, this, &StyleInsert::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &StyleInsert::Command1_Click);
+    // The choices are short; the title, which asks the question, is not.
+    setMinimumWidth(qMax(minimumSizeHint().width(), titleBarWidth(windowTitle())));
 }
 
 void StyleInsert::showModeless()

@@ -234,7 +234,13 @@ public:
         QStringList bands;                  // made anew at every start: not written at all
         QStringList toolsOf;                // bands whose tools come and go: written without tools
         QHash<QString, Look> restingLooks;  // tools that show a state of the moment, by name: written with this look
+        // False for a band whose tools the stored layout does not carry.
+        bool keepsTools(const QString &band) const { return !bands.contains(band) && !toolsOf.contains(band); }
     };
+    // What the program makes anew at every run, told once at set-up, so that
+    // the customise dialog offers no band whose added tools a restart loses.
+    void setRunTimeParts(const RunTimeParts &parts) { m_runTime = parts; }
+    const RunTimeParts &runTimeParts() const { return m_runTime; }
 
     // Layout file in the bar's own format; false when it could not be read or written.
     bool saveLayout(const QString &path, const RunTimeParts &leaveOut = {}, QString *why = nullptr) const;
@@ -285,5 +291,6 @@ private:
     QStringList m_customizeTexts;
     QString m_background;
     QStringList m_protected;
+    RunTimeParts m_runTime;
     QByteArray m_design;
 };

@@ -1,4 +1,5 @@
 #include "CommandBarView.h"
+#include "Controls.h"
 #include "AppPaths.h"
 #include "CustomizeDialog.h"
 #include "Services.h"
@@ -32,8 +33,7 @@ const int kArrow = 10;   // room for the small arrow of a tool that opens a band
 // "&" is a mnemonic sign in Qt's texts; the bar's captions show it as it is.
 QString plain(const QString &caption)
 {
-    QString s = caption;
-    return s.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return literalCaption(caption);
 }
 
 Qt::ToolBarArea areaOf(CommandBand::Dock dock)

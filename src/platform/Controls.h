@@ -1,10 +1,34 @@
 #pragma once
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
 // The small controls the windows make the same way.
+
+// A caption for a button or label that shows what the user typed as it is:
+// a lone "&" would otherwise mark a shortcut key and vanish.
+inline QString literalCaption(const QString &text)
+{
+    QString s = text;
+    return s.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+// The typed text back from such a caption.
+inline QString typedFromCaption(const QString &caption)
+{
+    QString s = caption;
+    return s.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+// The width a window needs so that the window manager shows its whole title:
+// the title in the application's font with room for a larger or bold title
+// font, and room for the window's icon and its buttons beside it.
+inline int titleBarWidth(const QString &title)
+{
+    return QFontMetrics(QApplication::font()).horizontalAdvance(title) * 5 / 4 + 140;
+}
 
 // A push button that the Enter key of a text box in its dialog never
 // presses: the buttons act only when clicked or chosen by their own key.

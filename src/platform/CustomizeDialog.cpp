@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -169,7 +170,6 @@ CustomizeDialog::CustomizeDialog(CommandBar *bar, QWidget *parent)
     auto *toolsPage = new QWidget;
     libraryLabel = new QLabel(m_texts.at(8));
     categoryList = new QListWidget;
-    categoryList->setMinimumWidth(190);
     auto *lib = new LibraryList;
     lib->setDragEnabled(true);
     lib->setDragDropMode(QAbstractItemView::DragOnly);
@@ -177,6 +177,10 @@ CustomizeDialog::CustomizeDialog(CommandBar *bar, QWidget *parent)
     dragHint = new QLabel(m_texts.at(9));
     dragHint->setWordWrap(true);
     targetBand = new QComboBox;
+    // Its list shows the menus' whole names; the closed box may be narrower,
+    // so that the library beside it has the room for its names.
+    targetBand->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    targetBand->setMinimumContentsLength(12);
     targetTools = new ToolListWidget;
     addButton = new QPushButton(QStringLiteral("Lägg till  >>"));
     descriptionLabel = new QLabel(m_texts.at(10));
@@ -281,12 +285,38 @@ CustomizeDialog::CustomizeDialog(CommandBar *bar, QWidget *parent)
             it->setData(Qt::UserRole, c->name());
         }
     }
+    // The lists of the library are as wide as their longest names: a cut
+    // name ("Nytt dokume") leaves the user guessing which tool it is.
+    fitWidthToRows(categoryList);
+    for (CommandBand *b : m_library->bands()) {
+        addLibraryRows(b);
+        for (CommandBand *c : b->childBands())
+            addLibraryRows(c);
+    }
+    fitWidthToRows(libraryTools);
+    libraryTools->clear();
+
     fillBands();
     if (bandList->count() > 0)
         bandList->setCurrentRow(0);
     if (categoryList->count() > 0)
         categoryList->setCurrentRow(0);
     updateButtons();
+}
+
+void CustomizeDialog::fitWidthToRows(QListWidget *list)
+{
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar + 8);
+}
+
+void CustomizeDialog::addLibraryRows(const CommandBand *band)
+{
+    for (int i = 0; i < band->tools().size(); ++i) {
+        const CommandTool *t = band->tools().at(i);
+        auto *it = new QListWidgetItem(t->picture(), toolText(t), libraryTools);
+        it->setData(Qt::UserRole, i);
+    }
 }
 
 QString CustomizeDialog::bandLabel(const CommandBand *band) const
@@ -332,7 +362,7 @@ void CustomizeDialog::fillBands()
         for (CommandBand *c : all) {
             auto *it = new QListWidgetItem(bandLabel(c), bandList);
             it->setData(Qt::UserRole, c->name());
-            if (c->kind() != CommandBand::Kind::Tabbed && c->kind() != CommandBand::Kind::Status)
+            if (takesTools(c))
                 targetBand->addItem(bandLabel(c), c->name());
         }
     }
@@ -362,14 +392,8 @@ void CustomizeDialog::fillLibrary()
     QListWidgetItem *cat = categoryList->currentItem();
     const QString name = cat ? cat->data(Qt::UserRole).toString() : QString();
     static_cast<LibraryList *>(libraryTools)->category = name;
-    CommandBand *b = m_library->band(name);
-    if (!b)
-        return;
-    for (int i = 0; i < b->tools().size(); ++i) {
-        const CommandTool *t = b->tools().at(i);
-        auto *it = new QListWidgetItem(t->picture(), toolText(t), libraryTools);
-        it->setData(Qt::UserRole, i);
-    }
+    if (CommandBand *b = m_library->band(name))
+        addLibraryRows(b);
 }
 
 void CustomizeDialog::fillTargetTools()
@@ -541,11 +565,19 @@ bool CustomizeDialog::removeTool(const QString &bandName, int index)
     return true;
 }
 
+bool CustomizeDialog::takesTools(const CommandBand *band) const
+{
+    // A band the program fills anew at every run (the recent files, the open
+    // documents) would lose at the next start what the user put in it.
+    return band->kind() != CommandBand::Kind::Tabbed && band->kind() != CommandBand::Kind::Status &&
+           m_bar->runTimeParts().keepsTools(band->name());
+}
+
 bool CustomizeDialog::addTool(const QString &bandName, const QString &category, int index, int position)
 {
     CommandBand *target = m_bar->band(bandName);
     CommandBand *source = m_library->band(category);
-    if (!target || !source || index < 0 || index >= source->tools().size())
+    if (!target || !takesTools(target) || !source || index < 0 || index >= source->tools().size())
         return false;
     const CommandTool *src = source->tools().at(index);
     if (src->kind() == CommandTool::Kind::Separator) {

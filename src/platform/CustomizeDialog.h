@@ -77,9 +77,13 @@ public:
     bool removeTool(const QString &band, int index);
     // Puts a copy of the library's tool (category, index in it) into the band.
     bool addTool(const QString &band, const QString &category, int index, int position = -1);
+    // True for a band that "Till meny:" offers: one whose added tools last.
+    bool takesTools(const CommandBand *band) const;
     void setBandShown(const QString &band, bool shown);
 
 private:
+    static void fitWidthToRows(QListWidget *list);
+    void addLibraryRows(const CommandBand *band);
     void fillBands();
     void fillBandTools();
     void fillLibrary();

@@ -2,6 +2,7 @@
 #include "Prompts.h"
 #include "SafeRead.h"
 #include "SafeWrite.h"
+#include "TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,9 @@
 namespace {
 
 // The file's escape forms. Reading trims blanks at both ends of keys and
-// values, splits lines at CR and LF, and takes UTF-8 only; everything else is
+// values, splits lines at CR and LF, and takes UTF-8, or Windows-1252 when the
+// bytes are not UTF-8 (a file written by hand or by an older program); writing
+// is always UTF-8. Everything else is
 // written as it is, so a file from before the later forms reads the same.
 //   \\        a backslash
 //   \n  \r    line feed, carriage return
@@ -154,13 +157,19 @@ SettingsStore::SettingsStore(const QString &filePath) : m_path(filePath)
 void SettingsStore::reload()
 {
     m_sections.clear();
+    m_sectionIndex.clear();
     m_problem = LoadProblem::None;
     if (m_path.isEmpty())
         return;
     // A FIFO or device in the file's place would hang the start in open().
-    const FileRead read = readRegularFile(m_path);
+    const FileRead read = readRegularFile(m_path, kMaxFileBytes);
     if (read.status == FileRead::Status::Missing)
         return;
+    if (read.status == FileRead::Status::TooBig) {
+        // Kept whole as the backup before the first write, as a damaged file is.
+        m_problem = LoadProblem::Damaged;
+        return;
+    }
     if (read.status != FileRead::Status::Ok) {
         m_problem = LoadProblem::Unreadable;
         return;
@@ -170,57 +179,81 @@ void SettingsStore::reload()
 
 void SettingsStore::parse(const QByteArray &data)
 {
-    QStringDecoder dec(QStringDecoder::Utf8);
-    QString text = dec.decode(data);
-    if (dec.hasError() || data.contains('\0'))
+    // Read as documents are: UTF-8 when the bytes are, else Windows-1252, so
+    // that the letters of an older file survive its first rewrite. UTF-8 with
+    // a few broken bytes stays UTF-8: read as Windows-1252, every other
+    // letter of it would change.
+    TextCodec::Decoded decoded = TextCodec::decodeDocument(data);
+    QString text;
+    if (decoded.brokenUtf8) {
+        QStringDecoder dec(QStringDecoder::Utf8);
+        text = dec.decode(data);
+        m_problem = LoadProblem::Damaged;
+    } else {
+        text = std::move(decoded.text);
+    }
+    if (data.contains('\0'))
         m_problem = LoadProblem::Damaged;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    int current = -1;
+    Section *current = nullptr;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString name = unescape(line.mid(1, line.size() - 2));
-            current = findSection(name);
-            if (current < 0) {
-                m_sections.append({name, {}});
-                current = m_sections.size() - 1;
-            }
+            current = &sectionFor(unescape(line.mid(1, line.size() - 2)));
             continue;
         }
         const int eq = separator(line);
-        if (eq < 0 || current < 0) {
+        if (eq < 0 || !current) {
             m_problem = LoadProblem::Damaged;
             continue;
         }
-        const QString key = unescape(line.left(eq).trimmed());
-        const QString val = unescape(line.mid(eq + 1).trimmed());
-        Section &s = m_sections[current];
-        const int k = findKey(s, key);
-        if (k < 0)
-            s.entries.append({key, val});
-        else
-            s.entries[k].second = val;   // the last line of a repeated key wins, as it was the last written
+        // The last line of a repeated key wins, as it was the last written.
+        current->put(unescape(line.left(eq).trimmed()), unescape(line.mid(eq + 1).trimmed()));
     }
+}
+
+bool SettingsStore::Section::put(const QString &key, const QString &value)
+{
+    const QString folded = key.toCaseFolded();
+    const auto it = index.constFind(folded);
+    if (it == index.constEnd()) {
+        index.insert(folded, entries.size());
+        entries.append({key, value});
+        return true;
+    }
+    QString &stored = entries[*it].second;
+    if (stored == value)
+        return false;
+    stored = value;
+    return true;
+}
+
+void SettingsStore::Section::reindex()
+{
+    index.clear();
+    index.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        index.insert(entries.at(i).first.toCaseFolded(), i);
 }
 
 int SettingsStore::findSection(const QString &name) const
 {
-    for (int i = 0; i < m_sections.size(); ++i)
-        if (m_sections.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return m_sectionIndex.value(name.toCaseFolded(), -1);
 }
 
-int SettingsStore::findKey(const Section &s, const QString &key)
+SettingsStore::Section &SettingsStore::sectionFor(const QString &name)
 {
-    for (int i = 0; i < s.entries.size(); ++i)
-        if (s.entries.at(i).first.compare(key, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    int s = findSection(name);
+    if (s < 0) {
+        s = m_sections.size();
+        m_sections.append({name, {}, {}});
+        m_sectionIndex.insert(name.toCaseFolded(), s);
+    }
+    return m_sections[s];
 }
 
 QString SettingsStore::get(const QString &section, const QString &key, const QString &defaultValue) const
@@ -234,59 +267,28 @@ std::optional<QString> SettingsStore::value(const QString &section, const QStrin
     const int s = findSection(section);
     if (s < 0)
         return std::nullopt;
-    const int k = findKey(m_sections.at(s), key);
+    const Section &sec = m_sections.at(s);
+    const int k = sec.find(key);
     if (k < 0)
         return std::nullopt;
-    return m_sections.at(s).entries.at(k).second;
+    return sec.entries.at(k).second;
 }
 
 void SettingsStore::set(const QString &section, const QString &key, const QString &value)
 {
-    int s = findSection(section);
-    if (s < 0) {
-        m_sections.append({section, {}});
-        s = m_sections.size() - 1;
-    }
-    Section &sec = m_sections[s];
-    const int k = findKey(sec, key);
-    if (k < 0)
-        sec.entries.append({key, value});
-    else if (sec.entries.at(k).second == value)
-        return;
-    else
-        sec.entries[k].second = value;
-    save();
+    if (sectionFor(section).put(key, value))
+        save();
 }
 
 void SettingsStore::setMany(const QString &section, const QList<QPair<QString, QString>> &entries)
 {
     if (entries.isEmpty())
         return;
-    int s = findSection(section);
-    if (s < 0) {
-        m_sections.append({section, {}});
-        s = m_sections.size() - 1;
-    }
-    Section &sec = m_sections[s];
-    // Keys are found through a table here: one search of the section per
-    // line would make a large import take minutes.
-    QHash<QString, int> index;
-    index.reserve(sec.entries.size() + entries.size());
-    for (int i = sec.entries.size() - 1; i >= 0; --i)
-        index.insert(sec.entries.at(i).first.toCaseFolded(), i);
+    Section &sec = sectionFor(section);
+    sec.index.reserve(sec.entries.size() + entries.size());
     bool changed = false;
-    for (const auto &[key, value] : entries) {
-        const QString folded = key.toCaseFolded();
-        const auto it = index.constFind(folded);
-        if (it == index.constEnd()) {
-            index.insert(folded, sec.entries.size());
-            sec.entries.append({key, value});
-            changed = true;
-        } else if (sec.entries.at(*it).second != value) {
-            sec.entries[*it].second = value;
-            changed = true;
-        }
-    }
+    for (const auto &[key, value] : entries)
+        changed = sec.put(key, value) || changed;
     if (changed)
         save();
 }
@@ -296,10 +298,12 @@ void SettingsStore::removeKey(const QString &section, const QString &key)
     const int s = findSection(section);
     if (s < 0)
         return;
-    const int k = findKey(m_sections.at(s), key);
+    Section &sec = m_sections[s];
+    const int k = sec.find(key);
     if (k < 0)
         return;
-    m_sections[s].entries.removeAt(k);
+    sec.entries.removeAt(k);
+    sec.reindex();
     save();
 }
 
@@ -309,6 +313,9 @@ void SettingsStore::removeSection(const QString &section)
     if (s < 0)
         return;
     m_sections.removeAt(s);
+    m_sectionIndex.clear();
+    for (int i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(m_sections.at(i).name.toCaseFolded(), i);
     save();
 }
 

@@ -6,7 +6,8 @@
 #include <optional>
 
 // The per-user settings store: one INI file per application name, one
-// section per settings section, UTF-8. Sections and keys match without
+// section per settings section, written in UTF-8 (a file of Windows-1252 is
+// read as documents are). Sections and keys match without
 // regard to case and keep their first spelling; any text can be a key
 // (document paths are keys); listing gives keys in the order they were
 // first written; a missing key is told from an empty one; every change is
@@ -14,6 +15,9 @@
 class SettingsStore {
 public:
     enum class LoadProblem { None, Unreadable, Damaged };
+    // A settings file larger than this is no settings file: it is taken as
+    // damaged (kept as a backup, not read) rather than holding up the start.
+    static constexpr qint64 kMaxFileBytes = qint64(8) * 1024 * 1024;
 
     // An empty file path keeps everything in memory (tests).
     explicit SettingsStore(const QString &filePath = QString());
@@ -48,17 +52,27 @@ public:
     static QByteArray serialize(const SettingsStore &store);
 
 private:
+    // Sections and keys are found through tables of their case-folded names,
+    // so that reading a file of many thousand keys (document paths) takes
+    // time in proportion to its size.
     struct Section {
         QString name;
         QList<QPair<QString, QString>> entries;
+        QHash<QString, int> index;   // folded key -> position in entries
+        int find(const QString &key) const { return index.value(key.toCaseFolded(), -1); }
+        // Adds the key or gives it the value; false when it held that value.
+        bool put(const QString &key, const QString &value);
+        void reindex();
     };
     int findSection(const QString &name) const;
-    static int findKey(const Section &s, const QString &key);
+    // The section of that name, made when there is none.
+    Section &sectionFor(const QString &name);
     void parse(const QByteArray &data);
     void save();
 
     QString m_path;
     QList<Section> m_sections;
+    QHash<QString, int> m_sectionIndex;   // folded name -> position in m_sections
     LoadProblem m_problem = LoadProblem::None;
     bool m_writeFailed = false;
     bool m_reportedWriteFailure = false;

@@ -390,7 +390,8 @@ CheckedData checkDataBytes(const QByteArray &bytes, bool (*isEntry)(const QStrin
         c.why = QStringLiteral("innehåller binära data och är ingen textfil.");
         return c;
     }
-    QStringList lines = splitLines(decodeDocument(bytes).text);
+    c.text = decodeDocument(bytes).text;
+    QStringList lines = splitLines(c.text);
     if (std::all_of(lines.cbegin(), lines.cend(), [](const QString &l) { return l.trimmed().isEmpty(); })) {
         c.problem = CheckedData::Problem::Empty;
         c.why = QStringLiteral("är tom.");

@@ -61,6 +61,7 @@ struct CheckedData {
     enum class Problem { None, Missing, NotAFile, Unreadable, TooLarge, Utf16, NotText, Empty, NoEntries };
     Problem problem = Problem::None;
     QStringList lines;   // with Problem::None
+    QString text;        // with Problem::None and Empty: the whole text, line breaks as in the file
     QString why;         // otherwise: what is wrong, in Swedish, to follow "Filen <path> "
     bool ok() const { return problem == Problem::None; }
 };

@@ -131,6 +131,7 @@ void MDIForm1::InitializeBar()
 
     LoadRecentFiles(barMain);
 
+    barMain->setRunTimeParts(BarLayout::runTimeParts());
     barMain->setProtectedBands({QStringLiteral("Menyrad"), QStringLiteral("Statusrad"), QStringLiteral("docList"),
                                 QStringLiteral("RecentFiles"), QStringLiteral("Standard"), QStringLiteral("Flik-meny"),
                                 QStringLiteral("Drag och Släpp meny"), QStringLiteral("Egen knapp")});

@@ -457,14 +457,7 @@ private Q_SLOTS:
 
     // A stored text that cannot be read is told, and OK keeps that file as
     // it was while caption and tooltip are still saved.
-    void unreadableTextIsKept_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");   // empty: a folder in place of the file
-        QTest::addColumn<QString>("why");
-        QTest::newRow("folder") << QByteArray() << u"är ingen vanlig fil."_s;
-        QTest::newRow("binary") << QByteArray("<P>\x01\x02\x00\xff\r\n", 9) << u"innehåller binära data"_s;
-        QTest::newRow("utf-16") << QByteArray("\xff\xfe<\0P\0>\0\r\0\n\0", 12) << u"är sparad som UTF-16"_s;
-    }
+    void unreadableTextIsKept_data() { damagedFiles(); }
     void unreadableTextIsKept()
     {
         QFETCH(QByteArray, bytes);
@@ -504,6 +497,38 @@ private Q_SLOTS:
         }
     }
 
+    // A click on a button whose file holds no text tells why and inserts
+    // nothing, as the button's dialog refuses to show it.
+    void damagedTextIsNeverInserted_data() { damagedFiles(); }
+    void damagedTextIsNeverInserted()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString data = AppPaths::path(u"konfigdata/Eget1.dat"_s);
+        QFile::remove(data);
+        QDir(data).removeRecursively();
+        if (bytes.isEmpty()) {
+            QVERIFY(QDir().mkpath(data));
+        } else {
+            QFile f(data);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        m_doc->Text1->setText(u"<P>före</P>"_s);
+        m_doc->Text1->setSelStart(3);
+        prompts()->expect(u"Filen "_s + data + u" "_s + why, Answer::OK, u"Egen knapp"_s);
+        click(u"Eget1"_s);
+        QVERIFY(prompts()->allUsed());
+        QCOMPARE(prompts()->shown.last().icon, MsgIcon::Exclamation);
+        QVERIFY(prompts()->shown.last().text.contains(u"infogas därför inte"_s));
+        QCOMPARE(m_doc->Text1->text(), u"<P>före</P>"_s);
+        if (bytes.isEmpty())
+            QVERIFY(QDir(data).removeRecursively());
+        else
+            QCOMPARE(readBytes(data), bytes);
+        QFile::remove(data);
+    }
+
     void numberedOwnText()
     {
         const QString path = AppPaths::path(u"konfigdata/eknapp3.dat"_s);
@@ -523,6 +548,21 @@ private Q_SLOTS:
     }
 
 private:
+    // Data files that hold no text; empty bytes stand for a folder in the file's place.
+    static void damagedFiles()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("folder") << QByteArray() << u"är ingen vanlig fil."_s;
+        QTest::newRow("binary") << QByteArray("<P>\x01\x02\x00\xff\r\n", 9) << u"innehåller binära data"_s;
+        QTest::newRow("utf-16") << QByteArray("\xff\xfe<\0P\0>\0\r\0\n\0", 12) << u"är sparad som UTF-16"_s;
+        QByteArray noise(4096, '\0');
+        QRandomGenerator seeded(78);
+        for (char &c : noise)
+            c = char(seeded.bounded(256));
+        QTest::newRow("random bytes") << noise << u"innehåller binära data"_s;
+    }
+
     static bool GlobSetup_isShown()
     {
         GlobSetup *dlg = GlobSetup::existing();

@@ -55,7 +55,7 @@ private Q_SLOTS:
     void yesNoKeysTakeOnlyExactlyOne_data();
     void yesNoKeysTakeOnlyExactlyOne();
     void keysMatchWithoutRegardToCase();
-    void colorsAreReadOnlyWhileColouringIsOn();
+    void colorsAreKeptThroughOffRestartAndOn();
     void colorValues_data();
     void colorValues();
     void unusableValuesFallBackAndTheLoadGoesOn();
@@ -205,18 +205,46 @@ void TestSetup::keysMatchWithoutRegardToCase()
     QCOMPARE(store().sections(), QStringList{"DEFAULT"});
 }
 
-void TestSetup::colorsAreReadOnlyWhileColouringIsOn()
+// Turning colouring off, restarting and turning it on again keeps the
+// user's four tag colours: the swatches are filled while colouring is off.
+void TestSetup::colorsAreKeptThroughOffRestartAndOn()
 {
     TestEnv env(false);
     fillInstallation();
     expectBrowserNotice(env);
-    store().set(D, "UseColorTaggs", "0");
-    for (const char *key : {"ColorTagg", "ColorRem", "ColorImg", "ColorLink"})
-        store().set(D, key, "99");
+    const QList<QPair<const char *, QString>> colours = {
+        {"ColorTagg", "111"}, {"ColorRem", "222"}, {"ColorImg", "333"}, {"ColorLink", "444"}};
+    for (const auto &c : colours)
+        store().set(D, c.first, c.second);
     LoadSetup();
+
+    GlobSetup *g = GlobSetup::instance();
+    QVERIFY(g->UseColorTaggs->isChecked());
+    g->UseColorTaggs->setChecked(false);
+    g->Command21->click();
+    QCOMPARE(store().get(D, "UseColorTaggs"), QStringLiteral("0"));
+
+    // A restart: a fresh dialog, the preferences loaded from the store.
+    GlobSetup::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LoadSetup();
+    g = GlobSetup::instance();
     QVERIFY(!Prefs::UseColorTaggs.get());
-    QVERIFY(!GlobSetup::instance()->UseColorTaggs->isChecked());
-    QVERIFY(GlobSetup::instance()->ColorTagg->backColor() != 99);
+    QVERIFY(!g->UseColorTaggs->isChecked());
+    QCOMPARE(g->ColorTagg->backColor(), 111);
+    QCOMPARE(g->ColorRem->backColor(), 222);
+    QCOMPARE(g->ColorImg->backColor(), 333);
+    QCOMPARE(g->ColorLink->backColor(), 444);
+
+    g->UseColorTaggs->setChecked(true);
+    g->Command21->click();
+    LoadSetup();
+    QVERIFY(Prefs::UseColorTaggs.get());
+    for (const auto &c : colours)
+        QCOMPARE(store().get(D, c.first), c.second);
+    QCOMPARE(Prefs::ColorTagg.get(), 111);
+    QCOMPARE(Prefs::ColorLink.get(), 444);
+    QVERIFY(env.prompts->allUsed());
 }
 
 void TestSetup::colorValues_data()

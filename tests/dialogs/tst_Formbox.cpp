@@ -14,6 +14,7 @@
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "support/DocumentCase.h"
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void selectEntries();
     void labels();
     void rightClickNamesARadioButton();
+    void labelsShowAmpersandsAsTyped();
     void insertWritesTheForm();
     void insertAsksForTheAddress();
     void insertWithoutDocumentKeepsTheChoices();
@@ -457,6 +459,30 @@ void TstFormbox::rightClickNamesARadioButton()
     QTest::mouseClick(b->Option1[2], Qt::LeftButton, {}, QPoint(8, b->Option1[2]->height() / 2));
     QVERIFY(b->Option1[2]->isChecked());
     QCOMPARE(m_prompts->inputPrompts.size(), 1);
+}
+
+// A label with "&" reads as typed in the dialog's own captions (no
+// shortcut marker) and goes into the page unchanged.
+void TstFormbox::labelsShowAmpersandsAsTyped()
+{
+    Formbox *b = box();
+    const QString typed = QStringLiteral("Äpple & päron && co");
+    b->Command9[3]->click();
+    m_prompts->expectInput(QStringLiteral("Ange ettikett:"), typed);
+    b->Label[3]->click();
+    b->Command10[5]->click();
+    m_prompts->expectInput(QStringLiteral("Ange ettikett:"), typed);
+    b->LabelOpt[5]->click();
+    for (QAbstractButton *shown : {static_cast<QAbstractButton *>(b->Check1[3]),
+                                   static_cast<QAbstractButton *>(b->Option1[5])}) {
+        QVERIFY(QKeySequence::mnemonic(shown->text()).isEmpty());
+        QCOMPARE(shown->text(), QStringLiteral("Äpple && päron &&&& co"));
+    }
+    const FormWriter::Form f = b->formState();
+    QCOMPARE(f.checks[3].label, typed);
+    QCOMPARE(f.radios[5].label, typed);
+    QVERIFY(textPieces(FormWriter::pieces(f, QString())).contains(typed));
+    QCOMPARE(typedFromCaption(literalCaption(typed)), typed);
 }
 
 void TstFormbox::insertWritesTheForm()

@@ -611,6 +611,20 @@ private Q_SLOTS:
         QCOMPARE(editor()->text(), QString(before).remove(u'|').remove(u'[').remove(u']'));
     }
 
+    // The window is wide enough for the window manager to show its whole
+    // title, its icon and buttons beside it, and still fits a 1024 x 768 screen.
+    void titleShowsWhole()
+    {
+        MarkedText::setUp(editor(), u"|"_s);
+        sheet()->Command6_Click();
+        StyleInsert *ins = StyleInsert::existing();
+        QVERIFY(ins && ins->isVisible());
+        const int title = QFontMetrics(QApplication::font()).horizontalAdvance(ins->windowTitle());
+        QVERIFY2(ins->width() >= title + 100, qPrintable(u"%1 for a title of %2"_s.arg(ins->width()).arg(title)));
+        QVERIFY(ins->frameGeometry().width() <= 1024);
+        QVERIFY(ins->minimumWidth() >= title + 100);   // it stays so when the user narrows it
+    }
+
     void writingColours()
     {
         MarkedText::setUp(editor(), u"<P |>"_s);

@@ -106,6 +106,8 @@ private Q_SLOTS:
     void pickedFileNamesAsAddresses();
     void placeholderNotice();
     void typedValueKeepsItsCase();
+    void lettersTypedAtOnceAfterAClickLandInTheCell_data();
+    void lettersTypedAtOnceAfterAClickLandInTheCell();
     void writesIntoTheActiveDocument();
     void cancelWritesNothing();
     void editingTheLibraryReadsItAgain();
@@ -738,6 +740,54 @@ void TstTagLibraryDialogs::typedValueKeepsItsCase()
     w->DBGrid1->item(0, 1)->setText(QStringLiteral("rubrik"));
     w->Command1_Click();
     QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<P CLASS=\"RUBRIK\" TITLE=\"Om Åsa\">|y"));
+}
+
+void TstTagLibraryDialogs::lettersTypedAtOnceAfterAClickLandInTheCell_data()
+{
+    QTest::addColumn<bool>("selectedFirst");
+    QTest::newRow("click on the selected cell") << true;
+    QTest::newRow("click on another cell") << false;
+}
+
+// Every letter typed right after a click on a value cell lands in it; none
+// is lost while the view waits to see whether a double click follows.
+void TstTagLibraryDialogs::lettersTypedAtOnceAfterAClickLandInTheCell()
+{
+    QFETCH(bool, selectedFirst);
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<P>")));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentCell(selectedFirst ? 1 : 0, selectedFirst ? 1 : 0);
+    const QRect cell = w->DBGrid1->visualRect(w->DBGrid1->model()->index(1, 1));
+    QTest::mouseClick(w->DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 5, cell.center().y()));
+    for (const QChar c : QStringLiteral("Sida.htm")) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, c.toLatin1());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();   // the view takes the value once the key is handled
+    QCOMPARE(w->DBGrid1->item(1, 1)->text(), QStringLiteral("Sida.htm"));
+    // The wait for a double click is long over: nothing opens over the cell later.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QCOMPARE(w->DBGrid1->item(1, 1)->text(), QStringLiteral("Sida.htm"));
+    QCOMPARE(QApplication::focusWidget(), w->DBGrid1);
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<P TITLE=\"Sida.htm\">|y"));
+
+    // The wizard destroyed while a cell is being edited (the program ends).
+    w = openWizard();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentCell(0, 1);
+    QTest::keyClick(w->DBGrid1, Qt::Key_R);
+    QVERIFY(QApplication::focusWidget() != w->DBGrid1);
+    CodeWizard::destroyInstance();
+    QVERIFY(!CodeWizard::isLoaded());
 }
 
 void TstTagLibraryDialogs::writesIntoTheActiveDocument()

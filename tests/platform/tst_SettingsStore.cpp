@@ -31,6 +31,10 @@ private Q_SLOTS:
     void controlCharactersNeverDamageTheFile();
     void damagedBackupsAreNeverReplaced();
     void noBackupNoRewrite();
+    void windows1252FileKeepsItsLetters();
+    void brokenUtf8StaysUtf8AndIsDamaged();
+    void oversizedFileIsDamagedAndKeptWhole();
+    void keysStayFoundAfterRemovals();
 };
 
 void TestSettingsStore::keysMatchWithoutCaseAndKeepFirstSpelling()
@@ -403,6 +407,104 @@ void TestSettingsStore::noBackupNoRewrite()
     QVERIFY(env.prompts->allUsed());
     QCOMPARE(s.get("Default", "A"), QString("2"));
     QCOMPARE(fileBytes(path), garbled);
+}
+
+// A file written by an older program in Windows-1252: read with its
+// letters, written back whole in UTF-8, read the same again.
+void TestSettingsStore::windows1252FileKeepsItsLetters()
+{
+    TestEnv env(false);
+    const QByteArray cp1252("[Default]\r\nMyTitle=\xc5sa \xd6" "berg\r\n"
+                            "[Recent Files]\r\n/home/\xe5sa/f\xf6rsta.htm=1\r\n"
+                            "[Colors]\r\nHavsbl\xe5=#0000FF\r\n");
+    const QString path = env.writeFile("s.ini", cp1252);
+    const QString title = QString::fromUtf8("Åsa Öberg");
+    const QString recent = QString::fromUtf8("/home/åsa/första.htm");
+    const QString colour = QString::fromUtf8("Havsblå");
+    {
+        SettingsStore s(path);
+        QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::None);
+        QCOMPARE(s.get("Default", "MyTitle"), title);
+        QCOMPARE(s.list("Recent Files").value(0).first, recent);
+        QCOMPARE(s.get("Colors", colour), QStringLiteral("#0000FF"));
+        s.set("Default", "ShowTip", "0");   // the first write rewrites the file
+    }
+    const QByteArray written = fileBytes(path);
+    QVERIFY(written.contains(title.toUtf8()));
+    QVERIFY(written.contains(recent.toUtf8()));
+    QVERIFY(written.contains(colour.toUtf8()));
+    SettingsStore again(path);
+    QCOMPARE(again.loadProblem(), SettingsStore::LoadProblem::None);
+    QCOMPARE(again.get("Default", "MyTitle"), title);
+    QCOMPARE(again.list("Recent Files").value(0).first, recent);
+    QCOMPARE(again.get("Colors", colour), QStringLiteral("#0000FF"));
+    QCOMPARE(QDir(env.root()).entryList(QDir::Files), QStringList{"s.ini"});   // nothing to keep aside
+}
+
+// UTF-8 with a broken byte is a damaged UTF-8 file, not Windows-1252: its
+// good letters stay as they are and the original is kept.
+void TestSettingsStore::brokenUtf8StaysUtf8AndIsDamaged()
+{
+    TestEnv env(false);
+    const QByteArray broken = QString::fromUtf8("[Default]\nMyTitle=Åsa Öberg\nSidFotText=").toUtf8() +
+                              QByteArray("hej \xe5 d\xe5\n");
+    const QString path = env.writeFile("s.ini", broken);
+    SettingsStore s(path);
+    QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::Damaged);
+    QCOMPARE(s.get("Default", "MyTitle"), QString::fromUtf8("Åsa Öberg"));
+    s.set("Default", "ShowTip", "0");
+    QCOMPARE(fileBytes(path + ".skadad"), broken);
+}
+
+// A file past any sane size is not read (it would hold up the start): it is
+// damaged, and kept whole beside the new file before the first write.
+void TestSettingsStore::oversizedFileIsDamagedAndKeptWhole()
+{
+    TestEnv env(false);
+    QByteArray big("[Default]\nShowTip=0\n");
+    const QByteArray line("; ------------------------------------------------------------\n");
+    big.reserve(SettingsStore::kMaxFileBytes + line.size());
+    while (big.size() <= SettingsStore::kMaxFileBytes)
+        big += line;
+    const QString path = env.writeFile("s.ini", big);
+    SettingsStore s(path);
+    QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::Damaged);
+    QVERIFY(!s.value("Default", "ShowTip"));
+    s.set("Default", "BrYes", "1");
+    QVERIFY(fileBytes(path + ".skadad") == big);
+    SettingsStore again(path);
+    QCOMPARE(again.loadProblem(), SettingsStore::LoadProblem::None);
+    QCOMPARE(again.list("Default"), (QList<QPair<QString, QString>>{{"BrYes", "1"}}));
+}
+
+// Keys and sections are found by their names after others were removed
+// before them, in any letter case.
+void TestSettingsStore::keysStayFoundAfterRemovals()
+{
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    SettingsStore s(path);
+    for (const char *key : {"Ett", "Två", "Tre", "Fyra"})
+        s.set("Recent Files", key, key);
+    s.set("Colors", "Röd", "1");
+    s.set("StyleSheets", "Rubrik", "Arial");
+    s.removeKey("recent files", "TVÅ");
+    s.removeKey("Recent Files", "ett");
+    s.removeSection("COLORS");
+    QCOMPARE(s.get("Recent Files", "tre"), QString("Tre"));
+    QCOMPARE(s.get("RECENT FILES", "fyra"), QString("Fyra"));
+    QVERIFY(!s.value("Recent Files", "Två"));
+    QCOMPARE(s.get("stylesheets", "RUBRIK"), QString("Arial"));
+    s.set("Recent Files", "tre", "3");
+    s.set("Recent Files", "Ett", "1");
+    s.set("colors", "Blå", "2");
+    const QList<QPair<QString, QString>> recent = {{"Tre", "3"}, {"Fyra", "Fyra"}, {"Ett", "1"}};
+    QCOMPARE(s.list("Recent Files"), recent);
+    QCOMPARE(s.sections(), (QStringList{"Recent Files", "StyleSheets", "colors"}));
+    SettingsStore again(path);
+    QCOMPARE(again.list("Recent Files"), recent);
+    QCOMPARE(again.get("StyleSheets", "Rubrik"), QString("Arial"));
+    QCOMPARE(again.get("Colors", "blå"), QString("2"));
 }
 
 QTEST_MAIN(TestSettingsStore)

@@ -4,8 +4,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -376,6 +378,73 @@ private Q_SLOTS:
             QStringLiteral("Är du säker?"), QStringLiteral("Radera meny"), QStringLiteral("Meny finns redan...")};
         QCOMPARE(shown, expected);
         QCOMPARE(w->barMain->customizeTexts(), expected);
+    }
+
+    // "Till meny:" offers only menus that keep what is added to them: a tool
+    // added to each of them is there after a restart; the recent files and
+    // the open documents, which the program fills anew, are not offered.
+    void customiseOffersOnlyMenusThatKeepTheirTools()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        MDIForm1 *w = start();
+        CustomizeDialog dlg(w->barMain);
+        QStringList offered;
+        for (int i = 0; i < dlg.targetBand->count(); ++i)
+            offered << dlg.targetBand->itemData(i).toString();
+        QVERIFY(!offered.contains(QStringLiteral("RecentFiles")));
+        QVERIFY(!offered.contains(QStringLiteral("docList")));
+        QVERIFY(offered.contains(QStringLiteral("Arkiv")));
+        QVERIFY(offered.contains(QStringLiteral("Standard")));
+        const QString category = dlg.libraryCategories().value(0);
+        QVERIFY(!category.isEmpty());
+        QVERIFY(!dlg.addTool(QStringLiteral("RecentFiles"), category, 0));
+        QVERIFY(!dlg.addTool(QStringLiteral("docList"), category, 0));
+        QVERIFY(w->barMain->band(QStringLiteral("RecentFiles"))->tools().isEmpty());
+
+        QHash<QString, QString> added;
+        for (const QString &band : offered) {
+            QVERIFY2(dlg.addTool(band, category, 0), qPrintable(band));
+            added.insert(band, w->barMain->band(band)->tools().last()->name());
+        }
+        w->SaveSettingsOnExit();
+        MDIForm1::destroyInstance();
+        CommandBar *bar = start()->barMain;
+        for (auto it = added.cbegin(); it != added.cend(); ++it) {
+            CommandBand *band = bar->band(it.key());
+            QVERIFY2(band && !band->tools().isEmpty(), qPrintable(it.key()));
+            QCOMPARE(band->tools().last()->name(), it.value());
+        }
+    }
+
+    // The library's lists show every name whole, and the dialog still fits
+    // a screen of 1024 x 768.
+    void customiseListsShowWholeNames()
+    {
+        TestEnv env;
+        env.prompts->answerAllWith(Answer::OK);
+        MDIForm1 *w = start();
+        CustomizeDialog dlg(w->barMain);
+        dlg.pages->setCurrentIndex(1);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.frameGeometry().width() <= 1024);
+        const auto fits = [](QListWidget *list, QListWidgetItem *item) {
+            const int icon = item->icon().isNull() ? 0 : list->iconSize().width() + 4;
+            return list->fontMetrics().horizontalAdvance(item->text()) + icon <= list->viewport()->width();
+        };
+        for (int i = 0; i < dlg.categoryList->count(); ++i)
+            QVERIFY2(fits(dlg.categoryList, dlg.categoryList->item(i)), qPrintable(dlg.categoryList->item(i)->text()));
+        QStringList seen;
+        for (int c = 0; c < dlg.categoryList->count(); ++c) {
+            dlg.categoryList->setCurrentRow(c);
+            for (int i = 0; i < dlg.libraryTools->count(); ++i) {
+                QListWidgetItem *item = dlg.libraryTools->item(i);
+                QVERIFY2(fits(dlg.libraryTools, item), qPrintable(item->text()));
+                seen << item->text();
+            }
+        }
+        QVERIFY(seen.contains(QStringLiteral("Nytt dokument")));
     }
 
     void comboPicksWaitForTheFill()

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void homePageAddress();
     void damagedSettingsAreReportedOnce();
     void unreadableSettingsAreReportedAndKept();
+    void oversizedSettingsAreReportedAsDamaged();
     void missingSplashPicture();
     void installationThatCannotBeFilled();
     void splashLayoutAndClose();
@@ -422,6 +423,30 @@ void TestStartup::damagedSettingsAreReportedOnce()
     QVERIFY(prompts->shown.first().text.contains(ini + ".skadad"));
     QCOMPARE(m_tips, 0);   // what could be read is used
     QVERIFY(QFileInfo::exists(ini + ".skadad"));
+}
+
+// A settings file past any sane size is not read (it would hold up the
+// start): it is told as a damaged one and kept whole beside the new file.
+void TestStartup::oversizedSettingsAreReportedAsDamaged()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    const QString ini = Services::settingsFilePath("Orbelune");
+    QByteArray big("[Default]\nSkipPathNS=Yes\n[Recent Files]\n");
+    for (int i = 0; big.size() <= SettingsStore::kMaxFileBytes; ++i)
+        big += "RecentFile" + QByteArray::number(i) + "=/home/anna/webb/en/lang/sokvag/till/sidan.htm\n";
+    writeTestFile(ini, big);
+    Services::setSettings(std::make_unique<SettingsStore>(ini));
+    FakePrompts *prompts = env.prompts;
+    prompts->expect("är skadad", Answer::OK, "Inställningsfilen är skadad");
+    prompts->expect("Ingen webläsare upptäckt", Answer::OK);   // nothing of the file was read
+    QVERIFY(Main(QString()));
+    QVERIFY2(prompts->allUsed(), qPrintable(prompts->pending().join(", ")));
+    QVERIFY(prompts->shown.first().text.contains(ini + ".skadad"));
+    QFile backup(ini + ".skadad");
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QVERIFY(backup.readAll() == big);
+    QVERIFY(QFileInfo(ini).size() < SettingsStore::kMaxFileBytes);
 }
 
 void TestStartup::unreadableSettingsAreReportedAndKept()

@@ -130,16 +130,14 @@ void LoadSetup()
 
     dlg->PhotoEdit->setText(read(QStringLiteral("PhotoEdit"), QString()));
 
-    if (Prefs::UseColorTaggs.get()) {
-        dlg->UseColorTaggs->setChecked(true);
-        dlg->ColorTagg->setBackColor(Prefs::ColorTagg.get());
-        dlg->ColorRem->setBackColor(Prefs::ColorRem.get());
-        dlg->ColorImg->setBackColor(Prefs::ColorImg.get());
-        dlg->ColorLink->setBackColor(Prefs::ColorLink.get());
-    } else {
-        // The colour buttons keep what they show: colouring is off.
-        dlg->UseColorTaggs->setChecked(false);
-    }
+    // The swatches show the stored colours also while colouring is off: the
+    // page's apply writes them back with the switch, so a swatch left unread
+    // would wipe the user's colours the next time colouring is turned on.
+    dlg->UseColorTaggs->setChecked(Prefs::UseColorTaggs.get());
+    dlg->ColorTagg->setBackColor(Prefs::ColorTagg.get());
+    dlg->ColorRem->setBackColor(Prefs::ColorRem.get());
+    dlg->ColorImg->setBackColor(Prefs::ColorImg.get());
+    dlg->ColorLink->setBackColor(Prefs::ColorLink.get());
 
     select(dlg->BrYes, dlg->BrNo, Prefs::BrYes.get());
 

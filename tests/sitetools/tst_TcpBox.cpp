@@ -1107,6 +1107,56 @@ private Q_SLOTS:
         QVERIFY2(sizes.size() >= 8, qPrintable(u"%1 turns"_s.arg(sizes.size())));
     }
 
+    // At the end of a large answer nothing holds the window: the page is never given room past the cap,
+    // so an answer that reaches it ends there without a buffer of twice its size filled by copying, and
+    // the page is made text beside the event loop, which has its turn between the end of the transfer and
+    // the result. (How long the loop waits at these ends is measured in bench_fetch_end.)
+    void largeAnswerEndsBesideTheLoop_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("50 MB without a length") << u"/huge-unannounced"_s << Status::TooLarge;
+        QTest::newRow("1 GB packed") << u"/gzip-bomb"_s << Status::TooLarge;
+        QTest::newRow("15 MB page") << u"/one-line"_s << Status::Ok;
+    }
+    void largeAnswerEndsBesideTheLoop()
+    {
+        QFETCH(QString, path);
+        QFETCH(Status, status);
+        LocalServer server;
+        HttpFetcher f;
+        qint64 room = 0;
+        const auto look = [&] { room = qMax(room, f.pageRoom()); };
+        connect(&f, &HttpFetcher::progress, this, look);
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, look);
+        ticker.start();
+        bool transferred = false, turned = false, turnedBeforeResult = false;
+        connect(&f, &HttpFetcher::stateChanged, this, [&](int state) {
+            if (state != 8)
+                return;
+            transferred = true;
+            QMetaObject::invokeMethod(this, [&] { turned = true; }, Qt::QueuedConnection);
+        });
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) {
+            result = r;
+            turnedBeforeResult = turned;
+        });
+        f.start(QUrl(server.url(path)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QCOMPARE(result->status, status);
+        QVERIFY2(room > 0 && room <= HttpFetch::MaxBytes, qPrintable(QString::number(room)));
+        if (status == Status::TooLarge)
+            QCOMPARE(result->received, HttpFetch::MaxBytes + 1);
+        if (status == Status::Ok) {
+            QVERIFY(transferred);
+            QVERIFY(turnedBeforeResult);
+            QCOMPARE(result->text.size(), 15 * 1024 * 1024 + qsizetype(qstrlen("<html><body></body></html>")));
+        }
+    }
+
     // Never silent for the time-out, so only the limit on the whole fetch
     // ends it. The time-out is forty times the drip's pace, so only a
     // machine that stops for seconds could tell the two apart wrongly.

@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QStringDecoder>
 #include <QTimer>
 
 #include <climits>
+#include <mutex>
 #include <optional>
 #include <curl/curl.h>
 #include <tuple>
@@ -153,23 +155,26 @@ Proxy proxyFor(const QUrl &url)
     const QByteArray trimmed = chosen->second.trimmed();
     p.address = trimmed.isEmpty() ? chosen->second : trimmed;
     p.variable = QString::fromLatin1(chosen->first);
-    // Named by its server and port only: the variable may hold a name and a password.
+    // Named by its server and port only: the variable may hold a name and a password. Read as libcurl
+    // reads it; a server that is not what follows the last "@" came out of a name or password with a
+    // "/", "?" or "#" in it ("bob:12/x@proxy" is server "bob", port 12), and is neither shown nor used.
     const UrlHandle u(curl_url());
+    QByteArray host;
     if (u && curl_url_set(u.get(), CURLUPART_URL, trimmed.constData(),
-                          CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) == CURLUE_OK) {
-        QByteArray port = urlPart(u.get(), CURLUPART_PORT);
-        if (port.isEmpty())   // libcurl's own defaults for a proxy
-            port = urlPart(u.get(), CURLUPART_SCHEME).toLower() == "https" ? "443" : "1080";
-        p.server = QString::fromLatin1(urlPart(u.get(), CURLUPART_HOST) + ':' + port);
-        p.signsIn = !urlPart(u.get(), CURLUPART_USER).isEmpty();
-    } else {
-        const QString text = QString::fromLatin1(trimmed);
-        const QStringView authority = authorityOf(text);
-        p.server = authority.sliced(authority.lastIndexOf(u'@') + 1).toString();
-        p.signsIn = authority.contains(u'@');
-        if (p.server.isEmpty())
-            p.server = QStringLiteral("\"\"");
+                          CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) == CURLUE_OK)
+        host = urlPart(u.get(), CURLUPART_HOST);
+    const qsizetype at = trimmed.lastIndexOf('@');
+    if (host.isEmpty() || (at >= 0 && !trimmed.sliced(at + 1).toLower().startsWith(host.toLower()))) {
+        p.malformed = true;
+        return p;
     }
+    const QByteArray kind = urlPart(u.get(), CURLUPART_SCHEME).toLower();
+    QByteArray port = urlPart(u.get(), CURLUPART_PORT);
+    if (port.isEmpty())   // libcurl's own defaults for a proxy
+        port = kind == "https" ? "443" : "1080";
+    p.server = QString::fromLatin1(host + ':' + port);
+    p.signsIn = !urlPart(u.get(), CURLUPART_USER).isEmpty();
+    p.socks = kind.startsWith("socks");
     return p;
 }
 
@@ -375,8 +380,11 @@ using HttpFetch::Status;
 namespace {
 
 constexpr qint64 SliceBytes = 1024 * 1024;   // unpacked before the window gets its turn again
-constexpr qint64 SliceMs = 100;               // the longest one call into libcurl may keep the window
 constexpr int MaxRedirects = 10;
+// A proxy's answer to the request for a tunnel is a few lines. One that goes on past this is no answer,
+// and would be read without a return to the window for as long as it comes: it is cut here, by its size,
+// never by how long a call into libcurl takes, which on a busy machine says nothing of the proxy.
+constexpr qint64 ProxyHeadBytes = 64 * 1024;
 
 bool isHttps(const QUrl &url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 bool isRedirect(int code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
@@ -429,7 +437,7 @@ HttpFetcher::HttpFetcher(QObject *parent)
     for (QTimer *t : {m_timer, m_curlTimer, m_pumpTimer})
         t->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        if (proxyUnanswered(true))
+        if (proxyPending(true))
             return stop(Status::ProxyError, QStringLiteral("svarade inte inom avbrottstiden"));
         stop(Status::Timeout);
     });
@@ -439,6 +447,7 @@ HttpFetcher::HttpFetcher(QObject *parent)
 
 HttpFetcher::~HttpFetcher()
 {
+    abandonReading();
     dropTransfer();
     curl_multi_cleanup(m_multi);
 }
@@ -468,7 +477,6 @@ void HttpFetcher::drive(qintptr fd, int mask)
         m_timer->start();   // a sign of life
     int left = 0;
     m_inCurl = true;
-    m_slice.start();
     curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &left);
     m_inCurl = false;
     // Once libcurl has returned: ends what is decided.
@@ -481,6 +489,7 @@ void HttpFetcher::drive(qintptr fd, int mask)
 
 void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int wholeMs)
 {
+    abandonReading();
     dropTransfer();
     m_maxBytes = maxBytes;
     m_redirects = 0;
@@ -497,22 +506,28 @@ void HttpFetcher::startHop(const QUrl &url)
 {
     m_result = HttpFetch::Result();
     m_result.finalUrl = url;
-    m_decided = m_receiving = m_connected = m_paused = m_transferDone = false;
+    m_decided = m_receiving = m_connected = m_tunnelUp = m_paused = m_transferDone = m_overCap = false;
     m_body.clear();
     m_rawBytes = 0;
+    m_proxyHead = 0;
     m_unpacker.reset();
     // The limit is on the whole fetch, however many hops it takes.
     const qint64 left = m_deadline.remainingTime();
     if (left <= 0)
         return stop(Status::TooSlow);
+    // The proxy is chosen here, so a failing one can be named; libcurl looks at no variable itself.
+    m_proxy = HttpFetch::proxyFor(url);
+    if (m_proxy.malformed) {
+        // Told once the window has had its turn, as any other ending is.
+        decide(Status::BadProxy);
+        return m_curlTimer->start(0);
+    }
     CURL *e = m_easy = curl_easy_init();
     curl_easy_setopt(e, CURLOPT_URL, url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded().constData());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A name still being looked up is left to its thread: nothing waits for a lookup given up on.
     curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    // The proxy is chosen here, so a failing one can be named; libcurl looks at no variable itself.
-    m_proxy = HttpFetch::proxyFor(url);
     curl_easy_setopt(e, CURLOPT_PROXY, m_proxy.address.constData());
     curl_easy_setopt(e, CURLOPT_NOPROXY, "");
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
@@ -521,7 +536,8 @@ void HttpFetcher::startHop(const QUrl &url)
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(left));
-    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // The proxy's answer to the request for a tunnel comes to onHeader, which tells when the tunnel is up.
+    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 0L);
     if (!url.userName().isEmpty()) {
         // Offered as Basic, once, when the server asks for it.
         curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_ONLY);
@@ -538,10 +554,19 @@ void HttpFetcher::startHop(const QUrl &url)
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetcher::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    // Through a SOCKS proxy, connected to the server: the TLS set-up begins, which for an HTTP proxy
+    // follows its answer to the request for a tunnel.
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, +[](CURL *, void *, void *self) {
+        auto *f = static_cast<HttpFetcher *>(self);
+        f->m_tunnelUp = f->m_tunnelUp || f->m_proxy.socks;
+        return CURLE_OK;
+    });
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
     // Connected, and the request about to go.
     curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, +[](void *self, char *, char *, int, int) {
         auto *f = static_cast<HttpFetcher *>(self);
         f->m_connected = true;
+        f->m_tunnelUp = f->m_tunnelUp || f->m_proxy.socks;
         for (int state = 2; state <= 6; ++state)
             Q_EMIT f->stateChanged(state);
         return f->m_decided ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
@@ -557,24 +582,20 @@ void HttpFetcher::startHop(const QUrl &url)
 }
 
 // Whether libcurl is to give up the transfer now. A proxy's answer to the request for a tunnel is read
-// without a return to the window for as long as bytes come: a refusal with a body that never ends, or an
-// answer that never ends, would hold the whole program, and the time limits of libcurl with it.
+// without a return to the window for as long as bytes come: a refusal with a body that never ends would
+// hold the whole program, and the time limits of libcurl with it.
 int HttpFetcher::onProgress()
 {
     if (m_decided)
         return 1;
     if (!m_easy)
         return 0;
-    if (!m_connected && !m_proxy.address.isEmpty()) {
+    if (proxyPending(true)) {
         // The refusal is known by its status line; what follows it is of no use, as no other sign-in is tried.
         long code = 0;
         curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &code);
         if (code >= 300) {
             refuse(code, true);
-            return 1;
-        }
-        if (m_inCurl && m_slice.hasExpired(SliceMs)) {
-            decide(Status::ProxyError, QStringLiteral("svarade inte som en proxyserver, utan skickade data utan slut"));
             return 1;
         }
         if (m_deadline.hasExpired()) {
@@ -589,10 +610,33 @@ int HttpFetcher::onProgress()
     return 0;
 }
 
+// A line of an HTTP proxy's answer to the request for a tunnel. Its end, with a yes, puts the tunnel up:
+// from there the fetch is the server's, the TLS set-up first, and the server's own limits apply.
+bool HttpFetcher::proxyAnswered(QByteArrayView line)
+{
+    m_timer->start();   // a sign of life of the proxy's
+    m_proxyHead += line.size();
+    if (m_proxyHead > ProxyHeadBytes) {
+        decide(Status::ProxyError, QStringLiteral("svarade inte som en proxyserver, utan skickade data utan slut"));
+        return false;
+    }
+    if (!line.trimmed().isEmpty())
+        return true;
+    long code = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &code);
+    if (code >= 300)
+        refuse(code, true);
+    m_tunnelUp = code >= 200 && code < 300;
+    return !m_decided;
+}
+
 size_t HttpFetcher::onHeader(char *data, size_t size, size_t count, void *self)
 {
     auto *f = static_cast<HttpFetcher *>(self);
     const QByteArrayView line(data, qsizetype(size * count));
+    // Before the request went, and through no tunnel yet: the proxy's answer to the request for one.
+    if (!f->m_connected && !f->m_tunnelUp && !f->m_proxy.address.isEmpty())
+        return f->proxyAnswered(line) ? size * count : 0;
     f->m_timer->start();
     if (!std::exchange(f->m_receiving, true))
         Q_EMIT f->stateChanged(7);
@@ -656,9 +700,13 @@ size_t HttpFetcher::onBody(char *data, size_t size, size_t count, void *self)
         f->m_unpacker->feed(QByteArrayView(data, n));
         f->m_pumpTimer->start();
     } else {
-        f->m_body.append(data, qMin<qint64>(n, f->m_maxBytes + 1 - f->m_body.size()));
-        if (f->m_body.size() > f->m_maxBytes)
+        const qint64 room = f->m_maxBytes - f->m_body.size();
+        f->makeRoom(qMin<qint64>(n, room));
+        f->m_body.append(data, qMin<qint64>(n, room));
+        if (n > room) {
+            f->m_overCap = true;
             f->decide(Status::TooLarge);
+        }
     }
     curl_off_t total = -1;
     curl_easy_getinfo(f->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
@@ -672,12 +720,19 @@ void HttpFetcher::pump()
     if (!m_running)
         return;
     if (m_unpacker) {
-        // One byte beyond the cap is enough to know the page is too large.
-        const auto state = m_unpacker->unpack(m_body, qMin(m_maxBytes + 1 - m_body.size(), SliceBytes));
+        const qint64 budget = qMin(m_maxBytes - m_body.size(), SliceBytes);
+        makeRoom(budget);
+        auto state = m_unpacker->unpack(m_body, budget);
+        // Full: one byte more, unpacked aside, is enough to know the page is too large.
+        if (state == HttpFetch::Unpacker::Result::Working && m_body.size() == m_maxBytes && m_unpacker->hasInput()) {
+            QByteArray beyond;
+            state = m_unpacker->unpack(beyond, 1);
+            m_overCap = !beyond.isEmpty();
+        }
         m_timer->start();
         if (state == HttpFetch::Unpacker::Result::Damaged)
             return stop(Status::BadPacking);
-        if (m_body.size() > m_maxBytes)
+        if (m_overCap)
             return stop(Status::TooLarge);
         if (m_unpacker->hasInput())
             return m_pumpTimer->start();
@@ -688,7 +743,6 @@ void HttpFetcher::pump()
     if (!std::exchange(m_paused, false))
         return;
     m_inCurl = true;
-    m_slice.start();
     curl_easy_pause(m_easy, CURLPAUSE_CONT);
     m_inCurl = false;
     drive(CURL_SOCKET_TIMEOUT, 0);
@@ -702,10 +756,11 @@ void HttpFetcher::transferEnded(int result)
         return status >= 300 ? refuse(status) : pump();
     }
     // Out of time before a tunnel through the proxy was made, whatever it had said by then.
-    if (result == CURLE_OPERATION_TIMEDOUT && !m_proxy.address.isEmpty() && !m_connected && !m_receiving)
+    if (result == CURLE_OPERATION_TIMEDOUT && proxyPending(true))
         return decide(Status::ProxyError, QStringLiteral("gav ingen förbindelse inom hämtningens tidsgräns"));
-    // A proxy that could not be reached, hung up, or answered not as a proxy does, failed; not the server.
-    if (proxyUnanswered(false)) {
+    // Whatever goes wrong before the proxy has done its part is the proxy's, not the server's: it could not
+    // be reached, hung up, or answered not as a proxy does.
+    if (proxyPending(false)) {
         const QString notAProxy = QStringLiteral("svarade inte som en proxyserver");
         long headBytes = 0;
         switch (result) {
@@ -727,19 +782,24 @@ void HttpFetcher::transferEnded(int result)
             return decide(Status::ProxyError, notAProxy);
         case CURLE_PROXY:
             return socksFailed();
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+            // An https proxy, whose own certificate or TLS set-up failed.
+            return decide(Status::ProxyError, QStringLiteral("gav ingen säker förbindelse (TLS)"));
+        case CURLE_OPERATION_TIMEDOUT:
+            break;   // the request went: the server behind the proxy was slow
         default:
+            if (!m_connected)
+                return decide(Status::ProxyError, notAProxy);
             break;
         }
     }
     for (const auto &[code, why, text] : Errors)
         if (code == result)
             return decide(why, QString::fromUtf8(text));
-    long connectCode = 0, osError = 0, headBytes = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    long osError = 0, headBytes = 0;
     curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osError);
     curl_easy_getinfo(m_easy, CURLINFO_HEADER_SIZE, &headBytes);
-    if (connectCode >= 300)
-        return refuse(connectCode, true);
     // libcurl takes a head line up to 100 KB and a head up to 300 KB.
     if (status == 0 && osError == 0 && (result == CURLE_OUT_OF_MEMORY || headBytes > 100 * 1024))
         return decide(Status::TransferError, QStringLiteral("servern skickade ett för långt svarshuvud"));
@@ -787,16 +847,13 @@ void HttpFetcher::redirect()
     decide(Status::Ok);
 }
 
-// Through a proxy, and no answer came, nor a tunnel through it: the proxy failed, as a working one
-// answers for a server that fails. Silence is the proxy's only before the request could go: after
-// that, the server behind it may be slow.
-bool HttpFetcher::proxyUnanswered(bool silent) const
+// Through a proxy, and no answer came through it, nor is a tunnel through it up: the proxy has yet to
+// do its part, and what goes wrong now is its failure, as a working one answers for a server that
+// fails. Silence is the proxy's only before the request could go: after that, the server behind it
+// may be slow.
+bool HttpFetcher::proxyPending(bool silent) const
 {
-    if (m_proxy.address.isEmpty() || m_receiving || !m_easy || (silent && m_connected))
-        return false;
-    long connectCode = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
-    return connectCode == 0;
+    return !m_proxy.address.isEmpty() && !m_tunnelUp && !m_receiving && !(silent && m_connected);
 }
 
 // An answer that is no page: the server's error, or a proxy that refuses or wants a sign-in (407).
@@ -845,7 +902,7 @@ void HttpFetcher::decide(Status why, const QString &error)
     if (!std::exchange(m_decided, true)) {
         m_result.status = why;
         m_result.errorString = error;
-        if (why == Status::ProxyError || why == Status::ProxyRefused) {
+        if (why == Status::ProxyError || why == Status::ProxyRefused || why == Status::BadProxy) {
             m_result.proxy = m_proxy.server;
             m_result.proxyVariable = m_proxy.variable;
         }
@@ -861,9 +918,18 @@ void HttpFetcher::dropTransfer()
     }
 }
 
+// A page made text on a thread of its own. The fetcher waiting for it may give up on it, or go.
+struct HttpFetcher::PageReading {
+    std::mutex mutex;
+    HttpFetcher *owner = nullptr;   // none once given up on
+    QByteArray body;
+    QByteArray contentType;
+};
+
 void HttpFetcher::stop(Status why, const QString &error)
 {
-    if (!m_running)
+    // A page that came and is being read is ended only by the user.
+    if (!m_running || m_reading)
         return;
     decide(why, error);
     if (m_inCurl)
@@ -872,23 +938,78 @@ void HttpFetcher::stop(Status why, const QString &error)
     m_pumpTimer->stop();
     if (m_result.status == Status::Ok && m_next.isValid())
         return startHop(std::exchange(m_next, QUrl()));
+    m_timer->stop();
+    m_unpacker.reset();
+    m_result.received = m_body.size() + (m_overCap ? 1 : 0);
+    if (m_result.status != Status::Ok) {
+        m_body.clear();
+        return finish(std::exchange(m_result, HttpFetch::Result()));
+    }
+    // The page is made text beside the window's loop: for a large one that takes longer than a turn may.
+    const auto job = std::make_shared<PageReading>();
+    job->owner = this;
+    job->body = std::exchange(m_body, QByteArray());
+    job->contentType = m_result.contentType;
+    m_reading = job;
+    const QPointer<HttpFetcher> self(this);
+    Q_EMIT stateChanged(8);
+    if (!self || m_reading != job)
+        return;   // a slot has ended it, or the fetcher
+    QThreadPool::globalInstance()->start([job] {
+        const HttpFetch::Decoded page = HttpFetch::decodeBody(job->body, job->contentType);
+        job->body = QByteArray();
+        const std::lock_guard<std::mutex> lock(job->mutex);
+        if (HttpFetcher *owner = job->owner)
+            QMetaObject::invokeMethod(owner, [owner, job, page] { owner->pageRead(job, page); }, Qt::QueuedConnection);
+    });
+}
+
+void HttpFetcher::cancel()
+{
+    if (!m_reading)
+        return stop(Status::Cancelled);
+    abandonReading();
+    m_result.status = Status::Cancelled;
+    finish(std::exchange(m_result, HttpFetch::Result()));
+}
+
+void HttpFetcher::pageRead(const std::shared_ptr<PageReading> &job, const HttpFetch::Decoded &page)
+{
+    if (job != m_reading)
+        return;   // given up on, its message already on the way
+    m_reading.reset();
+    HttpFetch::Result res = std::exchange(m_result, HttpFetch::Result());
+    res.status = page.ok ? Status::Ok : page.notText ? Status::NotText : Status::BadEncoding;
+    res.text = page.text;
+    res.encoding = page.encoding;
+    res.charset = page.charset;
+    finish(res);
+}
+
+// The thread reading a page tells nobody once it is done.
+void HttpFetcher::abandonReading()
+{
+    if (const std::shared_ptr<PageReading> job = std::exchange(m_reading, nullptr)) {
+        const std::lock_guard<std::mutex> lock(job->mutex);
+        job->owner = nullptr;
+    }
+}
+
+void HttpFetcher::finish(const HttpFetch::Result &res)
+{
     m_running = false;
     m_timer->stop();
-    HttpFetch::Result res = std::exchange(m_result, HttpFetch::Result());
-    res.received = m_body.size();
-    if (res.status == Status::Ok) {
-        const HttpFetch::Decoded d = HttpFetch::decodeBody(m_body, res.contentType);
-        res.status = d.ok ? Status::Ok : d.notText ? Status::NotText : Status::BadEncoding;
-        res.text = d.text;
-        res.encoding = d.encoding;
-        res.charset = d.charset;
-    }
-    m_body.clear();
-    m_unpacker.reset();
     const QPointer<HttpFetcher> self(this);
-    Q_EMIT stateChanged(res.status == Status::Ok ? 8 : 11);
-    if (self && res.status == Status::Ok)
-        Q_EMIT stateChanged(12);
+    Q_EMIT stateChanged(res.status == Status::Ok ? 12 : 11);
     if (self)
         Q_EMIT finished(res);
+}
+
+// Room for more bytes of the page. It grows by doubling, as the page does, but never past the cap:
+// a page that reaches the cap leaves no buffer of twice its size, filled by copying the whole.
+void HttpFetcher::makeRoom(qint64 more)
+{
+    const qint64 needed = m_body.size() + more;
+    if (needed > m_body.capacity())
+        m_body.reserve(qsizetype(qMin(m_maxBytes, qMax(needed, 2 * qint64(m_body.capacity())))));
 }

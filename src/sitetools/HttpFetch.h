@@ -1,7 +1,6 @@
 #pragma once
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QList>
@@ -66,6 +65,7 @@ enum class Status {
     BadRedirect,        // sent on to an address that is not a web page, or from https to http
     ProxyError,         // the environment's proxy did not answer, or not as a proxy does
     ProxyRefused,       // the environment's proxy refused to pass the request on, or wants a sign-in
+    BadProxy,           // the environment's proxy variable holds no address of a proxy
     TransferError,      // anything else: no HTTP answer, a connection lost; errorString says what
 };
 
@@ -83,7 +83,7 @@ struct Result {
     qint64 received = 0;    // bytes of the page taken in when the fetch ended (unpacked)
     QString refusedAddress; // where a refused redirect pointed
     QString proxy;          // with ProxyError and ProxyRefused: the proxy's server and port
-    QString proxyVariable;  // with ProxyError and ProxyRefused: the environment variable that names it
+    QString proxyVariable;  // with ProxyError, ProxyRefused and BadProxy: the environment variable that names it
 };
 
 // The proxy a fetch goes through, as the environment names it (the scheme's own variable, then
@@ -93,6 +93,10 @@ struct Proxy {
     QString server;       // its server and port, nothing else: this is what the user is shown
     QString variable;
     bool signsIn = false; // the variable gives a name (and a password) to sign in with
+    bool socks = false;   // a SOCKS proxy; otherwise an HTTP one, which tunnels https with CONNECT
+    // The variable holds no address libcurl would read as the one it seems to give (a "/" in a
+    // password, say): nothing of it can be shown, and it is not used.
+    bool malformed = false;
 };
 Proxy proxyFor(const QUrl &url);
 
@@ -118,10 +122,11 @@ public:
     // Starts fetching; a fetch still running is cancelled first. The time-out counts from the last
     // sign of life from the server; the whole fetch may take wholeMs, or WholeFetchTimeouts time-outs.
     void start(const QUrl &url, int timeoutMs, qint64 maxBytes = HttpFetch::MaxBytes, int wholeMs = 0);
-    void cancel() { stop(HttpFetch::Status::Cancelled); }
+    void cancel();
     bool isRunning() const { return m_running; }
-    // Bytes of the page taken in so far (unpacked).
+    // Bytes of the page taken in so far (unpacked), and the room held for them.
     qint64 pageBytes() const { return m_body.size(); }
+    qint64 pageRoom() const { return m_body.capacity(); }
     // Certificates trusted besides the system's, for servers of one's own.
     void setExtraTrust(const QList<QSslCertificate> &certificates) { m_extraTrust = certificates; }
 
@@ -142,12 +147,18 @@ private:
     void headEnded();
     void transferEnded(int code);
     void redirect();
-    bool proxyUnanswered(bool silent) const;
+    bool proxyPending(bool silent) const;
+    bool proxyAnswered(QByteArrayView line);
+    void makeRoom(qint64 more);
     void refuse(long code, bool byProxy = false);
     void socksFailed();
     void pump();
     void decide(HttpFetch::Status why, const QString &error = QString());
     void stop(HttpFetch::Status why, const QString &error = QString());
+    struct PageReading;
+    void pageRead(const std::shared_ptr<PageReading> &job, const HttpFetch::Decoded &page);
+    void abandonReading();
+    void finish(const HttpFetch::Result &res);
     void dropTransfer();
 
     CURLM *m_multi = nullptr;
@@ -157,7 +168,6 @@ private:
     QTimer *m_curlTimer = nullptr;   // when libcurl wants to look again
     QTimer *m_pumpTimer = nullptr;   // the next slice of unpacking, after the window has had its turn
     QDeadlineTimer m_deadline;       // of the whole fetch
-    QElapsedTimer m_slice;           // since this call into libcurl began
     qint64 m_maxBytes = HttpFetch::MaxBytes;
     int m_redirects = 0;
     QList<QSslCertificate> m_extraTrust;
@@ -166,12 +176,16 @@ private:
     bool m_decided = false;          // how this hop ends is known, but libcurl has yet to let go
     bool m_receiving = false;
     bool m_connected = false;        // the request could go: connected, through any proxy and its tunnel
+    bool m_tunnelUp = false;         // through the proxy to the server: its part is done
+    qint64 m_proxyHead = 0;          // bytes of the proxy's answer to the request for a tunnel
     bool m_paused = false;           // the unpacker has not caught up
     bool m_transferDone = false;     // everything came; the unpacker may still be at work
+    bool m_overCap = false;          // the page went on past the cap
     HttpFetch::Result m_result;      // of this hop, as far as it is known
     QUrl m_next;                     // where a redirect goes on to
     HttpFetch::Proxy m_proxy;        // of this hop
     QByteArray m_body;
     qint64 m_rawBytes = 0;           // of the body as sent, packed or not
     std::unique_ptr<HttpFetch::Unpacker> m_unpacker;
+    std::shared_ptr<PageReading> m_reading;   // the page being made text beside the loop
 };

@@ -397,6 +397,14 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
                QStringLiteral(". Dokumentet hämtades inte. Kontrollera proxyservern som anges i miljövariabeln ") +
                result.proxyVariable + QStringLiteral(" och försök igen...");
         break;
+    case Status::BadProxy:
+        // Nothing of what the variable holds is shown: it may hold a name and a password.
+        title = QStringLiteral("Dokumentet kunde inte hämtas");
+        text = QStringLiteral("Miljövariabeln ") + result.proxyVariable +
+               QStringLiteral(" är ingen giltig adress till en proxyserver. Dokumentet hämtades inte. Rätta "
+                              "miljövariabeln ") +
+               result.proxyVariable + QStringLiteral(" och försök igen...");
+        break;
     case Status::TooSlow:
         title = QStringLiteral("Hämtningen tog för lång tid");
         text = QStringLiteral("Servern svarade, men hela dokumentet kom inte fram inom hämtningens tidsgräns på ") +

@@ -43,7 +43,22 @@ namespace {
 std::atomic<int> slowLookups{0};
 const char *const SlowHost = "slow.invalid";
 
+// How long each step of a TLS client's handshake takes beyond its own time, as on a slow or busy machine.
+std::atomic<int> slowTlsMs{0};
+
 } // namespace
+
+// OpenSSL's client handshake step, slowed by slowTlsMs: libcurl's TLS set-up takes that long inside one
+// call, as loading a large certificate store does on a slow machine. Exported from the program as
+// getaddrinfo is; the servers of the tests take the server's side of the handshake, which this leaves alone.
+extern "C" int SSL_connect(void *ssl) noexcept
+{
+    if (const int ms = slowTlsMs.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    using Real = int (*)(void *);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SSL_connect"));
+    return real ? real(ssl) : -1;
+}
 
 // The system's resolver, except for SlowHost. Defined in this program and exported (see the
 // build), it comes before the C library's for every library the program loads, libcurl's lookup
@@ -618,6 +633,95 @@ private:
     std::thread m_thread;
 };
 
+// A proxy that does its work: it opens the tunnel asked for, with HTTP's CONNECT or as a SOCKS5 proxy,
+// to the port asked for on this machine, and passes the bytes both ways.
+class TunnellingProxy : public QObject {
+public:
+    explicit TunnellingProxy(bool socks)
+        : m_socks(socks)
+    {
+        connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *c = m_server.nextPendingConnection())
+                connect(c, &QTcpSocket::readyRead, this, [this, c] { onRead(c); });
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    // As an environment variable names it.
+    QByteArray address() const
+    {
+        return (m_socks ? "socks5h://127.0.0.1:" : "http://127.0.0.1:") + QByteArray::number(m_server.serverPort());
+    }
+    int tunnels = 0;   // opened
+
+private:
+    struct Client {
+        QByteArray in;
+        bool greeted = false;
+        QTcpSocket *server = nullptr;
+    };
+    void onRead(QTcpSocket *c)
+    {
+        Client &client = m_clients[c];
+        client.in += c->readAll();
+        if (client.server) {
+            if (client.server->state() == QAbstractSocket::ConnectedState)
+                client.server->write(std::exchange(client.in, QByteArray()));
+            return;
+        }
+        if (!m_socks) {
+            const qsizetype end = client.in.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray target = client.in.split(' ').value(1);   // host:port
+            client.in.remove(0, end + 4);
+            return open(c, target.mid(target.lastIndexOf(':') + 1).toUShort(), "HTTP/1.1 200 Connection established\r\n\r\n");
+        }
+        // The greeting: version 5, the ways to sign in offered; none is needed.
+        if (!client.greeted) {
+            if (client.in.size() < 2 || client.in.size() < 2 + uchar(client.in.at(1)))
+                return;
+            client.in.remove(0, 2 + uchar(client.in.at(1)));
+            client.greeted = true;
+            c->write(QByteArray("\x05\x00", 2));
+        }
+        // The request: 5, connect, 0, the kind of address, the address, the port.
+        if (client.in.size() < 5)
+            return;
+        const uchar kind = uchar(client.in.at(3));
+        const qsizetype length = kind == 1 ? 4 : kind == 4 ? 16 : 1 + uchar(client.in.at(4));
+        if (client.in.size() < 4 + length + 2)
+            return;
+        const quint16 port = quint16(uchar(client.in.at(4 + length)) << 8 | uchar(client.in.at(5 + length)));
+        client.in.remove(0, 4 + length + 2);
+        open(c, port, QByteArray("\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x00", 10));
+    }
+    void open(QTcpSocket *c, quint16 port, const QByteArray &granted)
+    {
+        auto *server = new QTcpSocket(c);
+        m_clients[c].server = server;
+        connect(server, &QTcpSocket::connected, c, [this, c, server, granted] {
+            ++tunnels;
+            c->write(granted);
+            server->write(std::exchange(m_clients[c].in, QByteArray()));
+        });
+        connect(server, &QTcpSocket::readyRead, c, [c, server] { c->write(server->readAll()); });
+        connect(server, &QTcpSocket::disconnected, c, [c] { c->disconnectFromHost(); });
+        connect(c, &QTcpSocket::disconnected, server, [server] { server->disconnectFromHost(); });
+        server->connectToHost(QHostAddress::LocalHost, port);
+    }
+
+    bool m_socks;
+    QTcpServer m_server;
+    QHash<QTcpSocket *, Client> m_clients;
+};
+
+// Every TLS client's handshake slowed while it lives.
+class SlowTls {
+public:
+    explicit SlowTls(int ms) { slowTlsMs = ms; }
+    ~SlowTls() { slowTlsMs = 0; }
+};
+
 // The longest the event loop went without a turn while it lived.
 class StallWatch {
 public:
@@ -1001,6 +1105,56 @@ private Q_SLOTS:
         // The window had its turn many times while the page grew.
         const QSet<qint64> sizes(seen.cbegin(), seen.cend());
         QVERIFY2(sizes.size() >= 8, qPrintable(u"%1 turns"_s.arg(sizes.size())));
+    }
+
+    // At the end of a large answer nothing holds the window: the page is never given room past the cap,
+    // so an answer that reaches it ends there without a buffer of twice its size filled by copying, and
+    // the page is made text beside the event loop, which has its turn between the end of the transfer and
+    // the result. (How long the loop waits at these ends is measured in bench_fetch_end.)
+    void largeAnswerEndsBesideTheLoop_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("50 MB without a length") << u"/huge-unannounced"_s << Status::TooLarge;
+        QTest::newRow("1 GB packed") << u"/gzip-bomb"_s << Status::TooLarge;
+        QTest::newRow("15 MB page") << u"/one-line"_s << Status::Ok;
+    }
+    void largeAnswerEndsBesideTheLoop()
+    {
+        QFETCH(QString, path);
+        QFETCH(Status, status);
+        LocalServer server;
+        HttpFetcher f;
+        qint64 room = 0;
+        const auto look = [&] { room = qMax(room, f.pageRoom()); };
+        connect(&f, &HttpFetcher::progress, this, look);
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, look);
+        ticker.start();
+        bool transferred = false, turned = false, turnedBeforeResult = false;
+        connect(&f, &HttpFetcher::stateChanged, this, [&](int state) {
+            if (state != 8)
+                return;
+            transferred = true;
+            QMetaObject::invokeMethod(this, [&] { turned = true; }, Qt::QueuedConnection);
+        });
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) {
+            result = r;
+            turnedBeforeResult = turned;
+        });
+        f.start(QUrl(server.url(path)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QCOMPARE(result->status, status);
+        QVERIFY2(room > 0 && room <= HttpFetch::MaxBytes, qPrintable(QString::number(room)));
+        if (status == Status::TooLarge)
+            QCOMPARE(result->received, HttpFetch::MaxBytes + 1);
+        if (status == Status::Ok) {
+            QVERIFY(transferred);
+            QVERIFY(turnedBeforeResult);
+            QCOMPARE(result->text.size(), 15 * 1024 * 1024 + qsizetype(qstrlen("<html><body></body></html>")));
+        }
     }
 
     // Never silent for the time-out, so only the limit on the whole fetch
@@ -1431,6 +1585,127 @@ private Q_SLOTS:
             QCOMPARE(result->errorString, u"godtog inte det namn och lösenord som anges för den (felkod 407)"_s);
         else
             QVERIFY2(result->errorString.startsWith(text), qPrintable(result->errorString));
+    }
+
+    // A proxy that says yes to the tunnel and then never ends its answer, a little at a time (50 KB/s):
+    // the proxy failed, and it is named, however long the answer gets before it is given up on.
+    void proxyHeadWithoutEndIsTheProxys()
+    {
+        FloodingProxy proxy("HTTP/1.1 200 Connection established\r\n"_ba, "X-Drip: " + QByteArray(990, 'a') + "\r\n", 20);
+        const QString server = u"127.0.0.1:%1"_s.arg(proxy.port());
+        const ProxyEnv proxies({{"https_proxy", "http://" + server.toLatin1()}});
+        HttpFetcher f;
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+        f.start(QUrl(u"https://sida.example/"_s), 30000, HttpFetch::MaxBytes, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QCOMPARE(result->status, Status::ProxyError);
+        QVERIFY2(result->errorString.startsWith(u"svarade inte som en proxyserver"_s), qPrintable(result->errorString));
+        QCOMPARE(result->proxy, server);
+        QCOMPARE(result->proxyVariable, u"https_proxy"_s);
+    }
+
+    // An https page through a proxy that works, with CONNECT or SOCKS5, however slow the TLS set-up that
+    // follows the tunnel (each step of it taking longer than the window may wait, as on a busy machine):
+    // once the tunnel is up the fetch is the server's, and it ends as the page or its certificate says,
+    // never as a failure of the proxy.
+    void slowTlsThroughAWorkingProxy_data()
+    {
+        QTest::addColumn<bool>("socks");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("CONNECT, page") << false << true;
+        QTest::newRow("CONNECT, certificate not trusted") << false << false;
+        QTest::newRow("SOCKS5, page") << true << true;
+        QTest::newRow("SOCKS5, certificate not trusted") << true << false;
+    }
+    void slowTlsThroughAWorkingProxy()
+    {
+        QFETCH(bool, socks);
+        QFETCH(bool, trusted);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("No TLS library on this machine");
+        LocalServer server(true);
+        TunnellingProxy proxy(socks);
+        const ProxyEnv proxies({{"https_proxy", proxy.address()}});
+        const SlowTls slow(150);
+        HttpFetcher f;
+        if (trusted)
+            f.setExtraTrust({QSslCertificate(TestCertificate::certificatePem())});
+        std::optional<HttpFetch::Result> result;
+        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
+        f.start(QUrl(server.url(u"/page"_s)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        QVERIFY2(result->proxy.isEmpty(), qPrintable(result->errorString));
+        QCOMPARE(result->status, trusted ? Status::Ok : Status::SslError);
+        if (trusted)
+            QCOMPARE(result->text, u"<html><body>Hej åäö €</body></html>"_s);
+        QCOMPARE(proxy.tunnels, 1);
+    }
+
+    // As the user sees it: the fetch window, https_proxy naming a proxy that tunnels, an https server of
+    // this machine whose certificate nobody trusts, a slow TLS set-up: fetched again and again, every
+    // message is of the certificate, none of the proxy.
+    void windowThroughATunnellingProxy()
+    {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("No TLS library on this machine");
+        TestEnv env;
+        LocalServer server(true);
+        TunnellingProxy proxy(false);
+        const ProxyEnv proxies({{"https_proxy", proxy.address()}});
+        const SlowTls slow(120);
+        TcpBox *box = TcpBox::instance();
+        constexpr int Times = 10;
+        for (int i = 0; i < Times; ++i) {
+            env.prompts->expect(u"Serverns certifikat kunde inte godkännas"_s, Answer::OK, u"Säker förbindelse saknas"_s);
+            QVERIFY(fetchInWindow(box, server.url(u"/page"_s)));
+        }
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        QCOMPARE(env.prompts->shown.size(), Times);
+        QCOMPARE(proxy.tunnels, Times);
+    }
+
+    // Whatever the proxy variable holds, no part of a name or password in it is shown: a variable that
+    // is no address libcurl reads as it seems to be meant (a "/", "?", "#", "@" or blank in the password,
+    // written as it stands) is named as such and not used; one that is, is named by its server and port.
+    void proxyVariableNeverShowsItsSignIn_data()
+    {
+        QTest::addColumn<QString>("value");   // %1: the port of a proxy that is down
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("/ in the password") << u"http://kalle:hem/ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("? in the password") << u"http://kalle:hem?ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("# in the password") << u"http://kalle:hem#ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("@ in the password") << u"http://kalle:hem@ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("blank in the password") << u"http://kalle:hem ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("digits, then /") << u"http://kalle:1234/ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("no scheme, / in the password") << u"kalle:hem/ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("socks5, / in the password") << u"socks5h://kalle:hem/ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("no scheme") << u"kalle:hemligt@127.0.0.1:%1"_s << true;
+        QTest::newRow("/ written as %2F") << u"http://kalle:hem%2Fligt@127.0.0.1:%1"_s << true;
+    }
+    void proxyVariableNeverShowsItsSignIn()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, valid);
+        TestEnv env;
+        const quint16 port = closedPort();
+        const QString server = u"127.0.0.1:%1"_s.arg(port);
+        const ProxyEnv proxies({{"https_proxy", value.arg(port).toUtf8()}});
+        const HttpFetch::Proxy p = HttpFetch::proxyFor(QUrl(u"https://sida.example/"_s));
+        QCOMPARE(p.malformed, !valid);
+        QCOMPARE(p.server, valid ? server : QString());
+        TcpBox *box = TcpBox::instance();
+        if (valid)
+            env.prompts->expect(u"Proxyservern "_s + server + u" svarade inte, ingen förbindelse kunde upprättas med den"_s,
+                                Answer::OK, u"Proxyservern svarar inte"_s);
+        else
+            env.prompts->expect(u"Miljövariabeln https_proxy är ingen giltig adress till en proxyserver"_s, Answer::OK,
+                                u"Dokumentet kunde inte hämtas"_s);
+        QVERIFY(fetchInWindow(box, u"https://sida.example/"_s));
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        const QString shown = env.prompts->shown.first().title + u' ' + env.prompts->shown.first().text;
+        for (const QString &part : {u"kalle"_s, u"hem"_s, u"ligt"_s, u"1234"_s})
+            QVERIFY2(!shown.contains(part), qPrintable(shown));
     }
 
     // Which proxy a fetch takes, as libcurl would take it from the environment, and how it is named.

@@ -3,6 +3,8 @@
 # and builds into ./build (or $BUILD_DIR). Used by run.sh and test.sh.
 # SANITIZE=1 makes the build with AddressSanitizer and UndefinedBehaviorSanitizer
 # (and without the benchmarks), for a build folder of its own such as build-asan.
+# TEST_TIMEOUT=<seconds> sets each test's time limit in that build (without it
+# the build keeps the limit it has: 600 s, 900 s with the sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +29,9 @@ else
   # Line tables only: backtraces keep file and line, and the build takes a
   # quarter less time than with full debug information.
   CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DORBELUNE_SANITIZE=OFF)
+fi
+if [ -n "${TEST_TIMEOUT:-}" ]; then
+  CONFIG+=("-DORBELUNE_TEST_TIMEOUT=$TEST_TIMEOUT")
 fi
 cmake -S . -B "$BUILD_DIR" -G Ninja "${CONFIG[@]}" > /dev/null
 # With Ninja, CMake 3.25 does not rerun moc's scan when a header with Q_OBJECT

@@ -14,16 +14,19 @@ jobs="$(nproc)"
 phase() { echo "== $1 ($(date +%T))"; }
 
 # One half: build into $1 (with SANITIZE=$2), then run its tests with a
-# time-out of $3 seconds each. Prints what it ends with and returns 0 for green.
+# time-out of $3 seconds each. The limit is built into the tests themselves
+# (each test's TIMEOUT property, which ctest puts before its --timeout), so a
+# plain ctest in that folder keeps it too. Prints what it ends with and
+# returns 0 for green.
 half() {
   local dir="$1" sanitize="$2" timeout="$3" label="$4"
   phase "Bygger ($label)"
-  if ! BUILD_DIR="$dir" SANITIZE="$sanitize" bash scripts/setup.sh; then
+  if ! BUILD_DIR="$dir" SANITIZE="$sanitize" TEST_TIMEOUT="$timeout" bash scripts/setup.sh; then
     result="bygget misslyckades"
     return 1
   fi
   phase "Testar ($label)"
-  if ! ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout "$timeout"; then
+  if ! ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"; then
     result="tester misslyckades"
     return 1
   fi

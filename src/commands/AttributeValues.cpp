@@ -83,3 +83,18 @@ QString fileAddress(const QString &fileName)
     }
     return address;
 }
+
+QString pageText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'<')
+            out += QLatin1String("&lt;");
+        else if (c == u'&')
+            out += QLatin1String("&amp;");
+        else
+            out += c;
+    }
+    return out;
+}

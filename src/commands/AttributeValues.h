@@ -26,3 +26,8 @@ QString quotedValue(const QString &value);
 // national letters stay as they are: browsers read them as written. Not for
 // an address the user typed, which already means what it says.
 QString fileAddress(const QString &fileName);
+
+// A text (a file's name) as text of the page: each "<" written "&lt;" and
+// each "&" "&amp;", so that a browser shows it as it is rather than reading
+// a tag or a character reference in it.
+QString pageText(const QString &text);

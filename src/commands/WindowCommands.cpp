@@ -195,15 +195,19 @@ QList<QRect> cascade(int count, const QRect &area, int offset)
     if (count <= 0 || area.isEmpty())
         return out;
     offset = std::max(offset, 1);
-    // How many steps the smaller side takes before a window would be less
-    // than half the area in that direction.
-    const int room = std::min(area.width() - (area.width() + 1) / 2, area.height() - (area.height() + 1) / 2);
-    const int steps = std::min(count, 1 + room / offset);
-    const QSize size(area.width() - (steps - 1) * offset, area.height() - (steps - 1) * offset);
-    for (int i = 0; i < count; ++i) {
-        const int step = i % steps;
-        out << QRect(area.topLeft() + QPoint(step * offset, step * offset), size);
-    }
+    // Each window keeps at least half the area in each direction. Down: as
+    // many steps as that leaves room for, then a new round at the top.
+    // Across: every window a step to the right of the one before, also the
+    // first of a new round, so that no round covers the last one's title bars
+    // whole; where the width has not room for that many steps, they shrink
+    // as far as it takes.
+    const int roomDown = area.height() - (area.height() + 1) / 2;
+    const int roomAcross = area.width() - (area.width() + 1) / 2;
+    const int stepsDown = std::min(count, 1 + roomDown / offset);
+    const int across = count > 1 ? std::min(offset, roomAcross / (count - 1)) : 0;
+    const QSize size(area.width() - (count - 1) * across, area.height() - (stepsDown - 1) * offset);
+    for (int i = 0; i < count; ++i)
+        out << QRect(area.topLeft() + QPoint(i * across, (i % stepsDown) * offset), size);
     return out;
 }
 

@@ -34,7 +34,10 @@ QList<QRect> tiles(int count, const QRect &area, Mode mode, const QSize &minimum
 // The places of count windows cascaded in area, back to front: each offset
 // from the one before by offset across and down, all of one size, as large
 // as the area allows with those offsets. The windows stay at least half the
-// area wide and high; more than fit so start again at the top left corner.
+// area wide and high; more than fit so down start a new round at the top, a
+// step to the right of the last window, so that a part of every title bar
+// stays in sight. Where the width has no room for a full step per window,
+// the steps across shrink to what it has.
 QList<QRect> cascade(int count, const QRect &area, int offset);
 // The places of count minimised windows of the given size in rows from the
 // bottom left corner of area.

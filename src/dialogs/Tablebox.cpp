@@ -33,6 +33,7 @@
 #include "documents/Form1.h"
 #include "media/MediaHooks.h"
 #include "platform/Controls.h"
+#include "platform/PathLabel.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "platform/WindowPlacement.h"
@@ -222,7 +223,9 @@ Tablebox::Tablebox()
     Command1 = makeButton(QStringLiteral("Spara"), QStringLiteral("Spara tabell för att använda den igen"), TemplateFrame);
     Command3 = makeButton(QStringLiteral("Radera"), QStringLiteral("Radera sparad tabell"), TemplateFrame);
     auto *mallLabel = new QLabel(QStringLiteral("Mallfil:"), TemplateFrame);
-    Mallfil = new QLabel(TemplateFrame);
+    // The template's path, shortened in the middle where it is too long:
+    // the dialog keeps its width.
+    Mallfil = new PathLabel(TemplateFrame);
     auto *templates = new QGridLayout(TemplateFrame);
     templates->addWidget(Command2, 0, 0);
     templates->addWidget(Command1, 0, 1);

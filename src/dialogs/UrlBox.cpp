@@ -488,10 +488,12 @@ void UrlBox::SSCommand1_Click()
     }
     // The name keeps its letter case: the link must name the file as it is on
     // disk. The address box gets it as an address ("#", "?" and "%" would
-    // otherwise be read as fragment, query and escape), so what the user sees
-    // there is what the page gets, also after editing it.
+    // otherwise be read as fragment, query and escape) and the description
+    // box as the page's text ("<" and "&" would otherwise begin a tag or a
+    // reference), so what the user sees there is what the page gets, also
+    // after editing it.
     const QString name = ParseDir(*chosen);
-    Adress->setText(name);
+    Adress->setText(pageText(name));
     Url->setText(fileAddress(name));
     const QString folder = chosen->left(chosen->size() - name.size());
     CopyToWorkDir(folder, name);

@@ -40,6 +40,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
+#include "platform/PathLabel.h"
 #include "platform/Prompts.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
@@ -118,23 +119,6 @@ QPixmap arrowPicture()
     p.drawPolygon(tri, 3);
     return pix;
 }
-
-// The current folder's line: a folder too long for it is shortened in the
-// middle, keeping the start and the folder's own name; its tooltip is whole.
-class FolderLine : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QRect area = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
-        setToolTip(shown == text() ? QString() : text());
-        style()->drawItemText(&p, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
-    }
-};
 
 QToolButton *viewButton(QWidget *parent, QStyle::StandardPixmap icon, const QString &tip, int leftTwips)
 {
@@ -291,7 +275,9 @@ Openmenu::Openmenu(QWidget *parent) : QDialog(parent)
     previewArea->addWidget(RichTextBox1);
     previewArea->hide();
 
-    lblMessage = new FolderLine(QStringLiteral("Aktuell katalog:"), this);
+    // A folder too long for its line is shortened in the middle, keeping the
+    // start and the folder's own name; its tooltip is whole.
+    lblMessage = new PathLabel(QStringLiteral("Aktuell katalog:"), this);
     lblMessage->setGeometry(8, 404, 420, 20);
     Command5 = new QPushButton(QStringLiteral("&Öppna"), this);
     Command5->setToolTip(QStringLiteral("Öppna markerat dokument..."));

@@ -80,6 +80,26 @@ QString newBodyTag(const QString &name, bool fixed)
     return QStringLiteral("<BODY") + backgroundAttr(name, fixed) + QStringLiteral(" >");
 }
 
+namespace {
+
+// Whether a browser takes an attribute written at position at of the tag t
+// for an attribute of its own: not when the tag there still waits for a
+// value ("<body bgcolor=>"), which the attribute would then become.
+bool attributeBeginsAt(const QString &text, const HtmlToken &t, int at)
+{
+    static const QString probe = QStringLiteral("orbelunenytt");
+    QString tag = text.mid(t.start, t.end - t.start);
+    tag.insert(at - t.start, QLatin1Char(' ') + probe);
+    HtmlToken probed = t;
+    probed.start = 0;
+    probed.end = int(tag.size());
+    probed.nameStart = t.nameStart - t.start;
+    probed.nameEnd = t.nameEnd - t.start;
+    return tagHasAttribute(tag, probed, probe);
+}
+
+} // namespace
+
 BackgroundPlan planBackground(const QString &text)
 {
     BackgroundPlan plan;
@@ -90,7 +110,9 @@ BackgroundPlan planBackground(const QString &text)
             continue;
         if (tagHasAttribute(text, t, u"background"))
             ++plan.withBackground;
-        plan.positions.append(t.end - 1);
+        // Last in the tag; where the tag ends waiting for a value, right
+        // after its name, where an attribute always begins.
+        plan.positions.append(attributeBeginsAt(text, t, t.end - 1) ? t.end - 1 : t.nameEnd);
     }
     return plan;
 }
@@ -118,7 +140,7 @@ DocPieces multiInsertPieces(MultiType type, const QList<MultiFile> &files, bool 
                             + quotedValue(QStringLiteral("0")) + f.sizeText + QStringLiteral(">")});
         else if (type == MultiType::Link)
             out.append({PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(fileAddress(f.name))
-                                             + QStringLiteral(">") + f.name + QStringLiteral("</A>")});
+                                             + QStringLiteral(">") + pageText(f.name) + QStringLiteral("</A>")});
         if (separateLines)
             out.append({PieceRole::Tag, QStringLiteral("<BR>\n")});
     }

@@ -45,7 +45,9 @@ QString newBodyTag(const QString &name, bool fixed);       // "<BODY" attr " >"
 struct BackgroundPlan {
     // Where the attribute goes: before the ">" that closes each BODY start
     // tag, in text order; empty when the text has none (then a new BODY tag
-    // goes to the caret).
+    // goes to the caret). A tag that ends waiting for a value ("bgcolor=>")
+    // would take the attribute for that value: it gets it right after its
+    // name instead.
     QList<int> positions;
     // How many of those tags already have a background.
     int withBackground = 0;

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -35,19 +37,48 @@ constexpr int ComfortableTextWidth = 520;
 
 QList<PromptButton> promptButtons(MsgButtons buttons)
 {
-    const PromptButton ok{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole};
-    const PromptButton cancel{Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole};
-    const PromptButton yes{Answer::Yes, QStringLiteral("Ja"), QDialogButtonBox::YesRole};
-    const PromptButton no{Answer::No, QStringLiteral("Nej"), QDialogButtonBox::NoRole};
+    // Each button answers Alt and its underlined letter, as in the desktop's
+    // own boxes; the letters differ in every set.
+    const PromptButton ok{Answer::OK, QStringLiteral("&OK"), QDialogButtonBox::AcceptRole};
+    const PromptButton cancel{Answer::Cancel, QStringLiteral("&Avbryt"), QDialogButtonBox::RejectRole};
+    const PromptButton yes{Answer::Yes, QStringLiteral("&Ja"), QDialogButtonBox::YesRole};
+    const PromptButton no{Answer::No, QStringLiteral("&Nej"), QDialogButtonBox::NoRole};
     switch (buttons) {
     case MsgButtons::OK: return {ok};
     case MsgButtons::OKCancel: return {ok, cancel};
     case MsgButtons::YesNo: return {yes, no};
     case MsgButtons::YesNoCancel: return {yes, no, cancel};
     case MsgButtons::RetryCancel:
-        return {{Answer::Retry, QStringLiteral("Försök igen"), QDialogButtonBox::AcceptRole}, cancel};
+        return {{Answer::Retry, QStringLiteral("&Försök igen"), QDialogButtonBox::AcceptRole}, cancel};
     }
     return {ok};
+}
+
+LetterAnswers::LetterAnswers(QDialog *box, QList<QPushButton *> buttons) : QObject(box), m_buttons(std::move(buttons))
+{
+    box->installEventFilter(this);
+}
+
+bool LetterAnswers::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const QString typed = key->text();
+    if (typed.size() != 1 || !typed.at(0).isLetter())
+        return false;
+    for (QPushButton *b : std::as_const(m_buttons)) {
+        const QString text = b->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < text.size() && text.at(amp + 1).toCaseFolded() == typed.at(0).toCaseFolded()
+            && b->isVisible() && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 PromptWindow::PromptWindow(const QString &title, const QString &text, QWidget *parent) : QDialog(parent)
@@ -107,6 +138,8 @@ std::unique_ptr<PromptWindow> PromptWindow::message(const MessageRequest &r, QWi
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     w->addButtons(promptButtons(r.buttons), r.defaultButton);
+    // No field takes the letters typed: a plain letter answers too.
+    new LetterAnswers(w.get(), w->m_buttons);
     w->fitForScreen();
     return w;
 }
@@ -123,9 +156,7 @@ std::unique_ptr<PromptWindow> PromptWindow::input(const QString &prompt, const Q
     layout->addWidget(w->m_field, 1, 0);
     layout->addWidget(w->m_box, 2, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    w->addButtons({{Answer::OK, QStringLiteral("OK"), QDialogButtonBox::AcceptRole},
-                   {Answer::Cancel, QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole}},
-                  Answer::OK);
+    w->addButtons(promptButtons(MsgButtons::OKCancel), Answer::OK);
     w->m_field->setFocus();
     w->fitForScreen();
     return w;
@@ -139,6 +170,9 @@ void PromptWindow::addButtons(const QList<PromptButton> &wanted, int defaultAnsw
         m_answers.append(b.answer);
         const int answer = b.answer;
         connect(pb, &QPushButton::clicked, this, [this, answer] { done(answer); });
+        // The keys that scroll a text scroll the message also while a
+        // button has the focus.
+        pb->installEventFilter(this);
     }
     if (m_buttons.isEmpty())
         return;
@@ -161,6 +195,44 @@ QPushButton *PromptWindow::button(int answer) const
 void PromptWindow::reject()
 {
     done(m_escapeAnswer);
+}
+
+bool PromptWindow::scrollText(const QKeyEvent &key)
+{
+    QScrollBar *bar = m_text->verticalScrollBar();
+    if (bar->maximum() <= bar->minimum())
+        return false;
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    if (key.matches(QKeySequence::MoveToNextPage))
+        action = QAbstractSlider::SliderPageStepAdd;
+    else if (key.matches(QKeySequence::MoveToPreviousPage))
+        action = QAbstractSlider::SliderPageStepSub;
+    else if (key.matches(QKeySequence::MoveToEndOfDocument))
+        action = QAbstractSlider::SliderToMaximum;
+    else if (key.matches(QKeySequence::MoveToStartOfDocument))
+        action = QAbstractSlider::SliderToMinimum;
+    else if (key.matches(QKeySequence::MoveToNextLine))
+        action = QAbstractSlider::SliderSingleStepAdd;
+    else if (key.matches(QKeySequence::MoveToPreviousLine))
+        action = QAbstractSlider::SliderSingleStepSub;
+    if (action == QAbstractSlider::SliderNoAction)
+        return false;
+    bar->triggerAction(action);
+    return true;
+}
+
+bool PromptWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && scrollText(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void PromptWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the input field leaves alone (Page Down, Down) come here.
+    if (!scrollText(*event))
+        QDialog::keyPressEvent(event);
 }
 
 void PromptWindow::fitForScreen()

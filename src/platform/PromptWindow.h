@@ -16,8 +16,25 @@ struct PromptButton {
 };
 QList<PromptButton> promptButtons(MsgButtons buttons);
 
-class QLineEdit;
+class QKeyEvent;
 class QPushButton;
+
+// A message box answers a plain letter key as the desktop's own message
+// boxes do: the letter a button underlines (its "&" letter) clicks it, as
+// Alt and the letter do. For a box where no control takes typed letters.
+class LetterAnswers : public QObject {
+public:
+    // Watches box (and is owned by it).
+    LetterAnswers(QDialog *box, QList<QPushButton *> buttons);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<QPushButton *> m_buttons;
+};
+
+class QLineEdit;
 class QTextEdit;
 
 // The window of a message box or an input box. Its text wraps, between
@@ -25,7 +42,9 @@ class QTextEdit;
 // window stays inside the screen's available area with its buttons in
 // sight, and a text too tall for that scrolls. exec() returns the answer of
 // the button the user chose (Escape and the close box: Cancel where there is
-// one, else the last button).
+// one, else the last button). A text that scrolls scrolls with Page Up, Page
+// Down, Up, Down, Ctrl+Home and Ctrl+End wherever the focus is; Enter still
+// answers with the default button.
 class PromptWindow : public QDialog {
     Q_OBJECT
 
@@ -48,7 +67,12 @@ public:
 
     void reject() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    bool scrollText(const QKeyEvent &key);
     PromptWindow(const QString &title, const QString &text, QWidget *parent);
     void addButtons(const QList<PromptButton> &wanted, int defaultAnswer);
     void fitForScreen();

@@ -114,8 +114,10 @@ int QtPrompts::messageWithList(const MessageRequest &r)
     auto *box = new QDialogButtonBox(&dlg);
     const QList<PromptButton> wanted = promptButtons(r.buttons);
     int escape = wanted.last().answer;
+    QList<QPushButton *> made;
     for (const PromptButton &b : wanted) {
         QPushButton *pb = box->addButton(b.text, b.role);
+        made.append(pb);
         const int answer = b.answer;
         QObject::connect(pb, &QPushButton::clicked, &dlg, [&dlg, answer] { dlg.done(answer); });
         if (answer == r.defaultButton || (r.defaultButton == 0 && b.answer == wanted.first().answer)) {
@@ -126,6 +128,7 @@ int QtPrompts::messageWithList(const MessageRequest &r)
             escape = answer;
     }
     lay->addWidget(box);
+    new LetterAnswers(&dlg, made);
 
     // As large as the list wants, within the screen: the list gives way
     // first (it scrolls), never the text or the buttons.

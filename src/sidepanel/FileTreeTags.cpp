@@ -29,7 +29,7 @@ DocPieces insertPieces(const QString &name, const QString &sizeText)
         return {open, {PieceRole::Tag, QStringLiteral("BGSOUND SRC=") + source(name)}, close};
     if (type == QLatin1String("htm") || type == QLatin1String("html"))
         return {open,
-                {PieceRole::Link, QStringLiteral("A HREF=") + source(name) + QStringLiteral(">Länk till ") + name
+                {PieceRole::Link, QStringLiteral("A HREF=") + source(name) + QStringLiteral(">Länk till ") + pageText(name)
                                       + QStringLiteral("</A")},
                 close};
     if (type == QLatin1String("gif") || type == QLatin1String("jpg")) {

@@ -6,8 +6,8 @@
 // The tag the file page writes or drags into a document for a file of its
 // tree, by the file's type: a link for a page, a picture, a background sound
 // or a film. The file's name goes into HREF, SRC and DYNSRC as its address
-// (fileAddress), every value by quotedValue; the texts a reader sees (the
-// link text, ALT) keep the name as it is.
+// (fileAddress), every value by quotedValue; the texts a reader sees keep
+// the name as it is: ALT by quotedValue, the link text by pageText.
 namespace FileTreeTags {
 
 // What a dragged file's text is coloured as.

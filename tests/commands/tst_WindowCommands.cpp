@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextDocument>
 
 #include "core/base/Dispatcher.h"
@@ -189,14 +191,22 @@ private Q_SLOTS:
         QTest::newRow("three, a title bar apart")
             << 3 << QRect(0, 0, 400, 300) << 20
             << QList<QRect>{QRect(0, 0, 360, 260), QRect(20, 20, 360, 260), QRect(40, 40, 360, 260)};
-        // Half of 300 is 150: eight steps of 20 fit, the ninth window starts again.
-        QTest::newRow("more than fit start again")
+        // Half of 300 is 150: eight steps of 20 fit down, the ninth window
+        // starts a new round at the top, a step to the right of the last.
+        QTest::newRow("more than fit down start a round to the right")
             << 9 << QRect(0, 0, 400, 300) << 20
-            << QList<QRect>{QRect(0, 0, 260, 160),     QRect(20, 20, 260, 160),   QRect(40, 40, 260, 160),
-                            QRect(60, 60, 260, 160),   QRect(80, 80, 260, 160),   QRect(100, 100, 260, 160),
-                            QRect(120, 120, 260, 160), QRect(140, 140, 260, 160), QRect(0, 0, 260, 160)};
+            << QList<QRect>{QRect(0, 0, 240, 160),     QRect(20, 20, 240, 160),   QRect(40, 40, 240, 160),
+                            QRect(60, 60, 240, 160),   QRect(80, 80, 240, 160),   QRect(100, 100, 240, 160),
+                            QRect(120, 120, 240, 160), QRect(140, 140, 240, 160), QRect(160, 0, 240, 160)};
+        // Half of 400 is 200: twelve windows take eleven steps of 18 across.
+        QTest::newRow("steps across shrink to the width")
+            << 12 << QRect(0, 0, 400, 300) << 20
+            << QList<QRect>{QRect(0, 0, 202, 160),     QRect(18, 20, 202, 160),   QRect(36, 40, 202, 160),
+                            QRect(54, 60, 202, 160),   QRect(72, 80, 202, 160),   QRect(90, 100, 202, 160),
+                            QRect(108, 120, 202, 160), QRect(126, 140, 202, 160), QRect(144, 0, 202, 160),
+                            QRect(162, 20, 202, 160),  QRect(180, 40, 202, 160),  QRect(198, 60, 202, 160)};
         QTest::newRow("an offset larger than half the area")
-            << 2 << QRect(0, 0, 30, 30) << 20 << QList<QRect>{QRect(0, 0, 30, 30), QRect(0, 0, 30, 30)};
+            << 2 << QRect(0, 0, 30, 30) << 20 << QList<QRect>{QRect(0, 0, 15, 30), QRect(15, 0, 15, 30)};
     }
     void cascadePlaces()
     {
@@ -211,6 +221,58 @@ private Q_SLOTS:
             QVERIFY(2 * r.width() >= area.width());
             QVERIFY(2 * r.height() >= area.height());
         }
+    }
+
+    // Forty windows on a screen of 1024 x 768: every one on a place of its
+    // own and a part of every title bar in sight, a step wide at least
+    // (as wide as the width allows), the windows in front covering the rest.
+    void fortyWindowsCascaded_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("leastInSight");
+        // The document area of a maximised main window, with and without the side panel.
+        QTest::newRow("whole width") << QRect(0, 0, 1020, 540) << 22 << 13;
+        QTest::newRow("beside the side panel") << QRect(0, 0, 740, 540) << 22 << 9;
+        QTest::newRow("room for full steps") << QRect(0, 0, 2000, 540) << 22 << 22;
+    }
+    void fortyWindowsCascaded()
+    {
+        QFETCH(QRect, area);
+        QFETCH(int, offset);
+        QFETCH(int, leastInSight);
+        const QList<QRect> places = WindowArrangement::cascade(40, area, offset);
+        QCOMPARE(places.size(), 40);
+        QSet<QPoint> corners;
+        for (const QRect &r : places)
+            corners.insert(r.topLeft());
+        QCOMPARE(corners.size(), 40);
+        int rounds = 1;
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            const QRect &r = places.at(i);
+            QVERIFY(area.contains(r));
+            QVERIFY(2 * r.width() >= area.width() && 2 * r.height() >= area.height());
+            if (i > 0) {
+                // Each a step to the right of the one before; a new round at the top.
+                QVERIFY(r.x() > places.at(i - 1).x());
+                if (r.y() < places.at(i - 1).y()) {
+                    QCOMPARE(r.y(), area.top());
+                    ++rounds;
+                } else {
+                    QCOMPARE(r.y() - places.at(i - 1).y(), offset);
+                }
+            }
+            // What the windows in front leave of its title bar, along the
+            // middle line where the title is written.
+            QRegion title(QRect(r.left(), r.top() + offset / 2, r.width(), 1));
+            for (qsizetype j = i + 1; j < places.size(); ++j)
+                title -= places.at(j);
+            int widest = 0;
+            for (const QRect &part : title)
+                widest = std::max(widest, part.width());
+            QVERIFY2(widest >= leastInSight, qPrintable(u"window %1: %2 px"_s.arg(i).arg(widest)));
+        }
+        QVERIFY(rounds > 1);
     }
 
     // The windows of "Fönster > Överlappande" keep a size to work in, from
@@ -268,6 +330,46 @@ private Q_SLOTS:
                 QCOMPARE(sorted[i] - sorted[i - 1], QPoint(step, step));
             QCOMPARE(sorted.last(), active->subWindow()->pos());
         }
+        m_fx->main->resize(mainSize);
+    }
+
+    // "Fönster > Överlappande" with forty documents in a main window of a
+    // 1024 x 768 screen: each window on a place of its own, a part of each
+    // title bar in sight, the active one in front.
+    void cascadingFortyWindows()
+    {
+        const QSize mainSize = m_fx->main->size();
+        m_fx->main->resize(1024, 700);
+        QList<Form1 *> docs{m_doc};
+        while (docs.size() < 40)
+            docs << NewDocument();
+        QCoreApplication::processEvents();
+        run(u"miWCascade"_s);
+        QCoreApplication::processEvents();
+        QMdiArea *area = m_fx->main->mdiArea;
+        const QList<QMdiSubWindow *> backToFront = area->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(backToFront.size(), 40);
+        QCOMPARE(backToFront.last(), area->currentSubWindow());
+        QSet<QPoint> corners;
+        int rounds = 0;
+        for (qsizetype i = 0; i < backToFront.size(); ++i) {
+            const QRect r = backToFront.at(i)->geometry();
+            corners.insert(r.topLeft());
+            rounds += r.top() == 0 ? 1 : 0;
+            QStyleOptionTitleBar option;
+            option.initFrom(backToFront.at(i));
+            const int bar = backToFront.at(i)->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option,
+                                                                     backToFront.at(i));
+            QRegion title(QRect(r.left(), r.top() + bar / 2, r.width(), 1));
+            for (qsizetype j = i + 1; j < backToFront.size(); ++j)
+                title -= backToFront.at(j)->geometry();
+            int widest = 0;
+            for (const QRect &part : title)
+                widest = std::max(widest, part.width());
+            QVERIFY2(widest >= 8, qPrintable(u"%1: %2 px"_s.arg(backToFront.at(i)->windowTitle()).arg(widest)));
+        }
+        QCOMPARE(corners.size(), 40);
+        QVERIFY(rounds > 1);
         m_fx->main->resize(mainSize);
     }
 

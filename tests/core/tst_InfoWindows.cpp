@@ -113,7 +113,11 @@ void tst_InfoWindows::languageInSwedish_data()
     QTest::newRow("Northern Sami") << "se_NO" << QStringLiteral("nordsamiska (se_NO)");
     QTest::newRow("English, United States") << "en_US" << QStringLiteral("engelska (en_US)");
     QTest::newRow("unknown language") << "tlh_XX" << QStringLiteral("tlh_XX");
-    QTest::newRow("no language at all") << "C" << QStringLiteral("C");
+    // LC_ALL=C or POSIX: no language set, said in Swedish too.
+    QTest::newRow("C") << "C" << QStringLiteral("ingen språkinställning (C)");
+    QTest::newRow("POSIX") << "POSIX" << QStringLiteral("ingen språkinställning (POSIX)");
+    QTest::newRow("C with a code set") << "C.UTF-8" << QStringLiteral("ingen språkinställning (C.UTF-8)");
+    QTest::newRow("Catalan is no C") << "ca_ES" << QStringLiteral("katalanska (ca_ES)");
 }
 
 void tst_InfoWindows::languageInSwedish()

@@ -15,6 +15,7 @@
 #include "core/pickers/FolderBrowser.h"
 #include "core/settings/GlobSetup.h"
 #include "core/pickers/Pickers.h"
+#include "platform/PathLabel.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -301,6 +302,36 @@ private Q_SLOTS:
         QCOMPARE(Favorites::value(2), m_folder);
     }
 
+    // A chosen folder too long for its line is shortened in the middle, its
+    // own name in sight and the whole in the tooltip; the picker keeps its
+    // width.
+    void favoritesLongFolderKeepsThePickerWidth()
+    {
+        TestEnv env;
+        makeFolder(env);
+        QString deep = m_folder;
+        for (int i = 0; i < 12; ++i)
+            deep += QStringLiteral("/undermapp med ett långt namn %1").arg(i);
+        deep += QStringLiteral("/Sista");
+        QVERIFY(QDir().mkpath(deep));
+        setFavorite(0, QStringLiteral("Djup,") + deep);
+        FavoritDirs *fav = FavoritDirs::instance();
+        fav->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fav));
+        const int width = fav->width();
+        const int least = fav->minimumSizeHint().width();
+        fav->TreeView1_NodeClick(fav->TreeView1->topLevelItem(0));
+        QCOMPARE(fav->Label2->text(), deep);
+        QVERIFY(!fav->Label2->wordWrap());
+        QCoreApplication::processEvents();
+        fav->Label2->repaint();
+        QCOMPARE(fav->width(), width);
+        QCOMPARE(fav->minimumSizeHint().width(), least);
+        QVERIFY(fav->Label2->fontMetrics().horizontalAdvance(deep) > fav->Label2->contentsRect().width());
+        QCOMPARE(fav->Label2->toolTip(), deep);
+        FavoritDirs::unload();
+    }
+
     void favoritesOkWithoutChoiceAsks()
     {
         TestEnv env;
@@ -324,7 +355,16 @@ private Q_SLOTS:
         QCOMPARE(fav->Label1->text(), QStringLiteral("0 st bokmärken"));
         QCOMPARE(fav->Label2->text(),
                  QStringLiteral("Bokmärken till dina favoritkataloger saknas! Klicka på OK för att skapa nya..."));
-        QCOMPARE(fav->Label2->cursorPosition(), 0);   // shown from its start
+        // Shown whole: the notice wraps within the picker, and the picker
+        // stays on the screen.
+        fav->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fav));
+        QVERIFY(fav->Label2->wordWrap());
+        QVERIFY2(fav->Label2->height() >= fav->Label2->heightForWidth(fav->Label2->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(fav->Label2->height()).arg(
+                     fav->Label2->heightForWidth(fav->Label2->width()))));
+        QVERIFY(fav->Label2->heightForWidth(fav->Label2->width()) > fav->Label2->fontMetrics().height());
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(fav->frameGeometry()));
         int frontPage = -1;
         bool settingsShown = false;
         env.modal->driver = [&](QDialog *d) {

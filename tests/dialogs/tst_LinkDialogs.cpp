@@ -894,12 +894,15 @@ void TstLinkDialogs::fileButtonAddressLeadsToTheFile()
     const auto pick = [&](UrlBox *b) {
         m_fx->env.dialogs->openResults << file;
         b->SSCommand1->click();
-        QCOMPARE(b->Adress->text(), name);
+        // The description as the page's text.
+        QCOMPARE(b->Adress->text(), pageText(name));
     };
     for (const Place place : {Place::Document, Place::TableCell, Place::MapArea}) {
         const BrowserReading::StartTag tag = writtenIn(place, pick);
         QCOMPARE(tag.name, place == Place::MapArea ? QStringLiteral("area") : QStringLiteral("a"));
         QCOMPARE(BrowserReading::resolvedFile(tag.value(QStringLiteral("href")), folder), file);
+        if (place == Place::Document)   // a browser shows the file's name
+            QCOMPARE(BrowserReading::readText(editor()->text()), name);
     }
     // The box shows the address; what the user adds to it stands as typed,
     // and the name in it is not made an address a second time.

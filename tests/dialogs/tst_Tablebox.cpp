@@ -762,6 +762,24 @@ void TstTablebox::templateRoundTrip()
     const QString path = app + QStringLiteral("/Tabell12.kol");
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(t->Mallfil->text(), path);
+    // A template's path, however long, leaves the dialog as wide as it was:
+    // it is shortened in the middle, whole in its tooltip.
+    {
+        t->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        const int least = t->minimumSizeHint().width();
+        const int width = t->width();
+        const QString deep = app + QString(20, u'/').replace(u'/', QStringLiteral("/mallar för tabeller")) + QStringLiteral("/T.kol");
+        t->Mallfil->setText(deep);
+        QCoreApplication::processEvents();
+        t->Mallfil->repaint();
+        QCOMPARE(t->minimumSizeHint().width(), least);
+        QCOMPARE(t->width(), width);
+        QVERIFY(least <= 1024);
+        QVERIFY(t->Mallfil->fontMetrics().horizontalAdvance(deep) > t->Mallfil->contentsRect().width());
+        QCOMPARE(t->Mallfil->toolTip(), deep);
+        t->Mallfil->setText(path);
+    }
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

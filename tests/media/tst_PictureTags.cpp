@@ -41,6 +41,8 @@ private Q_SLOTS:
 
     void background_data();
     void background();
+    void backgroundReadByABrowser_data();
+    void backgroundReadByABrowser();
     void backgroundAttributeTexts();
 
     void multiType_data();
@@ -300,6 +302,19 @@ void TstPictureTags::background_data()
     QTest::newRow("> in a value on a later line") << u"<BODY\tX=1>\n<BODY TITLE=\"a\n>b\">\n"_s
                                                    << u"<BODY\tX=1^>\n<BODY TITLE=\"a\n>b\"^>\n"_s << 0;
     QTest::newRow("apostrophe outside a value") << u"<BODY CLASS=it's>\n"_s << u"<BODY CLASS=it's^>\n"_s << 0;
+    // A tag that ends waiting for a value would take the attribute for that
+    // value: it goes where a new attribute begins, right after the name.
+    QTest::newRow("value left out") << u"<body bgcolor=>\n"_s << u"<body^ bgcolor=>\n"_s << 0;
+    QTest::newRow("value left out, blanks") << u"<BODY TEXT=red BGCOLOR= \n >"_s << u"<BODY^ TEXT=red BGCOLOR= \n >"_s
+                                            << 0;
+    QTest::newRow("value left out, name then line break") << u"<body\nbgcolor=>"_s << u"<body^\nbgcolor=>"_s << 0;
+    QTest::newRow("value left out, existing background")
+        << u"<body background=\"gammal.gif\" bgcolor=>"_s << u"<body^ background=\"gammal.gif\" bgcolor=>"_s << 1;
+    // "=" inside a value, or a name that is only "=": nothing waits.
+    QTest::newRow("= ending a bare value") << u"<body x=a=>"_s << u"<body x=a=^>"_s << 0;
+    QTest::newRow("= ending a quoted value") << u"<body x=\"a=\">"_s << u"<body x=\"a=\"^>"_s << 0;
+    QTest::newRow("a name of its own") << u"<body =>"_s << u"<body =^>"_s << 0;
+    QTest::newRow("value of blanks then =") << u"<body x= =>"_s << u"<body x= =^>"_s << 0;
 }
 
 void TstPictureTags::background()
@@ -311,11 +326,49 @@ void TstPictureTags::background()
     QString marked = text;
     for (qsizetype i = plan.positions.size() - 1; i >= 0; --i) {
         QVERIFY(i == 0 || plan.positions.at(i - 1) < plan.positions.at(i));
-        QCOMPARE(text.at(plan.positions.at(i)), u'>');
         marked.insert(plan.positions.at(i), u'^');
     }
     QCOMPARE(marked, expected);
     QCOMPARE(plan.withBackground, withBackground);
+
+}
+
+// Read back as a browser reads it, the BODY tag has the background and
+// keeps what it had, also where it ended waiting for a value.
+void TstPictureTags::backgroundReadByABrowser_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("kept");   // attribute, value, ...
+    QTest::newRow("bare") << u"<BODY>"_s << QStringList{};
+    QTest::newRow("self-closing") << u"<BODY/>"_s << QStringList{};
+    QTest::newRow("attribute") << u"<body bgcolor=#FFFFFF>"_s << QStringList{u"bgcolor"_s, u"#FFFFFF"_s};
+    QTest::newRow("bgcolor= without a value") << u"<body bgcolor=>"_s << QStringList{u"bgcolor"_s, QString()};
+    QTest::newRow("bgcolor= and blanks") << u"<body bgcolor=  >"_s << QStringList{u"bgcolor"_s, QString()};
+    QTest::newRow("bgcolor= and a line break")
+        << u"<BODY TEXT=red BGCOLOR=\n>"_s << QStringList{u"text"_s, u"red"_s, u"bgcolor"_s, QString()};
+    QTest::newRow("name, line break, bgcolor=") << u"<body\nbgcolor=>"_s << QStringList{u"bgcolor"_s, QString()};
+    QTest::newRow("= ending a bare value") << u"<body x=a=>"_s << QStringList{u"x"_s, u"a="_s};
+    QTest::newRow("a name of its own") << u"<body =>"_s << QStringList{u"="_s, QString()};
+    QTest::newRow("value of blanks then =") << u"<body x= =>"_s << QStringList{u"x"_s, u"="_s};
+}
+
+void TstPictureTags::backgroundReadByABrowser()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, kept);
+    const PictureTags::BackgroundPlan plan = PictureTags::planBackground(text);
+    QCOMPARE(plan.positions.size(), 1);
+    QString written = text;
+    written.insert(plan.positions.first(), PictureTags::backgroundAttr(u"bild.gif"_s, false));
+    const std::optional<BrowserReading::StartTag> body = BrowserReading::readStartTag(written);
+    QVERIFY(body);
+    QCOMPARE(body->name, u"body"_s);
+    QCOMPARE(body->value(u"background"_s), u"bild.gif"_s);
+    QCOMPARE(body->attributes.size(), kept.size() / 2 + 1);
+    for (qsizetype i = 0; i + 1 < kept.size(); i += 2) {
+        QVERIFY2(body->has(kept.at(i)), qPrintable(written));
+        QCOMPARE(body->value(kept.at(i)), kept.at(i + 1));
+    }
 }
 
 void TstPictureTags::backgroundAttributeTexts()
@@ -435,7 +488,8 @@ void TstPictureTags::namesComeOutWhole()
 void TstPictureTags::fileNamesAsAddresses_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"Bild #1.gif", "sol?.gif", "a%41.gif", "min bild.gif", "räksmörgås.gif"})
+    for (const char *name : {"Bild #1.gif", "sol?.gif", "a%41.gif", "min bild.gif", "räksmörgås.gif", "<lt>&.gif",
+                             "&amp;&lt;.gif"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
@@ -481,7 +535,8 @@ void TstPictureTags::fileNamesAsAddresses()
     QCOMPARE(listed.value(u"alt"_s), u"Bild: "_s + name);
     const QString links = piecesText(PictureTags::multiInsertPieces(PictureTags::MultiType::Link, files, false, false));
     QCOMPARE(resolvedFile(readStartTags(links).value(0).value(u"href"_s)), file);
-    QVERIFY(links.endsWith(u">"_s + name + u"</A>"_s));
+    QVERIFY(links.endsWith(u"</A>"_s));
+    QCOMPARE(BrowserReading::readText(links), name);
     const BrowserReading::StartTag album = readStartTags(piecesText(PictureTags::albumPieces(name, QString()))).value(0);
     QCOMPARE(resolvedFile(album.value(u"src"_s)), file);
     QCOMPARE(album.value(u"alt"_s), u"Bild: "_s + name);

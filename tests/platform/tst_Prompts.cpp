@@ -5,7 +5,12 @@
 #include <QScrollBar>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QSet>
 #include <QTextEdit>
+#include <QTimer>
+#include <cmath>
 
 #include "support/SmallScreen.h"
 #include "platform/PromptWindow.h"
@@ -120,20 +125,21 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<int>("escape");
         QTest::addColumn<int>("enter");
-        QTest::newRow("OK") << int(MsgButtons::OK) << 0 << QStringList{u"OK"_s} << QList<int>{Answer::OK}
+        // Each button with its underlined letter ("&").
+        QTest::newRow("OK") << int(MsgButtons::OK) << 0 << QStringList{u"&OK"_s} << QList<int>{Answer::OK}
                             << int(Answer::OK) << int(Answer::OK);
-        QTest::newRow("OK, Avbryt") << int(MsgButtons::OKCancel) << 0 << QStringList{u"OK"_s, u"Avbryt"_s}
+        QTest::newRow("OK, Avbryt") << int(MsgButtons::OKCancel) << 0 << QStringList{u"&OK"_s, u"&Avbryt"_s}
                                     << QList<int>{Answer::OK, Answer::Cancel} << int(Answer::Cancel)
                                     << int(Answer::OK);
         QTest::newRow("Ja, Nej with Nej the default")
-            << int(MsgButtons::YesNo) << int(Answer::No) << QStringList{u"Ja"_s, u"Nej"_s}
+            << int(MsgButtons::YesNo) << int(Answer::No) << QStringList{u"&Ja"_s, u"&Nej"_s}
             << QList<int>{Answer::Yes, Answer::No} << int(Answer::No) << int(Answer::No);
         QTest::newRow("Ja, Nej, Avbryt") << int(MsgButtons::YesNoCancel) << 0
-                                         << QStringList{u"Ja"_s, u"Nej"_s, u"Avbryt"_s}
+                                         << QStringList{u"&Ja"_s, u"&Nej"_s, u"&Avbryt"_s}
                                          << QList<int>{Answer::Yes, Answer::No, Answer::Cancel}
                                          << int(Answer::Cancel) << int(Answer::Yes);
         QTest::newRow("Försök igen, Avbryt")
-            << int(MsgButtons::RetryCancel) << 0 << QStringList{u"Försök igen"_s, u"Avbryt"_s}
+            << int(MsgButtons::RetryCancel) << 0 << QStringList{u"&Försök igen"_s, u"&Avbryt"_s}
             << QList<int>{Answer::Retry, Answer::Cancel} << int(Answer::Cancel) << int(Answer::Retry);
     }
     void answers()
@@ -166,6 +172,181 @@ private Q_SLOTS:
         QCOMPARE(w->result(), enter);
     }
 
+    // Alt and a button's letter answer as that button, in every set of
+    // buttons, and in a message box the plain letter does too; no two
+    // buttons of a box share a letter.
+    void letterKeys_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("letters");   // the underlined letter of each button, in order
+        QTest::newRow("OK") << int(MsgButtons::OK) << u"O"_s;
+        QTest::newRow("OK, Avbryt") << int(MsgButtons::OKCancel) << u"OA"_s;
+        QTest::newRow("Ja, Nej") << int(MsgButtons::YesNo) << u"JN"_s;
+        QTest::newRow("Ja, Nej, Avbryt") << int(MsgButtons::YesNoCancel) << u"JNA"_s;
+        QTest::newRow("Försök igen, Avbryt") << int(MsgButtons::RetryCancel) << u"FA"_s;
+    }
+    void letterKeys()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QString, letters);
+        const MessageRequest request{u"Fråga"_s, u"Vill du?"_s, MsgIcon::Question, MsgButtons(buttons), 0};
+        const QList<PromptButton> wanted = promptButtons(MsgButtons(buttons));
+        QCOMPARE(wanted.size(), letters.size());
+        QSet<QChar> seen;
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            const QString &text = wanted.at(i).text;
+            QCOMPARE(text.count(u'&'), 1);
+            const QChar letter = text.at(text.indexOf(u'&') + 1).toUpper();
+            QCOMPARE(letter, letters.at(i));
+            QVERIFY2(!seen.contains(letter), qPrintable(text));
+            seen.insert(letter);
+        }
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers()}) {
+            for (qsizetype i = 0; i < wanted.size(); ++i) {
+                std::unique_ptr<PromptWindow> w = PromptWindow::message(request);
+                w->show();
+                QVERIFY(QTest::qWaitForWindowActive(w.get()));
+                const char key = letters.at(i).toLower().toLatin1();
+                QTest::keyClick(w.get(), key, modifiers);
+                QTRY_VERIFY(!w->isVisible());
+                QCOMPARE(w->result(), wanted.at(i).answer);
+            }
+        }
+    }
+
+    // A message with a list answers the same letters.
+    void letterKeysWithAList()
+    {
+        QtPrompts prompts;
+        int shown = 0;
+        QTimer::singleShot(0, [&shown] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            ++shown;
+            QStringList texts;
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                texts << b->text();
+            QCOMPARE(texts, (QStringList{u"&Ja"_s, u"&Nej"_s, u"&Avbryt"_s}));
+            QTest::keyClick(d, Qt::Key_N);
+        });
+        QCOMPARE(prompts.messageBox({u"Fråga"_s, u"Ta med filerna?"_s, MsgIcon::Question, MsgButtons::YesNoCancel, 0,
+                                     false, {u"/a.gif"_s, u"/b.gif"_s}}),
+                 int(Answer::No));
+        QCOMPARE(shown, 1);
+    }
+
+    // A text that scrolls scrolls with the keys that scroll a text, while a
+    // button keeps the focus: Enter still gives the default, Escape Cancel.
+    void keysScrollATallText_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::newRow("message") << false;
+        QTest::newRow("input") << true;
+    }
+    void keysScrollATallText()
+    {
+        QFETCH(bool, input);
+        QString tall;
+        for (int i = 1; i <= 120; ++i)
+            tall += u"Rad %1 av ett långt meddelande\n"_s.arg(i);
+        const auto open = [&] {
+            std::unique_ptr<PromptWindow> w =
+                input ? PromptWindow::input(tall, u"Ange namn"_s, u"namn"_s)
+                      : PromptWindow::message({u"Information"_s, tall, MsgIcon::Information, MsgButtons::OKCancel, 0});
+            w->show();
+            return w;
+        };
+        std::unique_ptr<PromptWindow> w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus, input ? static_cast<QWidget *>(w->field()) : static_cast<QWidget *>(w->button(Answer::OK)));
+        QScrollBar *bar = w->textView()->verticalScrollBar();
+        QVERIFY(bar->maximum() > bar->pageStep());
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->pageStep());
+        QTest::keyClick(focus, Qt::Key_Down);
+        QCOMPARE(bar->value(), bar->pageStep() + bar->singleStep());
+        QTest::keyClick(focus, Qt::Key_Up);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
+        if (!input) {
+            // The field keeps Ctrl+End and Ctrl+Home for itself.
+            QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(bar->value(), bar->maximum());
+            QTest::keyClick(focus, Qt::Key_Home, Qt::ControlModifier);
+            QCOMPARE(bar->value(), 0);
+            QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+        }
+        QVERIFY(w->isVisible());
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(Answer::OK));
+        if (input)
+            QCOMPARE(w->field()->text(), u"namn"_s);
+
+        w = open();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY(w->textView()->verticalScrollBar()->value() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(w->result(), int(Answer::Cancel));
+    }
+
+    // A box is sized to its text: a text the screen can hold shows whole,
+    // without a scroll bar, and a long title widens the box as far as the
+    // screen allows.
+    void sizedToItsText_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QString thirty;
+        for (int i = 1; i <= 30; ++i)
+            thirty += u"Rad %1: publicerad fil\n"_s.arg(i);
+        thirty.chop(1);
+        const QString longTitle =
+            u"Filen index.htm i publikationen Familjens sidor kunde inte kopieras till den valda publikationsmappen"_s;
+        QVERIFY(longTitle.size() >= 100);
+        QTest::newRow("thirty lines") << false << u"Publicering"_s << thirty;
+        QTest::newRow("thirty lines, input") << true << u"Ange namn"_s << thirty;
+        QTest::newRow("a title of 120 characters") << false << longTitle + u" (andra försöket)"_s << u"Kort."_s;
+        QTest::newRow("a title of 120 characters, input") << true << longTitle + u" (andra försöket)"_s << u"Namn:"_s;
+        QTest::newRow("a title wider than the screen") << false << QString(20, u' ').replace(u' ', longTitle)
+                                                       << u"Kort."_s;
+    }
+    void sizedToItsText()
+    {
+        QFETCH(bool, input);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        std::unique_ptr<PromptWindow> w =
+            input ? PromptWindow::input(text, title, QString())
+                  : PromptWindow::message({title, text, MsgIcon::Information, MsgButtons::OK, 0});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(w->frameGeometry()));
+        QTextEdit *view = w->textView();
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!view->verticalScrollBar()->isVisible());
+        QVERIFY2(view->document()->size().height() <= view->viewport()->height(),
+                 qPrintable(u"%1 > %2"_s.arg(view->document()->size().height()).arg(view->viewport()->height())));
+        // Each line of the text on a line of its own: none wraps.
+        int lines = 0;
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+            lines += b.layout()->lineCount();
+        QCOMPARE(lines, text.count(u'\n') + 1);
+        // The title: the width it takes, or the whole screen.
+        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+        if (titleWidth < area.width() - 100)
+            QVERIFY2(w->width() >= titleWidth, qPrintable(u"%1 < %2"_s.arg(w->width()).arg(titleWidth)));
+        else
+            QVERIFY2(w->frameGeometry().width() >= area.width() - 40, qPrintable(QString::number(w->width())));
+    }
+
     void inputAnswers()
     {
         std::unique_ptr<PromptWindow> w = PromptWindow::input(u"Ange namn:"_s, u"Namn"_s, u"förslag"_s);
@@ -181,9 +362,28 @@ private Q_SLOTS:
         QTest::keyClick(w->field(), Qt::Key_Escape);
         QCOMPARE(w->result(), int(Answer::Cancel));
         w = PromptWindow::input(u"Ange namn:"_s, u"Namn"_s, QString());
-        QCOMPARE(w->button(Answer::Cancel)->text(), u"Avbryt"_s);
+        QCOMPARE(w->button(Answer::Cancel)->text(), u"&Avbryt"_s);
         w->button(Answer::OK)->click();
         QCOMPARE(w->result(), int(Answer::OK));
+
+        // Alt and the letter answer; a plain letter is typed into the field.
+        w = PromptWindow::input(u"Ange namn:"_s, u"Namn"_s, QString());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w->field(), Qt::Key_A);
+        QTest::keyClick(w->field(), Qt::Key_O);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->field()->text(), u"ao"_s);
+        QTest::keyClick(w->field(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(Answer::Cancel));
+        w = PromptWindow::input(u"Ange namn:"_s, u"Namn"_s, u"Min sajt"_s);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w->field(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(Answer::OK));
+        QCOMPARE(w->field()->text(), u"Min sajt"_s);
     }
 
 private:

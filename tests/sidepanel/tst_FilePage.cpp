@@ -423,7 +423,8 @@ private Q_SLOTS:
             QString address;
             if (tag->name == u"a"_s) {
                 address = tag->value(u"href"_s);
-                QVERIFY(written.endsWith(u">Länk till "_s + name + u"</A>"_s));
+                QVERIFY(written.endsWith(u"</A>"_s));
+                QCOMPARE(BrowserReading::readText(written), u"Länk till "_s + name);
             } else if (tag->name == u"img"_s) {
                 QCOMPARE(tag->value(u"src"_s), u"orbelune.gif"_s);
                 address = tag->value(u"dynsrc"_s);

@@ -331,7 +331,7 @@ void TstPublicationFlow::outsideQuestionFitsASmallScreen()
                 onScreen(b);
                 buttons << b->text();
             }
-            QCOMPARE(buttons, (QStringList{u"Ja"_s, u"Nej"_s}));
+            QCOMPARE(buttons, (QStringList{u"&Ja"_s, u"&Nej"_s}));
             QLabel *said = nullptr;
             for (QLabel *l : d->findChildren<QLabel *>())
                 if (l->text() == question.text)
@@ -355,7 +355,7 @@ void TstPublicationFlow::outsideQuestionFitsASmallScreen()
     look([](QDialog *d) { QTest::keyClick(d, Qt::Key_Return); });
     QCOMPARE(prompts.messageBox(question), int(Answer::No));
     QVERIFY(looked);
-    for (const auto &[name, answer] : {std::pair{u"Ja"_s, int(Answer::Yes)}, std::pair{u"Nej"_s, int(Answer::No)}}) {
+    for (const auto &[name, answer] : {std::pair{u"&Ja"_s, int(Answer::Yes)}, std::pair{u"&Nej"_s, int(Answer::No)}}) {
         looked = false;
         look([name](QDialog *d) {
             for (QPushButton *b : d->findChildren<QPushButton *>())

@@ -270,6 +270,43 @@ QList<StartTag> readStartTags(const QString &html)
     return tags;
 }
 
+QString readText(const QString &html)
+{
+    QString raw;
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = html.indexOf(u'<', i);
+        if (lt < 0 || lt + 1 >= n) {
+            raw += QStringView(html).mid(i);
+            break;
+        }
+        raw += QStringView(html).mid(i, lt - i);
+        const QChar next = html.at(lt + 1);
+        const bool letter = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z');
+        if (QStringView(html).mid(lt, 4) == u"<!--") {
+            const qsizetype close = html.indexOf(u"-->", lt + 4);
+            i = close < 0 ? n : close + 3;
+        } else if (letter) {
+            qsizetype end = n;
+            const std::optional<StartTag> tag = tagAt(html, lt, end);
+            i = tag ? end : n;
+            if (tag && (tag->name == u"script" || tag->name == u"style")) {
+                const qsizetype close = html.indexOf(QStringLiteral("</") + tag->name, end, Qt::CaseInsensitive);
+                i = close < 0 ? n : close;
+            }
+        } else if (next == u'/' || next == u'!' || next == u'?') {
+            const qsizetype close = html.indexOf(u'>', lt);
+            i = close < 0 ? n : close + 1;
+        } else {
+            // "<" before anything else is text.
+            raw += u'<';
+            i = lt + 1;
+        }
+    }
+    return decodeReferences(raw, false);
+}
+
 std::optional<StartTag> readStartTag(const QString &html)
 {
     const QList<StartTag> tags = readStartTags(html);

@@ -40,6 +40,12 @@ QList<StartTag> readStartTags(const QString &html);
 // The first start tag, or nothing.
 std::optional<StartTag> readStartTag(const QString &html);
 
+// The text a browser shows for the page: what stands between the tags,
+// comments and the contents of SCRIPT and STYLE left out, character
+// references decoded; "<" before anything but a letter, "/", "!" or "?" is
+// text.
+QString readText(const QString &html);
+
 // The string of a script that begins with the quote at from ("'" or a double
 // quote), its escapes resolved; nothing when it is not a whole string (a
 // line break in it, or no closing quote): the script then fails. end, when

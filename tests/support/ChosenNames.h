@@ -10,10 +10,12 @@
 // names.
 namespace ChosenNames {
 
-// Pages picked with a file button.
+// Pages picked with a file button; in the page's text "<lt>" would read as
+// a tag and "&amp;" as "&".
 inline const QStringList pages{
     QStringLiteral("Sida #1.htm"), QStringLiteral("sol?.htm"),  QStringLiteral("a%41.htm"),
-    QStringLiteral("min sida.htm"), QStringLiteral("räksmörgås.htm"),
+    QStringLiteral("min sida.htm"), QStringLiteral("räksmörgås.htm"), QStringLiteral("<lt>&.htm"),
+    QStringLiteral("&amp;&lt;.htm"),
 };
 
 // Sound and film files; the last is a film (DYNSRC).

@@ -184,6 +184,11 @@ QString LanguageText(const QString &localeName)
         {"th", "thailändska"},  {"ti", "tigrinja"},    {"tr", "turkiska"},      {"uk", "ukrainska"},
         {"ur", "urdu"},         {"vi", "vietnamesiska"}, {"yi", "jiddisch"},    {"zh", "kinesiska"},
     };
+    // The C and POSIX locales name no language: the system runs without a
+    // language setting of its own ("C.UTF-8" too).
+    const QString base = localeName.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    if (base == QLatin1String("C") || base == QLatin1String("POSIX"))
+        return QStringLiteral("ingen språkinställning (") + localeName + QLatin1Char(')');
     const QString code = localeName.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
     for (const auto &n : names) {
         if (code == QLatin1String(n.code))

@@ -36,7 +36,8 @@ QString ProcessorText(const QString &cpuinfo, const QString &architecture, int c
 // Free and total space of a volume: "120,5 GB ledigt av 250,0 GB".
 QString DiskText(qint64 freeBytes, qint64 totalBytes);
 // A language in Swedish with its locale's name: "de_DE" -> "tyska (de_DE)";
-// a language without a Swedish name here is told by the locale's name alone.
+// a language without a Swedish name here is told by the locale's name alone;
+// the C and POSIX locales, which name none, as "ingen språkinställning".
 QString LanguageText(const QString &localeName);
 }
 

@@ -23,6 +23,7 @@
 #include "core/base/Helpers.h"
 #include "platform/BusyCursor.h"
 #include "platform/Controls.h"
+#include "platform/PathLabel.h"
 #include "platform/Services.h"
 
 // ---------------------------------------------------------------------------
@@ -255,8 +256,9 @@ FavoritDirs::FavoritDirs()
     TreeView1->setHeaderHidden(true);
     TreeView1->setRootIsDecorated(false);
     TreeView1->setMinimumSize(320, 220);
-    Label2 = new QLineEdit(this);
-    Label2->setReadOnly(true);
+    Label2 = new PathLabel(this);
+    Label2->setFrameShape(QFrame::StyledPanel);
+    Label2->setFrameShadow(QFrame::Sunken);
     Label1 = new QLabel(this);
     Command1 = makeButton(QStringLiteral("&OK"), QStringLiteral("Använd vald favoritkatalog"), this);
     Command2 = makeButton(QStringLiteral("&Avbryt"), QStringLiteral("Stäng detta fönster"), this);
@@ -309,11 +311,10 @@ void FavoritDirs::Form_Load()
         }
     }
     if (TreeView1->topLevelItemCount() == 0) {
-        const QString none = QStringLiteral("Bokmärken till dina favoritkataloger saknas! Klicka på OK för att skapa nya...");
-        Label2->setText(none);
-        // A text wider than the field is read from its start.
-        Label2->setCursorPosition(0);
-        Label2->setToolTip(none);
+        // The notice wraps, to be read whole.
+        Label2->setWordWrap(true);
+        Label2->setText(
+            QStringLiteral("Bokmärken till dina favoritkataloger saknas! Klicka på OK för att skapa nya..."));
     }
     Label1->setText(QString::number(TreeView1->topLevelItemCount()) + QStringLiteral(" st bokmärken"));
 }
@@ -323,6 +324,7 @@ void FavoritDirs::TreeView1_NodeClick(QTreeWidgetItem *node)
     if (!node)
         return;
     m_selected = node->data(0, Qt::UserRole).toString();
+    Label2->setWordWrap(false);
     Label2->setText(m_selected);
 }
 

@@ -10,6 +10,7 @@ class FolderBrowser;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class PathLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -82,7 +83,7 @@ public:
     void Command2_Click();   // "&Avbryt"
 
     QTreeWidget *TreeView1 = nullptr;
-    QLineEdit *Label2 = nullptr;
+    PathLabel *Label2 = nullptr;   // the folder chosen, or a notice
     QLabel *Label1 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;

@@ -22,7 +22,7 @@ struct MessageRequest {
     bool systemModal = false;   // application-modal here
     // Lines (paths, names) shown below the text in a list that scrolls, so
     // that a long list leaves the box within the screen, buttons in sight.
-    QStringList details;
+    QStringList details = {};
 };
 
 class Prompts {

@@ -463,15 +463,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, why);
         const QString data = AppPaths::path(u"konfigdata/Eget4.dat"_s);
-        QFile::remove(data);
-        QDir(data).removeRecursively();
-        if (bytes.isEmpty()) {
-            QVERIFY(QDir().mkpath(data));
-        } else {
-            QFile f(data);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QCOMPARE(f.write(bytes), bytes.size());
-        }
+        placeDamaged(data, bytes);
+        if (QTest::currentTestFailed())
+            return;
         bool readOnly = false;
         m_fx->env.modal->driver = [&readOnly](QDialog *d) {
             auto *dlg = qobject_cast<EgenTextMassa *>(d);
@@ -505,15 +499,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, why);
         const QString data = AppPaths::path(u"konfigdata/Eget1.dat"_s);
-        QFile::remove(data);
-        QDir(data).removeRecursively();
-        if (bytes.isEmpty()) {
-            QVERIFY(QDir().mkpath(data));
-        } else {
-            QFile f(data);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QCOMPARE(f.write(bytes), bytes.size());
-        }
+        placeDamaged(data, bytes);
+        if (QTest::currentTestFailed())
+            return;
         m_doc->Text1->setText(u"<P>före</P>"_s);
         m_doc->Text1->setSelStart(3);
         prompts()->expect(u"Filen "_s + data + u" "_s + why, Answer::OK, u"Egen knapp"_s);
@@ -549,6 +537,21 @@ private Q_SLOTS:
 
 private:
     // Data files that hold no text; empty bytes stand for a folder in the file's place.
+    // Puts the damaged file of a row where a button keeps its text: the
+    // bytes, or a folder where they are empty.
+    static void placeDamaged(const QString &data, const QByteArray &bytes)
+    {
+        QFile::remove(data);
+        QDir(data).removeRecursively();
+        if (bytes.isEmpty()) {
+            QVERIFY(QDir().mkpath(data));
+        } else {
+            QFile f(data);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+    }
+
     static void damagedFiles()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Controls.h"
 #include "WindowPlacement.h"
 
 namespace {
@@ -111,7 +112,7 @@ PromptWindow::PromptWindow(const QString &title, const QString &text, QWidget *p
 
     // A title longer than the window is cut by the window manager: the box
     // is made wide enough for the whole title, its icon and its buttons.
-    m_titleRoom = QFontMetrics(QApplication::font()).horizontalAdvance(title) * 5 / 4 + 140;
+    m_titleRoom = titleBarWidth(title);
 }
 
 std::unique_ptr<PromptWindow> PromptWindow::message(const MessageRequest &r, QWidget *parent)

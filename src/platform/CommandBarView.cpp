@@ -30,12 +30,6 @@ const int kMargin = 4;
 const int kSpacing = 3;
 const int kArrow = 10;   // room for the small arrow of a tool that opens a band
 
-// "&" is a mnemonic sign in Qt's texts; the bar's captions show it as it is.
-QString plain(const QString &caption)
-{
-    return literalCaption(caption);
-}
-
 Qt::ToolBarArea areaOf(CommandBand::Dock dock)
 {
     switch (dock) {
@@ -481,7 +475,8 @@ QList<QWidget *> CommandBarView::widgets(const CommandTool *tool) const
 
 void CommandBarView::syncAction(QAction *a, CommandTool *tool)
 {
-    a->setText(plain(tool->caption()));
+    // "&" is a mnemonic sign in Qt's texts; the bar's captions show it as it is.
+    a->setText(literalCaption(tool->caption()));
     a->setToolTip(tool->toolTip().isEmpty() ? tool->caption() : tool->toolTip());
     a->setIcon(tool->picture());
     a->setEnabled(tool->isEnabled());

@@ -227,6 +227,19 @@ bool RunAndWait(const QString &program, const QStringList &arguments)
     return Services::launcher().runAndWait(program, arguments).has_value();
 }
 
+bool sameFileContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray chunk = fa.read(1 << 20);
+        if (chunk.isEmpty() || fb.read(chunk.size()) != chunk)
+            return false;
+    }
+    return fb.atEnd();
+}
+
 bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title, int defaultAnswer)
 {
     // Hidden and system entries are a matter of naming here, so every file

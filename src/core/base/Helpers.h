@@ -69,5 +69,9 @@ bool RunAndWait(const QString &program, const QStringList &arguments = {});
 // When the path is a symbolic link the question also names where it leads.
 bool ConfirmOverwrite(const QString &path, const QString &attributeMask, const QString &title, int defaultAnswer = Answer::Yes);
 
+// True when both files hold the same bytes (a copy made earlier, or the same
+// file by another name); read a piece at a time, never whole.
+bool sameFileContent(const QString &a, const QString &b);
+
 // Plays a wave file without waiting; silent without an output device.
 void PlaySoundFile(const QString &wavePath);

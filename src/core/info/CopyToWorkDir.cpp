@@ -16,20 +16,6 @@
 
 namespace {
 
-// Both files hold the same bytes: a copy made earlier, or a further hard link.
-bool sameContent(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    while (!fa.atEnd()) {
-        const QByteArray chunk = fa.read(1 << 20);
-        if (chunk.isEmpty() || fb.read(chunk.size()) != chunk)
-            return false;
-    }
-    return fb.atEnd();
-}
-
 QString describe(const QFileInfo &file)
 {
     const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
@@ -47,7 +33,7 @@ bool mayReplace(const QFileInfo &src, const QFileInfo &dst)
         return true;
     if (!dst.isFile())
         return false;
-    if (src.canonicalFilePath() == dst.canonicalFilePath() || sameContent(src.filePath(), dst.filePath()))
+    if (src.canonicalFilePath() == dst.canonicalFilePath() || sameFileContent(src.filePath(), dst.filePath()))
         return false;
     const QString text = QStringLiteral("I arbetskatalogen finns redan en annan fil med namnet ") + dst.fileName()
                          + QStringLiteral(":\r\n") + describe(dst) + QStringLiteral("\r\n\r\nVill du ersätta den med ")

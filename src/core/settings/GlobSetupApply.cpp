@@ -45,14 +45,6 @@ bool isInside(const QString &path, const QString &folder)
     return !f.isEmpty() && p.startsWith(f + QLatin1Char('/'));
 }
 
-bool sameBytes(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    return fa.readAll() == fb.readAll();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -142,7 +134,7 @@ void GlobSetup::copyLogoIntoSys(const QString &logoPath)
         return;
     const QString target = sysFolder + QLatin1Char('/') + source.fileName();
     if (QFileInfo::exists(target)) {
-        if (FolderBrowser::sameFolder(target, logoPath) || sameBytes(target, logoPath))
+        if (FolderBrowser::sameFolder(target, logoPath) || sameFileContent(target, logoPath))
             return;
         // The program keeps its own pictures in sys: never replace one unasked.
         const int answer = msgBox(QStringLiteral("Filen finns redan"),

@@ -207,6 +207,46 @@ int writeAllAt(int fd, const char *data, qint64 size, qint64 at)
     return 0;
 }
 
+int copyAllAt(int in, qint64 inAt, int out, qint64 outAt, qint64 length, qint64 *copied)
+{
+    qint64 done = 0;
+    const auto finish = [&](int err) {
+        *copied = done;
+        return err;
+    };
+    while (done < length) {
+        loff_t inPos = inAt + done, outPos = outAt + done;
+        const ssize_t n = ::copy_file_range(in, &inPos, out, &outPos, size_t(length - done), 0);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n == 0)
+            return finish(0);   // the source ended
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EBADF)
+            return finish(errno);
+        // Not between these two files: read and write.
+        QByteArray buffer(int(std::min<qint64>(length - done, 1024 * 1024)), Qt::Uninitialized);
+        while (done < length) {
+            const ssize_t got = ::pread(in, buffer.data(), size_t(std::min<qint64>(length - done, buffer.size())),
+                                        off_t(inAt + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return finish(errno);
+            if (got == 0)
+                break;
+            if (const int err = writeAllAt(out, buffer.constData(), got, outAt + done))
+                return finish(err);
+            done += got;
+        }
+        break;
+    }
+    return finish(0);
+}
+
 QString fileErrorText(int errnoValue)
 {
     switch (errnoValue) {
@@ -335,43 +375,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *errorStri
         replace, replacedLink);
 }
 
-// Copies length bytes at at from one file to the other, through the kernel
-// where it can, else through a small buffer.
-int copyRange(int in, int out, qint64 at, qint64 length)
-{
-    qint64 done = 0;
-    while (done < length) {
-        loff_t inAt = at + done, outAt = at + done;
-        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, size_t(length - done), 0);
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        if (n == 0)
-            return kSourceChanged;   // it ended early: it shrank
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EBADF)
-            return errno;
-        // Not between these two files: read and write.
-        QByteArray buffer(int(std::min<qint64>(length - done, 1024 * 1024)), Qt::Uninitialized);
-        while (done < length) {
-            const ssize_t got = ::pread(in, buffer.data(), size_t(std::min<qint64>(length - done, buffer.size())),
-                                        off_t(at + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return errno;
-            if (got == 0)
-                return kSourceChanged;
-            if (const int err = writeAllAt(out, buffer.constData(), got, at + done))
-                return err;
-            done += got;
-        }
-    }
-    return 0;
-}
-
 // Copies the size bytes of the open file in into out, piece by piece,
 // asking keepGoing before each piece; the holes of a sparse file stay holes.
 int copyContent(int in, qint64 size, int out, const std::function<bool()> &keepGoing)
@@ -392,8 +395,11 @@ int copyContent(int in, qint64 size, int out, const std::function<bool()> &keepG
             if (keepGoing && !keepGoing())
                 return kStopped;
             const qint64 length = std::min<qint64>(kPiece, hole - at);
-            if (const int err = copyRange(in, out, at, length))
+            qint64 copied = 0;
+            if (const int err = copyAllAt(in, at, out, at, length, &copied))
                 return err;
+            if (copied != length)
+                return kSourceChanged;   // it ended early: it shrank
             at += length;
         }
         pos = std::max<qint64>(hole, pos + 1);

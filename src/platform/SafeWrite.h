@@ -49,6 +49,13 @@ bool replaceFileWithCopy(int sourceFd, qint64 size, const QString &path, QString
 // takes nothing counts as a full disk.
 int writeAllAt(int fd, const char *data, qint64 size, qint64 at);
 
+// Copies length bytes of the open file in, from offset inAt on, into the
+// open file out at outAt, whatever the files' own offsets: through the
+// kernel where it can, else through a small buffer. 0 or the errno of the
+// failing call; *copied is what was copied, less than length when the
+// source ended first.
+int copyAllAt(int in, qint64 inAt, int out, qint64 outAt, qint64 length, qint64 *copied);
+
 // Where a copy of a damaged file goes: "<file>.skadad", or with ".1", ".2", ...
 // added when earlier copies hold those names, so no copy is ever replaced.
 QString unusedBackupPath(const QString &path);

@@ -61,28 +61,6 @@ void syncFolder(const QByteArray &dir)
     }
 }
 
-// Copies the whole of `from` (read from offset 0) to `to` at `at`; 0 or an errno.
-int copyContent(int from, int to, off_t at, qint64 *copied)
-{
-    QByteArray buf(1024 * 1024, Qt::Uninitialized);
-    qint64 done = 0;
-    for (;;) {
-        const ssize_t n = ::pread(from, buf.data(), size_t(buf.size()), off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            break;
-        if (const int err = writeAllAt(to, buf.constData(), n, off_t(at + done)))
-            return err;
-        done += n;
-    }
-    *copied = done;
-    return 0;
-}
-
 // A new file in `dir` under the temporary name of our saves, locked while it is written.
 int createTemporary(const QByteArray &dir, QByteArray *name)
 {
@@ -116,8 +94,9 @@ int writeCopyInto(const QByteArray &dir, const QByteArray &finalName, const QByt
     int err = writeAllAt(fd, header.constData(), header.size(), 0);
     qint64 copied = 0;
     if (!err)
-        err = copyContent(source, fd, off_t(header.size()), &copied);
-    if (!err && copied != oldSize)
+        err = copyAllAt(source, 0, fd, header.size(), oldSize, &copied);
+    struct stat now {};
+    if (!err && (copied != oldSize || ::fstat(source, &now) != 0 || now.st_size != oldSize))
         err = EIO;   // the file changed under us: the copy would not be the old version
     if (!err)
         err = syncCopy(fd);

@@ -58,6 +58,13 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
 } // namespace
 
 class TestHelpers : public QObject {
@@ -363,11 +370,7 @@ void TestHelpers::confirmOverwrite()
     QVERIFY(env.prompts->shown.isEmpty());
 
     const QString file = env.writeFile("webb/Index.htm", "<html>");
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
-    }
+    setModified(file, QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
     env.prompts->expect("Vill du ersätta den?", Answer::No, "Spara som");
     QCOMPARE(ConfirmOverwrite(file, "0", "Spara som"), false);
     const MessageRequest &asked = env.prompts->shown.last();
@@ -435,17 +438,6 @@ void TestHelpers::copyToWorkDirNeverDeletesTheOnlyCopy()
     }
     QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"logo.gif"});
 }
-
-namespace {
-
-void setModified(const QString &path, const QDateTime &when)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
-}
-
-} // namespace
 
 // A site's sub-page or picture under a name the working folder already has
 // is another file: replacing it is asked, "Nej" the default, and the

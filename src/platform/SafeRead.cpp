@@ -67,10 +67,6 @@ bool checkStat(const struct stat &st, qint64 maxBytes, FileRead &r)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // Opens a regular file of at most maxBytes for reading; *fd is -1 unless
 // the status is Ok. st receives what was opened.
 FileRead openChecked(const QString &path, qint64 maxBytes, int *fdOut, struct stat &st)

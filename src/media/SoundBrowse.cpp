@@ -86,7 +86,8 @@ void listen(const FolderBrowser *browser)
 
 void reportUnavailable(FolderBrowser *browser)
 {
-    QObject::connect(browser, &FolderBrowser::unreadable, browser, [] { tellFolderUnavailable(); });
+    QObject::connect(browser, &FolderBrowser::locationUnreadable, browser, [] { tellFolderUnavailable(); });
+    QObject::connect(browser, &FolderBrowser::folderUnreadable, browser, [] { tellFolderUnavailable(); });
 }
 
 } // namespace SoundBrowse

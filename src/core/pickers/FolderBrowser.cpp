@@ -248,7 +248,6 @@ FolderBrowser::FolderBrowser(Parts parts, QWidget *parent) : QWidget(parent), m_
                 // The list points at the folder whose files are shown, and a
                 // folder that has gone leaves it.
                 fillFolderTree();
-                Q_EMIT unreadable(path);
                 Q_EMIT folderUnreadable(path);
             },
             Qt::QueuedConnection);
@@ -393,7 +392,7 @@ void FolderBrowser::onLocationPicked(int index)
     if (loc == location())
         return;
     if (!setLocation(loc))
-        Q_EMIT unreadable(loc);
+        Q_EMIT locationUnreadable(loc);
 }
 
 bool FolderBrowser::setFolder(const QString &path)

@@ -83,10 +83,10 @@ Q_SIGNALS:
     // A file was selected (by mouse or keys) or double-clicked.
     void fileClicked(const QString &name);
     void fileActivated(const QString &name);
-    // The user picked a location or folder that cannot be read; nothing moved.
-    void unreadable(const QString &path);
-    // The same for a folder clicked in the folder list alone; the list shows
-    // the current folder again, its subfolders read anew.
+    // The user picked a location that cannot be read; nothing moved.
+    void locationUnreadable(const QString &path);
+    // The same for a folder clicked in the folder list; the list shows the
+    // current folder again, its subfolders read anew.
     void folderUnreadable(const QString &path);
 
 private:

@@ -86,15 +86,8 @@ QString fileAddress(const QString &fileName)
 
 QString pageText(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'<')
-            out += QLatin1String("&lt;");
-        else if (c == u'&')
-            out += QLatin1String("&amp;");
-        else
-            out += c;
-    }
-    return out;
+    // "&" first: the "&" of each "&lt;" is the writer's own.
+    return QString(text)
+        .replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"));
 }

@@ -58,14 +58,13 @@ QString shownToolTip(const QString &stored)
     return at < 0 ? stored : stored.left(at);
 }
 
-TextCodec::CheckedData readStoredText(const QString &path)
+std::optional<QString> storedText(const QString &path, QString *why)
 {
-    return TextCodec::readCheckedDataLines(path);
-}
-
-bool storedTextUsable(const TextCodec::CheckedData &read)
-{
-    return read.ok() || read.problem == TextCodec::CheckedData::Problem::Empty;
+    TextCodec::CheckedData read = TextCodec::readCheckedDataLines(path);
+    if (read.ok() || read.problem == TextCodec::CheckedData::Problem::Empty)
+        return std::move(read.text);
+    *why = read.why;
+    return std::nullopt;
 }
 
 QString textForBox(const QString &fileText)
@@ -156,17 +155,18 @@ namespace {
 // that holds no text is told and nothing is inserted.
 void insertFileText(const QString &path)
 {
-    const TextCodec::CheckedData read = OwnButtons::readStoredText(path);
-    if (!OwnButtons::storedTextUsable(read)) {
+    QString why;
+    const std::optional<QString> text = OwnButtons::storedText(path, &why);
+    if (!text) {
         msgBox(QStringLiteral("Egen knapp"),
-               QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why +
+               QStringLiteral("Filen ") + path + QLatin1Char(' ') + why +
                    QStringLiteral(" Knappens text infogas därför inte. Rätta eller ta bort filen för att ge "
                                   "knappen en ny text."),
                MsgIcon::Exclamation);
         return;
     }
     BeginColorCoding();
-    InsertTextColored(TextCodec::normalizeLineBreaks(read.text));
+    InsertTextColored(TextCodec::normalizeLineBreaks(*text));
     EndColorCoding();
 }
 

@@ -3,8 +3,6 @@
 #include <QString>
 #include <optional>
 
-#include "platform/TextCodec.h"
-
 class CommandTool;
 
 // The fifteen own buttons of the tab "Egna knappar": each inserts a text the
@@ -32,12 +30,12 @@ QString textForBox(const QString &fileText);
 // The box's text as the data file holds it: CR LF breaks and one final CR LF,
 // Windows-1252 (UTF-8 when a character does not fit).
 QByteArray fileBytes(const QString &boxText);
-// The text stored in a button's data file, read and judged by the one
-// reader the click and the button's dialog share: a damaged file (binary
-// data, UTF-16, not a file) is told for what it is, never inserted or shown.
+// The text stored in a button's data file, line breaks as in the file, read
+// and judged by the one reader the click and the button's dialog share: a
+// damaged file (binary data, UTF-16, not a file) gives nothing, never a text
+// to insert or show, and *why says what is wrong, to follow "Filen <path> ".
 // An empty file is no damage.
-TextCodec::CheckedData readStoredText(const QString &path);
-bool storedTextUsable(const TextCodec::CheckedData &read);
+std::optional<QString> storedText(const QString &path, QString *why);
 // The caption the reset button gives: the title's part after "knapp "
 // (case ignored), or the empty text.
 QString resetCaption(const QString &title);

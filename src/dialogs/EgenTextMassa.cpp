@@ -266,16 +266,16 @@ void EditEgetButton(const QString &toolName, const QString &caption)
     // the user is told why, and OK then keeps the file as it is.
     bool keepFile = false;
     if (QFileInfo::exists(path)) {
-        const TextCodec::CheckedData read = OwnButtons::readStoredText(path);
-        if (OwnButtons::storedTextUsable(read)) {
-            dlg->setStoredText(OwnButtons::textForBox(read.text));
+        QString why;
+        if (const std::optional<QString> text = OwnButtons::storedText(path, &why)) {
+            dlg->setStoredText(OwnButtons::textForBox(*text));
         } else {
             keepFile = true;
             dlg->Text1->setReadOnly(true);
             dlg->Command2->setEnabled(false);
             dlg->SSCommand1->setEnabled(false);
             msgBox(QStringLiteral("Egen knapp"),
-                   QStringLiteral("Filen ") + path + QLatin1Char(' ') + read.why +
+                   QStringLiteral("Filen ") + path + QLatin1Char(' ') + why +
                        QStringLiteral(" Knappens text kan därför inte visas, och OK sparar ingen ny text i filen. "
                                       "Rätta eller ta bort filen för att ge knappen en ny text."),
                    MsgIcon::Exclamation);

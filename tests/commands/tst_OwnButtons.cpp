@@ -536,7 +536,6 @@ private Q_SLOTS:
     }
 
 private:
-    // Data files that hold no text; empty bytes stand for a folder in the file's place.
     // Puts the damaged file of a row where a button keeps its text: the
     // bytes, or a folder where they are empty.
     static void placeDamaged(const QString &data, const QByteArray &bytes)
@@ -552,6 +551,7 @@ private:
         }
     }
 
+    // Data files that hold no text; empty bytes stand for a folder in the file's place.
     static void damagedFiles()
     {
         QTest::addColumn<QByteArray>("bytes");

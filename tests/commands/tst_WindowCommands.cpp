@@ -48,6 +48,21 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// The widest part of window i's title bar (barHeight high) that the windows
+// in front of it leave in sight, along the middle line where the title is
+// written; backToFront as the windows are stacked.
+int titleInSight(const QList<QRect> &backToFront, qsizetype i, int barHeight)
+{
+    const QRect &r = backToFront.at(i);
+    QRegion title(QRect(r.left(), r.top() + barHeight / 2, r.width(), 1));
+    for (qsizetype j = i + 1; j < backToFront.size(); ++j)
+        title -= backToFront.at(j);
+    int widest = 0;
+    for (const QRect &part : title)
+        widest = std::max(widest, part.width());
+    return widest;
+}
+
 } // namespace
 
 class TstWindowCommands : public QObject {
@@ -262,14 +277,8 @@ private Q_SLOTS:
                     QCOMPARE(r.y() - places.at(i - 1).y(), offset);
                 }
             }
-            // What the windows in front leave of its title bar, along the
-            // middle line where the title is written.
-            QRegion title(QRect(r.left(), r.top() + offset / 2, r.width(), 1));
-            for (qsizetype j = i + 1; j < places.size(); ++j)
-                title -= places.at(j);
-            int widest = 0;
-            for (const QRect &part : title)
-                widest = std::max(widest, part.width());
+            // What the windows in front leave of its title bar.
+            const int widest = titleInSight(places, i, offset);
             QVERIFY2(widest >= leastInSight, qPrintable(u"window %1: %2 px"_s.arg(i).arg(widest)));
         }
         QVERIFY(rounds > 1);
@@ -350,22 +359,20 @@ private Q_SLOTS:
         const QList<QMdiSubWindow *> backToFront = area->subWindowList(QMdiArea::StackingOrder);
         QCOMPARE(backToFront.size(), 40);
         QCOMPARE(backToFront.last(), area->currentSubWindow());
+        QList<QRect> places;
+        for (const QMdiSubWindow *window : backToFront)
+            places << window->geometry();
         QSet<QPoint> corners;
         int rounds = 0;
         for (qsizetype i = 0; i < backToFront.size(); ++i) {
-            const QRect r = backToFront.at(i)->geometry();
+            const QRect &r = places.at(i);
             corners.insert(r.topLeft());
             rounds += r.top() == 0 ? 1 : 0;
             QStyleOptionTitleBar option;
             option.initFrom(backToFront.at(i));
             const int bar = backToFront.at(i)->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option,
                                                                      backToFront.at(i));
-            QRegion title(QRect(r.left(), r.top() + bar / 2, r.width(), 1));
-            for (qsizetype j = i + 1; j < backToFront.size(); ++j)
-                title -= backToFront.at(j)->geometry();
-            int widest = 0;
-            for (const QRect &part : title)
-                widest = std::max(widest, part.width());
+            const int widest = titleInSight(places, i, bar);
             QVERIFY2(widest >= 8, qPrintable(u"%1: %2 px"_s.arg(backToFront.at(i)->windowTitle()).arg(widest)));
         }
         QCOMPARE(corners.size(), 40);

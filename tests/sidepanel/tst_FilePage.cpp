@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -578,6 +579,14 @@ private Q_SLOTS:
         // Root reads every folder: the folder is tried as an ordinary user
         // would, with root's rights held back until it is done.
         const bool asRoot = ::geteuid() == 0;
+        // Root's rights and the folder's mode come back however the row
+        // ends, so a failure here leaves no later test without them.
+        const auto giveBack = [&] {
+            if (asRoot && ::geteuid() != 0)
+                (void)::setresuid(0, 0, 0);
+            ::chmod(QFile::encodeName(locked).constData(), 0755);
+        };
+        auto restore = qScopeGuard(giveBack);
         if (gone) {
             QVERIFY(QDir(locked).removeRecursively());
         } else {
@@ -594,9 +603,9 @@ private Q_SLOTS:
         dir->folderTree->setCurrentItem(item);
         Q_EMIT dir->folderTree->itemActivated(item, 0);
         QTRY_VERIFY(prompts()->allUsed());
-        if (asRoot && !gone)
-            QCOMPARE(::setresuid(0, 0, 0), 0);
-        ::chmod(QFile::encodeName(locked).constData(), 0755);
+        restore.dismiss();
+        giveBack();
+        QCOMPARE(::geteuid(), asRoot ? 0u : ::getuid());
 
         QCOMPARE(prompts()->shown.size(), 1);
         QCOMPARE(prompts()->shown.first().icon, MsgIcon::Exclamation);

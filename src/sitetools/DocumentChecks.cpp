@@ -59,19 +59,12 @@ QString quotedValue(const QString &content)
 
 namespace {
 
-// The value as a path below the document's folder, as the browser reads
-// it: references decoded, anchor and query left out (they name no file of
-// their own), "%xx" decoded, "\" read as the separator.
-QString pathPart(const QString &value)
-{
-    return attributeAddressPath(value);
-}
-
 void look(LinkTree::PathResolver &resolver, const QString &folder, const Tag &tag, const QString &value,
           QList<CheckedLink> &out)
 {
     CheckedLink link{tag.pos, tag.content, value, QString(), false, QString()};
-    const QString relative = pathPart(value);
+    // The path below the document's folder, as the browser reads the value.
+    const QString relative = attributeAddressPath(value);
     // Only an anchor or a query: a place in the document itself.
     if (relative.isEmpty())
         return;
@@ -116,7 +109,7 @@ QString caseOnlyNote(const QList<CheckedLink> &broken, const QString &folder)
     for (const CheckedLink &l : broken) {
         if (l.caseOnlyMatch.isEmpty())
             continue;
-        const QString line = QStringLiteral("\n") + pathPart(l.value) + QStringLiteral(" heter ")
+        const QString line = QStringLiteral("\n") + attributeAddressPath(l.value) + QStringLiteral(" heter ")
                              + QDir(folder).relativeFilePath(l.caseOnlyMatch) + QStringLiteral(" på disken");
         if (!note.contains(line + QLatin1Char('\n')) && !note.endsWith(line))
             note += line;

@@ -1,5 +1,6 @@
 #include "sitetools/HttpFetch.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QPointer>
 #include <QRegularExpression>
@@ -9,7 +10,6 @@
 #include <QTimer>
 
 #include <climits>
-#include <mutex>
 #include <optional>
 #include <curl/curl.h>
 #include <tuple>
@@ -447,7 +447,6 @@ HttpFetcher::HttpFetcher(QObject *parent)
 
 HttpFetcher::~HttpFetcher()
 {
-    abandonReading();
     dropTransfer();
     curl_multi_cleanup(m_multi);
 }
@@ -489,7 +488,7 @@ void HttpFetcher::drive(qintptr fd, int mask)
 
 void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int wholeMs)
 {
-    abandonReading();
+    m_reading.reset();   // a page still being made text is given up on
     dropTransfer();
     m_maxBytes = maxBytes;
     m_redirects = 0;
@@ -918,10 +917,9 @@ void HttpFetcher::dropTransfer()
     }
 }
 
-// A page made text on a thread of its own. The fetcher waiting for it may give up on it, or go.
+// A page made text on a thread of its own. The fetcher waiting for it knows it by this, and may give up
+// on it, or go.
 struct HttpFetcher::PageReading {
-    std::mutex mutex;
-    HttpFetcher *owner = nullptr;   // none once given up on
     QByteArray body;
     QByteArray contentType;
 };
@@ -946,21 +944,24 @@ void HttpFetcher::stop(Status why, const QString &error)
         return finish(std::exchange(m_result, HttpFetch::Result()));
     }
     // The page is made text beside the window's loop: for a large one that takes longer than a turn may.
-    const auto job = std::make_shared<PageReading>();
-    job->owner = this;
-    job->body = std::exchange(m_body, QByteArray());
-    job->contentType = m_result.contentType;
+    const auto job =
+        std::make_shared<PageReading>(PageReading{std::exchange(m_body, QByteArray()), m_result.contentType});
     m_reading = job;
     const QPointer<HttpFetcher> self(this);
     Q_EMIT stateChanged(8);
     if (!self || m_reading != job)
         return;   // a slot has ended it, or the fetcher
-    QThreadPool::globalInstance()->start([job] {
+    QThreadPool::globalInstance()->start([self, job] {
         const HttpFetch::Decoded page = HttpFetch::decodeBody(job->body, job->contentType);
         job->body = QByteArray();
-        const std::lock_guard<std::mutex> lock(job->mutex);
-        if (HttpFetcher *owner = job->owner)
-            QMetaObject::invokeMethod(owner, [owner, job, page] { owner->pageRead(job, page); }, Qt::QueuedConnection);
+        // Back on the window's thread; the fetcher may be gone by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, job, page] {
+                if (self)
+                    self->pageRead(job, page);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -968,7 +969,7 @@ void HttpFetcher::cancel()
 {
     if (!m_reading)
         return stop(Status::Cancelled);
-    abandonReading();
+    m_reading.reset();
     m_result.status = Status::Cancelled;
     finish(std::exchange(m_result, HttpFetch::Result()));
 }
@@ -976,7 +977,7 @@ void HttpFetcher::cancel()
 void HttpFetcher::pageRead(const std::shared_ptr<PageReading> &job, const HttpFetch::Decoded &page)
 {
     if (job != m_reading)
-        return;   // given up on, its message already on the way
+        return;   // given up on
     m_reading.reset();
     HttpFetch::Result res = std::exchange(m_result, HttpFetch::Result());
     res.status = page.ok ? Status::Ok : page.notText ? Status::NotText : Status::BadEncoding;
@@ -984,15 +985,6 @@ void HttpFetcher::pageRead(const std::shared_ptr<PageReading> &job, const HttpFe
     res.encoding = page.encoding;
     res.charset = page.charset;
     finish(res);
-}
-
-// The thread reading a page tells nobody once it is done.
-void HttpFetcher::abandonReading()
-{
-    if (const std::shared_ptr<PageReading> job = std::exchange(m_reading, nullptr)) {
-        const std::lock_guard<std::mutex> lock(job->mutex);
-        job->owner = nullptr;
-    }
 }
 
 void HttpFetcher::finish(const HttpFetch::Result &res)

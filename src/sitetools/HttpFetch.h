@@ -157,7 +157,6 @@ private:
     void stop(HttpFetch::Status why, const QString &error = QString());
     struct PageReading;
     void pageRead(const std::shared_ptr<PageReading> &job, const HttpFetch::Decoded &page);
-    void abandonReading();
     void finish(const HttpFetch::Result &res);
     void dropTransfer();
 

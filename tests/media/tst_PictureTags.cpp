@@ -330,7 +330,6 @@ void TstPictureTags::background()
     }
     QCOMPARE(marked, expected);
     QCOMPARE(plan.withBackground, withBackground);
-
 }
 
 // Read back as a browser reads it, the BODY tag has the background and

@@ -1594,15 +1594,11 @@ private Q_SLOTS:
         FloodingProxy proxy("HTTP/1.1 200 Connection established\r\n"_ba, "X-Drip: " + QByteArray(990, 'a') + "\r\n", 20);
         const QString server = u"127.0.0.1:%1"_s.arg(proxy.port());
         const ProxyEnv proxies({{"https_proxy", "http://" + server.toLatin1()}});
-        HttpFetcher f;
-        std::optional<HttpFetch::Result> result;
-        connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
-        f.start(QUrl(u"https://sida.example/"_s), 30000, HttpFetch::MaxBytes, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
-        QCOMPARE(result->status, Status::ProxyError);
-        QVERIFY2(result->errorString.startsWith(u"svarade inte som en proxyserver"_s), qPrintable(result->errorString));
-        QCOMPARE(result->proxy, server);
-        QCOMPARE(result->proxyVariable, u"https_proxy"_s);
+        const HttpFetch::Result r = fetch(u"https://sida.example/"_s, 30000, HttpFetch::MaxBytes, nullptr, 60000);
+        QCOMPARE(r.status, Status::ProxyError);
+        QVERIFY2(r.errorString.startsWith(u"svarade inte som en proxyserver"_s), qPrintable(r.errorString));
+        QCOMPARE(r.proxy, server);
+        QCOMPARE(r.proxyVariable, u"https_proxy"_s);
     }
 
     // An https page through a proxy that works, with CONNECT or SOCKS5, however slow the TLS set-up that

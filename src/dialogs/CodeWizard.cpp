@@ -327,6 +327,10 @@ void CodeWizard::Form_Load()
     CodeLibFile = TagLibrary::path();
     if (fillTagList(true))
         TaggCombo_Click();
+    // The marked value cell is where the user goes on: typed letters go into
+    // it, and the arrows move between the rows, never to another tag.
+    if (DBGrid1->rowCount() > 0)
+        DBGrid1->setFocus();
 }
 
 bool CodeWizard::fillTagList(bool tellSkipped)
@@ -501,8 +505,7 @@ void CodeWizard::SubAttribs_Click(int row, const QString &entry)
         const std::optional<QString> file = Services::fileDialogs().openFile(request);
         if (!file || file->isEmpty())
             break;
-        CopyToWorkDir(folderPart(*file), fileNamePart(*file));
-        setValue(row, fileAddress(fileNamePart(*file)));
+        setValue(row, fileAddress(CopyToWorkDir(folderPart(*file), fileNamePart(*file))));
         break;
     }
     case WizardTag::Picker::Picture: {

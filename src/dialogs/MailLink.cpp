@@ -153,8 +153,8 @@ void MailLink::Command2_Click()
         return;
     const QString address = Text1->text();
     if (!m_pictureFile.isEmpty()) {
-        CopyToWorkDir(m_pictureFolder, m_pictureFile);
-        w->write(MailHtml::pictureLink(address, m_pictureFile));
+        const QString picture = CopyToWorkDir(m_pictureFolder, m_pictureFile);
+        w->write(MailHtml::pictureLink(address, picture));
     } else {
         const QString visible = Text2->text();
         if (address.isEmpty() || visible.isEmpty()) {

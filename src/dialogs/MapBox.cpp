@@ -464,11 +464,11 @@ void MapBox::SaveAll_Click()
     }
 
     const QString fileName = fileNamePart(m_picturePath);
-    CopyToWorkDir(folderPart(m_picturePath), fileName);
+    const QString picture = CopyToWorkDir(folderPart(m_picturePath), fileName);
     std::optional<DocWriter> w = DocWriter::forActive();
     if (!w || !self)
         return;
-    w->write(MapWriter::mapPieces(fileName, name, areaLines()));
+    w->write(MapWriter::mapPieces(picture, name, areaLines()));
     dialogHooks().closePictureDialog();
     // Not close(): deleted from inside its close event, the window would go
     // in the processEvents below while its menu is still at work.

@@ -501,14 +501,14 @@ void Tablebox::Command7_Click()
         return;
     const QString folder = st.ChosenPath;
     const QString file = st.ChosenFile;
-    CopyToWorkDir(folder, file);
+    const QString written = CopyToWorkDir(folder, file);
     if (QFileInfo(joinPath(folder, file)).size() > 20000)
         msgBox(QStringLiteral("Varning"),
                QStringLiteral("Bilden som du tänker använda som bakgrundsbild är större än 20 Kb, detta medför att "
                               "det kan ta ganska lång tid att läsa in den färdiga hemsidan via internet..."),
                MsgIcon::Exclamation, MsgButtons::OK);
     if (self)
-        BgPic->setText(file);
+        BgPic->setText(written);
 }
 
 // ---------------------------------------------------------------------------

@@ -247,6 +247,12 @@ UrlBox::UrlBox()
     setTabOrder(Adress, Url);
     Adress->setFocus();
 
+    // Enter inserts the link, as the dialog's main button; a button that has
+    // the focus answers Enter itself, so Enter on "Stäng" never inserts.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(true);
+    Command3D4->setDefault(true);
+
     connect(Command3D4, &QPushButton::clicked, this, &UrlBox::Command3D4_Click);
     connect(Command3D2, &QPushButton::clicked, this, &UrlBox::Command3D2_Click);
     connect(Option4, &QRadioButton::clicked, this, &UrlBox::Option4_Click);
@@ -493,10 +499,11 @@ void UrlBox::SSCommand1_Click()
     // reference), so what the user sees there is what the page gets, also
     // after editing it.
     const QString name = ParseDir(*chosen);
-    Adress->setText(pageText(name));
-    Url->setText(fileAddress(name));
     const QString folder = chosen->left(chosen->size() - name.size());
-    CopyToWorkDir(folder, name);
+    // Without a copy in the working folder the link leads to the file where it lies.
+    const QString written = CopyToWorkDir(folder, name);
+    Adress->setText(pageText(name));
+    Url->setText(fileAddress(written));
 }
 
 void UrlBox::HlpLinks_Click()
@@ -545,8 +552,8 @@ void InsertLinkToTreeFile(const QString &folder, const QString &fileName)
     std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
-    CopyToWorkDir(folder, fileName);
-    w->write(LinkHtml::pictureLink(st.ChosenFile, fileName, GetImageSizeAttr(joinPath(folder, fileName))));
+    const QString picture = CopyToWorkDir(folder, fileName);
+    w->write(LinkHtml::pictureLink(st.ChosenFile, picture, GetImageSizeAttr(joinPath(folder, fileName))));
     if (RichEdit *ed = w->editor())
         ed->setFocus();
 }

@@ -168,11 +168,14 @@ void EmbedBox::Command3D3_Click()
     for (int i = 0; i < Option.size(); ++i)
         if (Option.at(i)->isChecked())
             e.controls = SoundTags::playerLooks().at(i).controls;
+    if (!DocWriter::forActive())
+        return;
+    // Copied first: the tag names the copy, or the file where it lies.
+    e.name = CopyToWorkDir(Dir1->folder(), name);
     std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
     w->write(PieceRole::Tag, SoundTags::embedTag(e));
-    CopyToWorkDir(Dir1->folder(), name);
     busy.end();
     unload();
     QCoreApplication::processEvents();

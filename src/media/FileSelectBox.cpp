@@ -226,12 +226,10 @@ void FileSelectBox::Command3D3_Click()
     const int percent = Slider1->value();
     QList<PictureTags::MultiFile> files;
     for (const QString &name : markedFiles()) {
-        PictureTags::MultiFile f{name, QString()};
+        PictureTags::MultiFile f{Check3->isChecked() ? CopyToWorkDir(folder, name) : name, QString()};
         if (type == PictureTags::MultiType::Picture)
             f.sizeText = GetPictureSizeAttr(joinPath(folder, name), percent);
         files.append(f);
-        if (Check3->isChecked())
-            CopyToWorkDir(folder, name);
     }
     const DocPieces pieces = PictureTags::multiInsertPieces(type, files, Check1->isChecked(), Check2->isChecked());
     if (!pieces.isEmpty())

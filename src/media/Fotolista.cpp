@@ -239,9 +239,9 @@ void Fotolista::Command3D3_Click()
     if (forDocument && !DocWriter::forActive())
         return;
     const QString folder = Dir1->folder();
-    CopyToWorkDir(folder, name);
+    const QString written = CopyToWorkDir(folder, name);
 
-    const QString ref = PictureTags::reference(folder, name, PictPath->isChecked());
+    const QString ref = PictPath->isChecked() ? PictureTags::reference(folder, name, true) : written;
     if (m_forCodeWizard) {
         m_forCodeWizard = false;
         mediaHooks().writeCodeWizardCell(ref);

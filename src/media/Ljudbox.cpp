@@ -94,11 +94,15 @@ void Ljudbox::Command3D3_Click()
     const QString folder = Dir1->folder();
     {
         BusyCursor busy;
+        if (!DocWriter::forActive())
+            return;
+        const SoundTags::Play play = Option2->isChecked() ? SoundTags::Play::Always : SoundTags::Play::Once;
+        // Copied first: the tag names the copy, or the file where it lies.
+        const QString written = CopyToWorkDir(folder, name);
         std::optional<DocWriter> w = DocWriter::forActive();
         if (!w)
             return;
-        const SoundTags::Play play = Option2->isChecked() ? SoundTags::Play::Always : SoundTags::Play::Once;
-        w->write(PieceRole::Tag, SoundTags::ljudboxTag(name, play));
+        w->write(PieceRole::Tag, SoundTags::ljudboxTag(written, play));
         if (SoundTags::isFilm(name)) {
             busy.end();
             QPointer<Ljudbox> self(this);
@@ -107,7 +111,6 @@ void Ljudbox::Command3D3_Click()
             if (!self)
                 return;
         }
-        CopyToWorkDir(folder, name);
         if (Form1 *doc = w->document())
             doc->Text1->setFocus();
     }

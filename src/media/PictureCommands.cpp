@@ -45,13 +45,13 @@ void InsertBackgroundPicture()
         return;
     const QString name = st.ChosenFile;
     const QString path = joinPath(st.ChosenPath, name);
-    CopyToWorkDir(st.ChosenPath, name);
+    const QString written = CopyToWorkDir(st.ChosenPath, name);
     if (QFileInfo(path).size() > 20000)
         msgBox(QStringLiteral("Varning"),
                QStringLiteral("Bilden som du tänker använda som bakgrundsbild är större än 20 Kb, detta medför att det "
                               "kan ta ganska lång tid att läsa in den färdiga hemsidan via internet..."),
                MsgIcon::Exclamation);
-    Fotolista::SearchColorLine(name);
+    Fotolista::SearchColorLine(written);
 }
 
 void registerPictureCommands()

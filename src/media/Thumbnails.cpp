@@ -460,9 +460,10 @@ void Thumbnails::Command8_Click()
                MsgIcon::Question, MsgButtons::YesNo, 0, true)
         != Answer::Yes)
         return;
+    // Copied first: the tag names the copy, or the picture where it lies.
+    const QString written = CopyToWorkDir(folder, name);
     if (std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Tell))
-        w->write(PictureTags::albumPieces(name, GetImageSizeAttr(folder + name)));
-    CopyToWorkDir(folder, name);
+        w->write(PictureTags::albumPieces(written, GetImageSizeAttr(folder + name)));
 }
 
 void Thumbnails::Command9_Click()

@@ -16,12 +16,15 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -52,6 +55,30 @@ namespace {
 
 constexpr int NameRole = Qt::UserRole;   // the file's name on disk; empty for a group node
 const QString DropFormat = QStringLiteral("application/x-orbelune-file-tag");
+
+// Where a drop of the file came down. The tag is written once the drag is
+// over and the file's copy into the working folder is settled: what the tag
+// names depends on it, and the question about it may not come while the
+// mouse still holds the drag.
+struct PendingDrop {
+    QPointer<Form1> document;
+    int position = 0;
+    QString text;
+    int kind = 0;
+};
+
+std::optional<PendingDrop> &pendingDrop()
+{
+    static std::optional<PendingDrop> drop;
+    return drop;
+}
+
+// A picture's size attributes for the tag; nothing for other files.
+QString sizeTextOf(const QString &shownName, const QString &path)
+{
+    const QString type = FileKinds::typeOf(shownName);
+    return type == QLatin1String("gif") || type == QLatin1String("jpg") ? GetImageSizeAttr(path) : QString();
+}
 constexpr int PreviewChars = 29000;
 
 QToolButton *iconButton(QWidget *parent, const char *name, const QString &theme, QStyle::StandardPixmap fallback,
@@ -321,30 +348,26 @@ void FilePage::InsertFileTag()
                               MsgIcon::Question, MsgButtons::YesNo, Answer::Yes);
     if (answer != Answer::Yes)
         return;
-    const QString type = FileKinds::typeOf(TreeFileName);
-    const QString size = type == QLatin1String("gif") || type == QLatin1String("jpg")
-                             ? GetImageSizeAttr(TreeFilePath)
-                             : QString();
-    const DocPieces pieces = FileTreeTags::insertPieces(TreeFileName, size);
+    // Copied first: the tag names the copy, or the file where it lies.
+    const QString shown = TreeFileName;
+    const QString path = TreeFilePath;
+    const QString name = m_fileName;
+    const QString written = CopyToWorkDir(folder(), name);
+    const DocPieces pieces = FileTreeTags::insertPieces(written == name ? shown : written, sizeTextOf(shown, path));
     if (std::optional<DocWriter> w = DocWriter::forActive(DocWriter::IfNone::Quiet)) {
         if (RichEdit *editor = w->editor())
             editor->setFocus();
         w->write(pieces);
     }
-    CopyToWorkDir(folder(), m_fileName);
 }
 
 QMimeData *FilePage::makeDragData()
 {
     if (!AnyDocumentsLeft() || TreeFileName.isEmpty())
         return nullptr;
-    const QString type = FileKinds::typeOf(TreeFileName);
-    const QString size = type == QLatin1String("gif") || type == QLatin1String("jpg")
-                             ? GetImageSizeAttr(TreeFilePath)
-                             : QString();
     QString text;
     int kind = 0;
-    if (!FileTreeTags::dragText(TreeFileName, size, text, kind))
+    if (!FileTreeTags::dragText(TreeFileName, sizeTextOf(TreeFileName, TreeFilePath), text, kind))
         return nullptr;
     state().DialogAnswer = kind;
     auto *data = new QMimeData;
@@ -361,11 +384,9 @@ bool FilePage::dropFileText(Form1 *document, const QPoint &viewportPos, const QM
     const int kind = data->data(DropFormat).toInt(&ok);
     if (!ok)
         return false;
-    std::optional<DocWriter> w = writerAtDropPoint(document, viewportPos);
-    if (!w)
+    if (!document || !document->Text1)
         return false;
-    w->write(FileTreeTags::roleOfKind(kind), data->text());
-    document->Text1->setFocus();
+    pendingDrop() = PendingDrop{document, document->Text1->cursorForPosition(viewportPos).position(), data->text(), kind};
     return true;
 }
 
@@ -384,15 +405,35 @@ void FilePage::TreeView1_OLEStartDrag()
     // The name is taken now: the drop may refill the tree.
     const QString source = folder();
     const QString name = m_fileName;
+    const QString shown = TreeFileName;
+    const QString path = TreeFilePath;
+    pendingDrop().reset();
     const bool dropped = dropTargets()->runDrag(TreeView1, data);
     // The next drag needs a new click on a file node.
     m_dragArmed = false;
     TreeView1->setDragEnabled(false);
+    std::optional<PendingDrop> drop = std::move(pendingDrop());
+    pendingDrop().reset();
+    if (!dropped || !drop)
+        return;
     // Copied once the drop has landed and the drag is over: a cancelled drag
     // copies nothing, and a question about a file already in the working
     // folder never comes up while the mouse still holds the drag.
-    if (dropped)
-        CopyToWorkDir(source, name);
+    const QString written = CopyToWorkDir(source, name);
+    if (written != name && !FileTreeTags::dragText(written, sizeTextOf(shown, path), drop->text, drop->kind))
+        return;
+    Form1 *document = drop->document;
+    if (!document || !document->Text1)
+        return;
+    RichEdit *editor = document->Text1;
+    QTextCursor at = editor->textCursor();
+    at.setPosition(qBound(0, drop->position, int(editor->document()->characterCount() - 1)));
+    editor->setTextCursor(at);
+    std::optional<DocWriter> w = DocWriter::forDocument(document, DocWriter::IfNone::Quiet);
+    if (!w)
+        return;
+    w->write(FileTreeTags::roleOfKind(drop->kind), drop->text);
+    editor->setFocus();
 }
 
 namespace {

@@ -84,8 +84,9 @@ public:
     // What the drag carries, made without starting it; nullptr when nothing
     // would be dragged (no document open, nothing or no taggable file clicked).
     QMimeData *makeDragData();
-    // Writes a dropped file text into the document at the drop point, through
-    // the document writer; false when the data is not a file of this page.
+    // Takes a dropped file text for the document at the drop point; the drag
+    // writes it there through the document writer once it is over. False when
+    // the data is not a file of this page.
     static bool dropFileText(Form1 *document, const QPoint &viewportPos, const QMimeData *data);
     // The filter that the open documents' editors and their viewports get
     // while a drag runs, for tests that deliver a drop themselves.

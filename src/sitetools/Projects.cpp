@@ -286,7 +286,7 @@ ProjektKonf::ProjektKonf()
 
     auto *row = new QHBoxLayout;
     row->addStretch();
-    Command3 = new QPushButton(QStringLiteral("&Stäng"), this);
+    Command3 = new QPushButton(QStringLiteral("St&äng"), this);
     Command3->setAutoDefault(false);
     row->addWidget(Command3);
     lay->addLayout(row);

@@ -60,7 +60,7 @@ public:
 
     QTabWidget *SSTab1 = nullptr;
     QLabel *Label5 = nullptr;
-    QPushButton *Command3 = nullptr;   // "&Stäng"
+    QPushButton *Command3 = nullptr;   // "St&äng"
     // "&Skapa/ändra projekt"
     QLineEdit *Text1 = nullptr;        // the project's name
     QPushButton *Command9 = nullptr;   // "Öppna"

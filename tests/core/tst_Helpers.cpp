@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QApplication>
+#include <QLabel>
 #include <unistd.h>
 
 #include "core/base/AppState.h"
@@ -101,6 +103,8 @@ private Q_SLOTS:
     void copyToWorkDirSurvivesFailures();
     void copyShowsTheStatusWindowForBigFiles_data();
     void copyShowsTheStatusWindowForBigFiles();
+    void comparingBigFilesShowsThatItWorks_data();
+    void comparingBigFilesShowsThatItWorks();
     void playSoundFile();
 };
 
@@ -410,7 +414,7 @@ void TestHelpers::copyToWorkDir()
     QDir().mkpath(env.file("webb"));
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir = env.file(workDir);
-    CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
+    QCOMPARE(CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif")), QString::fromUtf8("båt.gif"));
     QCOMPARE(readAll(env.file("webb/båt.gif")), QByteArray("GIF89a"));
     QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8("båt.gif")});
     QVERIFY(!QFileInfo::exists(env.file("webbbåt.gif")));
@@ -418,11 +422,11 @@ void TestHelpers::copyToWorkDir()
     // Off, or without a working folder: nothing is copied.
     QFile::remove(env.file("webb/båt.gif"));
     Prefs::AutoCopyYes.set(QStringLiteral("0"));
-    CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
+    QCOMPARE(CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif")), QString::fromUtf8("båt.gif"));
     QVERIFY(!QFileInfo::exists(env.file("webb/båt.gif")));
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir.clear();
-    CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif"));
+    QCOMPARE(CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif")), QString::fromUtf8("båt.gif"));
     QVERIFY(!QFileInfo::exists(env.file("webb/båt.gif")));
 }
 
@@ -433,7 +437,7 @@ void TestHelpers::copyToWorkDirNeverDeletesTheOnlyCopy()
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     for (const QString &workDir : {env.file("webb/"), env.file("webb"), env.file("webb/../webb/")}) {
         state().WorkDir = workDir;
-        CopyToWorkDir(env.file("webb/"), "logo.gif");
+        QCOMPARE(CopyToWorkDir(env.file("webb/"), "logo.gif"), QString("logo.gif"));
         QCOMPARE(readAll(file), bytes(20000));
     }
     QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"logo.gif"});
@@ -446,14 +450,17 @@ void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("Nej keeps both") << int(Answer::No) << false;
-    QTest::newRow("Ja replaces") << int(Answer::Yes) << true;
+    QTest::addColumn<QString>("written");
+    QTest::newRow("Nej keeps both") << int(Answer::No) << false << "sidor/index.htm";
+    QTest::newRow("question closed") << int(Answer::Cancel) << false << "sidor/index.htm";
+    QTest::newRow("Ja replaces") << int(Answer::Yes) << true << "index.htm";
 }
 
 void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile()
 {
     QFETCH(int, answer);
     QFETCH(bool, replaced);
+    QFETCH(QString, written);
     TestEnv env(false);
     const QByteArray site = "<html>webbplatsens startsida</html>\r\n";
     const QByteArray sub = QByteArray("<html>undersidan</html>\r\n") + bytes(20000);
@@ -466,7 +473,8 @@ void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile()
     ShowWatcher status(QStringLiteral("StatBox"));
 
     env.prompts->expect("finns redan en annan fil med namnet index.htm", answer, "Kopiera fil till arbetskatalog");
-    CopyToWorkDir(env.file("webb/sidor/"), "index.htm");
+    // The name written leads to the chosen page: the copy, or the page where it lies.
+    QCOMPARE(CopyToWorkDir(env.file("webb/sidor/"), "index.htm"), written);
     QVERIFY(env.prompts->allUsed());
     const MessageRequest &asked = env.prompts->shown.last();
     QCOMPARE(asked.text,
@@ -518,7 +526,7 @@ void TestHelpers::copyToWorkDirAsksNothingAboutTheSameFile()
         state().WorkDir = env.file("webb/");
     }
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
-    CopyToWorkDir(sourceFolder, "logo.gif");
+    QCOMPARE(CopyToWorkDir(sourceFolder, "logo.gif"), QString("logo.gif"));
     QVERIFY(env.prompts->shown.isEmpty());
     QCOMPARE(readAll(source), picture);
     QCOMPARE(readAll(state().WorkDir + "/logo.gif"), picture);
@@ -533,13 +541,14 @@ void TestHelpers::copyToWorkDirSurvivesFailures()
     QDir().mkpath(env.file("webb/logo.gif"));   // a folder of that name is never replaced
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir = env.file("webb/");
-    CopyToWorkDir(env.file("bilder/"), "logo.gif");
+    // Not copied: the page names the picture where it lies.
+    QCOMPARE(CopyToWorkDir(env.file("bilder/"), "logo.gif"), QString("../bilder/logo.gif"));
     QVERIFY(QFileInfo(env.file("webb/logo.gif")).isDir());
 
     // A missing source or a working folder that is gone: nothing copied, nothing said.
-    CopyToWorkDir(env.file("bilder/"), "saknas.gif");
+    QCOMPARE(CopyToWorkDir(env.file("bilder/"), "saknas.gif"), QString("saknas.gif"));
     state().WorkDir = env.file("borta/");
-    CopyToWorkDir(env.file("bilder/"), "logo.gif");
+    QCOMPARE(CopyToWorkDir(env.file("bilder/"), "logo.gif"), QString("../bilder/logo.gif"));
     QVERIFY(!QFileInfo::exists(env.file("borta")));
     QVERIFY(env.prompts->shown.isEmpty());
     QVERIFY(!StatBox::existing());
@@ -563,10 +572,82 @@ void TestHelpers::copyShowsTheStatusWindowForBigFiles()
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir = env.file("webb/");
     ShowWatcher watcher(QStringLiteral("StatBox"));
-    CopyToWorkDir(env.file("bilder/"), "stor.gif");
+    QCOMPARE(CopyToWorkDir(env.file("bilder/"), "stor.gif"), QString("stor.gif"));
     QCOMPARE(watcher.shown, shown);
     QVERIFY(!StatBox::existing());   // closed again either way
     QCOMPARE(QFileInfo(env.file("webb/stor.gif")).size(), qint64(size));
+}
+
+// Two big files of the same size are read through before anything is
+// asked: the user sees the busy pointer and a status line meanwhile, and the
+// question, when it comes, stands alone with the ordinary pointer.
+void TestHelpers::comparingBigFilesShowsThatItWorks_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("sameBytes");
+    QTest::addColumn<int>("statusShown");
+    QTest::newRow("big, other bytes") << 200000 << false << 1;
+    QTest::newRow("big, same bytes") << 200000 << true << 1;
+    QTest::newRow("small, other bytes") << 10000 << false << 0;
+}
+
+void TestHelpers::comparingBigFilesShowsThatItWorks()
+{
+    QFETCH(int, size);
+    QFETCH(bool, sameBytes);
+    QFETCH(int, statusShown);
+    TestEnv env(false);
+    QByteArray other = bytes(size);
+    if (!sameBytes)
+        other[size - 1] = char(other.at(size - 1) ^ 1);
+    env.writeFile("bilder/stor.gif", bytes(size));
+    env.writeFile("webb/stor.gif", other);
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    state().WorkDir = env.file("webb/");
+
+    class Watch : public QObject {
+    public:
+        int shown = 0;
+        QString text;
+        bool busy = false;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("StatBox")) {
+                ++shown;
+                busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                if (auto *box = StatBox::existing())
+                    text = box->StatText->text();
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    bool statusWhileAsked = true;
+    bool busyWhileAsked = true;
+    env.prompts->onShow = [&](const MessageRequest &) {
+        statusWhileAsked = StatBox::existing() && StatBox::existing()->isVisible();
+        busyWhileAsked = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    if (!sameBytes)
+        env.prompts->expect("finns redan en annan fil med namnet stor.gif", Answer::No);
+    const QString written = CopyToWorkDir(env.file("bilder/"), "stor.gif");
+    qApp->removeEventFilter(&watch);
+    env.prompts->onShow = nullptr;
+
+    QCOMPARE(written, sameBytes ? QString("stor.gif") : QString("../bilder/stor.gif"));
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(watch.shown, statusShown);
+    if (statusShown) {
+        QCOMPARE(watch.text, QString::fromUtf8("Jämför filen med den i arbetskatalogen..."));
+        QVERIFY(watch.busy);
+    }
+    if (!sameBytes) {
+        QVERIFY(!statusWhileAsked);
+        QVERIFY(!busyWhileAsked);
+    }
+    QVERIFY(!StatBox::existing());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(readAll(env.file("webb/stor.gif")), other);
 }
 
 void TestHelpers::playSoundFile()

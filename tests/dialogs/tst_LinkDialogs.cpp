@@ -121,6 +121,8 @@ private Q_SLOTS:
     void fileFromDiskOverAnotherOfThatName_data();
     void fileFromDiskOverAnotherOfThatName();
     void localFileSkipsTheFieldCheck();
+    void enterInsertsTheLink_data();
+    void enterInsertsTheLink();
     void listEntries();
     void ownListInTheDialog();
     void treeFileLink();
@@ -135,6 +137,8 @@ private Q_SLOTS:
     void mailText();
     void mailPicture();
     void mailPickerCancelledKeepsThePicture();
+    void linkedPictureLeadsToTheChosenOne_data();
+    void linkedPictureLeadsToTheChosenOne();
     void mailEmptyValue();
     void mailReminderOnce();
     void mailToolWithoutDocument();
@@ -685,42 +689,101 @@ void TstLinkDialogs::fileFromDisk()
 
 void TstLinkDialogs::fileFromDiskOverAnotherOfThatName_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Nej keeps both") << int(Answer::No);
-    QTest::newRow("Ja replaces") << int(Answer::Yes);
+    QTest::addColumn<QString>("there");   // what the working folder holds under the name
+    QTest::addColumn<int>("answer");      // 0: nothing is asked
+    QTest::addColumn<QString>("href");
+    QTest::newRow("Nej keeps both") << "other" << int(Answer::No) << "sidor/index.htm";
+    QTest::newRow("question closed") << "other" << int(Answer::Cancel) << "sidor/index.htm";
+    QTest::newRow("Ja replaces") << "other" << int(Answer::Yes) << "index.htm";
+    QTest::newRow("copy impossible: a folder of that name") << "folder" << 0 << "sidor/index.htm";
+    QTest::newRow("same bytes already there") << "same" << 0 << "index.htm";
 }
 
-// A site's index.htm and its sub-folder's index.htm are two pages: the link
-// is written as the user chose it, and the site's own page is replaced only
-// after Ja.
+// A site's index.htm and its sub-folder's index.htm are two pages: the site's
+// own page is replaced only after Ja, and the link a browser follows leads to
+// the page the user chose, whatever the answer.
 void TstLinkDialogs::fileFromDiskOverAnotherOfThatName()
 {
+    QFETCH(QString, there);
     QFETCH(int, answer);
+    QFETCH(QString, href);
     const auto readAll = [](const QString &path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<oläsbar>");
     };
     const QByteArray start = "<html>startsidan</html>\r\n";
     const QByteArray sub = "<html>undersidan, som är längre</html>\r\n";
-    const QString own = m_fx->env.writeFile(QStringLiteral("webb/index.htm"), start);
+    const QString work = m_fx->env.file(QStringLiteral("webb/"));
+    const QString own = work + QStringLiteral("index.htm");
+    QDir(work).removeRecursively();
+    if (there == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(own));
+    else
+        m_fx->env.writeFile(QStringLiteral("webb/index.htm"), there == QLatin1String("same") ? sub : start);
     const QString chosen = m_fx->env.writeFile(QStringLiteral("webb/sidor/index.htm"), sub);
-    state().WorkDir = m_fx->env.file(QStringLiteral("webb/"));
+    state().WorkDir = work;
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     UrlBox::showModeless();
     m_fx->env.dialogs->openResults << chosen;
-    m_prompts->expect(QStringLiteral("finns redan en annan fil med namnet index.htm"), answer,
-                      QStringLiteral("Kopiera fil till arbetskatalog"));
+    if (answer)
+        m_prompts->expect(QStringLiteral("finns redan en annan fil med namnet index.htm"), answer,
+                          QStringLiteral("Kopiera fil till arbetskatalog"));
     box()->SSCommand1->click();
     QVERIFY(m_prompts->allUsed());
-    const MessageRequest asked = m_prompts->shown.last();
-    QCOMPARE(asked.defaultButton, int(Answer::No));
-    QVERIFY(asked.text.contains(own + QStringLiteral(" (%1 byte").arg(start.size())));
-    QVERIFY(asked.text.contains(chosen + QStringLiteral(" (%1 byte").arg(sub.size())));
-    QCOMPARE(box()->Url->text(), QStringLiteral("index.htm"));
-    QCOMPARE(readAll(own), answer == Answer::Yes ? sub : start);
+    if (answer) {
+        const MessageRequest asked = m_prompts->shown.last();
+        QCOMPARE(asked.defaultButton, int(Answer::No));
+        QVERIFY(asked.text.contains(own + QStringLiteral(" (%1 byte").arg(start.size())));
+        QVERIFY(asked.text.contains(chosen + QStringLiteral(" (%1 byte").arg(sub.size())));
+    } else {
+        QVERIFY(m_prompts->shown.isEmpty());
+    }
+    QCOMPARE(box()->Url->text(), href);
+    QCOMPARE(box()->Adress->text(), QStringLiteral("index.htm"));
+    if (there != QLatin1String("folder"))
+        QCOMPARE(readAll(own), there == QLatin1String("other") && answer != Answer::Yes ? start : sub);
     QCOMPARE(readAll(chosen), sub);
     box()->Command3D4->click();
-    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"index.htm\">index.htm</A>"));
+    const std::optional<BrowserReading::StartTag> link = BrowserReading::readStartTag(editor()->text());
+    QVERIFY(link);
+    QCOMPARE(link->value(QStringLiteral("href")), href);
+    QCOMPARE(readAll(BrowserReading::resolvedFile(link->value(QStringLiteral("href")), work)), sub);
+    QCOMPARE(BrowserReading::readText(editor()->text()), QStringLiteral("index.htm"));
+}
+
+void TstLinkDialogs::enterInsertsTheLink_data()
+{
+    QTest::addColumn<QString>("focus");   // the object name of the widget that has the focus
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("inserted");
+    QTest::newRow("description box, Return") << "Adress" << int(Qt::Key_Return) << true;
+    QTest::newRow("address box, Enter") << "Url" << int(Qt::Key_Enter) << true;
+    QTest::newRow("target option, Return") << "Option3" << int(Qt::Key_Return) << true;
+    QTest::newRow("own list, Return") << "ListView1" << int(Qt::Key_Return) << true;
+    QTest::newRow("Infoga, Return") << "Command3D4" << int(Qt::Key_Return) << true;
+    QTest::newRow("Stäng, Return") << "Command3D2" << int(Qt::Key_Return) << false;
+}
+
+// "Infoga" is the dialog's main button: Enter inserts from wherever the
+// focus is, except on another button, which answers Enter itself.
+void TstLinkDialogs::enterInsertsTheLink()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, inserted);
+    UrlBox::showModeless();
+    UrlBox *b = box();
+    b->Url->setText(QStringLiteral("sida.htm"));
+    b->Adress->setText(QStringLiteral("Sidan"));
+    const QHash<QString, QWidget *> widgets{{"Adress", b->Adress},       {"Url", b->Url},
+                                            {"Option3", b->Option3},     {"ListView1", b->ListView1},
+                                            {"Command3D4", b->Command3D4}, {"Command3D2", b->Command3D2}};
+    QWidget *target = widgets.value(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(editor()->text(), inserted ? QStringLiteral("<A HREF=\"sida.htm\">Sidan</A>") : QString());
+    QVERIFY(!UrlBox::isLoaded());
 }
 
 void TstLinkDialogs::fileFromDiskCancelled()
@@ -1020,6 +1083,61 @@ void TstLinkDialogs::mailPicture()
     QCOMPARE(Services::settings().get(QStringLiteral("Default"), QStringLiteral("MyMailText")),
              QStringLiteral("Gammal"));
     QVERIFY(!MailLink::isLoaded());
+}
+
+void TstLinkDialogs::linkedPictureLeadsToTheChosenOne_data()
+{
+    QTest::addColumn<bool>("mail");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("src");
+    QTest::newRow("mail link, Nej") << true << int(Answer::No) << "../bilder/Brev.gif";
+    QTest::newRow("mail link, Ja") << true << int(Answer::Yes) << "Brev.gif";
+    QTest::newRow("file page's picture link, Nej") << false << int(Answer::No) << "../bilder/Brev.gif";
+    QTest::newRow("file page's picture link, Ja") << false << int(Answer::Yes) << "Brev.gif";
+}
+
+// A picture of the same name as another one in the working folder: the page
+// shows the picture the user chose, copied after Ja, where it lies after Nej.
+void TstLinkDialogs::linkedPictureLeadsToTheChosenOne()
+{
+    QFETCH(bool, mail);
+    QFETCH(int, answer);
+    QFETCH(QString, src);
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<oläsbar>");
+    };
+    const QString folder = m_fx->env.file(QStringLiteral("bilder/"));
+    m_fx->env.writeFile(QStringLiteral("bilder/Brev.gif"), "GIF89a vald");
+    const QString work = m_fx->env.file(QStringLiteral("arbete/"));
+    m_fx->env.writeFile(QStringLiteral("arbete/Brev.gif"), "GIF89a annan");
+    state().WorkDir = work;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    m_prompts->expect(QStringLiteral("finns redan en annan fil med namnet Brev.gif"), answer);
+    if (mail) {
+        Services::settings().set(QStringLiteral("Default"), QStringLiteral("RegMailLink"), QStringLiteral("a@b.se"));
+        dialogHooks().pickPicture = [&] {
+            state().ChosenPath = folder;
+            state().ChosenFile = QStringLiteral("Brev.gif");
+        };
+        MailLink::showModeless();
+        MailLink::existing()->Command3->click();
+        MailLink::existing()->Command2->click();
+    } else {
+        m_fx->env.modal->driver = [&](QDialog *d) {
+            auto *u = qobject_cast<UrlBox *>(d);
+            QVERIFY(u);
+            u->Url->setText(QStringLiteral("start.htm"));
+            u->Command3D4->click();
+        };
+        InsertLinkToTreeFile(folder, QStringLiteral("Brev.gif"));
+    }
+    QVERIFY(m_prompts->allUsed());
+    const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(editor()->text());
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.at(1).name, QStringLiteral("img"));
+    QCOMPARE(tags.at(1).value(QStringLiteral("src")), src);
+    QCOMPARE(readAll(BrowserReading::resolvedFile(src, work)), QByteArray("GIF89a vald"));
 }
 
 void TstLinkDialogs::mailPickerCancelledKeepsThePicture()

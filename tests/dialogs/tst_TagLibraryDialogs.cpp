@@ -108,6 +108,8 @@ private Q_SLOTS:
     void typedValueKeepsItsCase();
     void lettersTypedAtOnceAfterAClickLandInTheCell_data();
     void lettersTypedAtOnceAfterAClickLandInTheCell();
+    void wizardStartsInTheGrid_data();
+    void wizardStartsInTheGrid();
     void writesIntoTheActiveDocument();
     void cancelWritesNothing();
     void editingTheLibraryReadsItAgain();
@@ -788,6 +790,37 @@ void TstTagLibraryDialogs::lettersTypedAtOnceAfterAClickLandInTheCell()
     QVERIFY(QApplication::focusWidget() != w->DBGrid1);
     CodeWizard::destroyInstance();
     QVERIFY(!CodeWizard::isLoaded());
+}
+
+void TstTagLibraryDialogs::wizardStartsInTheGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");        // the grid's current row afterwards
+    QTest::addColumn<bool>("editing");   // a cell editor took the key
+    QTest::newRow("Down moves to the next attribute") << int(Qt::Key_Down) << 1 << false;
+    QTest::newRow("a letter starts the marked value") << int(Qt::Key_S) << 0 << true;
+}
+
+// Opened, the wizard has the focus in its grid on the marked value cell:
+// the first key works there, and the tag chosen stays the same.
+void TstTagLibraryDialogs::wizardStartsInTheGrid()
+{
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QFETCH(bool, editing);
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QString tag = w->TaggCombo->currentText();
+    QVERIFY(w->DBGrid1->rowCount() > 1);
+    QCOMPARE(w->DBGrid1->currentRow(), 0);
+    QCOMPARE(w->DBGrid1->currentColumn(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(w->TaggCombo->currentText(), tag);
+    QCOMPARE(w->DBGrid1->currentRow(), row);
+    QWidget *now = QApplication::focusWidget();
+    QCOMPARE(now != w->DBGrid1 && w->DBGrid1->viewport()->isAncestorOf(now), editing);
 }
 
 void TstTagLibraryDialogs::writesIntoTheActiveDocument()

@@ -37,6 +37,7 @@
 #include "support/DocumentCase.h"
 #include "support/MarkedText.h"
 #include "support/TestPictures.h"
+#include "support/BrowserReading.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +66,7 @@ private Q_SLOTS:
     // The picture dialog.
     void gifToolInsertsThePicture();
     void jpgToolCaptionAndFolder();
+    void pictureListHasRoomForNames();
     void pictureOverAnotherOfThatName_data();
     void pictureOverAnotherOfThatName();
     void insertWithoutFileIsRefused();
@@ -220,42 +222,98 @@ void TstPictureDialogs::gifToolInsertsThePicture()
     QVERIFY(!Fotolista::isLoaded());
 }
 
+// At the window's own size the picture list is as wide as the folder tree
+// beside it, and an ordinary picture name shows whole, however long the
+// place in the drive box above the tree.
+void TstPictureDialogs::pictureListHasRoomForNames()
+{
+    Fotolista *f = openGif();
+    QVERIFY(f);
+    FolderBrowser *b = f->Dir1;
+    const QString longPlace = u"/home/"_s + QString(60, u'x') + u" (hemkatalogen)"_s;
+    b->locationList->addItem(longPlace);
+    b->locationList->setCurrentIndex(b->locationList->count() - 1);
+    f->resize(860, 640);
+    f->Dir1->updateGeometry();
+    QCoreApplication::processEvents();
+    QVERIFY2(b->fileList->width() >= b->folderTree->width() - 2,
+             qPrintable(u"Bilder: %1 px, Kataloger: %2 px"_s.arg(b->fileList->width()).arg(b->folderTree->width())));
+    const QString name = u"sommarbild-2026-1.gif"_s;
+    QVERIFY(b->fileList->viewport()->width() >= b->fileList->fontMetrics().horizontalAdvance(name) + 24);
+}
+
 void TstPictureDialogs::pictureOverAnotherOfThatName_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Nej keeps both") << int(Answer::No);
-    QTest::newRow("Ja replaces") << int(Answer::Yes);
+    QTest::addColumn<QString>("window");   // "Infoga bild" or "Flera bilder"
+    QTest::addColumn<QString>("there");    // what the working folder holds under the name
+    QTest::addColumn<int>("answer");       // 0: nothing is asked
+    QTest::addColumn<bool>("copied");      // the tag names a copy beside the page
+    QTest::newRow("Nej keeps both") << "bild" << "other" << int(Answer::No) << false;
+    QTest::newRow("question closed") << "bild" << "other" << int(Answer::Cancel) << false;
+    QTest::newRow("Ja replaces") << "bild" << "other" << int(Answer::Yes) << true;
+    QTest::newRow("copy impossible: a folder of that name") << "bild" << "folder" << 0 << false;
+    QTest::newRow("same bytes already there") << "bild" << "same" << 0 << true;
+    QTest::newRow("several pictures, Nej") << "flera" << "other" << int(Answer::No) << false;
+    QTest::newRow("several pictures, Ja") << "flera" << "other" << int(Answer::Yes) << true;
 }
 
 // The site's own picture of that name is another picture: replacing it is
-// asked, and the tag names the picture as chosen whatever the answer.
+// asked, and the picture the page shows is the one chosen whatever the
+// answer: the copy beside the page, or the picture where it lies.
 void TstPictureDialogs::pictureOverAnotherOfThatName()
 {
+    QFETCH(QString, window);
+    QFETCH(QString, there);
     QFETCH(int, answer);
+    QFETCH(bool, copied);
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<oläsbar>");
+    };
     QTemporaryDir site;
     QVERIFY(site.isValid());
     const QByteArray own = TestPictures::gifBytes(10, 10);
-    QVERIFY(TestPictures::writeBytes(site.filePath(u"sol.gif"_s), own));
     const QByteArray chosen = TestPictures::gifBytes(120, 80);
+    if (there == u"folder"_s)
+        QVERIFY(QDir().mkpath(site.filePath(u"sol.gif"_s)));
+    else
+        QVERIFY(TestPictures::writeBytes(site.filePath(u"sol.gif"_s), there == u"same"_s ? chosen : own));
     QVERIFY(TestPictures::writeBytes(pic(u"sol.gif"_s), chosen));
     state().WorkDir = site.path() + u'/';
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     MarkedText::setUp(ed(), u"|"_s);
-    Fotolista *f = openGif();
-    QVERIFY(f);
-    QVERIFY(f->Dir1->setFolder(pictures()));
-    QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
-    m_prompts->expect(u"finns redan en annan fil med namnet sol.gif"_s, answer, u"Kopiera fil till arbetskatalog"_s);
-    f->Command3D3->click();
+    if (answer)
+        m_prompts->expect(u"finns redan en annan fil med namnet sol.gif"_s, answer, u"Kopiera fil till arbetskatalog"_s);
+    if (window == u"bild"_s) {
+        Fotolista *f = openGif();
+        QVERIFY(f);
+        QVERIFY(f->Dir1->setFolder(pictures()));
+        QVERIFY(f->Dir1->selectFile(u"sol.gif"_s));
+        f->Command3D3->click();
+    } else {
+        MarkedText::run(u"Flera bilder"_s);
+        FileSelectBox *b = FileSelectBox::existing();
+        QVERIFY(b);
+        QVERIFY(b->Check3->isChecked());
+        QVERIFY(b->Dir1->setFolder(pictures()));
+        b->markFiles({u"sol.gif"_s});
+        b->Command3D3->click();
+    }
     QVERIFY(m_prompts->allUsed());
-    QCOMPARE(m_prompts->shown.last().defaultButton, int(Answer::No));
-    QVERIFY(ed()->text().startsWith(uR"(<IMG SRC="sol.gif" ALT="sol.gif" WIDTH=120 HEIGHT=80>)"_s));
-    QFile kept(site.filePath(u"sol.gif"_s));
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), answer == Answer::Yes ? chosen : own);
-    QFile source(pic(u"sol.gif"_s));
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    QCOMPARE(source.readAll(), chosen);
+    if (answer)
+        QCOMPARE(m_prompts->shown.last().defaultButton, int(Answer::No));
+    else
+        QVERIFY(m_prompts->shown.isEmpty());
+    const std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(ed()->text());
+    QVERIFY(tag);
+    QCOMPARE(tag->name, u"img"_s);
+    const QString src = tag->value(u"src"_s);
+    QCOMPARE(src == u"sol.gif"_s, copied);
+    QCOMPARE(readAll(BrowserReading::resolvedFile(src, site.path() + u'/')), chosen);
+    QVERIFY(ed()->text().contains(u"WIDTH=120 HEIGHT=80"_s));
+    if (there == u"other"_s)
+        QCOMPARE(readAll(site.filePath(u"sol.gif"_s)), answer == Answer::Yes ? chosen : own);
+    QCOMPARE(readAll(pic(u"sol.gif"_s)), chosen);
 }
 
 void TstPictureDialogs::jpgToolCaptionAndFolder()

@@ -25,6 +25,7 @@
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "support/BrowserReading.h"
+#include "support/BrowserReading.h"
 #include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
 #include "support/MarkedText.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void ljudboxInsert();
     void ljudboxInsertWithoutFile();
     void ljudboxCopiesIntoTheWorkingFolder();
+    void soundOverAnotherOfThatName_data();
+    void soundOverAnotherOfThatName();
     void fileClickShowsKilobytes_data();
     void fileClickShowsKilobytes();
     void listen_data();
@@ -441,6 +444,58 @@ void TstSoundMedia::ljudboxCopiesIntoTheWorkingFolder()
     b->Command3D3->click();
     QCOMPARE(QFileInfo(m_work.filePath(u"fagel.wav"_s)).size(), 1024);
     QVERIFY(ed()->text().contains(u"fagel.wav"_s));
+}
+
+void TstSoundMedia::soundOverAnotherOfThatName_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("sound, Nej") << u"WAV-fil"_s << u"fagel.wav"_s << int(Answer::No) << false;
+    QTest::newRow("sound, Ja") << u"WAV-fil"_s << u"fagel.wav"_s << int(Answer::Yes) << true;
+    QTest::newRow("embedded player, Nej") << u"LiveAudio-objekt"_s << u"Regn.WAV"_s << int(Answer::No) << false;
+}
+
+// Another sound of that name in the working folder: the page plays the one
+// chosen, copied after Ja, where it lies after Nej.
+void TstSoundMedia::soundOverAnotherOfThatName()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(bool, copied);
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<oläsbar>");
+    };
+    const QByteArray chosen = readAll(QDir(sounds()).filePath(name));
+    QVERIFY(TestPictures::writeBytes(m_work.filePath(name), "RIFF en annan"));
+    state().WorkDir = m_work.path() + u'/';
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    MarkedText::setUp(ed(), u"|"_s);
+    MarkedText::run(tool);
+    FolderBrowser *browser = nullptr;
+    QPushButton *insert = nullptr;
+    if (Ljudbox *b = Ljudbox::existing()) {
+        browser = b->Dir1;
+        insert = b->Command3D3;
+    } else if (EmbedBox *e = EmbedBox::existing()) {
+        browser = e->Dir1;
+        insert = e->Command3D3;
+    }
+    QVERIFY(browser && insert);
+    QVERIFY(browser->setFolder(sounds()));
+    QVERIFY(browser->selectFile(name));
+    m_prompts->expect(u"finns redan en annan fil med namnet "_s + name, answer, u"Kopiera fil till arbetskatalog"_s);
+    insert->click();
+    QVERIFY(m_prompts->allUsed());
+    const std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(ed()->text());
+    QVERIFY(tag);
+    const QString src = tag->value(u"src"_s);
+    QCOMPARE(src == name, copied);
+    QCOMPARE(readAll(BrowserReading::resolvedFile(src, m_work.path() + u'/')), chosen);
+    QFile::remove(m_work.filePath(name));
 }
 
 void TstSoundMedia::fileClickShowsKilobytes_data()

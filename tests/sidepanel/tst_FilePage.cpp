@@ -492,22 +492,26 @@ private Q_SLOTS:
     }
 
     // A site with index.htm and sidor/index.htm: the sub-page taken from the
-    // file page into a page of the site. Its link is written as chosen; the
-    // site's own index.htm is replaced only after Ja, asked once the drag is
-    // over, and Nej leaves both pages as they were.
+    // file page into a page of the site. The site's own index.htm is replaced
+    // only after Ja, asked once the drag is over, and Nej leaves both pages as
+    // they were; either way the link a browser follows leads to the sub-page.
     void subPageIntoTheSitesPage_data()
     {
         QTest::addColumn<bool>("byDrag");
         QTest::addColumn<int>("answer");
-        QTest::newRow("dragged, Nej") << true << int(Answer::No);
-        QTest::newRow("dragged, Ja") << true << int(Answer::Yes);
-        QTest::newRow("Infoga fil, Nej") << false << int(Answer::No);
+        QTest::addColumn<QString>("href");
+        QTest::newRow("dragged, Nej") << true << int(Answer::No) << u"sidor/index.htm"_s;
+        QTest::newRow("dragged, question closed") << true << int(Answer::Cancel) << u"sidor/index.htm"_s;
+        QTest::newRow("dragged, Ja") << true << int(Answer::Yes) << u"index.htm"_s;
+        QTest::newRow("Infoga fil, Nej") << false << int(Answer::No) << u"sidor/index.htm"_s;
+        QTest::newRow("Infoga fil, Ja") << false << int(Answer::Yes) << u"index.htm"_s;
     }
 
     void subPageIntoTheSitesPage()
     {
         QFETCH(bool, byDrag);
         QFETCH(int, answer);
+        QFETCH(QString, href);
         const QString site = m_fx->env.root() + u"/sajt"_s;
         const QByteArray startPage = "<html><title>Start</title><a href=\"sidor/index.htm\">Mer</a></html>\r\n";
         const QByteArray subPage = "<html><title>Undersida</title>Text som bara undersidan har.</html>\r\n";
@@ -520,7 +524,6 @@ private Q_SLOTS:
         QVERIFY(FolderBrowser::sameFolder(state().WorkDir, site));
         QVERIFY(page()->setFolder(site + u"/sidor"_s));
         click(u"index.htm"_s);
-        const QString link = u"<A HREF=\"index.htm\">Länk till index.htm</A>"_s;
         f->Text1->setSelStart(0);
 
         prompts()->expect(u"finns redan en annan fil med namnet index.htm"_s, answer, u"Kopiera fil till arbetskatalog"_s);
@@ -543,11 +546,20 @@ private Q_SLOTS:
         QCOMPARE(asked.defaultButton, int(Answer::No));
         QVERIFY(asked.text.contains(site + u"/index.htm ("_s + QString::number(startPage.size()) + u" byte, ändrad "_s));
         QVERIFY(asked.text.contains(site + u"/sidor/index.htm ("_s + QString::number(subPage.size()) + u" byte, ändrad "_s));
-        QVERIFY(f->Text1->text().startsWith(link));
-        QFile own(site + u"/index.htm"_s), sub(site + u"/sidor/index.htm"_s);
-        QVERIFY(own.open(QIODevice::ReadOnly) && sub.open(QIODevice::ReadOnly));
-        QCOMPARE(own.readAll(), answer == Answer::Yes ? subPage : startPage);
-        QCOMPARE(sub.readAll(), subPage);
+        // Written once, where the drop came down, before what was there.
+        const QString text = f->Text1->text();
+        QVERIFY(text.startsWith(u"<A HREF="_s));
+        QCOMPARE(text.count(u"<A HREF="_s, Qt::CaseInsensitive), 2);
+        const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(text);
+        QVERIFY(!tags.isEmpty());
+        QCOMPARE(tags.first().value(u"href"_s), href);
+        const auto readAll = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<oläsbar>");
+        };
+        QCOMPARE(readAll(BrowserReading::resolvedFile(href, site + u'/')), subPage);
+        QCOMPARE(readAll(site + u"/index.htm"_s), answer == Answer::Yes ? subPage : startPage);
+        QCOMPARE(readAll(site + u"/sidor/index.htm"_s), subPage);
     }
 
     // A folder the user may not read, double-clicked in the folder list: the
@@ -620,7 +632,8 @@ private Q_SLOTS:
     }
 
     // The drop lands at the drop point as one piece in the colour of its
-    // kind, through the document writer, and is undone in one step.
+    // kind, through the document writer, once the drag is over, and is
+    // undone in one step.
     void droppedFileLandsAsALink()
     {
         Form1 *f = newDocument();
@@ -628,15 +641,19 @@ private Q_SLOTS:
         MainWindowFixture::type(f, u"xy"_s);
         f->Text1->setSelStart(2);
         click(u"page.html"_s);
-        std::unique_ptr<QMimeData> data(page()->makeDragData());
-        QVERIFY(data);
         const QRect first = f->Text1->cursorRect(QTextCursor(f->Text1->document()));
-        // The drag manager hands the drop to the editor under the pointer,
-        // where the filter takes it first.
-        QDropEvent drop(QPointF(first.left() + 1, first.center().y()), Qt::CopyAction, data.get(), Qt::LeftButton,
-                        Qt::NoModifier);
-        QVERIFY(FilePage::dropFilter()->eventFilter(f->Text1->viewport(), &drop));
-        QVERIFY(drop.isAccepted());
+        bool accepted = false;
+        EditorDropFilter::setDragRunner([&](QMimeData *data) {
+            // The drag manager hands the drop to the editor under the pointer,
+            // where the filter takes it first.
+            QDropEvent drop(QPointF(first.left() + 1, first.center().y()), Qt::CopyAction, data, Qt::LeftButton,
+                            Qt::NoModifier);
+            QVERIFY(FilePage::dropFilter()->eventFilter(f->Text1->viewport(), &drop));
+            accepted = drop.isAccepted();
+        });
+        page()->TreeView1_OLEStartDrag();
+        EditorDropFilter::setDragRunner({});
+        QVERIFY(accepted);
         const QString link = u"<A HREF=\"page.html\">Länk till page.html</A>"_s;
         QCOMPARE(f->Text1->text(), link + u"xy"_s);
         QCOMPARE(colourMask(f->Text1, TextColor).left(link.size()), QString(link.size(), u'L'));

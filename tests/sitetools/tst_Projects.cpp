@@ -60,6 +60,7 @@ private Q_SLOTS:
     void projectFileHelpers();
     void onDiskPathFindsTheRealCase();
     void roundTripThroughTheConfiguration();
+    void configurationLettersAreEachTheirOwn();
     void savingAsksBeforeReplacingAndReportsFailure();
     void savingRefusesNamesThatAreNoFileName_data();
     void savingRefusesNamesThatAreNoFileName();
@@ -111,6 +112,39 @@ void TstProjects::onDiskPathFindsTheRealCase()
     // Two names that differ only in case: no guess.
     writeTestFile(dir.path() + u"/Webb/Sidor/INDEX.HTM"_s, "y");
     QCOMPARE(ProjectFile::onDiskPath(dir.path() + u"/webb/sidor/index.htm"_s), dir.path() + u"/webb/sidor/index.htm"_s);
+}
+
+// Each letter of the configuration window leads to one place: Alt+S to the
+// tab "Skapa/ändra projekt", the close button by a letter of its own.
+void TstProjects::configurationLettersAreEachTheirOwn()
+{
+    TestEnv env;
+    ProjektKonf *k = ProjektKonf::instance();
+    QHash<QKeySequence, QString> owners;
+    QStringList captions;
+    for (const QAbstractButton *b : k->findChildren<QAbstractButton *>())
+        captions << b->text();
+    for (int i = 0; i < k->SSTab1->count(); ++i)
+        captions << k->SSTab1->tabText(i);
+    for (const QString &caption : captions) {
+        const QKeySequence letter = QKeySequence::mnemonic(caption);
+        if (letter.isEmpty())
+            continue;
+        QVERIFY2(!owners.contains(letter),
+                 qPrintable(owners.value(letter) + u" och "_s + caption + u" delar bokstav"_s));
+        owners.insert(letter, caption);
+    }
+    QVERIFY(!QKeySequence::mnemonic(k->Command3->text()).isEmpty());
+
+    k->SSTab1->setCurrentIndex(1);
+    k->show();
+    QVERIFY(QTest::qWaitForWindowActive(k));
+    QTest::keyClick(k, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(k->SSTab1->currentIndex(), 0);
+    QVERIFY(k->isVisible());
+    const QKeySequence close = QKeySequence::mnemonic(k->Command3->text());
+    QTest::keyClick(k, Qt::Key(close[0].key()), close[0].keyboardModifiers());
+    QTRY_VERIFY(!k->isVisible());
 }
 
 void TstProjects::roundTripThroughTheConfiguration()

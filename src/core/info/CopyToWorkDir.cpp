@@ -1,6 +1,7 @@
 #include "core/info/CopyToWorkDir.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -23,18 +24,40 @@ QString describe(const QFileInfo &file)
            + swedish.toString(file.lastModified(), QLocale::ShortFormat) + QLatin1Char(')');
 }
 
-// Whether the copy may go in over what stands at target. The user's own
-// file there is never replaced without a word: the working folder is a
-// site's folder, and a page or picture of the same name in another folder
-// is another file.
-bool mayReplace(const QFileInfo &src, const QFileInfo &dst)
+// Above this size a file is not read in a blink: the user is shown what
+// goes on while it is copied or compared.
+constexpr qint64 SlowFileSize = 10000;
+
+enum class Verdict { Copy, AlreadyThere, Keep };
+
+// Whether two files of the same size hold the same bytes. Reading two big
+// files through takes a while (a gigabyte some ten seconds), so the user
+// sees that something goes on.
+bool sameBytes(const QFileInfo &src, const QFileInfo &dst)
+{
+    if (src.size() != dst.size())
+        return false;
+    if (src.size() <= SlowFileSize)
+        return sameFileContent(src.filePath(), dst.filePath());
+    BusyCursor busy;
+    ShowStatus(QStringLiteral("Jämför filen med den i arbetskatalogen..."));
+    const bool same = sameFileContent(src.filePath(), dst.filePath());
+    HideStatus();
+    return same;
+}
+
+// What becomes of the copy over what stands at target. The user's own file
+// there is never replaced without a word: the working folder is a site's
+// folder, and a page or picture of the same name in another folder is
+// another file.
+Verdict judge(const QFileInfo &src, const QFileInfo &dst)
 {
     if (!dst.exists() && !dst.isSymLink())
-        return true;
+        return Verdict::Copy;
     if (!dst.isFile())
-        return false;
-    if (src.canonicalFilePath() == dst.canonicalFilePath() || sameFileContent(src.filePath(), dst.filePath()))
-        return false;
+        return Verdict::Keep;
+    if (src.canonicalFilePath() == dst.canonicalFilePath() || sameBytes(src, dst))
+        return Verdict::AlreadyThere;
     const QString text = QStringLiteral("I arbetskatalogen finns redan en annan fil med namnet ") + dst.fileName()
                          + QStringLiteral(":\r\n") + describe(dst) + QStringLiteral("\r\n\r\nVill du ersätta den med ")
                          + describe(src) + QStringLiteral("?\r\n\r\nNej lämnar båda filerna som de är.");
@@ -42,17 +65,19 @@ bool mayReplace(const QFileInfo &src, const QFileInfo &dst)
     BusyCursor pointer(Qt::ArrowCursor);
     return msgBox(QStringLiteral("Kopiera fil till arbetskatalog"), text, MsgIcon::Question, MsgButtons::YesNo,
                   Answer::No)
-           == Answer::Yes;
+                   == Answer::Yes
+               ? Verdict::Copy
+               : Verdict::Keep;
 }
 
 // Copies beside the target first and then puts it in place in one step, so
 // a failed copy never leaves a half file or removes the old one.
-void copyInPlace(const QString &source, const QString &target, const QFileInfo &dst)
+bool copyInPlace(const QString &source, const QString &target, const QFileInfo &dst)
 {
     QTemporaryFile tmp(joinPath(dst.absolutePath(), QStringLiteral(".orbcopy-XXXXXX")));
     tmp.setAutoRemove(true);
     if (!tmp.open())
-        return;
+        return false;
     QFile in(source);
     bool ok = in.open(QIODevice::ReadOnly);
     while (ok && !in.atEnd()) {
@@ -62,31 +87,49 @@ void copyInPlace(const QString &source, const QString &target, const QFileInfo &
     }
     ok = ok && tmp.flush();
     if (!ok)
-        return;
+        return false;
     tmp.setPermissions(QFile::permissions(source) | QFile::WriteOwner | QFile::ReadOwner);
     const QByteArray from = QFile::encodeName(tmp.fileName());
     const QByteArray to = QFile::encodeName(target);
     tmp.close();
-    if (std::rename(from.constData(), to.constData()) == 0)
-        tmp.setAutoRemove(false);
+    if (std::rename(from.constData(), to.constData()) != 0)
+        return false;
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+// The way from the working folder to the file where it lies, as the page
+// in that folder names it.
+QString wayFromWorkDir(const QString &workDir, const QString &source)
+{
+    const QString from = QDir::cleanPath(QFileInfo(workDir).absoluteFilePath());
+    const QString to = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    return QDir(from).relativeFilePath(to);
 }
 
 } // namespace
 
-void CopyToWorkDir(const QString &sourceFolder, const QString &fileName)
+QString CopyToWorkDir(const QString &sourceFolder, const QString &fileName)
 {
     AppState &s = state();
     if (s.WorkDir.isEmpty() || !Prefs::AutoCopyYes.get())
-        return;
+        return fileName;
     const QString source = joinPath(sourceFolder, fileName);
     const QString target = joinPath(s.WorkDir, fileName);
     const QFileInfo src(source);
     const QFileInfo dst(target);
+    if (!src.isFile()) {
+        HideStatus();
+        return fileName;
+    }
     // Asked before the status window shows, so the question stands alone.
-    if (src.isFile() && mayReplace(src, dst)) {
-        if (src.size() > 10000)
+    Verdict verdict = judge(src, dst);
+    if (verdict == Verdict::Copy) {
+        if (src.size() > SlowFileSize)
             ShowStatus(QStringLiteral("Kopierar fil till arbetskatalog..."));
-        copyInPlace(source, target, dst);
+        if (!copyInPlace(source, target, dst))
+            verdict = Verdict::Keep;
     }
     HideStatus();
+    return verdict == Verdict::Keep ? wayFromWorkDir(s.WorkDir, source) : fileName;
 }

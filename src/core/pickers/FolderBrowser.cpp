@@ -181,6 +181,11 @@ FolderBrowser::FolderBrowser(Parts parts, QWidget *parent) : QWidget(parent), m_
 
     locationLabel = new QLabel(this);
     locationList = new LocationCombo(this);
+    // A long place (a home folder's path) is shortened in the box and shown
+    // whole in its list: it must not widen the folder column and leave the
+    // file names beside it a sliver.
+    locationList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    locationList->setMinimumContentsLength(12);
     locationLabel->setBuddy(locationList);
     folderLabel = new QLabel(this);
     auto *tree = new FolderTree(this);

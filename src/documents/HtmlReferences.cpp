@@ -1,6 +1,6 @@
 #include "HtmlTokenizer.h"
 
-#include <QUrl>
+#include <QByteArray>
 
 #include <algorithm>
 #include <iterator>
@@ -122,7 +122,47 @@ bool isUrlBlank(QChar c)
     return c.unicode() <= 0x20;
 }
 
+// "%xx" turned into the byte it stands for, a run of such bytes read as
+// UTF-8, as a browser asks the server for them. A "%" that two hexadecimal
+// digits do not follow is an ordinary character of the name.
+QString decodePercentEscapes(const QString &path)
+{
+    QString out;
+    out.reserve(path.size());
+    QByteArray bytes;
+    const qsizetype n = path.size();
+    for (qsizetype i = 0; i < n;) {
+        if (path.at(i) == u'%' && i + 2 < n) {
+            const int high = digitValue(path.at(i + 1), true);
+            const int low = digitValue(path.at(i + 2), true);
+            if (high >= 0 && low >= 0) {
+                bytes += char(high * 16 + low);
+                i += 3;
+                continue;
+            }
+        }
+        if (!bytes.isEmpty()) {
+            out += QString::fromUtf8(bytes);
+            bytes.clear();
+        }
+        out += path.at(i++);
+    }
+    if (!bytes.isEmpty())
+        out += QString::fromUtf8(bytes);
+    return out;
+}
+
 } // namespace
+
+QString trimmedAddress(QStringView address)
+{
+    qsizetype from = 0, to = address.size();
+    while (from < to && isUrlBlank(address.at(from)))
+        ++from;
+    while (to > from && isUrlBlank(address.at(to - 1)))
+        --to;
+    return address.mid(from, to - from).toString();
+}
 
 QString decodeAttributeValue(QStringView raw)
 {
@@ -169,7 +209,7 @@ QString addressPath(QStringView address)
     }
     if (!path.contains(u'%'))
         return path;
-    return QUrl::fromPercentEncoding(path.toUtf8());
+    return decodePercentEscapes(path);
 }
 
 QString attributeAddressPath(QStringView raw)

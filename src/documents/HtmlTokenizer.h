@@ -107,13 +107,18 @@ QList<HtmlAttribute> tagAttributes(QStringView text, const HtmlToken &tag);
 // "&" that begins no reference stays "&".
 QString decodeAttributeValue(QStringView raw);
 
+// An address without what a browser's URL reader drops at either end: ASCII
+// blanks and control characters. A no-break space there is part of the
+// name: "&nbsp;y.gif" names a file whose name begins with one.
+QString trimmedAddress(QStringView address);
 // Where the file part of an address ends: at its first "?" or "#".
 qsizetype addressPathEnd(QStringView address);
 // The file part of an address, as the browser asks for it: blanks at either
 // end and line breaks and tabs dropped, cut at the first "?" or "#", "\"
 // read as "/", and "%xx" decoded (UTF-8). "bilder%20och%20ljud/h%C3%A4st.htm"
-// is "bilder och ljud/häst.htm". The address is an attribute's value as the
-// browser reads it (decodeAttributeValue), or a style sheet's url().
+// is "bilder och ljud/häst.htm"; a "%" without two hexadecimal digits after
+// it stays ("50%.png"). The address is an attribute's value as the browser
+// reads it (decodeAttributeValue), or a style sheet's url().
 QString addressPath(QStringView address);
 // The file part of an attribute value as written: decodeAttributeValue, then addressPath.
 QString attributeAddressPath(QStringView raw);

@@ -77,7 +77,7 @@ bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &pos
             const qsizetype end = text.indexOf(q, i + 1);
             if (end < 0)
                 return false;
-            target = decodeAttributeValue(QStringView(text).mid(i + 1, end - i - 1)).trimmed();
+            target = trimmedAddress(decodeAttributeValue(QStringView(text).mid(i + 1, end - i - 1)));
             position = end + 1;
             return true;
         }

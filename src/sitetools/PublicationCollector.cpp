@@ -177,7 +177,8 @@ bool isCssNameChar(QChar c)
 std::optional<QString> readCssUrl(const QString &css, qsizetype &i)
 {
     const qsizetype n = css.size();
-    while (i < n && css.at(i).isSpace())
+    // Blanks and control characters only: a no-break space begins the name.
+    while (i < n && css.at(i).unicode() <= 0x20)
         ++i;
     std::optional<QString> value;
     if (i < n && (css.at(i) == QLatin1Char('"') || css.at(i) == QLatin1Char('\''))) {
@@ -190,7 +191,7 @@ std::optional<QString> readCssUrl(const QString &css, qsizetype &i)
             else
                 out += css.at(i++);
         }
-        value = out.trimmed();
+        value = trimmedAddress(out);
     }
     const qsizetype close = css.indexOf(QLatin1Char(')'), i);
     i = close < 0 ? n : close + 1;
@@ -476,7 +477,7 @@ bool isDiskPathAfterSlashes(const QString &v)
 
 bool isExternal(const QString &value)
 {
-    const QString v = value.trimmed();
+    const QString v = trimmedAddress(value);
     if (v.startsWith(QLatin1String("//")))
         return !isDiskPathAfterSlashes(v);
     // A scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
@@ -499,7 +500,7 @@ bool isExternal(const QString &value)
 
 bool isLocalDiskAddress(const QString &value, const QString &siteFolder)
 {
-    QString v = value.trimmed();
+    QString v = trimmedAddress(value);
     if (v.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) || v.startsWith(QLatin1String("\\\\")))
         return true;
     if (v.size() >= 2 && v.at(0).unicode() < 128 && v.at(0).isLetter() && v.at(1) == QLatin1Char(':'))
@@ -519,7 +520,7 @@ bool isLocalDiskAddress(const QString &value, const QString &siteFolder)
 
 QString UrlToLocalPath(const QString &value, const QString &folder, const QString &siteFolder)
 {
-    const QString v = value.trimmed();
+    const QString v = trimmedAddress(value);
     if (v.isEmpty() || isExternal(v) || isLocalDiskAddress(v, siteFolder))
         return QString();
     // The file the browser asks for: "my%20page.htm" is "my page.htm".
@@ -571,6 +572,30 @@ QString RealPaths::of(const QString &path)
             return real;
     }
     return candidate;
+}
+
+bool RealPaths::passesALinkTwice(const QString &path)
+{
+    const QStringList parts =
+        cleanAbsolute(path.startsWith(QLatin1Char('/')) ? path : QFileInfo(path).absoluteFilePath())
+            .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // Each folder on the way is known by where it really lies; where that is
+    // not its real parent's own child of that name, the step was a link,
+    // known by where the link itself lies.
+    QSet<QString> links;
+    QString text = QStringLiteral("/");
+    QString real = text;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        text = joinPath(text, parts.at(i));
+        const QString plain = joinPath(real, parts.at(i));
+        real = folder(text);
+        if (real != plain) {
+            if (links.contains(plain))
+                return true;
+            links.insert(plain);
+        }
+    }
+    return false;
 }
 
 QString RealPaths::folder(const QString &cleanFolder)
@@ -656,34 +681,25 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
 {
     const QString start = QDir::cleanPath(documentPath);
     AddExportListItem(ListKind::Documents, start);
-    // Pages are known by where they really lie: two links to one folder
-    // cannot make the walk go round for ever.
-    QSet<QString> visited{m_real.of(start)};
+    // A page of the site is followed from every address it is reached by,
+    // each address once: what its addresses name from there is published
+    // there, as a server serves it. An address that goes round a loop of
+    // symbolic links a second time is listed with its files but leads no
+    // further, so the walk ends; each page's links are still followed from
+    // the first address it was reached by. A page from outside the site is
+    // published once, so it is followed once.
+    QSet<QString> addresses{start};
+    QSet<QString> followed{m_real.of(start)};   // pages by where they really lie
     QList<std::pair<QString, QString>> pending;   // a page to read, and the page that links to it
-    // The places whose pages' files were collected, as listed.
-    QSet<QString> places;
 
     const auto walkText = [&](const QString &holder, const QString &text) {
-        places.insert(holder);
         collectTextFiles(holder, text);
         for (const QString &link : linksOf(text, folderPart(holder))) {
             const QString real = m_real.of(link);
-            if (visited.contains(real)) {
-                // Read already, by another path: a symbolic link of the site
-                // gives the page another place, where it is published too.
-                if (QFileInfo(link).isFile() && isFollowedDocument(link) && !isOutside(link)
-                    && !places.contains(link)) {
-                    places.insert(link);
-                    if (AddExportListItem(ListKind::Documents, link))
-                        m_namedBy.insert(link, holder);
-                    // Its addresses count from that place too: what they
-                    // name there is published there. Its links were followed.
-                    if (const std::optional<QString> again = readPageText(link))
-                        collectTextFiles(link, *again);
-                }
+            const bool outside = isOutside(link);
+            if (outside ? followed.contains(real) : addresses.contains(link))
                 continue;
-            }
-            visited.insert(real);
+            addresses.insert(link);
             // Pictures and sounds reached by a link are listed by their tags.
             const std::optional<ListKind> kind = kindOfFile(link);
             if (kind && *kind != ListKind::Documents)
@@ -696,10 +712,19 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
                     m_namedBy.insert(link, holder);
                 continue;
             }
-            if (isFollowedDocument(link))
-                pending.append({link, holder});
-            else
+            if (!isFollowedDocument(link)) {
                 addFound(ListKind::Documents, link, holder);
+                continue;
+            }
+            if (followed.contains(real) && m_real.passesALinkTwice(link)) {
+                if (AddExportListItem(ListKind::Documents, link))
+                    m_namedBy.insert(link, holder);
+                if (const std::optional<QString> again = readPageText(link))
+                    collectTextFiles(link, *again);
+                continue;
+            }
+            followed.insert(real);
+            pending.append({link, holder});
         }
     };
 

@@ -132,6 +132,10 @@ public:
     // is not there, the real path of the nearest folder above it that is,
     // followed by the rest as written.
     QString of(const QString &path);
+    // Whether the way to path passes one symbolic link twice: an address
+    // that goes round a loop of links (a link to a folder above it) more
+    // than once.
+    bool passesALinkTwice(const QString &path);
 
 private:
     QString folder(const QString &cleanFolder);
@@ -157,11 +161,14 @@ public:
 
     // The walk from a saved document whose text is given: the document
     // itself, every document reached through its frame links and hyperlinks
-    // (each read once, links resolved against the folder of the document
-    // that holds them), and the files every reached document names. False
-    // when progress stopped it. Pages are known by where they really lie
-    // (RealPaths): one reached by two paths is read once, and listed at
-    // both places when both lie in the site.
+    // (links resolved against the folder of the document that holds them),
+    // and the files every reached document names. False when progress
+    // stopped it. A page of the site reached by two paths (a symbolic link
+    // of the site) is listed and followed at both, each path once; a path
+    // that goes round a loop of links a second time (passesALinkTwice) is
+    // listed with the files it names but not followed further, once the
+    // page was followed from another path. A page from outside the site is
+    // known by where it really lies (RealPaths) and followed once.
     bool ScanDocLinks(const QString &documentPath, const QString &documentText);
 
     // One file read from disk and scanned one level deep (no links

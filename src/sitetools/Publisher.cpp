@@ -680,7 +680,7 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
                 going = keepGoing();
             if (!going)
                 return;
-            const QString value = address.trimmed();
+            const QString value = trimmedAddress(address);
             if (value.isEmpty() || value.startsWith(QLatin1Char('#')) || seen.contains(value))
                 return;
             AddressProblem p{AddressProblem::Kind::LocalDisk, file.source, value, QString()};

@@ -36,6 +36,8 @@ private Q_SLOTS:
 
     void valuesReadAsTheBrowserReadsThem_data();
     void valuesReadAsTheBrowserReadsThem();
+    void percentEscapesOneByOne_data();
+    void percentEscapesOneByOne();
     void referencesOfTheWholeStandard_data();
     void referencesOfTheWholeStandard();
     void attributesOfATag();
@@ -91,6 +93,13 @@ void TstAddressReading::valuesReadAsTheBrowserReadsThem_data()
                                           << u"bilder och ljud/häst10.htm"_s;
     QTest::newRow("%xx of UTF-8") << u"h%C3%A4st.htm"_s << u"häst.htm"_s;
     QTest::newRow("a reference to %") << u"100&#37;25.gif"_s << u"100%.gif"_s;
+    QTest::newRow("% before a dot") << u"50%.png"_s << u"50%.png"_s;
+    QTest::newRow("% before one hex digit") << u"p%4.gif"_s << u"p%4.gif"_s;
+    QTest::newRow("% before no hex digit") << u"x%zz.gif"_s << u"x%zz.gif"_s;
+    QTest::newRow("%3F decoded after the cut") << u"h%3Fx.htm"_s << u"h?x.htm"_s;
+    QTest::newRow("%23 decoded after the cut") << u"h%23x.htm"_s << u"h#x.htm"_s;
+    QTest::newRow("no-break space first") << u"&nbsp;y.gif"_s << u"\u00A0y.gif"_s;
+    QTest::newRow("no-break space last") << u"z.gif&nbsp;"_s << u"z.gif\u00A0"_s;
     QTest::newRow("reference in the anchor") << u"sida.htm#&auml;ng"_s << u"sida.htm"_s;
     QTest::newRow("blanks around") << u" b&aring;t.gif "_s << u"båt.gif"_s;
     QTest::newRow("climbing") << u"../ute/&ouml;.gif"_s << u"../ute/ö.gif"_s;
@@ -107,6 +116,25 @@ void TstAddressReading::valuesReadAsTheBrowserReadsThem()
     QCOMPARE(QDir::cleanPath(folder + file), browser);
     QCOMPARE(QDir::cleanPath(folder + attributeAddressPath(written)), browser);
     QCOMPARE(Publication::UrlToLocalPath(decodeAttributeValue(written), folder, folder), browser);
+}
+
+// Each "%" with two hexadecimal digits is a byte, whatever other "%" of the
+// address stand bare, as a browser asks the server for the file.
+void TstAddressReading::percentEscapesOneByOne_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("bare % before an escape") << u"%%41b.gif"_s << u"%Ab.gif"_s;
+    QTest::newRow("escapes of UTF-8 before a bare %") << u"h%C3%A4st%.htm"_s << u"häst%.htm"_s;
+    QTest::newRow("bare % between escapes of UTF-8") << u"%C3%A4%-%C3%B6.gif"_s << u"ä%-ö.gif"_s;
+}
+
+void TstAddressReading::percentEscapesOneByOne()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, file);
+    QCOMPARE(addressPath(address), file);
+    QCOMPARE(Publication::UrlToLocalPath(address, u"/webb/sajt"_s, u"/webb/sajt"_s), u"/webb/sajt/"_s + file);
 }
 
 void TstAddressReading::referencesOfTheWholeStandard_data()
@@ -189,6 +217,17 @@ void TstAddressReading::toolsFindTheFileTheBrowserLoads_data()
     QTest::newRow("%20 in a folder") << u"<A HREF=\"bilder%20och%20ljud/h&auml;st10.htm\">h</A>"_s << u"href"_s
                                      << u"t"_s;
     QTest::newRow("unquoted") << u"<IMG SRC=b&aring;t5.gif ALT=b>"_s << u"src"_s << QString();
+    QTest::newRow("% before a dot") << u"<IMG SRC=\"50%.png\">"_s << u"src"_s << u"cp"_s;
+    QTest::newRow("link, % before a dot") << u"<A HREF=\"50%.png\">50</A>"_s << u"href"_s << u"t"_s;
+    QTest::newRow("page, % before a dot") << u"<A HREF=\"50%.htm\">50</A>"_s << u"href"_s << u"ct"_s;
+    QTest::newRow("% before one hex digit") << u"<IMG SRC=\"p%4.gif\">"_s << u"src"_s << u"cp"_s;
+    QTest::newRow("% before no hex digit") << u"<IMG SRC=\"x%zz.gif\">"_s << u"src"_s << u"cp"_s;
+    QTest::newRow("% in a style attribute's url()") << u"<DIV STYLE=\"background: url(50%.png)\">"_s
+                                                     << u"style"_s << QString();
+    QTest::newRow("no-break space first") << u"<IMG SRC=\"&nbsp;y.gif\">"_s << u"src"_s << u"cp"_s;
+    QTest::newRow("link, no-break space first") << u"<A HREF=\"&nbsp;y.htm\">y</A>"_s << u"href"_s << u"ct"_s;
+    QTest::newRow("no-break space in a style attribute's url()")
+        << u"<DIV STYLE=\"background: url(&nbsp;m.png&nbsp;)\">"_s << u"style"_s << QString();
 }
 
 void TstAddressReading::toolsFindTheFileTheBrowserLoads()

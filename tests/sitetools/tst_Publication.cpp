@@ -153,6 +153,8 @@ private Q_SLOTS:
     void collectsFolderLinksAndStyleSheetFiles();
     void styleSheetWalkAlwaysEnds_data();
     void styleSheetWalkAlwaysEnds();
+    void pageIsFollowedFromEveryAddress_data();
+    void pageIsFollowedFromEveryAddress();
     void progressStopsTheStyleSheetWalk_data();
     void progressStopsTheStyleSheetWalk();
 
@@ -663,14 +665,19 @@ struct SheetSite {
             text += u"<A HREF=\"rund/index.htm\">hem</A><A HREF=\"rund/rund/sida.htm\">sida</A>"_s;
             writeTestFile(site + u"/sida.htm"_s, "<A HREF=\"rund/sida.htm\">igen</A><A HREF=\"rund/rund/rund/index.htm\">hem</A>"
                                          "<IMG SRC=\"rund/css/bild.png\">");
-            // Each read once, but listed (and published) at every place an
-            // address names it by: the server serves each of them.
-            documents << site + u"/css/s0.css"_s << site + u"/css/a/b/t.css"_s << site + u"/rund/rund/sida.htm"_s;
+            // A sheet is read once, but listed (and published) at every
+            // place an address names it by: the server serves each of them.
+            // A page is read at each place a link reaches it by that goes
+            // round "rund" once (rund/index.htm), or where it is first reached.
+            documents << site + u"/css/s0.css"_s << site + u"/css/a/b/t.css"_s << site + u"/rund/rund/sida.htm"_s
+                      << site + u"/rund/index.htm"_s;
             reads = documents.size() - 1;
-            // A page at a place of its own names its files from there,
-            // one level on; their links were followed where first read.
+            // At every other place a sheet or a page names its files from
+            // there, one level on; a page that goes round the link again
+            // there leads no further.
             for (const char *place : {"css/a/s0.css", "css/b/s0.css", "css/a/b/b/s0.css", "css/a/a/a/t.css",
-                                      "rund/index.htm", "rund/css/s0.css", "rund/rund/index.htm",
+                                      "rund/css/s0.css", "rund/rund/index.htm", "rund/rund/css/s0.css",
+                                      "rund/rund/rund/index.htm",
                                       "rund/rund/rund/sida.htm", "rund/rund/rund/rund/sida.htm",
                                       "rund/rund/rund/rund/rund/index.htm", "rund/rund/rund/rund/rund/css/s0.css",
                                       "rund/rund/rund/rund/rund/rund/index.htm",
@@ -695,8 +702,9 @@ void TstPublication::styleSheetWalkAlwaysEnds_data()
 }
 
 // However the sheets import each other and however links lead round,
-// every sheet and page is read once, and listed and published once at each
-// place the addresses name.
+// every sheet is read once and every page once at each place it is
+// followed from, and each is listed and published once at each place the
+// addresses name.
 void TstPublication::styleSheetWalkAlwaysEnds()
 {
     QFETCH(QString, shape);
@@ -705,9 +713,10 @@ void TstPublication::styleSheetWalkAlwaysEnds()
     const SheetSite s(dir.path(), shape);
     Publication::Collector c(s.site);
     QStringList read;
-    c.progress = [&read](const QString &path) {
+    // A walk that would go round for ever is stopped at its first read too many.
+    c.progress = [&read, limit = s.reads](const QString &path) {
         read << path;
-        return true;
+        return read.size() <= limit;
     };
     QVERIFY(c.ScanDocLinks(s.index, s.text));
     QCOMPARE(sorted(c.entries(ListKind::Documents)), sorted(s.documents));
@@ -734,6 +743,101 @@ void TstPublication::styleSheetWalkAlwaysEnds()
         expected << QDir(s.site).relativeFilePath(p);
     QCOMPARE(sorted(published), sorted(expected));
     QCOMPARE(content(out + u"/css/a/b/t.css"_s), content(s.site + u"/css/t.css"_s));
+}
+
+namespace {
+
+// The files a browser loads from the published start page, following every
+// link to a page of the publication as a visitor would: each file with
+// whether it is there.
+QMap<QString, bool> browseFrom(const QString &startPage)
+{
+    QMap<QString, bool> loaded;
+    QStringList pages{startPage};
+    while (!pages.isEmpty()) {
+        const QString page = pages.takeFirst();
+        const std::optional<QString> text = Publication::readPageText(page);
+        if (!text)
+            continue;
+        for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(*text)) {
+            const QString address = t.name == u"a" ? t.value(u"href"_s) : t.value(u"src"_s);
+            if (address.isEmpty())
+                continue;
+            const QString file = BrowserReading::resolvedFile(address, QFileInfo(page).path() + u'/');
+            if (loaded.contains(file))
+                continue;
+            loaded.insert(file, QFileInfo(file).isFile());
+            if (t.name == u"a" && loaded.value(file))
+                pages << file;
+        }
+    }
+    return loaded;
+}
+
+} // namespace
+
+void TstPublication::pageIsFollowedFromEveryAddress_data()
+{
+    QTest::addColumn<QString>("link");         // the symbolic link in the site, and where it leads
+    QTest::addColumn<QString>("leadsTo");
+    QTest::addColumn<QStringList>("links");    // the start page's links to a.htm
+    QTest::addColumn<QString>("second");       // the second place of sidor/, in the publication
+    QTest::newRow("linked folder") << u"sidlank"_s << u"sidor"_s
+                                   << QStringList{u"sidor/a.htm"_s, u"sidlank/a.htm"_s} << u"sidlank"_s;
+    QTest::newRow("linked folder reached first")
+        << u"sidlank"_s << u"sidor"_s << QStringList{u"sidlank/a.htm"_s, u"sidor/a.htm"_s} << u"sidlank"_s;
+    QTest::newRow("loop link") << u"loop"_s << u"."_s << QStringList{u"sidor/a.htm"_s, u"loop/sidor/a.htm"_s}
+                               << u"loop/sidor"_s;
+    QTest::newRow("loop link reached first")
+        << u"loop"_s << u"."_s << QStringList{u"loop/sidor/a.htm"_s, u"sidor/a.htm"_s} << u"loop/sidor"_s;
+    QTest::newRow("loop link inside the linked folder")
+        << u"sidor/upp"_s << u".."_s << QStringList{u"sidor/a.htm"_s, u"sidor/upp/sidor/a.htm"_s}
+        << u"sidor/upp/sidor"_s;
+}
+
+// A page reached by a second address inside the site (a linked folder, a
+// link to a folder above it) is published at each, and so is everything it
+// leads to from there: the pictures of a page two steps on load at both
+// places, and no address is called broken. A loop of links ends the walk.
+void TstPublication::pageIsFollowedFromEveryAddress()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, leadsTo);
+    QFETCH(QStringList, links);
+    QFETCH(QString, second);
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/site"_s;
+    QString text = u"<HTML><BODY>"_s;
+    for (const QString &l : links)
+        text += u"<A HREF=\""_s + l + u"\">a</A>\n"_s;
+    text += u"</BODY></HTML>\n"_s;
+    const QString index = site + u"/index.htm"_s;
+    writeTestFile(index, text.toUtf8());
+    writeTestFile(site + u"/sidor/a.htm"_s, "<A HREF=\"c.htm\">c</A>\n");
+    writeTestFile(site + u"/sidor/c.htm"_s, "<IMG SRC=\"pic.gif\">\n");
+    writeTestFile(site + u"/sidor/pic.gif"_s, "GIF89a pic");
+    QVERIFY(QFile::link(leadsTo, site + u'/' + link));
+
+    Publication::Collector c(site);
+    QVERIFY(c.ScanDocLinks(index, text));
+    QStringList sources = c.entries(ListKind::Documents);
+    sources << c.entries(ListKind::Pictures);
+    for (const QString &place : {u"sidor"_s, second})
+        for (const QString &file : {u"a.htm"_s, u"c.htm"_s, u"pic.gif"_s})
+            QVERIFY2(sources.contains(site + u'/' + place + u'/' + file), qPrintable(sources.join(u", "_s)));
+
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    const Publication::PublishResult r = Publication::publishFiles(sources, out, site);
+    QVERIFY(r.failures.isEmpty());
+    QCOMPARE(Publication::checkPublishedPages(r, out, site), QList<Publication::AddressProblem>());
+    const QMap<QString, bool> loaded = browseFrom(out + u"/index.htm"_s);
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+        QVERIFY2(it.value(), qPrintable(it.key()));
+    for (const QString &place : {u"sidor"_s, second}) {
+        QVERIFY2(loaded.contains(out + u'/' + place + u"/pic.gif"_s), qPrintable(place));
+        QCOMPARE(content(out + u'/' + place + u"/pic.gif"_s), QByteArray("GIF89a pic"));
+    }
 }
 
 void TstPublication::progressStopsTheStyleSheetWalk_data()

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev libgl1-mesa-dev zlib1g-dev
-          libcurl4-openssl-dev gstreamer1.0-plugins-good xvfb xauth adwaita-icon-theme qt6-translations-l10n fonts-dejavu-core)
+          libcurl4-openssl-dev libssl-dev gstreamer1.0-plugins-good xvfb xauth adwaita-icon-theme qt6-translations-l10n fonts-dejavu-core)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,8 +10,13 @@
 #include <QTimer>
 
 #include <climits>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <tuple>
 #include <utility>
 #include <zlib.h>
@@ -168,12 +173,20 @@ Proxy proxyFor(const QUrl &url)
         p.malformed = true;
         return p;
     }
+    // Only the kinds of proxy libcurl speaks; it takes its kind as it guesses it for a scheme left out
+    // ("ftp.example:3128" is an FTP server), and would refuse any other before contacting it.
     const QByteArray kind = urlPart(u.get(), CURLUPART_SCHEME).toLower();
+    static const QList<QByteArray> spoken{"http", "https", "socks", "socks4", "socks4a", "socks5", "socks5h"};
+    if (!spoken.contains(kind)) {
+        p.malformed = true;
+        return p;
+    }
     QByteArray port = urlPart(u.get(), CURLUPART_PORT);
     if (port.isEmpty())   // libcurl's own defaults for a proxy
         port = kind == "https" ? "443" : "1080";
     p.server = QString::fromLatin1(host + ':' + port);
-    p.signsIn = !urlPart(u.get(), CURLUPART_USER).isEmpty();
+    // A password alone is sent too, with an empty name.
+    p.signsIn = !urlPart(u.get(), CURLUPART_USER).isEmpty() || !urlPart(u.get(), CURLUPART_PASSWORD).isEmpty();
     p.socks = kind.startsWith("socks");
     return p;
 }
@@ -381,12 +394,89 @@ namespace {
 
 constexpr qint64 SliceBytes = 1024 * 1024;   // unpacked before the window gets its turn again
 constexpr int MaxRedirects = 10;
-// A proxy's answer to the request for a tunnel is a few lines. One that goes on past this is no answer,
-// and would be read without a return to the window for as long as it comes: it is cut here, by its size,
-// never by how long a call into libcurl takes, which on a busy machine says nothing of the proxy.
-constexpr qint64 ProxyHeadBytes = 64 * 1024;
+// A proxy's answer to the request for a tunnel is a few hundred bytes. One that goes on past this is no
+// answer, and would be read without a return to the window for as long as it comes, a byte at a time: it
+// is cut here, by its size, never by how long a call into libcurl takes, which on a busy machine says
+// nothing of the proxy. Small enough that a busy machine reads it well within a tenth of a second.
+constexpr qint64 ProxyHeadBytes = 4 * 1024;
 
 bool isHttps(const QUrl &url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
+
+// The system's certificate store, the one libcurl would read for every https connection: read once for
+// the whole program, on a thread of its own. Reading and parsing it takes long enough to be felt, and
+// libcurl would do it inside its call on the window's thread at each fetch.
+class SystemTrust {
+public:
+    static SystemTrust &instance()
+    {
+        static SystemTrust trust;
+        return trust;
+    }
+    // Begins reading it, once; libcurl must have been set up.
+    void load()
+    {
+        std::call_once(m_started, [this] {
+            QByteArray file, path;
+            if (CURL *e = curl_easy_init()) {
+                char *text = nullptr;
+                if (curl_easy_getinfo(e, CURLINFO_CAINFO, &text) == CURLE_OK && text)
+                    file = text;
+                text = nullptr;
+                if (curl_easy_getinfo(e, CURLINFO_CAPATH, &text) == CURLE_OK && text)
+                    path = text;
+                curl_easy_cleanup(e);
+            }
+            QThreadPool::globalInstance()->start([this, file, path] {
+                X509_STORE *store = X509_STORE_new();
+                // A store that could not be read trusts nothing: the server is then not trusted, as with libcurl.
+                if (store && !file.isEmpty())
+                    X509_STORE_load_file(store, file.constData());
+                if (store && !path.isEmpty())
+                    X509_STORE_load_path(store, path.constData());
+                ERR_clear_error();
+                {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    m_store = store;
+                    m_loaded = true;
+                }
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { wakeWaiting(); }, Qt::QueuedConnection);
+            });
+        });
+    }
+    // The store once read (kept for the program's life), else null.
+    X509_STORE *store(bool *loaded = nullptr)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (loaded)
+            *loaded = m_loaded;
+        return m_store;
+    }
+    // Calls back on the window's thread once the store is read, unless the receiver is gone by then.
+    void whenLoaded(QObject *receiver, std::function<void()> call)
+    {
+        load();
+        bool loaded = false;
+        store(&loaded);
+        m_waiting.append({QPointer<QObject>(receiver), std::move(call)});
+        if (loaded)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { wakeWaiting(); }, Qt::QueuedConnection);
+    }
+
+private:
+    // On the window's thread, as are the waiting themselves.
+    void wakeWaiting()
+    {
+        for (const auto &[receiver, call] : std::exchange(m_waiting, {}))
+            if (receiver)
+                call();
+    }
+
+    std::once_flag m_started;
+    std::mutex m_mutex;
+    X509_STORE *m_store = nullptr;
+    bool m_loaded = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
+};
 bool isRedirect(int code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
 
 // Every value of one field of the latest answer, as libcurl read the head.
@@ -422,6 +512,8 @@ HttpFetcher::HttpFetcher(QObject *parent)
     , m_pumpTimer(new QTimer(this))
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);   // counted: only the first call does anything
+    // Read while the user types the address, so the first https fetch seldom waits for it.
+    SystemTrust::instance().load();
     m_multi = curl_multi_init();
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, +[](CURL *, curl_socket_t fd, int what, void *self, void *) {
         static_cast<HttpFetcher *>(self)->watch(fd, what);
@@ -476,6 +568,7 @@ void HttpFetcher::drive(qintptr fd, int mask)
         m_timer->start();   // a sign of life
     int left = 0;
     m_inCurl = true;
+    m_proxyReads = 0;   // counted afresh in each call
     curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &left);
     m_inCurl = false;
     // Once libcurl has returned: ends what is decided.
@@ -503,6 +596,7 @@ void HttpFetcher::start(const QUrl &url, int timeoutMs, qint64 maxBytes, int who
 
 void HttpFetcher::startHop(const QUrl &url)
 {
+    ++m_hops;
     m_result = HttpFetch::Result();
     m_result.finalUrl = url;
     m_decided = m_receiving = m_connected = m_tunnelUp = m_paused = m_transferDone = m_overCap = false;
@@ -520,6 +614,17 @@ void HttpFetcher::startHop(const QUrl &url)
         // Told once the window has had its turn, as any other ending is.
         decide(Status::BadProxy);
         return m_curlTimer->start(0);
+    }
+    // Servers are trusted by the system's store, read beside the window's loop; until it is, the fetch waits.
+    // Certificates of one's own are few and read at once.
+    m_systemTrust = isHttps(url) && m_extraTrust.isEmpty();
+    if (m_systemTrust && !SystemTrust::instance().store()) {
+        const quint64 hop = m_hops;
+        SystemTrust::instance().whenLoaded(this, [this, hop, url] {
+            if (m_running && hop == m_hops && !m_easy && !m_decided)
+                startHop(url);
+        });
+        return;
     }
     CURL *e = m_easy = curl_easy_init();
     curl_easy_setopt(e, CURLOPT_URL, url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded().constData());
@@ -549,15 +654,25 @@ void HttpFetcher::startHop(const QUrl &url)
     curl_blob blob{pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
     if (!pem.isEmpty())
         curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+    if (m_systemTrust) {
+        // libcurl reads nothing itself: the store read once is put in place as the TLS set-up begins.
+        curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpFetcher::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetcher::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
     // Through a SOCKS proxy, connected to the server: the TLS set-up begins, which for an HTTP proxy
     // follows its answer to the request for a tunnel.
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, +[](CURL *, void *, void *self) {
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, +[](CURL *, void *context, void *self) {
         auto *f = static_cast<HttpFetcher *>(self);
         f->m_tunnelUp = f->m_tunnelUp || f->m_proxy.socks;
+        if (X509_STORE *store = f->m_systemTrust ? SystemTrust::instance().store() : nullptr) {
+            // Shared by every connection: each holds a count on it.
+            X509_STORE_up_ref(store);
+            SSL_CTX_set_cert_store(static_cast<SSL_CTX *>(context), store);
+        }
         return CURLE_OK;
     });
     curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
@@ -595,6 +710,12 @@ int HttpFetcher::onProgress()
         curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &code);
         if (code >= 300) {
             refuse(code, true);
+            return 1;
+        }
+        // libcurl reads the answer a byte at a time, and looks in here after each: an answer that goes on
+        // within one call, without a line end, is cut by the same size as one of many lines.
+        if (++m_proxyReads > ProxyHeadBytes) {
+            decide(Status::ProxyError, QStringLiteral("svarade inte som en proxyserver, utan skickade data utan slut"));
             return 1;
         }
         if (m_deadline.hasExpired()) {

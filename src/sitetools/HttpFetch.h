@@ -92,10 +92,11 @@ struct Proxy {
     QByteArray address;   // as the variable holds it, name and password included; empty: none
     QString server;       // its server and port, nothing else: this is what the user is shown
     QString variable;
-    bool signsIn = false; // the variable gives a name (and a password) to sign in with
+    bool signsIn = false; // the variable gives a name or a password, or both, to sign in with
     bool socks = false;   // a SOCKS proxy; otherwise an HTTP one, which tunnels https with CONNECT
     // The variable holds no address libcurl would read as the one it seems to give (a "/" in a
-    // password, say): nothing of it can be shown, and it is not used.
+    // password, say), or names a kind of proxy libcurl does not speak ("ftp://"): nothing of it can
+    // be shown, and it is not used.
     bool malformed = false;
 };
 Proxy proxyFor(const QUrl &url);
@@ -171,11 +172,14 @@ private:
     int m_redirects = 0;
     QList<QSslCertificate> m_extraTrust;
     bool m_running = false;
+    bool m_systemTrust = false;      // this hop's server is trusted by the system's store, read once
+    quint64 m_hops = 0;              // hops begun: one waiting for the system's store knows whether it is still the one
     bool m_inCurl = false;           // in a call into libcurl, which must not be called again from there
     bool m_decided = false;          // how this hop ends is known, but libcurl has yet to let go
     bool m_receiving = false;
     bool m_connected = false;        // the request could go: connected, through any proxy and its tunnel
     bool m_tunnelUp = false;         // through the proxy to the server: its part is done
+    qint64 m_proxyReads = 0;         // looks of libcurl's in onProgress within one call, before the tunnel is up
     qint64 m_proxyHead = 0;          // bytes of the proxy's answer to the request for a tunnel
     bool m_paused = false;           // the unpacker has not caught up
     bool m_transferDone = false;     // everything came; the unpacker may still be at work

@@ -13,12 +13,15 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -91,6 +94,8 @@ TcpBox::TcpBox()
     auto *actions = new QHBoxLayout;
     cmdUtfor = makeButton(QStringLiteral("&Hämta"), QStringLiteral("Hämta och öppna dokumentet via internet eller nätverk"),
                           Panel3D1);
+    // Enter in the address fetches it.
+    cmdUtfor->setDefault(true);
     Avbryt = makeButton(QStringLiteral("&Avbryt"), QStringLiteral("Avbryt hämtningen"), Panel3D1);
     Avbryt->setEnabled(false);
     SSCommand2 = makeButton(QStringLiteral("&Spara sökvägen"), QStringLiteral("Spara inskriven sökväg i egen lista"), Panel3D1);
@@ -161,7 +166,7 @@ TcpBox::TcpBox()
     connect(m_fetcher, &HttpFetcher::finished, this, &TcpBox::fetchFinished);
 
     connect(cmdUtfor, &QPushButton::clicked, this, &TcpBox::cmdUtfor_Click);
-    connect(Avbryt, &QPushButton::clicked, m_fetcher, &HttpFetcher::cancel);
+    connect(Avbryt, &QPushButton::clicked, this, &TcpBox::cancelFetch);
     connect(SSCommand2, &QPushButton::clicked, this, &TcpBox::SSCommand2_Click);
     connect(Command1, &QToolButton::clicked, this, &TcpBox::Command1_Click);
     connect(SSCommand3, &QPushButton::clicked, this, &TcpBox::SSCommand3_Click);
@@ -204,7 +209,7 @@ void TcpBox::LoadDownloadUrls()
 
 bool TcpBox::isFetching() const
 {
-    return m_fetcher->isRunning();
+    return m_fetcher->isRunning() || m_storing;
 }
 
 void TcpBox::setFetching(bool on)
@@ -284,34 +289,19 @@ void TcpBox::cmdUtfor_Click()
 void TcpBox::fetchFinished(const HttpFetch::Result &result)
 {
     using HttpFetch::Status;
-    setFetching(false);
     if (result.status == Status::Ok) {
         Progress->setValue(Progress->maximum());
         showPage(result.text);
         // An empty answer leaves the file of the last fetch as it was.
-        if (!result.text.isEmpty()) {
-            // The closing line break follows the page's own: a CR LF after
-            // LF lines would make the document one of mixed line breaks.
-            const bool lfOnly = result.text.contains(u'\n') && !result.text.contains(QStringLiteral("\r\n"));
-            const QString stored = result.text + (lfOnly ? QStringLiteral("\n") : QStringLiteral("\r\n"));
-            bool fits = true;
-            QByteArray bytes = TextCodec::encodeDocument(stored, result.encoding, false, &fits);
-            if (!fits)
-                bytes = TextCodec::encodeDocument(stored, TextCodec::Encoding::Utf8, false);
-            QString why;
-            if (writeFileAtomically(resultPath(), bytes, &why)) {
-                SSCommand3->setEnabled(true);
-            } else {
-                PartShown->hide();
-                msgBox(QStringLiteral("Fel vid sparande"),
-                       QStringLiteral("Det hämtade dokumentet kunde inte sparas i ") + shortenedInMiddle(resultPath()) +
-                           QStringLiteral(": ") + why,
-                       MsgIcon::Exclamation);
-            }
+        if (result.text.isEmpty()) {
+            setFetching(false);
+            Q_EMIT fetchEnded();
+            return;
         }
-        Q_EMIT fetchEnded();
+        storePage(result.text, result.encoding);
         return;
     }
+    setFetching(false);
 
     Text1->clear();
     Text2->clear();
@@ -436,6 +426,87 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     Q_EMIT fetchEnded();
 }
 
+// A page being stored: given up on by Avbryt or the window's closing, it is not written unless its
+// writing has begun, and the window hears no more of it.
+struct TcpBox::Storing {
+    QPointer<TcpBox> window;   // looked at on the window's thread only
+    std::atomic<bool> givenUp{false};
+};
+
+namespace {
+
+// Pages are stored one at a time, in the order they came: a page given up on can never be written
+// after the page of a later fetch.
+QThreadPool &storing()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+} // namespace
+
+// The page is encoded and written beside the window's loop: for a large one that takes longer than a
+// turn of the loop may.
+void TcpBox::storePage(const QString &text, TextCodec::Encoding encoding)
+{
+    const auto job = std::make_shared<Storing>();
+    job->window = this;
+    m_storing = job;
+    storing().start([job, text, encoding, path = resultPath()] {
+        if (job->givenUp)
+            return;
+        // The closing line break follows the page's own: a CR LF after
+        // LF lines would make the document one of mixed line breaks.
+        const bool lfOnly = text.contains(u'\n') && !text.contains(QStringLiteral("\r\n"));
+        const QString stored = text + (lfOnly ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+        bool fits = true;
+        QByteArray bytes = TextCodec::encodeDocument(stored, encoding, false, &fits);
+        if (!fits)
+            bytes = TextCodec::encodeDocument(stored, TextCodec::Encoding::Utf8, false);
+        if (job->givenUp)
+            return;
+        QString why;
+        const bool written = writeFileAtomically(path, bytes, &why);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [job, written, why] {
+                if (job->window)
+                    job->window->pageStored(job, written, why);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TcpBox::pageStored(const std::shared_ptr<Storing> &job, bool written, const QString &why)
+{
+    if (job != m_storing)
+        return;   // given up on
+    m_storing.reset();
+    setFetching(false);
+    if (written) {
+        SSCommand3->setEnabled(true);
+    } else {
+        PartShown->hide();
+        msgBox(QStringLiteral("Fel vid sparande"),
+               QStringLiteral("Det hämtade dokumentet kunde inte sparas i ") + shortenedInMiddle(resultPath()) +
+                   QStringLiteral(": ") + why,
+               MsgIcon::Exclamation);
+    }
+    Q_EMIT fetchEnded();
+}
+
+// Avbryt: stops the fetch, or gives up storing the page it brought; either way the window has no page.
+void TcpBox::cancelFetch()
+{
+    if (!m_storing)
+        return m_fetcher->cancel();
+    std::exchange(m_storing, nullptr)->givenUp = true;
+    HttpFetch::Result cancelled;
+    cancelled.status = HttpFetch::Status::Cancelled;
+    fetchFinished(cancelled);
+}
+
 void TcpBox::showPage(const QString &text)
 {
     if (text.size() <= ShownChars) {
@@ -514,6 +585,8 @@ void TcpBox::closeEvent(QCloseEvent *event)
     if (isFetching()) {
         m_fetcher->disconnect(this);
         m_fetcher->cancel();
+        if (m_storing)
+            std::exchange(m_storing, nullptr)->givenUp = true;
     }
     setFetching(false);
     DefaultWindow::closeEvent(event);

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "platform/DefaultWindow.h"
 #include "sitetools/HttpFetch.h"
@@ -74,10 +75,15 @@ private:
     TcpBox();
     void Form_Load();
     void fetchFinished(const HttpFetch::Result &result);
+    struct Storing;
+    void storePage(const QString &text, TextCodec::Encoding encoding);
+    void pageStored(const std::shared_ptr<Storing> &job, bool written, const QString &why);
+    void cancelFetch();
     void setFetching(bool on);
     void showPage(const QString &text);
 
     HttpFetcher *m_fetcher = nullptr;
+    std::shared_ptr<Storing> m_storing;   // the page of the last fetch, being stored
     QString m_timeoutText;   // the time-out the running fetch was started with
     int m_timeoutSeconds = 30;
     bool m_busyCursor = false;

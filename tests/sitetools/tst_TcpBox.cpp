@@ -12,6 +12,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -722,6 +724,40 @@ public:
     ~SlowTls() { slowTlsMs = 0; }
 };
 
+// The window's thread shares its core with busy threads while this lives, as on a machine where other
+// programs run on the program's core: each turn of the event loop and each call into libcurl then
+// takes several times as long.
+class LoadedCore {
+public:
+    explicit LoadedCore(int busy)
+    {
+        pthread_getaffinity_np(pthread_self(), sizeof m_old, &m_old);
+        const int cpu = sched_getcpu();
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu < 0 ? 0 : cpu, &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+        for (int i = 0; i < busy; ++i)
+            m_threads.emplace_back([this] {
+                volatile quint64 n = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    n = n + 1;
+            });
+    }
+    ~LoadedCore()
+    {
+        m_stop = true;
+        for (std::thread &t : m_threads)
+            t.join();
+        pthread_setaffinity_np(pthread_self(), sizeof m_old, &m_old);
+    }
+
+private:
+    cpu_set_t m_old;
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;   // made on the pinned thread, so pinned as it is
+};
+
 // The longest the event loop went without a turn while it lived.
 class StallWatch {
 public:
@@ -1253,6 +1289,7 @@ private Q_SLOTS:
         QTest::newRow("receiving") << u"/slow"_s << u"receiving"_s;
         QTest::newRow("dripping") << u"/drip"_s << u"receiving"_s;
         QTest::newRow("unpacking") << u"/gzip-bomb"_s << u"unpacking"_s;
+        QTest::newRow("transfer ended") << u"/page"_s << u"transferred"_s;
     }
     void cancelAtAnyMoment()
     {
@@ -1263,12 +1300,23 @@ private Q_SLOTS:
         std::optional<HttpFetch::Result> result;
         connect(&f, &HttpFetcher::finished, this, [&](const HttpFetch::Result &r) { result = r; });
         bool receiving = false;
-        connect(&f, &HttpFetcher::stateChanged, this, [&](int s) { receiving = receiving || s == 7; });
-        // Looked at on every turn of the event loop, as a click would be.
         bool cancelled = false;
+        int results = 0;
+        connect(&f, &HttpFetcher::finished, this, [&] { ++results; });
+        connect(&f, &HttpFetcher::stateChanged, this, [&](int s) {
+            receiving = receiving || s == 7;
+            // The moment the whole page is in, before it is made text.
+            if (s == 8 && when == "transferred"_L1) {
+                cancelled = true;
+                f.cancel();
+            }
+        });
+        // Looked at on every turn of the event loop, as a click would be.
         QTimer user;
         user.setInterval(0);
         connect(&user, &QTimer::timeout, this, [&] {
+            if (when == "transferred"_L1)
+                return;
             const bool now = when == "asked"_L1 ? server.requests == 1
                              : when == "receiving"_L1 ? receiving
                                                      : f.pageBytes() > 0;
@@ -1285,6 +1333,10 @@ private Q_SLOTS:
         QVERIFY(!f.isRunning());
         if (when == "unpacking"_L1)
             QVERIFY(result->received < HttpFetch::MaxBytes);
+        QVERIFY(result->text.isEmpty());
+        // Nothing comes of the page made text after.
+        QTest::qWait(200);
+        QCOMPARE(results, 1);
     }
 
     // A name and password typed in the address go to the server they were
@@ -1437,6 +1489,9 @@ private Q_SLOTS:
         QTest::newRow("407, name and password refused, https")
             << u"407"_s << u"https://sida.example/"_s << "HTTPS_PROXY"_ba << u"anna:hemligt@"_s
             << u"godtog inte det namn och lösenord som anges för den (felkod 407)"_s << http << refused;
+        QTest::newRow("407, a password alone refused, http")
+            << u"407"_s << u"http://sida.example/page"_s << "http_proxy"_ba << u":hemligt@"_s
+            << u"godtog inte det namn och lösenord som anges för den (felkod 407)"_s << http << refused;
         QTest::newRow("407, none given, https") << u"407"_s << u"https://sida.example/"_s << "https_proxy"_ba << QString()
                                                 << u"kräver inloggning med namn och lösenord (felkod 407)"_s << http
                                                 << refused;
@@ -1587,6 +1642,58 @@ private Q_SLOTS:
             QVERIFY2(result->errorString.startsWith(text), qPrintable(result->errorString));
     }
 
+    // A proxy that says yes to the tunnel and then goes on with its head as fast as it is read, on a machine
+    // whose other programs keep the window's core busy: libcurl reads such an answer a byte at a time
+    // inside one call, and the window gets no turn, nor is Avbryt heard, until that call returns. The
+    // answer is cut early, so the window waits little, and the proxy is named.
+    void proxyHeadWithoutEndOnABusyCore_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        const QByteArray granted = "HTTP/1.1 200 Connection established\r\n";
+        QTest::newRow("lines without end") << granted << "X-Flood: " + QByteArray(200, 'a') + "\r\n";
+        QTest::newRow("short lines without end") << granted << "X: a\r\n"_ba;
+        QTest::newRow("one line without end") << granted + "X-Flood: " << QByteArray(4096, 'a');
+        QTest::newRow("a status line without end") << "HTTP/1.1 200 "_ba << QByteArray(4096, 'a');
+    }
+    void proxyHeadWithoutEndOnABusyCore()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        TestEnv env;
+        FloodingProxy proxy(head, piece, 0);
+        const QString server = u"127.0.0.1:%1"_s.arg(proxy.port());
+        const ProxyEnv proxies({{"https_proxy", "http://" + server.toLatin1()}});
+        TcpBox *box = TcpBox::instance();
+        box->txtHost->setEditText(u"https://sida.example/"_s);
+        env.prompts->expect(u"Proxyservern "_s + server + u" svarade inte som en proxyserver, utan skickade data utan slut"_s,
+                            Answer::OK, u"Proxyservern svarar inte"_s);
+        QSignalSpy ended(box, &TcpBox::fetchEnded);
+        qint64 longest = 0, took = 0;
+        {
+            const LoadedCore busy(3);
+            StallWatch stalls;
+            QElapsedTimer clock;
+            clock.start();
+            box->cmdUtfor->click();
+            // The user gives up after a while, should the fetch not have ended by then.
+            QTimer::singleShot(1000, box, [box] {
+                if (box->isFetching())
+                    box->Avbryt->click();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, 40000);
+            longest = stalls.longest();
+            took = clock.elapsed();
+        }
+        // A click waits no longer than the longest wait to be heard. Read whole, the answer held the
+        // window for most of a second.
+        QVERIFY2(longest < 400, qPrintable(u"the window waited %1 ms"_s.arg(longest)));
+        QVERIFY2(took < 3000, qPrintable(u"%1 ms"_s.arg(took)));
+        QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
+        QVERIFY(!box->isFetching());
+        QVERIFY(!box->SSCommand3->isEnabled());
+    }
+
     // A proxy that says yes to the tunnel and then never ends its answer, a little at a time (50 KB/s):
     // the proxy failed, and it is named, however long the answer gets before it is given up on.
     void proxyHeadWithoutEndIsTheProxys()
@@ -1676,6 +1783,12 @@ private Q_SLOTS:
         QTest::newRow("digits, then /") << u"http://kalle:1234/ligt@127.0.0.1:%1"_s << false;
         QTest::newRow("no scheme, / in the password") << u"kalle:hem/ligt@127.0.0.1:%1"_s << false;
         QTest::newRow("socks5, / in the password") << u"socks5h://kalle:hem/ligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("ftp, a kind libcurl does not speak") << u"ftp://kalle:hemligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("FTP in capitals") << u"FTP://kalle:hemligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("gopher") << u"gopher://kalle:hemligt@127.0.0.1:%1"_s << false;
+        QTest::newRow("no scheme, a server libcurl takes for FTP") << u"kalle:hemligt@ftp.localhost:%1"_s << false;
+        QTest::newRow("HTTP in capitals") << u"HTTP://kalle:hemligt@127.0.0.1:%1"_s << true;
+        QTest::newRow("socks4a") << u"socks4a://kalle:hemligt@127.0.0.1:%1"_s << true;
         QTest::newRow("no scheme") << u"kalle:hemligt@127.0.0.1:%1"_s << true;
         QTest::newRow("/ written as %2F") << u"http://kalle:hem%2Fligt@127.0.0.1:%1"_s << true;
     }
@@ -1981,6 +2094,109 @@ private Q_SLOTS:
 #else
         QVERIFY2(grew < 300 * 1024 * 1024, qPrintable(u"grew %1 MB"_s.arg(grew / (1024 * 1024))));
 #endif
+    }
+
+    // A large page that has come is made text, encoded and stored beside the window's loop: from the
+    // end of its transfer to "Infoga i editor", the window waits for no turn of its loop.
+    void largePageIsHandedBackBesideTheLoop()
+    {
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        auto *fetcher = box->findChild<HttpFetcher *>();
+        QVERIFY(fetcher);
+        std::optional<StallWatch> stalls;
+        // From the moment the whole page is in.
+        connect(fetcher, &HttpFetcher::stateChanged, this, [&](int state) {
+            if (state == 8)
+                stalls.emplace();
+        });
+        QVERIFY(fetchInWindow(box, server.url(u"/one-line"_s)));
+        QVERIFY(stalls.has_value());
+        const qint64 longest = stalls->longest();
+        QVERIFY(env.prompts->shown.isEmpty());
+        QVERIFY(box->SSCommand3->isEnabled());
+        QCOMPARE(QFileInfo(TcpBox::resultPath()).size(), 15 * 1024 * 1024 + 26 + 2);
+        // Far above what showing the page's beginning takes (some 50 ms), far below encoding and writing it all.
+        QVERIFY2(longest < 400, qPrintable(u"the window waited %1 ms"_s.arg(longest)));
+    }
+
+    // Avbryt as the page has come, while it is made text or stored: the fetch ends as cancelled, the
+    // window shows no page and offers none to insert, the file of the last fetch stays, and nothing
+    // comes of the page after.
+    void cancelAsThePageArrives_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("transfer ended") << u"transferred"_s;
+        QTest::newRow("made text, being stored") << u"read"_s;
+    }
+    void cancelAsThePageArrives()
+    {
+        QFETCH(QString, when);
+        TestEnv env;
+        LocalServer server;
+        writeTestFile(TcpBox::resultPath(), "<html>förra</html>\r\n");
+        TcpBox *box = TcpBox::instance();
+        auto *fetcher = box->findChild<HttpFetcher *>();
+        QVERIFY(fetcher);
+        // Made after the window's own: the window has had its say on each, as when a click comes next.
+        connect(fetcher, &HttpFetcher::stateChanged, box, [&](int state) {
+            if (state == 8 && when == "transferred"_L1)
+                box->Avbryt->click();
+        });
+        connect(fetcher, &HttpFetcher::finished, box, [&] {
+            if (when == "read"_L1)
+                box->Avbryt->click();
+        });
+        QSignalSpy ended(box, &TcpBox::fetchEnded);
+        box->txtHost->setEditText(server.url(u"/one-line"_s));
+        box->cmdUtfor->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        QVERIFY(!box->isFetching());
+        QCOMPARE(box->Logg->text(), u"Hämtningen avbröts..."_s);
+        QCOMPARE(box->Text1->toPlainText(), QString());
+        QVERIFY(!box->PartShown->isVisible());
+        QVERIFY(!box->SSCommand3->isEnabled());
+        QVERIFY(box->cmdUtfor->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        // Long enough for the page to have been stored had it been.
+        QTest::qWait(1000);
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!box->SSCommand3->isEnabled());
+        QVERIFY(env.prompts->shown.isEmpty());
+        QCOMPARE(content(TcpBox::resultPath()), "<html>förra</html>\r\n"_ba);
+    }
+
+    // "Hämta" is the window's default button: Enter in the address fetches it; while a fetch runs,
+    // Enter starts none.
+    void enterFetches()
+    {
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        box->show();
+        box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        box->txtHost->setFocus();
+        box->txtHost->setEditText(server.url(u"/stall"_s));
+        QTest::keyClick(box->txtHost->lineEdit(), Qt::Key_Return);
+        QVERIFY(box->isFetching());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests, 1, 10000);
+        QTest::keyClick(box->txtHost->lineEdit(), Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(server.requests, 1);
+        QSignalSpy ended(box, &TcpBox::fetchEnded);
+        box->Avbryt->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+
+        box->txtHost->setFocus();
+        box->txtHost->setEditText(server.url(u"/page"_s));
+        QTest::keyClick(box->txtHost->lineEdit(), Qt::Key_Enter);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 30000);
+        QCOMPARE(box->Text1->toPlainText(), u"<html><body>Hej åäö €</body></html>"_s);
+        QVERIFY(env.prompts->shown.isEmpty());
     }
 
     void emptyAnswerChangesNothing()

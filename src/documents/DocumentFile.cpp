@@ -4,6 +4,17 @@
 
 using TextCodec::LineBreak;
 
+QString specialFileKindText(FileRead::Kind kind)
+{
+    switch (kind) {
+    case FileRead::Kind::Fifo: return QStringLiteral("en namngiven pipe (FIFO)");
+    case FileRead::Kind::Socket: return QStringLiteral("en socket");
+    case FileRead::Kind::Device: return QStringLiteral("en enhet i datorn");
+    default: break;
+    }
+    return QStringLiteral("en särskild fil");
+}
+
 namespace {
 
 QString lineBreakName(LineBreak lb)
@@ -18,14 +29,8 @@ QString lineBreakName(LineBreak lb)
 
 QString specialFileReason(FileRead::Kind kind)
 {
-    QString what;
-    switch (kind) {
-    case FileRead::Kind::Fifo: what = QStringLiteral("en namngiven pipe (FIFO)"); break;
-    case FileRead::Kind::Socket: what = QStringLiteral("en socket"); break;
-    case FileRead::Kind::Device: what = QStringLiteral("en enhet i datorn"); break;
-    default: what = QStringLiteral("en särskild fil"); break;
-    }
-    return QStringLiteral("Det här är ingen vanlig fil utan %1. Bara vanliga filer kan öppnas som dokument.").arg(what);
+    return QStringLiteral("Det här är ingen vanlig fil utan %1. Bara vanliga filer kan öppnas som dokument.")
+        .arg(specialFileKindText(kind));
 }
 
 // Sizes in whole megabytes, or kilobytes and bytes below one.

@@ -17,6 +17,10 @@ struct DocumentFormat {
     bool finalLineBreak = true;
 };
 
+// What a file that is no regular file is, in the words the user is told:
+// "en namngiven pipe (FIFO)", "en socket", "en enhet i datorn".
+QString specialFileKindText(FileRead::Kind kind);
+
 // The largest document opened; a bigger file is refused before it is read.
 constexpr qint64 kMaxDocumentBytes = kMaxReadBytes;
 

@@ -582,7 +582,13 @@ void ExportList::Command1_Click()
 
 void ExportList::Command2_Click()
 {
+    QStringList sources = paths(List1);
+    sources << paths(List2) << paths(List3);
+    // The start page's folder is the top of the publication.
+    const QString top = m_collector ? m_collector->siteFolder() : QString();
+    const QString site = top.isEmpty() ? Publication::commonFolder(sources) : top;
     QString name;
+    QString folder;
     for (;;) {
         // A deep installation folder would fill the question: its beginning and end tell where it is.
         name = inputBox(QStringLiteral("Ange namn för den publikationskatalog som alla insamlade filer skall sparas "
@@ -592,19 +598,21 @@ void ExportList::Command2_Click()
         if (name.isEmpty())
             return;
         // One folder name: no way up or into another folder.
-        if (Publication::isValidName(name))
+        if (!Publication::isValidName(name)) {
+            msgBox(QStringLiteral("Fel"), QStringLiteral("Ange endast ett katalognamn! Försök igen..."),
+                   MsgIcon::Exclamation, MsgButtons::OK);
+            continue;
+        }
+        folder = publicationsFolder() + QLatin1Char('/') + name;
+        // Told before any question: no answer could make it safe.
+        const QString overSite = Publication::folderOverSite(folder, site);
+        if (overSite.isEmpty())
             break;
-        msgBox(QStringLiteral("Fel"), QStringLiteral("Ange endast ett katalognamn! Försök igen..."),
-               MsgIcon::Exclamation, MsgButtons::OK);
+        msgBox(QStringLiteral("Publikationen kan inte sparas"), overSite, MsgIcon::Exclamation, MsgButtons::OK);
     }
-    const QString folder = publicationsFolder() + QLatin1Char('/') + name;
     if (!ConfirmOverwrite(folder, QStringLiteral("16"), QStringLiteral("Skriv över katalog")))
         return;
 
-    QStringList sources = paths(List1);
-    sources << paths(List2) << paths(List3);
-    // The start page's folder is the top of the publication.
-    const QString top = m_collector ? m_collector->siteFolder() : QString();
     QPointer<ExportList> self(this);
     const auto endWhenAsked = qScopeGuard([self] {
         if (self && self->m_programEnding)
@@ -649,7 +657,6 @@ void ExportList::Command2_Click()
         outside[i].namedBy = m_collector->namedBy(outside.at(i).source);
     Publication::Outside copyOutside = Publication::Outside::Copy;
     if (!outside.isEmpty()) {
-        const QString site = top.isEmpty() ? Publication::commonFolder(sources) : top;
         if (msgBoxWithList(QStringLiteral("Filer utanför webbplatsens mapp"),
                            Publication::outsideQuestion(outside, site),
                            Publication::outsideQuestionList(outside, site), MsgIcon::Question, MsgButtons::YesNo,
@@ -707,6 +714,20 @@ void ExportList::Command2_Click()
         copyOutside, goOn);
     if (!self)
         return;
+    // Made the site's own meanwhile: nothing was written.
+    if (!result.refused.isEmpty()) {
+        if (m_movie)
+            m_movie->stop();
+        Animation1->hide();
+        m_busy = false;
+        m_holdLog = false;
+        m_logLines.clear();
+        msgBox(QStringLiteral("Publikationen kan inte sparas"), result.refused, MsgIcon::Exclamation,
+               MsgButtons::OK);
+        if (self)
+            close();
+        return;
+    }
     // Every failure counts, also those past the log's limit.
     CopiedCount = int(result.attempted - result.failures.size());
     CopyErrors = result.failures.isEmpty() ? 0 : 1;

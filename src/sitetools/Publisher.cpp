@@ -1,12 +1,15 @@
 #include "Publisher.h"
 
+#include <QByteArrayMatcher>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <QUrl>
 
+#include <cerrno>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@
 #include "platform/SaveRecovery.h"
 #include "platform/ShortText.h"
 #include "platform/TextCodec.h"
+#include "documents/DocumentFile.h"
 #include "documents/HtmlTokenizer.h"
 #include "documents/LinkTree.h"
 #include "sitetools/PublicationCollector.h"
@@ -67,7 +71,8 @@ CopyFailure readFailure(const QString &source, const QString &target, const File
         f.reason = QStringLiteral("Sökvägen leder till en katalog, inte en fil.");
         break;
     case FileRead::Status::Special:
-        f.reason = QStringLiteral("Sökvägen leder inte till en vanlig fil.");
+        f.reason = QStringLiteral("Sökvägen leder inte till en vanlig fil utan till ") + specialFileKindText(r.kind)
+                   + QLatin1Char('.');
         break;
     case FileRead::Status::TooBig:
         f.reason = QStringLiteral("Filen är för stor för att kopieras (%1 byte).").arg(r.size);
@@ -161,11 +166,11 @@ QString whatStandsAt(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return QStringLiteral("en katalog");
     if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("en FIFO (namngiven pipe)");
+        return specialFileKindText(FileRead::Kind::Fifo);
     if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("en socket");
+        return specialFileKindText(FileRead::Kind::Socket);
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("en enhetsfil");
+        return specialFileKindText(FileRead::Kind::Device);
     return QStringLiteral("något som inte är en vanlig fil");
 }
 
@@ -216,22 +221,31 @@ bool makeRealFolders(const QString &root, const QString &folder, QSet<QString> &
 // written: the publication keeps their places.
 class Relinker {
 public:
+    // An address is changed only to a file in ready (cleaned paths in the
+    // publication): one that could not be copied keeps the address its
+    // author wrote, which the check of the published pages then names.
     Relinker(const Sources &s, const QString &folder, const QString &outsideFolder,
-             const QHash<QString, QString> &names)
-        : m_s(s), m_folder(folder), m_outsideFolder(joinPath(folder, outsideFolder)), m_names(names)
+             const QHash<QString, QString> &names, const QSet<QString> &ready)
+        : m_s(s), m_folder(folder), m_outsideFolder(joinPath(folder, outsideFolder)), m_names(names), m_ready(ready)
     {
     }
 
     // The bytes of the page or style sheet at holder (as listed; outside:
     // it lies outside the top folder), published at target, with its
     // addresses changed; the bytes as they were when nothing changes or the
-    // text would not come back byte for byte.
-    QByteArray relink(const QByteArray &bytes, const QString &holder, bool outside, const QString &target)
+    // text would not come back byte for byte. Nothing when keepGoing, asked
+    // between the steps and now and then among the addresses, said stop.
+    std::optional<QByteArray> relink(const QByteArray &bytes, const QString &holder, bool outside,
+                                     const QString &target, const std::function<bool()> &keepGoing)
     {
+        bool going = true;
+        const auto goOn = [&] { return going && (!keepGoing || (going = keepGoing())); };
         const bool page = isPage(target);
         if (!page && !isStyleSheet(target))
             return bytes;
         const TextCodec::Decoded d = TextCodec::decodeDocument(bytes);
+        if (!goOn())
+            return std::nullopt;
         // Only what reads back as it was is rewritten, every other byte kept.
         const auto encode = [&d](const QString &text, bool *ok) {
             return d.brokenUtf8 ? TextCodec::encodeCp1252(text, ok)
@@ -240,10 +254,17 @@ public:
         bool ok = true;
         if (encode(d.text, &ok) != bytes || !ok)
             return bytes;
+        if (!goOn())
+            return std::nullopt;
         const bool utf8 = d.encoding == TextCodec::Encoding::Utf8 && !d.brokenUtf8;
         const QString holderFolder = folderPart(holder);
         const QString targetFolder = QFileInfo(target).path();
+        qsizetype looked = 0;
         const auto replace = [&](const QString &value, bool address) -> std::optional<QString> {
+            if ((++looked & 1023) == 0)
+                goOn();
+            if (!going)
+                return std::nullopt;
             const QString path = UrlToLocalPath(value, holderFolder, m_s.base);
             if (path.isEmpty() || (!address && !kindOfFile(path)))
                 return std::nullopt;
@@ -275,6 +296,8 @@ public:
                                   : replaceStyleSheetAddresses(d.text, [&replace](const QString &a) {
                                         return replace(a, true);
                                     });
+        if (!goOn())
+            return std::nullopt;
         if (text == d.text)
             return bytes;
         const QByteArray out = encode(text, &ok);
@@ -288,19 +311,22 @@ private:
     QString publishedAt(const QString &path, bool holderOutside)
     {
         const QString real = m_real.of(path);
+        QString at;
         if (!isInside(real, m_s.realBase)) {
             const QString name = m_names.value(real);
-            return name.isEmpty() ? QString() : joinPath(m_outsideFolder, name);
+            if (!name.isEmpty())
+                at = joinPath(m_outsideFolder, name);
+        } else if (holderOutside) {
+            at = isInside(path, m_s.base) ? joinPath(m_folder, below(m_s.base, path))
+                                          : joinPath(m_folder, below(m_s.realBase, real));
         }
-        if (!holderOutside)
-            return QString();
-        return isInside(path, m_s.base) ? joinPath(m_folder, below(m_s.base, path))
-                                        : joinPath(m_folder, below(m_s.realBase, real));
+        return at.isEmpty() || !m_ready.contains(QDir::cleanPath(at)) ? QString() : at;
     }
 
     const Sources &m_s;
     QString m_folder, m_outsideFolder;
     const QHash<QString, QString> &m_names;
+    const QSet<QString> &m_ready;
     RealPaths m_real;
 };
 
@@ -351,6 +377,154 @@ PublishResult publishFiles(const QStringList &sources, const QString &folder, co
     return publishFiles(findSources(sources, top), folder, progress, outside);
 }
 
+namespace {
+
+// path as it is and, where symbolic links lead elsewhere, where it leads.
+QString pathAndWhereItLeads(const QString &path, const QString &real)
+{
+    return real == path ? path : path + QStringLiteral(" (som leder till ") + real + QLatin1Char(')');
+}
+
+// Reads the size bytes of the open file fd whole, a piece at a time, and
+// asks keepGoing between the pieces. Status Ok, Incomplete when the file
+// is not that size any more, Failed with errno; *stopped when keepGoing said stop.
+FileRead readWhole(int fd, qint64 size, const std::function<bool()> &keepGoing, bool *stopped)
+{
+    constexpr qint64 piece = qint64(4) * 1024 * 1024;
+    FileRead r;
+    r.size = size;
+    r.bytes.resize(size);
+    qint64 at = 0;
+    while (at < size) {
+        if (keepGoing && !keepGoing()) {
+            *stopped = true;
+            r.bytes.clear();
+            return r;
+        }
+        const ssize_t n = ::pread(fd, r.bytes.data() + at, size_t(qMin(piece, size - at)), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r.error = errno;
+            r.bytes.clear();
+            return r;
+        }
+        if (n == 0)
+            break;
+        at += n;
+    }
+    // Shorter or longer than it was when it was opened: another program writes it.
+    char more = 0;
+    if (at != size || ::pread(fd, &more, 1, size) != 0) {
+        r.status = FileRead::Status::Incomplete;
+        r.bytes.clear();
+        return r;
+    }
+    r.status = FileRead::Status::Ok;
+    return r;
+}
+
+// Whether the open file fd, of size bytes, may name one of the names: read
+// a piece at a time, letter case aside, each name as written in UTF-8, in
+// Windows-1252 and with its letters %-escaped. keepGoing is asked between
+// the pieces (*stopped).
+bool mayName(int fd, qint64 size, const QStringList &names, const std::function<bool()> &keepGoing, bool *stopped)
+{
+    QList<QByteArray> forms;
+    for (const QString &name : names) {
+        QByteArrayList ways{name.toUtf8(), QUrl::toPercentEncoding(name)};
+        bool fits = true;
+        const QByteArray cp1252 = TextCodec::encodeCp1252(name, &fits);
+        if (fits)
+            ways << cp1252;
+        for (const QByteArray &way : std::as_const(ways))
+            if (!way.isEmpty() && !forms.contains(way.toLower()))
+                forms << way.toLower();
+    }
+    if (forms.isEmpty())
+        return false;
+    qsizetype longest = 0;
+    QList<QByteArrayMatcher> matchers;
+    for (const QByteArray &form : std::as_const(forms)) {
+        matchers << QByteArrayMatcher(form);
+        longest = qMax(longest, form.size());
+    }
+    constexpr qint64 piece = qint64(4) * 1024 * 1024;
+    QByteArray buffer;
+    qint64 at = 0;
+    QByteArray tail;
+    while (at < size) {
+        if (keepGoing && !keepGoing()) {
+            *stopped = true;
+            return true;
+        }
+        buffer.resize(qMin(piece, size - at));
+        const ssize_t n = ::pread(fd, buffer.data(), size_t(buffer.size()), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // What cannot be read is not known to name nothing.
+        if (n <= 0)
+            return true;
+        buffer.resize(n);
+        at += n;
+        // A name may lie across two pieces.
+        const QByteArray text = (tail + buffer).toLower();
+        for (const QByteArrayMatcher &m : std::as_const(matchers))
+            if (m.indexIn(text) >= 0)
+                return true;
+        tail = text.right(longest - 1);
+    }
+    return false;
+}
+
+// Removes what cut-off copies left under the program's temporary names in
+// root and every folder below it (never through a symbolic link); each
+// folder swept goes into swept. False when keepGoing said stop.
+bool sweepFolders(const QString &root, QSet<QString> &swept, const std::function<bool()> &keepGoing)
+{
+    if (!QFileInfo(root).isDir())
+        return true;
+    removeLeftOverTemporaries(root);
+    swept.insert(root);
+    qsizetype looked = 0;
+    for (QDirIterator it(root, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        if ((++looked & 1023) == 0 && keepGoing && !keepGoing())
+            return false;
+        const QString folder = QDir::cleanPath(it.next());
+        removeLeftOverTemporaries(folder);
+        swept.insert(folder);
+    }
+    return true;
+}
+
+} // namespace
+
+QString folderOverSite(const QString &folder, const QString &site)
+{
+    if (folder.isEmpty() || site.isEmpty())
+        return QString();
+    RealPaths realPaths;
+    const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString w = QDir::cleanPath(QFileInfo(site).absoluteFilePath());
+    const QString realF = realPaths.of(f);
+    const QString realW = realPaths.of(w);
+    QString how;
+    if (realF == realW)
+        how = QStringLiteral(" är webbplatsens egen mapp ");
+    else if (isInside(realF, realW))
+        how = QStringLiteral(" ligger i webbplatsens mapp ");
+    else if (isInside(realW, realF))
+        how = QStringLiteral(" innehåller webbplatsens mapp ");
+    else
+        return QString();
+    return QStringLiteral("Publikationskatalogen ") + pathAndWhereItLeads(f, realF) + how
+           + pathAndWhereItLeads(w, realW)
+           + QStringLiteral(". En publikation där skulle skriva över webbplatsens egna filer, så ingenting har "
+                            "skrivits. Välj ett annat namn för publikationen.");
+}
+
 PublishResult publishFiles(const Sources &s, const QString &folder,
                            const std::function<bool(const QString &source)> &progress, Outside outside,
                            const std::function<bool()> &keepGoing)
@@ -358,6 +532,10 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
     PublishResult result;
     const QStringList &sources = s.listed;
     result.base = s.base;
+    // No caller may write a site over itself.
+    result.refused = folderOverSite(folder, s.base);
+    if (!result.refused.isEmpty())
+        return result;
     // A list of a million files takes seconds to go through even where
     // nothing is copied: Avbryt is heard on the way.
     const auto stopped = [&](qsizetype i) {
@@ -390,20 +568,75 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
     if (!outsideReal.isEmpty())
         result.outsideFolder = outsideFolderName(result.base, inside);
     const QHash<QString, QString> names = outsideNames(outsideReal);
-    // Only a file from outside moves: without one every address works as written.
-    std::optional<Relinker> relinker;
-    if (!names.isEmpty())
-        relinker.emplace(s, folder, result.outsideFolder, names);
-    LinkTree::PathResolver resolver;
-    QSet<QString> done;
     const bool folderOk = QFileInfo(folder).isDir();
     const QString root = QDir::cleanPath(folder);
-    // Folders made sure of, and swept of what cut-off saves left, once each.
+    // Folders made sure of, and swept of what cut-off copies left, once each.
     QSet<QString> realFolders;
     QSet<QString> swept;
+    // A killed publication's left-over may lie in a folder this one writes
+    // nothing into.
+    if (folderOk && !sweepFolders(root, swept, keepGoing)) {
+        result.cancelled = true;
+        return result;
+    }
+    // Only a file from outside moves: without one every address works as written.
+    QSet<QString> ready;
+    std::optional<Relinker> relinker;
+    if (!names.isEmpty())
+        relinker.emplace(s, folder, result.outsideFolder, names, ready);
+    // Where each listed file is published: every file is placed by a path
+    // without "..": below the top folder (as listed, so the site's
+    // addresses keep working, or where it really lies), or in the folder
+    // for those from outside under its own name; the target cannot leave
+    // the publication folder.
+    const auto targetOf = [&](qsizetype i) {
+        const QString &path = s.clean.at(i);
+        if (s.isOutside(i))
+            return joinPath(joinPath(folder, result.outsideFolder), names.value(s.real.at(i)));
+        if (isInside(path, s.base))
+            return joinPath(folder, below(s.base, path));
+        return joinPath(folder, below(s.realBase, s.real.at(i)));
+    };
+    const auto rewritten = [&](const QString &target) {
+        return relinker && (isPage(target) || isStyleSheet(target));
+    };
+    // The names a page over the limit would have to name for its addresses
+    // to change: those of the files from outside, as listed and as they are.
+    QStringList outsideNamesListed;
+    if (relinker) {
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            if (s.isOutside(i))
+                for (const QString &name : {fileNamePart(s.clean.at(i)), fileNamePart(s.real.at(i))})
+                    if (!outsideNamesListed.contains(name))
+                        outsideNamesListed << name;
+    }
+    LinkTree::PathResolver resolver;
+    QSet<QString> done;
+    // A page's addresses change only to files that were copied: every
+    // other file goes first, then the pages and style sheets that are
+    // rewritten, counting on each other only when each can be opened.
+    QList<qsizetype> order, later;
     for (qsizetype i = 0; i < sources.size(); ++i) {
-        if (stopped(i))
+        if (s.isOutside(i) && outside == Outside::LeaveOut)
+            continue;
+        (rewritten(targetOf(i)) ? later : order) << i;
+    }
+    const qsizetype firstLater = order.size();
+    order << later;
+    for (qsizetype k = 0; k < order.size(); ++k) {
+        if (stopped(k))
             break;
+        const qsizetype i = order.at(k);
+        if (k == firstLater) {
+            QSet<QString> opened;
+            for (const qsizetype j : std::as_const(later)) {
+                int fd = -1;
+                if (openRegularFile(sources.at(j), &fd).status == FileRead::Status::Ok)
+                    ready.insert(QDir::cleanPath(targetOf(j)));
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
         const QString &source = sources.at(i);
         const QString &path = s.clean.at(i);
         const QString &real = s.real.at(i);
@@ -411,51 +644,79 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
             continue;
         done.insert(publishedKey(s, i));
         const bool isOutside = s.isOutside(i);
-        if (isOutside && outside == Outside::LeaveOut)
-            continue;
         if (progress && !progress(source)) {
             result.cancelled = true;
             break;
         }
         ++result.attempted;
-        // Every file is placed by a path without "..": below the top folder
-        // (as listed, so the site's addresses keep working, or where it
-        // really lies), or in the folder for those from outside under its
-        // own name; the target cannot leave the publication folder.
-        QString target;
-        if (isOutside)
-            target = joinPath(joinPath(folder, result.outsideFolder), names.value(real));
-        else if (isInside(path, s.base))
-            target = joinPath(folder, below(s.base, path));
-        else
-            target = joinPath(folder, below(s.realBase, real));
+        const QString target = targetOf(i);
+        const auto failed = [&](int code, const QString &reason) {
+            result.failures << CopyFailure{source, target, code, reason};
+            ready.remove(QDir::cleanPath(target));
+        };
         if (!folderOk || fileNamePart(path).isEmpty()) {
-            result.failures << CopyFailure{source, target, 76,
-                                           folderOk ? QStringLiteral("Sökvägen saknar filnamn.")
-                                                    : QStringLiteral("Publikationskatalogen finns inte.")};
+            failed(76, folderOk ? QStringLiteral("Sökvägen saknar filnamn.")
+                                : QStringLiteral("Publikationskatalogen finns inte."));
             continue;
         }
         // Opened first: a file that cannot come leaves no empty folder
-        // behind. A page or style sheet whose addresses change is read
-        // whole; every other file is streamed, whatever its size.
-        const bool rewrite = relinker && (isPage(target) || isStyleSheet(target));
+        // behind. Every file is streamed whatever its size; only a page or
+        // style sheet whose addresses change is read whole.
         int sourceFd = -1;
-        const FileRead r = rewrite ? readRegularFile(source) : openRegularFile(source, &sourceFd);
+        const FileRead r = openRegularFile(source, &sourceFd);
         const auto closeSource = qScopeGuard([&sourceFd] {
             if (sourceFd >= 0)
                 ::close(sourceFd);
         });
         if (r.status != FileRead::Status::Ok) {
+            ready.remove(QDir::cleanPath(target));
             result.failures << readFailure(source, target, r, resolver);
             continue;
+        }
+        bool rewrite = rewritten(target);
+        if (rewrite && r.size > kMaxReadBytes) {
+            // Too big to be read whole: copied as it is when it names no
+            // file from outside (a page outside the site names the site's
+            // files by where it lies, so always needs its addresses changed).
+            bool stop = false;
+            const bool named = isOutside || mayName(sourceFd, r.size, outsideNamesListed, keepGoing, &stop);
+            if (stop) {
+                result.cancelled = true;
+                break;
+            }
+            if (named) {
+                failed(57, QStringLiteral("Sidan %1 är för stor för att adresserna i den ska kunna ändras till de "
+                                          "publicerade filernas (%2 byte; högst %3 byte läses in).")
+                               .arg(source)
+                               .arg(r.size)
+                               .arg(kMaxReadBytes));
+                continue;
+            }
+            rewrite = false;
+        }
+        QByteArray bytes;
+        if (rewrite) {
+            bool stop = false;
+            const FileRead whole = readWhole(sourceFd, r.size, keepGoing, &stop);
+            std::optional<QByteArray> changed;
+            if (!stop && whole.status == FileRead::Status::Ok)
+                changed = relinker->relink(whole.bytes, path, isOutside, target, keepGoing);
+            if (stop || (whole.status == FileRead::Status::Ok && !changed)) {
+                result.cancelled = true;
+                break;
+            }
+            if (whole.status != FileRead::Status::Ok) {
+                ready.remove(QDir::cleanPath(target));
+                result.failures << readFailure(source, target, whole, resolver);
+                continue;
+            }
+            bytes = std::move(*changed);
         }
         const QString targetFolder = QFileInfo(target).path();
         // A symbolic link in the publication folder is replaced, never
         // written through: it may lead anywhere on the disk.
         if (!makeRealFolders(root, QDir::cleanPath(targetFolder), realFolders, result.replacedLinks)) {
-            result.failures << CopyFailure{source, target, 76,
-                                           QStringLiteral("Katalogen %1 kunde inte skapas i publikationskatalogen.")
-                                               .arg(targetFolder)};
+            failed(76, QStringLiteral("Katalogen %1 kunde inte skapas i publikationskatalogen.").arg(targetFolder));
             continue;
         }
         const QFileInfo targetInfo(target);
@@ -467,19 +728,17 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
             !targetInfo.isWritable() ||
             !(targetInfo.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
         if (!link && targetInfo.exists() && (!targetInfo.isFile() || writeProtected)) {
-            result.failures << CopyFailure{source, target, 75,
-                                           targetInfo.isFile()
-                                               ? QStringLiteral("Filen i publikationskatalogen är skrivskyddad.")
-                                               : QStringLiteral("I publikationskatalogen finns redan ")
-                                                     + whatStandsAt(target) + QStringLiteral(" med samma namn.")};
+            failed(75, targetInfo.isFile() ? QStringLiteral("Filen i publikationskatalogen är skrivskyddad.")
+                                           : QStringLiteral("I publikationskatalogen finns redan ")
+                                                 + whatStandsAt(target) + QStringLiteral(" med samma namn."));
             continue;
         }
         const QString leadsTo = link ? targetInfo.symLinkTarget() : QString();
         // What saves cut off in a folder left there goes once, not at every
         // copy into it: listing a folder of thousands of files for each of
         // them made publishing take the square of the time.
-        if (!swept.contains(targetFolder)) {
-            swept.insert(targetFolder);
+        if (!swept.contains(QDir::cleanPath(targetFolder))) {
+            swept.insert(QDir::cleanPath(targetFolder));
             removeLeftOverTemporaries(targetFolder);
         }
         QString why;
@@ -487,26 +746,27 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
         bool copyStopped = false;
         // Avbryt is heard between the pieces of a long copy.
         const bool written =
-            rewrite ? replaceFileAtomically(target, relinker->relink(r.bytes, path, isOutside, target), &why,
-                                            &replacedLink)
+            rewrite ? replaceFileAtomically(target, bytes, &why, &replacedLink)
                     : replaceFileWithCopy(sourceFd, r.size, target, &why, &replacedLink, keepGoing, &copyStopped);
         if (copyStopped) {
             result.cancelled = true;
             break;
         }
         if (!written) {
-            result.failures << CopyFailure{source, target, 57, why.isEmpty() ? QStringLiteral("Okänt fel.") : why};
+            failed(57, why.isEmpty() ? QStringLiteral("Okänt fel.") : why);
             continue;
         }
         if (replacedLink)
             result.replacedLinks << ReplacedLink{QDir::cleanPath(target), leadsTo};
         result.files << PublishedFile{source, target, isOutside};
+        ready.insert(QDir::cleanPath(target));
         if (!isOutside && path != real)
             result.linkedPlaces << LinkedPlace{QDir::cleanPath(target), real};
         ++result.copied;
     }
     return result;
 }
+
 
 QList<OutsideFile> outsideFiles(const QStringList &sources, const QString &top)
 {

@@ -59,7 +59,16 @@ struct PublishResult {
     bool cancelled = false;       // progress stopped the copying
     QList<ReplacedLink> replacedLinks;   // in the order replaced
     QList<LinkedPlace> linkedPlaces;     // in the order copied
+    // Why nothing was written at all (the folder is the site's own, lies in
+    // it or holds it); empty otherwise.
+    QString refused;
 };
+
+// Why a publication cannot be written into folder: it is the site's
+// folder, lies inside it or holds it, each read where its symbolic links
+// lead; empty when it can. A publication there would write over the site
+// it is made from.
+QString folderOverSite(const QString &folder, const QString &site);
 
 // Whether files that really lie outside the top folder are copied.
 enum class Outside { Copy, LeaveOut };
@@ -110,10 +119,16 @@ Sources findSources(const QStringList &sources, const QString &top = QString(),
 // or "genvag.gif" leading to "bilder/x.gif") finds it in the publication as
 // it does in the site (linkedPlaces). Outside files
 // are left out (listed in leftOut) unless outside is Copy.
-// Every file is copied whatever its size: a page or style sheet whose
-// addresses change is read whole, every other file streamed
-// (replaceFileWithCopy), and keepGoing is also asked between the pieces of
-// a long copy; false stops it there, the file left as it was (cancelled).
+// Every file is copied whatever its size, streamed (replaceFileWithCopy);
+// only a page or style sheet whose addresses change is read whole, up to
+// kMaxReadBytes (a bigger one that names a file from outside fails with
+// the limit), and its addresses are changed only to files that were copied
+// (one that could not be keeps the address it had). keepGoing is also
+// asked between the pieces of a long copy and while a page is read and
+// rewritten; false stops it there, the file left as it was (cancelled).
+// Before anything is written, what cut-off copies left under the program's
+// temporary names in every folder of the publication goes, and a folder
+// that is the site's own, lies in it or holds it is refused (refused).
 // A file there is replaced unless it is write-protected. A symbolic link in
 // the publication folder, where a file or a folder is published, is itself
 // replaced (replacedLinks), never written through: nothing outside folder is

@@ -1,11 +1,15 @@
 #include <QtTest>
+#include <QCryptographicHash>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "core/base/Helpers.h"
 #include "platform/Prompts.h"
+#include "platform/SafeRead.h"
 #include "sitetools/ExportList.h"
 #include "sitetools/PublicationCollector.h"
 #include "sitetools/Publisher.h"
@@ -32,6 +36,22 @@ private Q_SLOTS:
     void whatStandsInTheWayIsNamed_data();
     void whatStandsInTheWayIsNamed();
     void linkedPublicationFolderQuestionSaysWhereItLeads();
+    void fileOverTwoGibibytesIsCopiedByteForByte();
+    void sourceThatGrowsDuringItsCopyFails();
+    void srcsetNamesAnOutsideFileWithAComma_data();
+    void srcsetNamesAnOutsideFileWithAComma();
+    void folderOverTheSiteIsRefused_data();
+    void folderOverTheSiteIsRefused();
+    void windowRefusesAFolderOverTheSite_data();
+    void windowRefusesAFolderOverTheSite();
+    void refusedFilesKeepTheirAuthorsAddress_data();
+    void refusedFilesKeepTheirAuthorsAddress();
+    void pagesOverTheRewriteLimit_data();
+    void pagesOverTheRewriteLimit();
+    void avbrytIsHeardWhileAPageIsRewritten_data();
+    void avbrytIsHeardWhileAPageIsRewritten();
+    void leftOversOfAKilledPublicationGo_data();
+    void leftOversOfAKilledPublicationGo();
 };
 
 namespace {
@@ -71,6 +91,28 @@ bool sameBytes(const QString &a, const QString &b)
     return true;
 }
 
+// Whether two files hold the same bytes, reading only where either holds
+// data: elsewhere both are holes, which read as zeros.
+bool sameSparseBytes(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    const qint64 size = fa.size();
+    for (QFile *f : {&fa, &fb}) {
+        const int fd = f->handle();
+        for (off_t at = ::lseek(fd, 0, SEEK_DATA); at >= 0 && at < size; at = ::lseek(fd, at, SEEK_DATA)) {
+            const off_t end = qMin<off_t>(::lseek(fd, at, SEEK_HOLE), size);
+            for (; at < end; at += qMin<off_t>(4 * MB, end - at)) {
+                const qint64 n = qMin<qint64>(4 * MB, end - at);
+                if (!fa.seek(at) || !fb.seek(at) || fa.read(n) != fb.read(n))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 QStringList allEntries(const Publication::Collector &c)
 {
     QStringList out;
@@ -82,6 +124,89 @@ QStringList allEntries(const Publication::Collector &c)
 QString readLink(const QString &path)
 {
     return QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : QString();
+}
+
+// Everything below root as it stands: each entry with what it is (a link
+// with where it leads, a folder, a file with its bytes' hash), links never followed.
+QStringList snapshot(const QString &root)
+{
+    QStringList out;
+    for (QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QString what;
+        if (info.isSymLink())
+            what = u"-> "_s + info.symLinkTarget();
+        else if (info.isDir())
+            what = u"mapp"_s;
+        else {
+            QFile f(path);
+            what = f.open(QIODevice::ReadOnly)
+                       ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex())
+                       : u"oläsbar"_s;
+        }
+        out << path.mid(root.size()) + u' ' + what;
+    }
+    out.sort();
+    return out;
+}
+
+// The addresses of a srcset as a browser takes them: each candidate's
+// address runs to the first blank, commas before it are passed over and
+// commas at its end dropped.
+QStringList browserSrcset(const QString &value)
+{
+    QStringList out;
+    qsizetype i = 0;
+    const auto blank = [&](qsizetype k) { return value.at(k).isSpace(); };
+    while (i < value.size()) {
+        while (i < value.size() && (blank(i) || value.at(i) == u','))
+            ++i;
+        const qsizetype start = i;
+        while (i < value.size() && !blank(i))
+            ++i;
+        QString url = value.mid(start, i - start);
+        if (url.isEmpty())
+            break;
+        bool descriptors = true;
+        if (url.endsWith(u',')) {
+            while (url.endsWith(u','))
+                url.chop(1);
+            descriptors = false;
+        }
+        out << url;
+        // The descriptors run to the next comma.
+        if (descriptors)
+            while (i < value.size() && value.at(i) != u',')
+                ++i;
+    }
+    return out;
+}
+
+// A sparse page of size bytes: head at its start, tail at its end, nothing between.
+void makeSparsePage(const QString &path, qint64 size, const QByteArray &head, const QByteArray &tail)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(size));
+    QCOMPARE(f.write(head), head.size());
+    QVERIFY(f.seek(size - tail.size()));
+    QCOMPARE(f.write(tail), tail.size());
+}
+
+QByteArray content(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files of the program's own temporary names in folder.
+QStringList temporaries(const QString &folder)
+{
+    return QDir(folder).entryList({u".orbelune-*"_s}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -188,8 +313,10 @@ void TstPublishFiles::specialSourcesAreRefused()
     const Publication::PublishResult r = Publication::publishFiles({source}, out, site);
     QCOMPARE(r.failures.size(), 1);
     QCOMPARE(r.failures.first().code, 57);
-    QCOMPARE(r.failures.first().reason, kind == u"folder" ? u"Sökvägen leder till en katalog, inte en fil."_s
-                                                          : u"Sökvägen leder inte till en vanlig fil."_s);
+    QCOMPARE(r.failures.first().reason,
+             kind == u"folder"   ? u"Sökvägen leder till en katalog, inte en fil."_s
+             : kind == u"fifo"   ? u"Sökvägen leder inte till en vanlig fil utan till en namngiven pipe (FIFO)."_s
+                                 : u"Sökvägen leder inte till en vanlig fil utan till en enhet i datorn."_s);
     QCOMPARE(r.copied, 0);
     QVERIFY(!QFileInfo::exists(out + u"/ljud.wav"_s));
 }
@@ -254,7 +381,7 @@ void TstPublishFiles::whatStandsInTheWayIsNamed_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO") << u"fifo"_s << u"I publikationskatalogen finns redan en FIFO (namngiven pipe) med samma namn."_s;
+    QTest::newRow("FIFO") << u"fifo"_s << u"I publikationskatalogen finns redan en namngiven pipe (FIFO) med samma namn."_s;
     QTest::newRow("folder") << u"folder"_s << u"I publikationskatalogen finns redan en katalog med samma namn."_s;
 }
 
@@ -320,6 +447,398 @@ void TstPublishFiles::linkedPublicationFolderQuestionSaysWhereItLeads()
     // Ja: the files went where the link leads, and the link is still a link.
     QVERIFY(QFileInfo::exists(elsewhere + u"/bild.gif"_s));
     QCOMPARE(readLink(folder), elsewhere);
+}
+
+// A file past 2 GiB is copied whole: a mark past the 2 GiB line, where a
+// 32-bit offset would wrap, lands where it was.
+void TstPublishFiles::fileOverTwoGibibytesIsCopiedByteForByte()
+{
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    const QString film = site + u"/film.avi"_s;
+    const qint64 size = 2 * 1024 * MB + 3 * MB + 5;
+    const qint64 past = 2 * 1024 * MB + MB + 3;
+    {
+        QDir().mkpath(site);
+        QFile f(film);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(size));
+        for (const qint64 at : {qint64(0), past, size - 7}) {
+            QVERIFY(f.seek(at));
+            QCOMPARE(f.write("MARKE!!"), qint64(7));
+        }
+    }
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    const Publication::PublishResult r = Publication::publishFiles({film}, out, site);
+    QVERIFY2(r.failures.isEmpty(), qPrintable(r.failures.value(0).reason));
+    QCOMPARE(r.copied, 1);
+    QFile published(out + u"/film.avi"_s);
+    QVERIFY(published.open(QIODevice::ReadOnly));
+    QCOMPARE(published.size(), size);
+    QVERIFY(published.seek(past));
+    QCOMPARE(published.read(7), QByteArray("MARKE!!"));
+    QVERIFY(sameSparseBytes(out + u"/film.avi"_s, film));
+}
+
+// A source that another program writes to while it is copied is not put
+// in place half old, half new: the copy fails, the file there stays.
+void TstPublishFiles::sourceThatGrowsDuringItsCopyFails()
+{
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    const QString film = site + u"/film.avi"_s;
+    makeSparseFile(film, 40 * MB);
+    const QString out = dir.path() + u"/ut"_s;
+    writeTestFile(out + u"/film.avi"_s, "den gamla");
+    int asked = 0;
+    const Publication::PublishResult r = Publication::publishFiles(
+        Publication::findSources({film}, site), out, {}, Publication::Outside::Copy, [&] {
+            // After the first piece another program adds to the file.
+            if (++asked == 2) {
+                QFile f(film);
+                if (f.open(QIODevice::Append))
+                    f.write("mer");
+            }
+            return true;
+        });
+    QVERIFY(asked >= 2);
+    QVERIFY(!r.cancelled);
+    QCOMPARE(r.copied, 0);
+    QCOMPARE(r.failures.size(), 1);
+    QVERIFY(!r.failures.first().reason.isEmpty());
+    QCOMPARE(content(out + u"/film.avi"_s), QByteArray("den gamla"));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{u"film.avi"_s});
+}
+
+void TstPublishFiles::srcsetNamesAnOutsideFileWithAComma_data()
+{
+    QTest::addColumn<QString>("name");      // of the file outside the site
+    QTest::addColumn<QString>("written");   // how the srcset names it
+    QTest::newRow("inside the name") << u"a,b.gif"_s << u"../ute/a,b.gif"_s;
+    QTest::newRow("at the end of the name") << u"bild.gif,"_s << u"../ute/bild.gif%2C"_s;
+    QTest::newRow("first in the name") << u",bild.gif"_s << u"../ute/,bild.gif"_s;
+}
+
+// A file from outside named in a srcset is published, and the published
+// page's srcset leads a browser to it, whatever commas its name holds.
+void TstPublishFiles::srcsetNamesAnOutsideFileWithAComma()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    const QString outsideFile = dir.path() + u"/ute/"_s + name;
+    writeTestFile(outsideFile, "GIF89a ute");
+    writeTestFile(site + u"/x.gif"_s, "GIF89a x");
+    const QString text = u"<IMG SRC=\"x.gif\" SRCSET=\""_s + written + u" 2x, x.gif 1x\">"_s;
+    writeTestFile(site + u"/index.htm"_s, text.toUtf8());
+    QCOMPARE(BrowserReading::resolvedFile(browserSrcset(written + u" 2x, x.gif 1x"_s).first(), site + u'/'),
+             outsideFile);
+
+    Publication::Collector c(site);
+    QVERIFY(c.ScanDocLinks(site + u"/index.htm"_s, text));
+    const QStringList sources = allEntries(c);
+    QVERIFY2(sources.contains(outsideFile), qPrintable(sources.join(u", "_s)));
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    const Publication::PublishResult r = Publication::publishFiles(sources, out, site);
+    QVERIFY2(r.failures.isEmpty(), qPrintable(r.failures.value(0).reason));
+    const std::optional<BrowserReading::StartTag> img =
+        BrowserReading::readStartTag(QString::fromUtf8(content(out + u"/index.htm"_s)));
+    QVERIFY(img);
+    const QStringList urls = browserSrcset(img->value(u"srcset"_s));
+    QCOMPARE(urls.size(), 2);
+    const QString loaded = BrowserReading::resolvedFile(urls.first(), out + u'/');
+    QVERIFY2(loaded.startsWith(out + u'/' + r.outsideFolder + u'/'), qPrintable(urls.first()));
+    QCOMPARE(content(loaded), QByteArray("GIF89a ute"));
+    QCOMPARE(BrowserReading::resolvedFile(urls.at(1), out + u'/'), out + u"/x.gif"_s);
+    QCOMPARE(Publication::checkPublishedPages(r, out, site), QList<Publication::AddressProblem>());
+}
+
+namespace {
+
+// A site with a page, a picture and a folder reached through a symbolic
+// link of its own, under dir/sajt; its listed files.
+QStringList makeLinkedSite(const QString &dir)
+{
+    const QString site = dir + u"/sajt"_s;
+    writeTestFile(site + u"/index.htm"_s, "<IMG SRC=\"bild.gif\"><A HREF=\"sidlank/c.htm\">c</A>");
+    writeTestFile(site + u"/bild.gif"_s, "GIF89a");
+    writeTestFile(site + u"/sidor/c.htm"_s, "<P>c</P>");
+    QFile::link(u"sidor"_s, site + u"/sidlank"_s);
+    return {site + u"/index.htm"_s, site + u"/bild.gif"_s, site + u"/sidlank/c.htm"_s, site + u"/sidor/c.htm"_s};
+}
+
+} // namespace
+
+void TstPublishFiles::folderOverTheSiteIsRefused_data()
+{
+    QTest::addColumn<QString>("folder");   // from the temporary folder
+    QTest::addColumn<QString>("link");     // a symbolic link made first, from the temporary folder
+    QTest::addColumn<QString>("leadsTo");
+    QTest::addColumn<QString>("how");      // in the refusal
+    QTest::newRow("the site's folder") << u"sajt"_s << QString() << QString() << u"är webbplatsens egen mapp"_s;
+    QTest::newRow("a link to the site's folder")
+        << u"lank"_s << u"lank"_s << u"sajt"_s << u"är webbplatsens egen mapp"_s;
+    QTest::newRow("a folder in the site") << u"sajt/ut"_s << QString() << QString() << u"ligger i webbplatsens mapp"_s;
+    QTest::newRow("the site's linked folder")
+        << u"sajt/sidlank"_s << QString() << QString() << u"ligger i webbplatsens mapp"_s;
+    QTest::newRow("in the site through a link")
+        << u"lank/ut"_s << u"lank"_s << u"sajt"_s << u"ligger i webbplatsens mapp"_s;
+    QTest::newRow("the folder that holds the site") << u"."_s << QString() << QString() << u"innehåller webbplatsens mapp"_s;
+    QTest::newRow("a link to the folder that holds the site")
+        << u"upp"_s << u"upp"_s << u"."_s << u"innehåller webbplatsens mapp"_s;
+}
+
+// The lowest publishing call writes nothing into the site it publishes,
+// nor around it, however the folder is named: every file and link of the
+// site stays as it was, and the refusal says why in Swedish.
+void TstPublishFiles::folderOverTheSiteIsRefused()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, link);
+    QFETCH(QString, leadsTo);
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QStringList sources = makeLinkedSite(dir.path());
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(QDir(dir.path()).absoluteFilePath(leadsTo), dir.path() + u'/' + link));
+    const QStringList before = snapshot(dir.path());
+    const QString out = QDir::cleanPath(dir.path() + u'/' + folder);
+    int started = 0;
+    const Publication::PublishResult r = Publication::publishFiles(sources, out, dir.path() + u"/sajt"_s,
+                                                                   [&started](const QString &) {
+                                                                       ++started;
+                                                                       return true;
+                                                                   });
+    QVERIFY2(r.refused.contains(how), qPrintable(r.refused));
+    QVERIFY(r.refused.startsWith(u"Publikationskatalogen "_s + out));
+    QVERIFY(r.refused.contains(u"ingenting har skrivits"_s));
+    QCOMPARE(started, 0);
+    QCOMPARE(r.copied, 0);
+    QCOMPARE(snapshot(dir.path()), before);
+    QCOMPARE(readLink(dir.path() + u"/sajt/sidlank"_s), dir.path() + u"/sajt/sidor"_s);
+
+    // Beside the site the same site is published.
+    QVERIFY(QDir().mkpath(dir.path() + u"/ut"_s));
+    const Publication::PublishResult beside = Publication::publishFiles(sources, dir.path() + u"/ut"_s,
+                                                                        dir.path() + u"/sajt"_s);
+    QVERIFY(beside.refused.isEmpty());
+    QCOMPARE(beside.copied, 4);
+}
+
+void TstPublishFiles::windowRefusesAFolderOverTheSite_data()
+{
+    QTest::addColumn<QString>("leadsTo");   // the publication's name is a link there; empty: the site lies in it
+    QTest::newRow("the name leads to the site") << u"sajt"_s;
+    QTest::newRow("the name leads into the site") << u"sajt/sidor"_s;
+    QTest::newRow("the site lies in the publication") << QString();
+}
+
+// The window tells a publication folder over the site before any question
+// and asks for another name; nothing is written.
+void TstPublishFiles::windowRefusesAFolderOverTheSite()
+{
+    QFETCH(QString, leadsTo);
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString publications = env.appPath() + u"/publikationer"_s;
+    QVERIFY(QDir().mkpath(publications));
+    const QString named = publications + u"/namn"_s;
+    const QString base = leadsTo.isEmpty() ? named : dir.path();
+    makeLinkedSite(base);
+    if (!leadsTo.isEmpty())
+        QVERIFY(QFile::link(base + u'/' + leadsTo, named));
+    const QStringList before = snapshot(base);
+
+    ExportList *w = ExportList::instance();
+    const QString start = base + u"/sajt/index.htm"_s;
+    QVERIFY(w->runCollection(start, QString::fromUtf8(content(start))));
+    env.prompts->expectInput(u"Ange namn"_s, u"namn"_s);
+    env.prompts->expect(u"Publikationskatalogen "_s + named, Answer::OK, u"Publikationen kan inte sparas"_s);
+    env.prompts->expectInput(u"Ange namn"_s, QString());
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(env.prompts->shown.size(), 1);
+    QVERIFY(env.prompts->shown.first().text.contains(base + u"/sajt"_s));
+    QCOMPARE(snapshot(base), before);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstPublishFiles::refusedFilesKeepTheirAuthorsAddress_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("address");   // as the page names it
+    QTest::addColumn<QString>("words");     // what it is, in the refusal
+    QTest::newRow("a link to a device") << u"device"_s << u"zero"_s << u"en enhet i datorn"_s;
+    QTest::newRow("a FIFO") << u"fifo"_s << u"../ute/ror"_s << u"en namngiven pipe (FIFO)"_s;
+    QTest::newRow("a socket") << u"socket"_s << u"../ute/uttag"_s << u"en socket"_s;
+}
+
+// A file from outside that is refused is not pointed at: the published
+// page keeps the author's address, the log names the author's page and
+// address, and the refusal says what the file is. A file from outside
+// that was copied is pointed at as before.
+void TstPublishFiles::refusedFilesKeepTheirAuthorsAddress()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, address);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    writeTestFile(dir.path() + u"/ute/bra.gif"_s, "GIF89a bra");
+    const QString special = QDir::cleanPath(site + u'/' + address);
+    QVERIFY(QDir().mkpath(site));
+    if (kind == u"device") {
+        QVERIFY(QFile::link(u"/dev/zero"_s, special));
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(special).constData(), 0600), 0);
+    } else {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(special);
+        QVERIFY(size_t(path.size()) < sizeof(at.sun_path));
+        memcpy(at.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&at), sizeof(at)), 0);
+        ::close(fd);
+    }
+    const QString text = u"<IMG SRC=\"../ute/bra.gif\"><IMG SRC=\""_s + address + u"\">"_s;
+    writeTestFile(site + u"/index.htm"_s, text.toUtf8());
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    const Publication::PublishResult r =
+        Publication::publishFiles({site + u"/index.htm"_s, dir.path() + u"/ute/bra.gif"_s, special}, out, site);
+    QCOMPARE(r.failures.size(), 1);
+    QCOMPARE(r.failures.first().reason, u"Sökvägen leder inte till en vanlig fil utan till "_s + words + u'.');
+    QCOMPARE(r.copied, 2);
+    const QString published = QString::fromUtf8(content(out + u"/index.htm"_s));
+    const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(published);
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.at(0).value(u"src"_s), r.outsideFolder + u"/bra.gif"_s);
+    QCOMPARE(tags.at(1).value(u"src"_s), address);
+    QCOMPARE(QDir(out + u'/' + r.outsideFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{u"bra.gif"_s});
+    const QList<Publication::AddressProblem> problems = Publication::checkPublishedPages(r, out, site);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.first().page, site + u"/index.htm"_s);
+    QCOMPARE(problems.first().address, address);
+}
+
+void TstPublishFiles::pagesOverTheRewriteLimit_data()
+{
+    QTest::addColumn<QByteArray>("tail");       // at the end of the big page
+    QTest::addColumn<bool>("published");
+    QTest::newRow("names nothing from outside") << QByteArray("<P>slut</P>") << true;
+    QTest::newRow("names a file from outside") << QByteArray("<IMG SRC=\"../ute/bra bild.gif\">") << false;
+    QTest::newRow("names it %-escaped, in other letter case")
+        << QByteArray("<IMG SRC=\"../ute/BRA%20bild.GIF\">") << false;
+}
+
+// A page too big to be read whole is published as any file when its
+// addresses need no change; one that names a file from outside fails, and
+// says which page and the limit.
+void TstPublishFiles::pagesOverTheRewriteLimit()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, published);
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    writeTestFile(dir.path() + u"/ute/bra bild.gif"_s, "GIF89a bra");
+    writeTestFile(site + u"/index.htm"_s, "<IMG SRC=\"../ute/bra bild.gif\"><A HREF=\"stor.htm\">stor</A>");
+    const QString big = site + u"/stor.htm"_s;
+    const qint64 size = kMaxReadBytes + 44 * MB;
+    makeSparsePage(big, size, "<HTML><A HREF=\"index.htm\">tillbaka</A>", tail);
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    const Publication::PublishResult r = Publication::publishFiles(
+        {site + u"/index.htm"_s, big, dir.path() + u"/ute/bra bild.gif"_s}, out, site);
+    QCOMPARE(QFileInfo::exists(out + u"/stor.htm"_s), published);
+    if (published) {
+        QVERIFY2(r.failures.isEmpty(), qPrintable(r.failures.value(0).reason));
+        QVERIFY(sameSparseBytes(out + u"/stor.htm"_s, big));
+    } else {
+        QCOMPARE(r.failures.size(), 1);
+        QCOMPARE(r.failures.first().source, big);
+        QVERIFY2(r.failures.first().reason.contains(big), qPrintable(r.failures.first().reason));
+        QVERIFY(r.failures.first().reason.contains(QString::number(kMaxReadBytes)));
+        QVERIFY(r.failures.first().reason.contains(QString::number(size)));
+    }
+    // The page that needed its address changed leads to the copy.
+    const std::optional<BrowserReading::StartTag> img =
+        BrowserReading::readStartTag(QString::fromUtf8(content(out + u"/index.htm"_s)));
+    QVERIFY(img);
+    QCOMPARE(BrowserReading::resolvedFile(img->value(u"src"_s), out + u'/'),
+             out + u'/' + r.outsideFolder + u"/bra bild.gif"_s);
+}
+
+void TstPublishFiles::avbrytIsHeardWhileAPageIsRewritten_data()
+{
+    QTest::addColumn<int>("stopAt");   // the question, once the page is begun, answered with Avbryt
+    QTest::newRow("while it is read") << 1;
+    QTest::newRow("while it is rewritten") << 2;
+}
+
+// Avbryt is heard while a page whose addresses change is read and
+// rewritten: it stops there and the page is not put in place.
+void TstPublishFiles::avbrytIsHeardWhileAPageIsRewritten()
+{
+    QFETCH(int, stopAt);
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    writeTestFile(dir.path() + u"/ute/bra.gif"_s, "GIF89a bra");
+    writeTestFile(site + u"/bild.gif"_s, "GIF89a");
+    writeTestFile(site + u"/index.htm"_s, "<IMG SRC=\"../ute/bra.gif\"><IMG SRC=\"bild.gif\">");
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    bool begun = false;
+    int asked = 0;
+    const Publication::PublishResult r = Publication::publishFiles(
+        Publication::findSources({site + u"/index.htm"_s, site + u"/bild.gif"_s, dir.path() + u"/ute/bra.gif"_s},
+                                 site),
+        out,
+        [&](const QString &source) {
+            begun = begun || source.endsWith(u"index.htm"_s);
+            return true;
+        },
+        Publication::Outside::Copy, [&] { return !begun || ++asked < stopAt; });
+    QVERIFY(begun);
+    QCOMPARE(asked, stopAt);
+    QVERIFY(r.cancelled);
+    QVERIFY(!QFileInfo::exists(out + u"/index.htm"_s));
+    QCOMPARE(temporaries(out), QStringList());
+}
+
+void TstPublishFiles::leftOversOfAKilledPublicationGo_data()
+{
+    QTest::addColumn<QString>("leftOver");   // in the publication folder
+    QTest::newRow("a folder nothing is published into") << u"gammal/.orbelune-abc123.tmp"_s;
+    QTest::newRow("deep below") << u"a/b/c/.orbelune-x9.tmp"_s;
+    QTest::newRow("the publication folder, its files all below") << u".orbelune-q.tmp"_s;
+}
+
+// What a killed publication left under the program's temporary names goes
+// from every folder of the publication, not only from those written into;
+// a folder behind a symbolic link is not the publication's and keeps its own.
+void TstPublishFiles::leftOversOfAKilledPublicationGo()
+{
+    QFETCH(QString, leftOver);
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    writeTestFile(site + u"/bilder/x.gif"_s, "GIF89a");
+    const QString out = dir.path() + u"/ut"_s;
+    writeTestFile(out + u'/' + leftOver, QByteArray(1000, 'x'));
+    writeTestFile(dir.path() + u"/annat/.orbelune-l.tmp"_s, "not the publication's");
+    QVERIFY(QFile::link(dir.path() + u"/annat"_s, out + u"/lank"_s));
+    const Publication::PublishResult r = Publication::publishFiles({site + u"/bilder/x.gif"_s}, out, site);
+    QVERIFY(r.failures.isEmpty());
+    QCOMPARE(r.copied, 1);
+    QVERIFY(!QFileInfo::exists(out + u'/' + leftOver));
+    QVERIFY(QFileInfo::exists(dir.path() + u"/annat/.orbelune-l.tmp"_s));
+    QVERIFY(!Publication::leftoverFiles(r, out).contains(leftOver));
 }
 
 QTEST_MAIN(TstPublishFiles)

@@ -137,7 +137,10 @@ private Q_SLOTS:
     void caseOnlyLinkIsReportedWithItsRealName()
     {
         const QString folder = m_dir.path() + u"/fel"_s;
-        QVERIFY(QDir().mkpath(folder + u"/ut"_s));
+        // Beside the site: a publication never lies in the site it publishes.
+        const QString out = m_dir.path() + u"/fel-ut"_s;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(out));
         QVERIFY(TestPictures::writeBytes(folder + u"/Meny.htm"_s, "<HTML></HTML>"));
         const QString first = folder + u"/Ramar.htm"_s;
         const QByteArray page = "<FRAMESET COLS=\"20%,*\"><FRAME SRC=\"meny.htm\"><IFRAME SRC=\"Ny.htm\"></FRAMESET>";
@@ -152,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(documents.contains(folder + u"/Ny.htm"_s));
         QVERIFY(collector.contains(Publication::ListKind::Pictures, folder + u"/Bild.gif"_s));
 
-        const Publication::PublishResult result = Publication::publishFiles(documents, folder + u"/ut"_s);
+        const Publication::PublishResult result = Publication::publishFiles(documents, out);
         QCOMPARE(result.failures.size(), 1);
         const Publication::CopyFailure &f = result.failures.first();
         QCOMPARE(f.code, 53);

@@ -168,6 +168,30 @@ qsizetype characterCodeLength(QStringView text, qsizetype at)
     return i < n && text.at(i) == u';' ? i + 1 - at : 0;
 }
 
+QString changeCaseOutsideCodes(const QString &text, bool upper)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype plain = 0;
+    const auto flush = [&](qsizetype end) {
+        const QString part = text.mid(plain, end - plain);
+        out += upper ? part.toUpper() : part.toLower();
+    };
+    for (qsizetype i = 0; i < n;) {
+        if (const qsizetype code = characterCodeLength(text, i)) {
+            flush(i);
+            out += QStringView(text).mid(i, code);
+            i += code;
+            plain = i;
+        } else {
+            ++i;
+        }
+    }
+    flush(n);
+    return out;
+}
+
 void replaceOutsideCodes(QString &text, const QString &from, const QString &to)
 {
     if (from.isEmpty() || !text.contains(from))
@@ -385,7 +409,7 @@ void changeSelectionCase(bool upper)
         return;
     }
     // The mapping may change the length ("ß" becomes "SS").
-    const QString converted = upper ? selected.toUpper() : selected.toLower();
+    const QString converted = changeCaseOutsideCodes(selected, upper);
     w->write(PieceRole::Html, converted);
     if (w->document())
         ed->select(start, int(converted.size()));

@@ -61,6 +61,11 @@ QList<std::pair<int, int>> markupSpans(QStringView text);
 // Only the contents of the SCRIPT, STYLE, XMP and PLAINTEXT elements, in order.
 QList<std::pair<int, int>> rawTextSpans(QStringView text);
 
+// The text in upper (or lower) case, except its character codes ("&aring;",
+// "&lt;", "&#xE5;"), which stay as they are: "&ARING;" names no character, so
+// a browser would show it as text.
+QString changeCaseOutsideCodes(const QString &text, bool upper);
+
 // "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".
 const QList<ConversionEntry> &swedishPairs();
 

@@ -18,6 +18,7 @@
 #include "documents/DocumentEvents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Documents.h"
+#include "documents/SyntaxHelp.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -114,6 +115,8 @@ void Form1::Form_Load()
 
 void Form1::Form_Activate()
 {
+    // The tag typed in the window left behind is no tag of this one.
+    ForgetTypedTag();
     if (!DocumentActivationOn() || m_unloaded)
         return;
     QString workDir = folderPart(Caption());

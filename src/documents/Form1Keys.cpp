@@ -56,6 +56,23 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool movesCaret(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const QCursor &leftEdgeCursor()
 {
     static const QCursor cursor = [] {
@@ -175,6 +192,8 @@ void Form1::Text1_KeyDown(int &keyCode, int shift)
             return;
         }
     }
+    if (movesCaret(keyCode))
+        ForgetTypedTag();
     // The editor's own Shift+Enter would give a soft break that is no line
     // break in the file, so the modified Enters break the line here.
     // The modified Enters and Ctrl+Space write through the document's writer:
@@ -353,6 +372,7 @@ void Form1::Text1_KeyUp(int keyCode, int)
 
 void Form1::Text1_MouseDown(int, int, int, int)
 {
+    ForgetTypedTag();
     documentHooks().closeAttributeDialog();
 }
 

@@ -323,6 +323,13 @@ void ShowSyntaxHelp(QString &tag)
     w->Text1->setFocus();
 }
 
+void ForgetTypedTag()
+{
+    AppState &st = state();
+    st.TypedBuf.clear();
+    st.LastTypedTag.clear();
+}
+
 QString AddEndTag(QString &tag)
 {
     if (!Prefs::AddStopTaggs.get())

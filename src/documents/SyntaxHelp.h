@@ -10,6 +10,10 @@ class QWidget;
 // Shows the help line for a tag typed so far ("<table "); trims the argument
 // in place and remembers it as the tag whose end tag may follow.
 void ShowSyntaxHelp(QString &tag);
+// Forgets the tag being typed and the one whose end tag may follow: once
+// the caret has left the place where it was typed, a ">" elsewhere must not
+// close it.
+void ForgetTypedTag();
 // The end tag's text without brackets ("/table") for a typed start tag
 // ("<table"), or the empty text. The argument becomes the trimmed tag and ">".
 QString AddEndTag(QString &tag);

@@ -60,7 +60,9 @@ Thumbnail ThumbnailLoader::make(const QString &path, int frameSide)
     const AlbumFit fit = albumFit(natural, frameSide);
     t.natural = natural;
     t.ownSize = fit.ownSize;
-    t.image = loadPicture(path, fit.size).image;
+    const LoadedPicture picture = loadPicture(path, fit.size);
+    t.image = picture.image;
+    t.tooBig = picture.tooBig;
     if (t.image.isNull())
         return t;
     if (t.image.size() != fit.size)

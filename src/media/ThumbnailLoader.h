@@ -16,13 +16,16 @@ struct Thumbnail {
     QImage image;          // null when the file could not be read as a picture
     QSize natural;         // the picture's own size in pixels
     bool ownSize = true;   // false when it was reduced to fit the frame
+    bool tooBig = false;   // a picture, but more than the decoding budget allows
 };
 
 // Makes thumbnails off the GUI thread. Each picture is decoded at the size it
 // is shown at (a JPEG decoder scales while it decodes, so a large photo costs
 // a fraction of a full decode), and every thumbnail made is kept in a cache
 // shared by all loaders, keyed by path, size and time of change, so paging
-// back or opening the album again costs nothing. A new request makes the
+// back or opening the album again costs nothing. What the loaders' threads
+// decode at once stays within the one decoding budget (DecodeBudget) that
+// every picture shares. A new request makes the
 // requests before it stale: their work is skipped where it has not begun,
 // and their results are dropped.
 class ThumbnailLoader : public QObject {

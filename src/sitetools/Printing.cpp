@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBoundaryFinder>
 
 #include "SiteServices.h"
 #include "core/base/Dispatcher.h"
@@ -33,9 +34,54 @@ QFont printFont(bool bold)
 // Header block: a rule, an empty line, the four label lines, a rule and an empty line.
 constexpr int HeaderLines = 7;
 
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs;
+
+QRectF printArea(QPrinter &printer)
+{
+    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    return QRectF(paint.translated(-paint.topLeft()));
+}
+
 } // namespace
 
-QList<QStringList> PaginateText(const QString &text)
+QStringList SplitToWidth(const QString &line, const PrintMeasure &measure, qreal width)
+{
+    if (!measure || line.isEmpty() || measure(line) <= width)
+        return {line};
+    // Where a line may be cut: between characters as the reader sees them,
+    // so no pair of surrogates or accent is torn from its letter.
+    QList<qsizetype> cuts;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        cuts << at;
+    QStringList parts;
+    qsizetype from = 0;
+    qsizetype first = 0;   // index in cuts of the first cut after from
+    while (from < line.size()) {
+        if (measure(line.mid(from)) <= width) {
+            parts << line.mid(from);
+            break;
+        }
+        // The longest run that fits, found by halving; at least one character.
+        qsizetype lo = first, hi = cuts.size() - 1;
+        qsizetype best = first;
+        while (lo <= hi) {
+            const qsizetype mid = (lo + hi) / 2;
+            if (measure(line.mid(from, cuts.at(mid) - from)) <= width) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        parts << line.mid(from, cuts.at(best) - from);
+        from = cuts.at(best);
+        first = best + 1;
+    }
+    return parts;
+}
+
+QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure, qreal width)
 {
     QStringList pieces;
     if (!text.isEmpty())
@@ -59,7 +105,8 @@ QList<QStringList> PaginateText(const QString &text)
             continue;
         }
         while (!piece.isEmpty()) {
-            addLine(piece.left(PrintMaxLineLength));
+            for (const QString &part : SplitToWidth(piece.left(PrintMaxLineLength), measure, width))
+                addLine(part);
             piece.remove(0, qMin<qsizetype>(PrintMaxLineLength, piece.size()));
         }
     }
@@ -79,14 +126,33 @@ QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, 
     };
 }
 
+PrintMeasure PrintLineMeasure(QPrinter &printer)
+{
+    // Measured as drawText lays the line out (tabs expanded), in the
+    // printer's own resolution.
+    const QFontMetricsF fm(printFont(false), &printer);
+    return [fm](const QString &line) {
+        return fm.boundingRect(QRectF(0, 0, 1e9, 1e6), TextFlags, line).width();
+    };
+}
+
+qreal PrintLineWidth(QPrinter &printer)
+{
+    return printArea(printer).width();
+}
+
+QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text)
+{
+    return PaginateText(text, PrintLineMeasure(printer), PrintLineWidth(printer));
+}
+
 bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &caption)
 {
-    const QList<QStringList> pages = PaginateText(text);
+    const QList<QStringList> pages = PaginateTextFor(printer, text);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-        -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    const QRectF area = printArea(printer);
     const QFont headFont = printFont(true);
     const QFont bodyFont = printFont(false);
     painter.setFont(bodyFont);
@@ -94,7 +160,7 @@ bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &cap
     // Sixty lines and the header always fit: on a small page the lines move closer.
     const qreal lineHeight = qMin(fm.lineSpacing(), area.height() / (PrintLinesPerPage + HeaderLines));
     const QDateTime now = Services::clock().now();
-    const int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs;
+    const int textFlags = TextFlags;
 
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0)

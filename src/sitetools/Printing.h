@@ -4,18 +4,35 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QPrinter;
 
 // Printing a document's text: pages of 60 lines under a header naming the
-// document, lines longer than 110 characters split into pieces of 110.
+// document, lines longer than 110 characters split into pieces of 110, and
+// a piece still wider than the page broken again at the page's width.
 constexpr int PrintLinesPerPage = 60;
 constexpr int PrintMaxLineLength = 110;
 
+// The width a line takes when it is printed.
+using PrintMeasure = std::function<qreal(const QString &)>;
+
 // The text as printed pages, each a list of at most 60 lines. Every document
 // line prints (an empty one as an empty line); a line break at the very end
-// starts no further line.
-QList<QStringList> PaginateText(const QString &text);
+// starts no further line. With a measure, a piece still wider than width is
+// broken again where it fills the width (never inside a character), so every
+// character reaches the paper; each such part is a line of the page.
+QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure = {}, qreal width = 0);
+// The parts of one line that each fit width by measure, in order; a single
+// character wider than width stands alone.
+QStringList SplitToWidth(const QString &line, const PrintMeasure &measure, qreal width);
+
+// How the printing code measures a text line on this printer, and the width
+// it has for one.
+PrintMeasure PrintLineMeasure(QPrinter &printer);
+qreal PrintLineWidth(QPrinter &printer);
+// The pages as they print on this printer.
+QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text);
 // The header's four label lines ("Dokument:", "Datum:", "Tid:", "Sida:") and their values.
 QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, const QDateTime &now);
 

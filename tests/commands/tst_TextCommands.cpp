@@ -640,6 +640,16 @@ private Q_SLOTS:
         QTest::newRow("lower, Swedish letters") << u"Gemener"_s << u"x [ÅÄÖ ABC] y"_s << u"x [åäö abc] y"_s;
         QTest::newRow("upper") << u"Versaler"_s << u"[<b>åäö</b>]"_s << u"[<B>ÅÄÖ</B>]"_s;
         QTest::newRow("upper that grows") << u"Versaler"_s << u"a [straße] b"_s << u"a [STRASSE] b"_s;
+        // Character codes stay as they are: "&ARING;" and "&LT;B&GT;" would show as text.
+        QTest::newRow("upper keeps named codes")
+            << u"Versaler"_s << u"[&aring; &lt;b&gt; a&amp;b]"_s << u"[&aring; &lt;B&gt; A&amp;B]"_s;
+        QTest::newRow("upper keeps numeric codes")
+            << u"Versaler"_s << u"[x&#xe5;y &#229;z]"_s << u"[X&#xe5;Y &#229;Z]"_s;
+        QTest::newRow("lower keeps codes") << u"Gemener"_s << u"[&Aring;B &Ouml;&#XE5;C]"_s << u"[&Aring;b &Ouml;&#XE5;c]"_s;
+        QTest::newRow("an ampersand that starts no code")
+            << u"Versaler"_s << u"[a & b; &x y; &aring]"_s << u"[A & B; &X Y; &ARING]"_s;
+        QTest::newRow("code that grows beside one")
+            << u"Versaler"_s << u"[ß&szlig;ß]"_s << u"[SS&szlig;SS]"_s;
     }
 
     void caseOfTheSelection()

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "core/base/AppState.h"
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void moreButtonOpensHelp();
     void helpOnSelectedText();
     void tagFamilyTip();
+    void typedTagForgottenWhenCaretLeaves_data();
+    void typedTagForgottenWhenCaretLeaves();
 
 private:
     DocumentCase m_doc;
@@ -381,6 +385,63 @@ void TstSyntaxHelp::tagFamilyTip()
     QCOMPARE(frmAssist::existing()->helpKeyword(), QStringLiteral("Kolumner - tables"));
     QCOMPARE(frmAssist::existing()->tipText(),
              QStringLiteral("Klicka här om du vill veta hur du kan hantera \"Kolumner - tables\" i detta program..."));
+}
+
+void TstSyntaxHelp::typedTagForgottenWhenCaretLeaves_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("typedBefore");
+    QTest::newRow("click") << "click" << "<table ";
+    QTest::newRow("left arrow") << "left" << "<table ";
+    QTest::newRow("down arrow") << "down" << "<table ";
+    QTest::newRow("home") << "home" << "<table ";
+    QTest::newRow("page up") << "pageup" << "<table ";
+    // Half a tag name typed, then the caret moved: the rest typed elsewhere
+    // does not complete it.
+    QTest::newRow("click inside the name") << "click" << "<tab";
+    QTest::newRow("another window") << "new window" << "<table ";
+    QTest::newRow("back to the first window") << "back" << "<table ";
+}
+
+void TstSyntaxHelp::typedTagForgottenWhenCaretLeaves()
+{
+    QFETCH(QString, move);
+    QFETCH(QString, typedBefore);
+    Form1 *first = openDocument();
+    first->Text1->setText(QStringLiteral("x\ny\n"));
+    first->Text1->setSelStart(first->Text1->textLength());
+    Form1 *target = first;
+    if (move == QLatin1String("back")) {
+        Form1 *second = m_doc.freshDocument();
+        QVERIFY(second);
+        typeText(second->Text1, typedBefore);
+        first->subWindow()->mdiArea()->setActiveSubWindow(first->subWindow());
+        QCoreApplication::processEvents();
+        QCOMPARE(ActiveDocument(), first);
+        first->Text1->setFocus();
+    } else {
+        typeText(first->Text1, typedBefore);
+        if (move == QLatin1String("click")) {
+            QTextCursor c(first->Text1->document());
+            c.setPosition(0);
+            QTest::mouseClick(first->Text1->viewport(), Qt::LeftButton, {},
+                              first->Text1->cursorRect(c).center() + QPoint(1, 0));
+            QVERIFY(first->Text1->selStart() < 2);
+        } else if (move == QLatin1String("new window")) {
+            target = m_doc.freshDocument();
+            QVERIFY(target);
+        } else {
+            const int key = move == QLatin1String("left") ? Qt::Key_Left
+                            : move == QLatin1String("down") ? Qt::Key_Down
+                            : move == QLatin1String("home") ? Qt::Key_Home
+                                                              : Qt::Key_PageUp;
+            QTest::keyClick(first->Text1, Qt::Key(key));
+        }
+    }
+    typeText(target->Text1, QStringLiteral("le <b>"));
+    const QString text = target->Text1->toRawText();
+    QVERIFY2(text.contains(QStringLiteral("<b></b>")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("</table>")), qPrintable(text));
 }
 
 void TstSyntaxHelp::helpLine_data()

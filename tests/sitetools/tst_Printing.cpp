@@ -11,6 +11,8 @@
 #include "sitetools/SiteServices.h"
 #include "support/TestEnv.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString lines(int count, const QString &end = QString())
 {
@@ -84,6 +86,98 @@ private Q_SLOTS:
         QCOMPARE(p.at(3), QString(30, QLatin1Char('c')));
         QCOMPARE(p.at(4), QStringLiteral("efter"));
         QCOMPARE(PaginateText(QString(110, QLatin1Char('x'))).first().size(), 1);
+    }
+
+    void splitToWidth_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("fits") << u"abcdefghij"_s << QStringList{u"abcdefghij"_s};
+        QTest::newRow("one over") << u"abcdefghijk"_s << QStringList{u"abcdefghij"_s, u"k"_s};
+        QTest::newRow("wide letters") << u"WWWWWWWa"_s << QStringList{u"WWW"_s, u"WWW"_s, u"Wa"_s};
+        QTest::newRow("wide and narrow") << u"aaaaaaaaWbb"_s << QStringList{u"aaaaaaaa"_s, u"Wbb"_s};
+        // A letter wider than the page still prints, alone on its line.
+        QTest::newRow("letter wider than the page") << u"a@b"_s << QStringList{u"a"_s, u"@"_s, u"b"_s};
+        // Never between the halves of a character outside the BMP, nor
+        // between a letter and its accent.
+        QTest::newRow("surrogate pair") << (u"aaaaaaaaa"_s + QString::fromUcs4(U"\U0001F600") + u"b"_s)
+                                        << QStringList{u"aaaaaaaaa"_s, QString::fromUcs4(U"\U0001F600") + u"b"_s};
+        QTest::newRow("accent") << u"aaaaaaaaae\u0301b"_s << QStringList{u"aaaaaaaaa"_s, u"e\u0301b"_s};
+        QTest::newRow("empty") << QString() << QStringList{QString()};
+    }
+    void splitToWidth()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, parts);
+        // Each UTF-16 unit one unit wide, "W" three, "@" twelve; the page ten.
+        const PrintMeasure measure = [](const QString &s) {
+            qreal w = 0;
+            for (QChar c : s)
+                w += c == u'W' ? 3 : c == u'@' ? 12 : 1;
+            return w;
+        };
+        QCOMPARE(SplitToWidth(line, measure, 10), parts);
+    }
+
+    // On A4, with the metrics the printing itself uses: every character of
+    // a wide line prints, and no printed line is wider than the page.
+    void wideLinesReachThePaper_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("109 W") << QString(109, u'W');
+        QTest::newRow("a long tag")
+            << u"<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\" VLINK=\"#800080\" "
+               "BACKGROUND=\"bilder/BAKGRUND.GIF\" ALINK=\"#FF0000\">"_s;
+        QTest::newRow("250 Swedish letters") << QString(250, QChar(0x00C5));
+        QTest::newRow("tabs") << (QString(30, u'\t') + QString(40, u'M'));
+    }
+    void wideLinesReachThePaper()
+    {
+        QFETCH(QString, line);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_env->file(QStringLiteral("bred.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const PrintMeasure measure = PrintLineMeasure(printer);
+        const qreal width = PrintLineWidth(printer);
+        QVERIFY(width > 0);
+        const QString text = u"före\r\n"_s + line + u"\r\nefter"_s;
+        const QList<QStringList> pages = PaginateTextFor(printer, text);
+        QStringList printed;
+        for (const QStringList &page : pages) {
+            QVERIFY(page.size() <= PrintLinesPerPage);
+            printed += page;
+        }
+        QVERIFY(printed.size() >= 3);
+        QCOMPARE(printed.first(), u"före"_s);
+        QCOMPARE(printed.last(), u"efter"_s);
+        const QStringList middle = printed.mid(1, printed.size() - 2);
+        QCOMPARE(middle.join(QString()), line);
+        for (const QString &l : middle)
+            QVERIFY2(l.size() == 1 || measure(l) <= width, qPrintable(l));
+        m_env->dialogs->printResults << true;
+        PrintTextPages(text, u"bred.htm"_s, printer);
+        QCOMPARE(pdfPageCount(printer.outputFileName()), 1);
+    }
+
+    // Lines broken at the page's width count towards its sixty.
+    void brokenLinesFillPages()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_env->file(QStringLiteral("sidor.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString wide = QString(109, u'W');
+        const qsizetype perLine = SplitToWidth(wide, PrintLineMeasure(printer), PrintLineWidth(printer)).size();
+        QVERIFY(perLine >= 2);
+        const QList<QStringList> pages = PaginateTextFor(printer, QStringList(60, wide).join(u'\n'));
+        qsizetype total = 0;
+        for (const QStringList &page : pages) {
+            QVERIFY(page.size() <= PrintLinesPerPage);
+            total += page.size();
+        }
+        QCOMPARE(total, 60 * perLine);
+        QCOMPARE(pages.size(), (60 * perLine + PrintLinesPerPage - 1) / PrintLinesPerPage);
     }
 
     void headerNamesTheDocument()

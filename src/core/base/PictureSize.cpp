@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QMutex>
+#include <QWaitCondition>
 #include <cmath>
 
 std::optional<QSize> pictureSize(const QString &path)
@@ -52,7 +53,105 @@ void allowDecoding(const QSize &natural)
         QImageReader::setAllocationLimit(wanted);
 }
 
+// What a decode of natural, asked for at target, may hold. A JPEG decoder
+// scales while it decodes, by a power of two to no less than the size asked,
+// so it holds at most twice the target's sides; other decoders hold the
+// whole picture whatever size is asked.
+qint64 decodeCost(const QSize &natural, const QSize &target, const QByteArray &format)
+{
+    qint64 cost = decodeMegabytes(natural);
+    if (target != natural && (format == "jpeg" || format == "jpg"))
+        cost = qMin(cost, decodeMegabytes(QSize(qMin(natural.width(), target.width() * 2),
+                                                qMin(natural.height(), target.height() * 2))));
+    return cost + 1;
+}
+
+struct Budget {
+    QMutex mutex;
+    QWaitCondition freed;
+    qint64 total = MaxDecodeMegabytes;
+    qint64 held = 0;
+    qint64 peak = 0;
+};
+
+Budget &budget()
+{
+    static Budget b;
+    return b;
+}
+
+// A part of the budget held for one decode, given back when it ends.
+class Reservation {
+public:
+    // Waits until megabytes are free; false, at once, when they never can be.
+    bool take(qint64 megabytes)
+    {
+        Budget &b = budget();
+        const QMutexLocker lock(&b.mutex);
+        if (megabytes > b.total)
+            return false;
+        while (b.held + megabytes > b.total)
+            b.freed.wait(&b.mutex);
+        b.held += megabytes;
+        b.peak = qMax(b.peak, b.held);
+        m_megabytes = megabytes;
+        return true;
+    }
+    ~Reservation()
+    {
+        if (m_megabytes == 0)
+            return;
+        Budget &b = budget();
+        const QMutexLocker lock(&b.mutex);
+        b.held -= m_megabytes;
+        b.freed.wakeAll();
+    }
+
+private:
+    qint64 m_megabytes = 0;
+};
+
 } // namespace
+
+namespace DecodeBudget {
+
+qint64 totalMegabytes()
+{
+    Budget &b = budget();
+    const QMutexLocker lock(&b.mutex);
+    return b.total;
+}
+
+void setTotalMegabytes(qint64 megabytes)
+{
+    Budget &b = budget();
+    const QMutexLocker lock(&b.mutex);
+    b.total = megabytes > 0 ? megabytes : MaxDecodeMegabytes;
+    b.freed.wakeAll();
+}
+
+qint64 heldMegabytes()
+{
+    Budget &b = budget();
+    const QMutexLocker lock(&b.mutex);
+    return b.held;
+}
+
+qint64 peakMegabytes()
+{
+    Budget &b = budget();
+    const QMutexLocker lock(&b.mutex);
+    return b.peak;
+}
+
+void resetPeak()
+{
+    Budget &b = budget();
+    const QMutexLocker lock(&b.mutex);
+    b.peak = b.held;
+}
+
+} // namespace DecodeBudget
 
 LoadedPicture loadPicture(const QString &path, const QSize &bounds)
 {
@@ -81,6 +180,13 @@ LoadedPicture loadPicture(const QString &path, const QSize &bounds)
         target = out.natural.scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     if (target != out.natural)
         reader.setScaledSize(target);
+    // A header can claim gigapixels in a few bytes: the decodes of all
+    // threads together stay within one budget.
+    Reservation reservation;
+    if (!reservation.take(decodeCost(out.natural, target, reader.format()))) {
+        out.tooBig = true;
+        return out;
+    }
     allowDecoding(out.natural);
     out.image = reader.read();
     if (out.image.isNull())

@@ -15,13 +15,28 @@ std::optional<QSize> pictureSize(const QString &path);
 
 // A picture read for showing. Pictures larger than Qt's decoding limit
 // (128 MB decoded) are read all the same, up to MaxDecodeMegabytes: the
-// limit is raised only as far as the picture needs.
+// limit is raised only as far as the picture needs. What all decodes under
+// way may hold together is one budget of that size (DecodeBudget), shared by
+// every thread: a picture waits until its part is free, and one that needs
+// more than the whole budget is not decoded but told as too big.
 struct LoadedPicture {
     QImage image;          // null when nothing could be read
     QSize natural;         // the picture's own size, from its header
     bool tooBig = false;   // a picture, but too large to decode at the size asked
 };
 inline constexpr int MaxDecodeMegabytes = 1024;
+// The budget the decodes share, in megabytes.
+namespace DecodeBudget {
+qint64 totalMegabytes();
+// For tests: a smaller budget; 0 or less restores MaxDecodeMegabytes.
+void setTotalMegabytes(qint64 megabytes);
+// What the decodes under way hold now, and the most they held at once since
+// the last resetPeak().
+qint64 heldMegabytes();
+qint64 peakMegabytes();
+void resetPeak();
+} // namespace DecodeBudget
+
 // Reads the picture, reduced in proportion to fit within bounds when it is
 // larger (an invalid bounds reads it at its own size). The decoder is asked
 // for the reduced size, so a large photo costs little to preview.

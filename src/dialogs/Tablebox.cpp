@@ -53,17 +53,38 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const int key = event->key();
-        const bool moves = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape;
+        const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        if (tab && (event->modifiers() & Qt::ControlModifier)) {
+            // Ctrl+Tab leaves the grid wherever the current cell is.
+            QWidget::focusNextPrevChild(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+            return;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Not typed: a line break in a cell would break the table's
+            // lines. Enter is the dialog's, as in any of its fields.
+            event->ignore();
+            return;
+        }
+        const bool moves = tab || key == Qt::Key_Escape;
         if (!moves && key == Qt::Key_Backspace) {
             onKey(QString(), true);
             return;
         }
         if (!moves && !event->text().isEmpty()) {
-            // Enter gives a carriage return, as any character key gives its character.
-            onKey(key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : event->text(), false);
+            onKey(event->text(), false);
             return;
         }
         QTableWidget::keyPressEvent(event);
+    }
+    // Tab goes from cell to cell and on out of the grid after its last cell
+    // (Shift+Tab before its first), as in the desktop's own tables.
+    bool focusNextPrevChild(bool next) override
+    {
+        const int row = currentRow();
+        const int column = currentColumn();
+        const bool atTheEdge = next ? row < 0 || (row == rowCount() - 1 && column == columnCount() - 1)
+                                    : row <= 0 && column <= 0;
+        return atTheEdge ? QWidget::focusNextPrevChild(next) : QTableWidget::focusNextPrevChild(next);
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
@@ -208,8 +229,8 @@ Tablebox::Tablebox()
     cells->onRightButton = [this] { Grid1_RightButton(); };
 
     CellFrame = new QGroupBox(QStringLiteral("Infoga i celler"), this);
-    SSCommand1 = makeButton(QStringLiteral("Text"), QStringLiteral("Lägg till text i markerad cell"), CellFrame);
-    Command3D3 = makeButton(QStringLiteral("Länk"), QStringLiteral("Lägg till en länk i markerad cell"), CellFrame);
+    SSCommand1 = makeButton(QStringLiteral("&Text"), QStringLiteral("Lägg till text i markerad cell"), CellFrame);
+    Command3D3 = makeButton(QStringLiteral("&Länk"), QStringLiteral("Lägg till en länk i markerad cell"), CellFrame);
     Command3D5 = makeButton(QStringLiteral("JPG-bild"), QStringLiteral("Lägg till bild i markerad cell"), CellFrame);
     SSCommand3 = makeButton(QStringLiteral("GIF-bild"), QStringLiteral("Lägg till bild i markerad cell"), CellFrame);
     auto *cellButtons = new QHBoxLayout(CellFrame);
@@ -240,9 +261,14 @@ Tablebox::Tablebox()
     middle->addStretch(1);
     middle->addWidget(TemplateFrame);
 
-    Command3D4 = makeButton(QStringLiteral("Infoga"), QString(), this);
-    Command3D2 = makeButton(QStringLiteral("Stäng"), QString(), this);
+    Command3D4 = makeButton(QStringLiteral("&Infoga"), QString(), this);
+    Command3D2 = makeButton(QStringLiteral("&Stäng"), QString(), this);
     Command28 = makeButton(QStringLiteral("?"), QStringLiteral("Mer information..."), this);
+    // Enter in a field or the grid inserts the table; on a button it clicks
+    // that button.
+    Command3D4->setDefault(true);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(true);
     auto *closing = new QHBoxLayout;
     closing->addWidget(Command28);
     closing->addStretch(1);

@@ -317,9 +317,17 @@ Openmenu::Openmenu(QWidget *parent) : QDialog(parent)
     connect(Exit, &QPushButton::clicked, this, &Openmenu::Exit_Click);
     connect(Check1, &QCheckBox::toggled, this, &Openmenu::Check1_Click);
     // A mouse click makes the row current before it selects it: the handler
-    // takes the row the signal names, never the selection of the moment.
+    // takes the row the signal names, never the selection of the moment. A
+    // row reached by the keyboard (Tab into the list makes the first row
+    // current) is not selected by the view; it is selected here, as it is
+    // what "Öppna" opens.
     connect(detailView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { ListView1_ItemClick(current); });
+            [this](const QModelIndex &current) {
+                QItemSelectionModel *sel = detailView->selectionModel();
+                if (current.isValid() && !sel->isRowSelected(current.row(), current.parent()))
+                    sel->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                ListView1_ItemClick(current);
+            });
     connect(detailView->header(), &QHeaderView::sectionClicked, this, &Openmenu::ListView1_ColumnClick);
     for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(detailView), static_cast<QAbstractItemView *>(listView)}) {
         connect(v, &QAbstractItemView::doubleClicked, this, [this] { ListView1_DblClick(); });
@@ -530,8 +538,13 @@ QStringList Openmenu::entryColumns(const QString &name) const
 
 QString Openmenu::selectedEntry() const
 {
+    // The row with the focus is the one that opens, also after Ctrl and a
+    // click took its selection away; else what is selected.
+    const QItemSelectionModel *sel = detailView->selectionModel();
+    if (sel->currentIndex().isValid())
+        return entryAt(sel->currentIndex());
     // The plain list selects single cells, the detailed one whole rows.
-    const QModelIndexList picked = detailView->selectionModel()->selectedIndexes();
+    const QModelIndexList picked = sel->selectedIndexes();
     return picked.isEmpty() ? QString() : entryAt(picked.first());
 }
 

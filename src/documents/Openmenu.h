@@ -93,7 +93,8 @@ public:
     // Entry names in the order shown, and the texts of one entry's columns.
     QStringList entries() const;
     QStringList entryColumns(const QString &name) const;
-    // The entry selected, empty when none is.
+    // The entry with the focus (which is shown selected), else the one
+    // selected; empty when there is none.
     QString selectedEntry() const;
     // Selects an entry as a click on it does; false when it is not listed.
     bool clickEntry(const QString &name);

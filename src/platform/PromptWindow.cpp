@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -135,7 +136,18 @@ std::unique_ptr<PromptWindow> PromptWindow::message(const MessageRequest &r, QWi
         layout->addWidget(picture, 0, 0, Qt::AlignTop);
     }
     layout->addWidget(w->m_text, 0, 1);
-    layout->addWidget(w->m_box, 1, 0, 1, 2);
+    if (!r.details.isEmpty()) {
+        w->m_list = new QListWidget(w.get());
+        w->m_list->setObjectName(QStringLiteral("promptList"));
+        w->m_list->setUniformItemSizes(true);
+        w->m_list->addItems(r.details);
+        // Like the text, the list never takes the focus: the keys that scroll
+        // reach it from the buttons, and a typed letter answers rather than
+        // going to the list's search.
+        w->m_list->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(w->m_list, 1, 0, 1, 2);
+    }
+    layout->addWidget(w->m_box, 2, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     w->addButtons(promptButtons(r.buttons), r.defaultButton);
@@ -201,6 +213,8 @@ void PromptWindow::reject()
 bool PromptWindow::scrollText(const QKeyEvent &key)
 {
     QScrollBar *bar = m_text->verticalScrollBar();
+    if (bar->maximum() <= bar->minimum() && m_list)
+        bar = m_list->verticalScrollBar();
     if (bar->maximum() <= bar->minimum())
         return false;
     QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
@@ -266,17 +280,42 @@ void PromptWindow::fitInto(const QRect &available)
     };
     int textHeight = heightAt(textWidth);
     m_text->setFixedSize(textWidth, textHeight);
+    // The details list: as wide as its longest line and up to 15 lines
+    // tall; it gives way before the text does, down to three lines.
+    int listLeast = 0;
+    if (m_list) {
+        const int row = std::max(m_list->sizeHintForRow(0), m_list->fontMetrics().height());
+        const int bar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+        const int frame = 2 * m_list->frameWidth();
+        const int rows = int(std::min<qsizetype>(m_list->count(), 15));
+        listLeast = int(std::min(rows, 3)) * row + frame + bar;
+        m_list->setFixedSize(m_list->sizeHintForColumn(0) + frame + bar + 4, rows * row + frame + bar);
+    }
     layout()->activate();
     int extra = m_titleRoom - sizeHint().width();
     if (extra > 0) {
-        textWidth += std::min(extra, std::max(0, room.width() - sizeHint().width()));
+        // A short text stands narrower than the buttons or the field, and
+        // widening it by the room missing would not widen the window: what
+        // the window adds around the text is measured where the text is its
+        // widest part.
+        const int probe = std::max(room.width(), sizeHint().width());
+        m_text->setFixedWidth(probe);
+        layout()->activate();
+        const int around = sizeHint().width() - probe;
+        textWidth = std::max(textWidth, std::min(m_titleRoom, room.width()) - around);
         textHeight = heightAt(textWidth);
         m_text->setFixedSize(textWidth, textHeight);
         layout()->activate();
     }
 
-    // Too wide (the buttons, or the screen is narrow): the text gives way.
+    // Too wide (a long line of the list, the buttons, or the screen is
+    // narrow): the list gives way, then the text.
     extra = sizeHint().width() - room.width();
+    if (extra > 0 && m_list && m_list->width() > textWidth) {
+        m_list->setFixedWidth(std::max(m_list->width() - extra, std::max(textWidth, 120)));
+        layout()->activate();
+        extra = sizeHint().width() - room.width();
+    }
     if (extra > 0) {
         textWidth = std::max(textWidth - extra, 40);
         textHeight = heightAt(textWidth);
@@ -286,6 +325,11 @@ void PromptWindow::fitInto(const QRect &available)
     // Too tall: the text scrolls, and its scroll bar takes room from the text,
     // not from the window.
     extra = sizeHint().height() - room.height();
+    if (extra > 0 && m_list && m_list->height() > listLeast) {
+        m_list->setFixedHeight(std::max(m_list->height() - extra, listLeast));
+        layout()->activate();
+        extra = sizeHint().height() - room.height();
+    }
     if (extra > 0) {
         const int bar = m_text->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_text);
         const int widthWithBar = textWidth + bar <= room.width() - (sizeHint().width() - textWidth) ? textWidth + bar
@@ -294,4 +338,13 @@ void PromptWindow::fitInto(const QRect &available)
         layout()->activate();
     }
     adjustSize();
+    // A short list fills the width the text or the buttons give the window.
+    if (m_list) {
+        const QMargins margins = layout()->contentsMargins();
+        const int cell = sizeHint().width() - margins.left() - margins.right();
+        if (cell > m_list->width()) {
+            m_list->setFixedWidth(cell);
+            adjustSize();
+        }
+    }
 }

@@ -35,16 +35,19 @@ private:
 };
 
 class QLineEdit;
+class QListWidget;
 class QTextEdit;
 
 // The window of a message box or an input box. Its text wraps, between
 // words where it can and inside a word (a long path) where it must; the
 // window stays inside the screen's available area with its buttons in
-// sight, and a text too tall for that scrolls. exec() returns the answer of
-// the button the user chose (Escape and the close box: Cancel where there is
-// one, else the last button). A text that scrolls scrolls with Page Up, Page
-// Down, Up, Down, Ctrl+Home and Ctrl+End wherever the focus is; Enter still
-// answers with the default button.
+// sight, and a text too tall for that scrolls. A message with details shows
+// them in a list below its text, which gives way first when the screen is
+// short. exec() returns the answer of the button the user chose (Escape and
+// the close box: Cancel where there is one, else the last button). A text
+// that scrolls, else the list, scrolls with Page Up, Page Down, Up, Down,
+// Ctrl+Home and Ctrl+End wherever the focus is; Enter still answers with the
+// default button.
 class PromptWindow : public QDialog {
     Q_OBJECT
 
@@ -61,6 +64,7 @@ public:
     int escapeAnswer() const { return m_escapeAnswer; }
     QTextEdit *textView() const { return m_text; }
     QLineEdit *field() const { return m_field; }   // the input box's; none in a message box
+    QListWidget *list() const { return m_list; }   // a message's details; none without them
 
     // Sizes the window for the screen area given, its frame included.
     void fitInto(const QRect &available);
@@ -80,6 +84,7 @@ private:
     QDialogButtonBox *m_box = nullptr;
     QTextEdit *m_text = nullptr;
     QLineEdit *m_field = nullptr;
+    QListWidget *m_list = nullptr;
     QList<QPushButton *> m_buttons;
     QList<int> m_answers;
     int m_escapeAnswer = Answer::Cancel;

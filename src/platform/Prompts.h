@@ -47,8 +47,4 @@ class QtPrompts : public Prompts {
 public:
     int messageBox(const MessageRequest &request) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
-
-private:
-    // A message box has no list: a message with details is a window of its own.
-    static int messageWithList(const MessageRequest &request);
 };

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -30,6 +31,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
 
+using namespace Qt::StringLiterals;
 using TableWriter::Table;
 Q_DECLARE_METATYPE(TableWriter::Table)
 
@@ -88,6 +90,9 @@ private Q_SLOTS:
     void borderWidthDrawsTheGrid();
     void inputBox();
     void typingIntoACell();
+    void keysInTheGrid_data();
+    void keysInTheGrid();
+    void buttonLetters();
     void clearingACell();
     void colourPickers_data();
     void colourPickers();
@@ -436,15 +441,152 @@ void TstTablebox::typingIntoACell()
     QTest::keyClick(t->Grid1, Qt::Key_Backspace);
     QCOMPARE(t->cellText(0, 1), QString());
     typeText(t->Grid1, QStringLiteral("Öl"));
-    QTest::keyClick(t->Grid1, Qt::Key_Return);
     QTest::keyClick(t->Grid1, Qt::Key_X);
-    QCOMPARE(t->cellText(0, 1), QStringLiteral("Öl\rx"));
+    QCOMPARE(t->cellText(0, 1), QStringLiteral("Ölx"));
     QTest::keyClick(t->Grid1, Qt::Key_Backspace);
-    QCOMPARE(t->cellText(0, 1), QStringLiteral("Öl\r"));
+    QCOMPARE(t->cellText(0, 1), QStringLiteral("Öl"));
     QCOMPARE(t->cellText(0, 0), QString());
     // The arrows move the current cell.
     QTest::keyClick(t->Grid1, Qt::Key_Left);
     QCOMPARE(t->Grid1->currentColumn(), 0);
+}
+
+// From the keyboard alone, in a 2 x 2 grid with the focus on a cell: Tab
+// goes from cell to cell and out after the last (Shift+Tab before the
+// first), Ctrl+Tab leaves from any cell, Enter is never typed but inserts,
+// and the buttons answer Alt and their letter.
+void TstTablebox::keysInTheGrid_data()
+{
+    QTest::addColumn<QPoint>("from");   // the current cell: column, row
+    QTest::addColumn<QList<int>>("keys");   // each with its modifiers
+    QTest::addColumn<QString>("outcome");   // "out forward", "out backward" or what a button does
+    const int tab = int(Qt::Key_Tab);
+    const int back = int(Qt::ShiftModifier) | int(Qt::Key_Backtab);
+    const int ctrl = int(Qt::ControlModifier);
+    const int alt = int(Qt::AltModifier);
+    QTest::newRow("Tab through every cell and out") << QPoint(0, 0) << QList<int>{tab, tab, tab, tab}
+                                                    << u"out forward"_s;
+    QTest::newRow("Tab, last cell") << QPoint(1, 1) << QList<int>{tab} << u"out forward"_s;
+    QTest::newRow("Shift+Tab back through every cell and out") << QPoint(1, 1) << QList<int>{back, back, back, back}
+                                                               << u"out backward"_s;
+    QTest::newRow("Shift+Tab, first cell") << QPoint(0, 0) << QList<int>{back} << u"out backward"_s;
+    QTest::newRow("Ctrl+Tab, first cell") << QPoint(0, 0) << QList<int>{ctrl | tab} << u"out forward"_s;
+    QTest::newRow("Ctrl+Tab, middle cell") << QPoint(1, 0) << QList<int>{ctrl | tab} << u"out forward"_s;
+    QTest::newRow("Ctrl+Shift+Tab, last cell") << QPoint(1, 1) << QList<int>{ctrl | back} << u"out backward"_s;
+    QTest::newRow("Enter") << QPoint(1, 0) << QList<int>{int(Qt::Key_Return)} << u"inserted"_s;
+    QTest::newRow("Enter on the keypad") << QPoint(0, 1) << QList<int>{int(Qt::KeypadModifier) | int(Qt::Key_Enter)}
+                                         << u"inserted"_s;
+    QTest::newRow("Alt+I") << QPoint(0, 0) << QList<int>{alt | int(Qt::Key_I)} << u"inserted"_s;
+    QTest::newRow("Alt+S") << QPoint(0, 0) << QList<int>{alt | int(Qt::Key_S)} << u"closed"_s;
+    QTest::newRow("Alt+T") << QPoint(1, 1) << QList<int>{alt | int(Qt::Key_T)} << u"text asked"_s;
+    QTest::newRow("Alt+L") << QPoint(1, 1) << QList<int>{alt | int(Qt::Key_L)} << u"link asked"_s;
+}
+
+void TstTablebox::keysInTheGrid()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, outcome);
+    MarkedText::setUp(editor(), QStringLiteral("|"));
+    Tablebox::showModeless();
+    Tablebox *t = box();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    choose(t->Rowsar, QStringLiteral("2"));
+    choose(t->Colsar, QStringLiteral("2"));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            t->setCellText(r, c, QString(QChar(u'a' + r * 2 + c)));
+    t->Grid1->setCurrentCell(from.y(), from.x());
+    t->activateWindow();
+    t->Grid1->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), t->Grid1);
+    if (outcome == u"text asked"_s)
+        m_prompts->expectInput(QStringLiteral("Mata in text för denna kolumn:"), QStringLiteral("ny"));
+
+    // Each key but the last keeps the focus in the grid, a cell on.
+    int row = from.y();
+    int column = from.x();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const int key = keys.at(i);
+        const auto code = Qt::Key(key & ~int(Qt::KeyboardModifierMask));
+        const auto modifiers = Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask));
+        // A button's letter is found by the window, as a real key press is.
+        if (modifiers & Qt::AltModifier)
+            QTest::keyClick(t->windowHandle(), code, modifiers);
+        else
+            QTest::keyClick(QApplication::focusWidget(), code, modifiers);
+        if (i + 1 < keys.size()) {
+            const int step = (key & ~int(Qt::KeyboardModifierMask)) == Qt::Key_Tab ? 1 : -1;
+            const int at = row * 2 + column + step;
+            row = at / 2;
+            column = at % 2;
+            QCOMPARE(QApplication::focusWidget(), t->Grid1);
+            QCOMPARE(t->Grid1->currentRow(), row);
+            QCOMPARE(t->Grid1->currentColumn(), column);
+        }
+    }
+
+    const QStringList cells{u"a"_s, u"b"_s, u"c"_s, u"d"_s};
+    if (outcome.startsWith(u"out "_s)) {
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(now && now != t->Grid1);
+        QVERIFY(t->isAncestorOf(now));
+        // The way back leads into the grid, to the cell it left.
+        const bool forward = outcome == u"out forward"_s;
+        QTest::keyClick(now, forward ? Qt::Key_Backtab : Qt::Key_Tab, forward ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), t->Grid1);
+        QCOMPARE(t->Grid1->currentRow(), row);
+        QCOMPARE(t->Grid1->currentColumn(), column);
+    } else if (outcome == u"inserted"_s) {
+        QTRY_VERIFY(!Tablebox::isLoaded());
+        const QString text = editor()->text();
+        QVERIFY2(text.contains(u"<TABLE"_s), qPrintable(text));
+        QVERIFY2(!text.contains(u'\r'), qPrintable(text));
+        for (const QString &cell : cells)
+            QVERIFY(text.contains(u'\n' + cell + u'\n'));
+    } else if (outcome == u"closed"_s) {
+        QTRY_VERIFY(!Tablebox::isLoaded());
+        QCOMPARE(editor()->text(), QString());
+    } else if (outcome == u"text asked"_s) {
+        QTRY_VERIFY(m_prompts->allUsed());
+        QCOMPARE(t->cellText(1, 1), u"ny"_s);
+    } else if (outcome == u"link asked"_s) {
+        QTRY_VERIFY(UrlBox::isLoaded() && UrlBox::existing()->isVisible());
+        QVERIFY(Tablebox::waitsForCell());
+    } else {
+        QFAIL(qPrintable(outcome));
+    }
+    if (outcome.startsWith(u"out "_s)) {
+        // Nothing the keys did was typed into a cell.
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(t->cellText(i / 2, i % 2), cells.at(i));
+    }
+}
+
+// The buttons of the window answer Alt and a letter, no two the same.
+void TstTablebox::buttonLetters()
+{
+    Tablebox *t = box();
+    QHash<QChar, QString> taken;
+    QStringList captions;
+    const auto note = [&](const QString &caption) {
+        const qsizetype amp = caption.indexOf(u'&');
+        if (amp < 0 || amp + 1 >= caption.size())
+            return;
+        const QChar letter = caption.at(amp + 1).toUpper();
+        QVERIFY2(!taken.contains(letter), qPrintable(caption + u" / "_s + taken.value(letter)));
+        taken.insert(letter, caption);
+    };
+    for (QAbstractButton *b : t->findChildren<QAbstractButton *>())
+        note(b->text());
+    for (QLabel *l : t->findChildren<QLabel *>())
+        note(l->text());
+    for (QGroupBox *g : t->findChildren<QGroupBox *>())
+        note(g->title());
+    for (QPushButton *b : {t->Command3D4, t->Command3D2, t->SSCommand1, t->Command3D3})
+        QVERIFY2(b->text().contains(u'&'), qPrintable(b->text()));
+    QCOMPARE(QStringList({t->Command3D4->text(), t->Command3D2->text(), t->SSCommand1->text(), t->Command3D3->text()}),
+             QStringList({u"&Infoga"_s, u"&Stäng"_s, u"&Text"_s, u"&Länk"_s}));
 }
 
 void TstTablebox::clearingACell()

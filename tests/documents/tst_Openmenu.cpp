@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void startFolderFallsBack();
     void cancelChoosesNothing();
     void openWithoutSelectionChoosesNothing();
+    void keysOpenTheRowWithTheFocus_data();
+    void keysOpenTheRowWithTheFocus();
     void alreadyOpenGivesZero();
     void openCommandOpensTheDocument();
 
@@ -692,6 +695,62 @@ void tst_Openmenu::openWithoutSelectionChoosesNothing()
     QCOMPARE(result, 0);
     QVERIFY(state().ChosenPath.isEmpty());
     QVERIFY(state().ChosenFile.isEmpty());
+}
+
+// From the keyboard alone: Tab into the list gives a row the focus, and that
+// row is shown as chosen and is what Enter or Alt+Ö opens.
+void tst_Openmenu::keysOpenTheRowWithTheFocus_data()
+{
+    QTest::addColumn<bool>("plainList");
+    QTest::addColumn<QList<int>>("keys");   // pressed in the list once Tab has put the focus there
+    QTest::addColumn<QString>("opened");
+    const int altO = int(Qt::AltModifier) | int(Qt::Key_Odiaeresis);
+    QTest::newRow("Tab, Enter") << false << QList<int>{Qt::Key_Return} << QStringLiteral("gamla.htm");
+    QTest::newRow("Tab, Alt+Ö") << false << QList<int>{altO} << QStringLiteral("gamla.htm");
+    QTest::newRow("plain list: Tab, Enter") << true << QList<int>{Qt::Key_Return} << QStringLiteral("gamla.htm");
+}
+
+void tst_Openmenu::keysOpenTheRowWithTheFocus()
+{
+    QFETCH(bool, plainList);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, opened);
+    QStringList shownChosen;
+    const int result = runDialog(m_site, [&](Openmenu *d) {
+        if (plainList)
+            d->Command1_Click();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QAbstractItemView *view = plainList ? static_cast<QAbstractItemView *>(d->listView) : d->detailView;
+        d->Combo1->setFocus();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != view; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QVERIFY(d->Command5->isEnabled());
+        for (const int key : keys) {
+            const auto modifiers = Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask));
+            const auto code = Qt::Key(key & ~int(Qt::KeyboardModifierMask));
+            const bool answers = code == Qt::Key_Return || code == Qt::Key_Odiaeresis;
+            if (answers) {
+                // What the list shows as chosen is the row that opens.
+                for (const QModelIndex &i : d->detailView->selectionModel()->selectedRows())
+                    shownChosen << i.siblingAtColumn(Openmenu::ColName).data().toString();
+            }
+            if (modifiers & Qt::AltModifier) {
+                // A button's letter is found by the window, as a real key press is.
+                QTest::keyClick(d->windowHandle(), code, modifiers);
+                QTRY_VERIFY(!d->isVisible());
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), code, modifiers);
+            }
+            if (answers)
+                break;
+        }
+    });
+    QCOMPARE(result, 1);
+    QCOMPARE(shownChosen, QStringList{opened});
+    QCOMPARE(state().ChosenPath, opened);
+    QCOMPARE(state().ChosenFile, m_site + QStringLiteral("/") + opened);
 }
 
 void tst_Openmenu::alreadyOpenGivesZero()

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -10,9 +11,12 @@
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
+#include <QPointer>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "support/SmallScreen.h"
+#include "platform/Controls.h"
 #include "platform/PromptWindow.h"
 
 using namespace Qt::StringLiterals;
@@ -233,6 +237,141 @@ private Q_SLOTS:
                                      false, {u"/a.gif"_s, u"/b.gif"_s}}),
                  int(Answer::No));
         QCOMPARE(shown, 1);
+    }
+
+    // A question with a list is answered and scrolled as a tall text is:
+    // the keys that scroll a text scroll the list while the focus stays on
+    // a button, and a plain letter answers whatever was pressed before.
+    void keysOfAQuestionWithAList_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("after");   // where the list stands, or the answer given
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("Page Down") << QList<int>{Qt::Key_PageDown} << u"one page"_s;
+        QTest::newRow("Down") << QList<int>{Qt::Key_Down} << u"one row"_s;
+        QTest::newRow("Ctrl+End") << QList<int>{ctrl | Qt::Key_End} << u"end"_s;
+        QTest::newRow("Page Down, Page Down, Page Up")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp} << u"one page"_s;
+        QTest::newRow("Ctrl+End, Ctrl+Home, Down")
+            << QList<int>{ctrl | Qt::Key_End, ctrl | Qt::Key_Home, Qt::Key_Down} << u"one row"_s;
+        QTest::newRow("Down, Down, Up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << u"one row"_s;
+        QTest::newRow("Down, n") << QList<int>{Qt::Key_Down, Qt::Key_N} << u"Nej"_s;
+        QTest::newRow("Down, j") << QList<int>{Qt::Key_Down, Qt::Key_J} << u"Ja"_s;
+    }
+    void keysOfAQuestionWithAList()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, after);
+        QStringList outside;
+        for (int i = 1; i <= 80; ++i)
+            outside << u"/home/anvandare/bilder/semester/bild%1.jpg"_s.arg(i);
+        QtPrompts prompts;
+        QString stood;
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            const QPointer<QDialog> open(d);
+            const auto closeAnyway = qScopeGuard([open] {
+                if (open && open->isVisible())
+                    open->reject();
+            });
+            looked = true;
+            auto *list = d->findChild<QListWidget *>();
+            QVERIFY(list);
+            QCOMPARE(list->count(), 80);
+            QScrollBar *bar = list->verticalScrollBar();
+            QVERIFY(bar->maximum() > bar->pageStep());
+            QCOMPARE(bar->value(), 0);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            for (const int key : keys) {
+                if (!open || !open->isVisible())
+                    break;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~int(Qt::KeyboardModifierMask)),
+                                Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask)));
+            }
+            if (!open || !open->isVisible())
+                return;
+            // The focus stayed where it was: on a button, never in the list.
+            QCOMPARE(QApplication::focusWidget(), focus);
+            if (bar->value() == 0)
+                stood = u"top"_s;
+            else if (bar->value() == bar->maximum())
+                stood = u"end"_s;
+            else if (bar->value() == bar->pageStep())
+                stood = u"one page"_s;
+            else if (bar->value() == bar->singleStep())
+                stood = u"one row"_s;
+            else
+                stood = QString::number(bar->value());
+        });
+        const int answer =
+            prompts.messageBox({u"Filer utanför webbplatsen"_s, u"Sidorna använder filer utanför webbplatsens mapp. "
+                                                                  u"Ska de publiceras?"_s,
+                                MsgIcon::Question, MsgButtons::YesNo, Answer::No, false, outside});
+        QVERIFY(looked);
+        if (after == u"Ja"_s || after == u"Nej"_s) {
+            QVERIFY2(stood.isEmpty(), qPrintable(u"still open, the list at "_s + stood));
+            QCOMPARE(answer, after == u"Ja"_s ? int(Answer::Yes) : int(Answer::No));
+        } else {
+            QCOMPARE(stood, after);
+        }
+    }
+
+    // A plain letter typed into an input box is the field's, also while a
+    // button has the focus: it never answers as the button's letter.
+    void plainLetterOnAnInputBoxButton_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("OK") << int(Answer::OK);
+        QTest::newRow("Avbryt") << int(Answer::Cancel);
+    }
+    void plainLetterOnAnInputBoxButton()
+    {
+        QFETCH(int, button);
+        std::unique_ptr<PromptWindow> w = PromptWindow::input(u"Ange ettikett:"_s, u"NY ETTIKETT"_s, u"Namn"_s);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->button(button)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), w->button(button));
+        for (const Qt::Key key : {Qt::Key_O, Qt::Key_A, Qt::Key_J, Qt::Key_N})
+            QTest::keyClick(w->button(button), key);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->result(), 0);
+        QVERIFY(w->field()->text().startsWith(u"Namn"_s));
+        // Alt and the letter still answer.
+        QTest::keyClick(w->button(button), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(Answer::Cancel));
+    }
+
+    // A box is as wide as its title needs, also where its text is shorter
+    // than its buttons or its field.
+    void roomForTheTitle_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("input, short prompt") << true << u"NY ETTIKETT"_s << u"Ange ettikett:"_s;
+        QTest::newRow("input, prompt as wide as the buttons") << true << u"NYTT ANTAL RADER"_s << u"Ange antal:"_s;
+        QTest::newRow("message, short text") << false << u"RADERA TEXT I KOLUMN"_s << u"Radera?"_s;
+    }
+    void roomForTheTitle()
+    {
+        QFETCH(bool, input);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        std::unique_ptr<PromptWindow> w =
+            input ? PromptWindow::input(text, title, QString())
+                  : PromptWindow::message({title, text, MsgIcon::Question, MsgButtons::YesNo, 0});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY2(w->width() >= titleBarWidth(title),
+                 qPrintable(u"%1 < %2"_s.arg(w->width()).arg(titleBarWidth(title))));
+        // And no wider than the title or the text asks.
+        QVERIFY2(w->width() <= std::max(titleBarWidth(title), 520 + 200), qPrintable(QString::number(w->width())));
     }
 
     // A text that scrolls scrolls with the keys that scroll a text, while a

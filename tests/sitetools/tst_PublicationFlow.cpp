@@ -1,4 +1,5 @@
 #include <QScopeGuard>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "core/info/StatusWindows.h"
@@ -332,14 +333,14 @@ void TstPublicationFlow::outsideQuestionFitsASmallScreen()
                 buttons << b->text();
             }
             QCOMPARE(buttons, (QStringList{u"&Ja"_s, u"&Nej"_s}));
-            QLabel *said = nullptr;
-            for (QLabel *l : d->findChildren<QLabel *>())
-                if (l->text() == question.text)
-                    said = l;
+            QTextEdit *said = nullptr;
+            for (QTextEdit *t : d->findChildren<QTextEdit *>())
+                if (t->toPlainText() == question.text)
+                    said = t;
             QVERIFY(said);
             onScreen(said);
             // The whole text shows.
-            QVERIFY(said->height() >= said->heightForWidth(said->width()));
+            QVERIFY(said->document()->size().height() <= said->viewport()->height());
             auto *list = d->findChild<QListWidget *>();
             QVERIFY(list);
             onScreen(list);

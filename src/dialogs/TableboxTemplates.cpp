@@ -32,6 +32,8 @@ std::optional<QString> askTemplateFile(const QString &title)
 {
     FileDialogRequest r;
     r.title = title;
+    // Where "Spara" puts them: a dialog opened elsewhere would not show the templates.
+    r.startDir = AppPaths::appPath();
     r.filter = TemplateFilter;
     r.filterIndex = 1;
     std::optional<QString> chosen = Services::fileDialogs().openFile(r);

@@ -243,7 +243,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             Text1_KeyDown(keyCode, shiftState(ke->modifiers()));
             if (keyCode == 0)
                 return true;
-            if (ke->text().isEmpty())
+            if (ke->text().isEmpty() || RichEdit::isMenuKey(ke))
                 return false;
             const int typed = ke->text().at(0).unicode();
             int keyAscii = typed;

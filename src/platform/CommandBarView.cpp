@@ -52,6 +52,34 @@ CommandBand::Dock dockOf(Qt::ToolBarArea area)
 
 } // namespace
 
+QList<int> menuLetters(const QStringList &captions)
+{
+    QList<int> out;
+    QSet<QString> taken;
+    for (const QString &caption : captions) {
+        int found = -1;
+        for (int i = 0; i < caption.size(); ++i) {
+            if (!caption.at(i).isLetter())
+                continue;
+            const QString key = caption.at(i).toLower();
+            if (taken.contains(key))
+                continue;
+            taken.insert(key);
+            found = i;
+            break;
+        }
+        out.append(found);
+    }
+    return out;
+}
+
+QString menuLetterCaption(const QString &caption, int position)
+{
+    if (position < 0 || position >= caption.size())
+        return literalCaption(caption);
+    return literalCaption(caption.left(position)) + QLatin1Char('&') + literalCaption(caption.mid(position));
+}
+
 // ---------------------------------------------------------------- BarButton
 
 BarButton::BarButton(CommandTool *tool, int iconExtent, QWidget *parent)
@@ -298,6 +326,12 @@ CommandBarView::CommandBarView(CommandBar *bar, QMainWindow *window) : QObject(w
     connect(bar, &CommandBar::toolChanged, this, &CommandBarView::onToolChanged);
     connect(bar, &CommandBar::refreshed, this, &CommandBarView::update);
     connect(bar, &CommandBar::customizeRequested, this, &CommandBarView::showCustomizeDialog);
+    // F10 opens the menus as in the desktop's own programs; the focus may be
+    // anywhere in the window, a document's text included.
+    m_menuKey = new QAction(this);
+    m_menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(m_menuKey, &QAction::triggered, this, &CommandBarView::openFirstMenu);
+    m_window->addAction(m_menuKey);
     connect(bar, &CommandBar::aboutToSaveLayout, this, &CommandBarView::captureLayout);
     connect(bar, &CommandBar::commandFinished, this, &CommandBarView::emptyTrash);
     rebuild();
@@ -475,8 +509,10 @@ QList<QWidget *> CommandBarView::widgets(const CommandTool *tool) const
 
 void CommandBarView::syncAction(QAction *a, CommandTool *tool)
 {
-    // "&" is a mnemonic sign in Qt's texts; the bar's captions show it as it is.
-    a->setText(literalCaption(tool->caption()));
+    // "&" is a mnemonic sign in Qt's texts; the bar's captions show it as it
+    // is. A main menu's letter is added to the drawing only: the caption the
+    // model keeps (and the customise dialog shows) stays as it was given.
+    a->setText(menuLetterCaption(tool->caption(), m_menuLetters.value(tool, -1)));
     a->setToolTip(tool->toolTip().isEmpty() ? tool->caption() : tool->toolTip());
     a->setIcon(tool->picture());
     a->setEnabled(tool->isEnabled());
@@ -625,6 +661,7 @@ void CommandBarView::teardown()
     // Nothing is deleted here: a command may be running inside one of these
     // (see emptyTrash).
     m_window->menuBar()->clear();
+    m_menuLetters.clear();
     for (QToolBar *tb : std::as_const(m_toolBars)) {
         tb->removeEventFilter(this);
         m_window->removeToolBar(tb);
@@ -702,6 +739,7 @@ void CommandBarView::rebuild()
                         mb->addAction(a);
                 }
                 mb->setVisible(b->isVisible());
+                assignMenuLetters();
                 break;
             }
             [[fallthrough]];
@@ -749,6 +787,9 @@ void CommandBarView::rebuild()
             break;
         }
     }
+    // A tool that was given F10 keeps it.
+    const QKeySequence f10(Qt::Key_F10);
+    m_menuKey->setShortcut(taken.contains(f10) ? QKeySequence() : f10);
     placeToolBars();
     applyBackground();
     if (m_window->isVisible() && m_window->layout())
@@ -877,11 +918,56 @@ void CommandBarView::captureLayout()
     m_capturing = false;
 }
 
+CommandBand *CommandBarView::menuBarBand() const
+{
+    for (CommandBand *b : m_bar->bands())
+        if (b->kind() == CommandBand::Kind::MenuBar)
+            return b;
+    return nullptr;
+}
+
+void CommandBarView::assignMenuLetters()
+{
+    m_menuLetters.clear();
+    CommandBand *band = menuBarBand();
+    if (!band)
+        return;
+    QList<CommandTool *> tools;
+    QStringList captions;
+    for (CommandTool *t : band->tools())
+        if (t->kind() != CommandTool::Kind::Separator && t->isVisible() && m_actions.contains(t)) {
+            tools << t;
+            captions << t->caption();
+        }
+    const QList<int> letters = menuLetters(captions);
+    for (int i = 0; i < tools.size(); ++i)
+        m_menuLetters.insert(tools.at(i), letters.at(i));
+    for (CommandTool *t : band->tools())
+        if (QAction *a = m_actions.value(t))
+            syncAction(a, t);
+}
+
+void CommandBarView::openFirstMenu()
+{
+    QMenuBar *mb = m_window->menuBar();
+    if (!mb->isVisible())
+        return;
+    for (QAction *a : mb->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+            mb->setActiveAction(a);
+            return;
+        }
+}
+
 void CommandBarView::onToolChanged(CommandTool *tool)
 {
     if (m_rebuilding)
         return;
-    if (QAction *a = m_actions.value(tool))
+    // A main menu's new caption or visibility may move the letters of those after it.
+    CommandBand *menus = menuBarBand();
+    if (menus && menus->tools().contains(tool) && m_actions.contains(tool))
+        assignMenuLetters();
+    else if (QAction *a = m_actions.value(tool))
         syncAction(a, tool);
     for (const QPointer<QWidget> &w : m_widgets.value(tool)) {
         if (!w)

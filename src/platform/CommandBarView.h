@@ -61,6 +61,14 @@ private:
     QPointer<CommandTool> m_tool;
 };
 
+// The letter each main menu is opened by with Alt: for every caption in
+// order, the place of its first letter that no caption before it has taken
+// (letters match without regard to case), or -1 when it has none left.
+QList<int> menuLetters(const QStringList &captions);
+// The caption as a menu shows it with its letter underlined at `position`
+// (-1: none); every other "&" is shown as it is.
+QString menuLetterCaption(const QString &caption, int position);
+
 // Draws a command bar in a main window: the menu bar, toolbars, the tabbed
 // band (a toolbar holding tabs), pop-up and drop-down bands as menus, and the
 // status band. It follows the model's signals; a change of bands or tools is
@@ -91,6 +99,8 @@ public:
     QAction *action(const CommandTool *tool) const;
     // The buttons and combos that show the tool on toolbars, tabs and the status band.
     QList<QWidget *> widgets(const CommandTool *tool) const;
+    // Opens the menu bar's first menu, as F10 does.
+    void openFirstMenu();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -124,6 +134,8 @@ private:
     void placeToolBars();
     void buildStatus(CommandBand *band);
     void applyBackground();
+    CommandBand *menuBarBand() const;
+    void assignMenuLetters();
     void showCustomizeDialog();
     void teardown();
     // Keeps an object the drawing no longer uses until no command runs.
@@ -146,4 +158,6 @@ private:
     QList<BandSig> m_drawn;         // what the drawing shows
     QSet<const CommandTool *> m_gone;   // tools deleted since: their address may come back
     QString m_drawnBackground;
+    QHash<const CommandTool *, int> m_menuLetters;   // main menus: where their letter stands in the caption
+    QAction *m_menuKey = nullptr;                    // F10
 };

@@ -411,7 +411,7 @@ void CustomizeDialog::updateButtons()
     const QString name = selectedBand();
     CommandBand *b = m_bar->band(name);
     const bool isProtected = m_bar->protectedBands().contains(name);
-    renameButton->setEnabled(b != nullptr);
+    renameButton->setEnabled(b && !rebuiltAtStart(name));
     deleteButton->setEnabled(b && !isProtected && !b->parentBand());
     resetButton->setEnabled(b && m_library->band(name));
     const int row = bandTools->currentRow();
@@ -471,10 +471,19 @@ bool CustomizeDialog::newMenu()
     return true;
 }
 
+bool CustomizeDialog::rebuiltAtStart(const QString &bandName) const
+{
+    // The bands the program fills anew at every start (the recent files, the
+    // open documents) are its own, like their tools: the recent files' band is
+    // made anew under the program's name, so a new name would not last.
+    const CommandBar::RunTimeParts &parts = m_bar->runTimeParts();
+    return parts.bands.contains(bandName) || parts.toolsOf.contains(bandName);
+}
+
 bool CustomizeDialog::renameMenu(const QString &bandName)
 {
     CommandBand *b = m_bar->band(bandName);
-    if (!b)
+    if (!b || rebuiltAtStart(bandName))
         return false;
     const QString name = inputBox(m_texts.at(13), m_texts.at(16), b->caption()).trimmed();
     if (name.isEmpty() || name == b->caption())

@@ -79,6 +79,8 @@ public:
     bool addTool(const QString &band, const QString &category, int index, int position = -1);
     // True for a band that "Till meny:" offers: one whose added tools last.
     bool takesTools(const CommandBand *band) const;
+    // A band the program makes anew at every start: it cannot be renamed.
+    bool rebuiltAtStart(const QString &band) const;
     void setBandShown(const QString &band, bool shown);
 
 private:

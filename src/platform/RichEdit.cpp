@@ -1326,6 +1326,12 @@ void RichEdit::changeEvent(QEvent *event)
     viewport()->update();
 }
 
+bool RichEdit::isMenuKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    return held == Qt::AltModifier && !event->text().isEmpty() && event->text().at(0).isPrint();
+}
+
 static bool mayEdit(const QKeyEvent *event)
 {
     switch (event->key()) {
@@ -1345,6 +1351,11 @@ static bool mayEdit(const QKeyEvent *event)
 
 void RichEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Left to the window: a menu's letter opens it, an unknown one does nothing.
+    if (isMenuKey(event)) {
+        event->ignore();
+        return;
+    }
     // An edit does not wait for the colouring: only the lines it may touch
     // are coloured first, so what it takes away comes back coloured on undo
     // and what it types takes the colour of its neighbours.

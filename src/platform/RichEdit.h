@@ -190,6 +190,11 @@ public:
     static QColor toQColor(int colorNumber);
     static int toColorNumber(const QColor &color);
 
+    // Alt with a letter: the key of a menu or a button, which the editor
+    // never types (AltGr does not come as Alt, and Ctrl+Alt is left to the
+    // keyboard's own use).
+    static bool isMenuKey(const QKeyEvent *event);
+
 Q_SIGNALS:
     // The text changed (typing, deleting or any program edit); colour and
     // underline changes do not count.

@@ -1,5 +1,6 @@
 #include "shell/MDIForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -79,6 +80,12 @@ void MDIForm1::buildFrame()
     barMain = new CommandBar(this);
 
     setSidePanel(new SidePanel(this));
+    // F6 goes between the side panel and the document, as in the desktop's own programs.
+    auto *panelKey = new QAction(this);
+    panelKey->setShortcut(QKeySequence(Qt::Key_F6));
+    panelKey->setShortcutContext(Qt::WindowShortcut);
+    connect(panelKey, &QAction::triggered, this, [] { SwitchPanelFocus(); });
+    addAction(panelKey);
 
     connect(barMain, &CommandBar::toolClicked, this, &MDIForm1::barMain_Click);
     connect(barMain, &CommandBar::comboSelChange, this, &MDIForm1::barMain_ComboSelChange);

@@ -28,6 +28,7 @@
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "platform/Prompts.h"
+#include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "sidepanel/FilePage.h"
 #include "sidepanel/LinkStructurePage.h"
@@ -186,6 +187,19 @@ void SidePanel::runPageLoad(int page)
         m_load.at(page)();
 }
 
+bool SidePanel::focusShownPage()
+{
+    QWidget *page = pageWidget(shownPage());
+    if (!page || !isVisible())
+        return false;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    return false;
+}
+
 int SidePanel::shownPage() const
 {
     return isHidden() ? -1 : DragPlatta->currentIndex();
@@ -320,6 +334,20 @@ void SidePanelDocumentActivated()
             p->CheckWhatToLoad();
 }
 
+bool SwitchPanelFocus()
+{
+    SidePanel *p = sidePanel();
+    const QWidget *focus = QApplication::focusWidget();
+    const bool inPanel = p && focus && p->isAncestorOf(focus);
+    if (!inPanel && p && p->focusShownPage())
+        return true;
+    Form1 *doc = ActiveDocument();
+    if (!doc || !doc->Text1)
+        return false;
+    doc->Text1->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
 QString FilePageFolder()
 {
     SidePanel *p = sidePanel();
@@ -347,6 +375,14 @@ QString activeCaption()
     return doc ? doc->Caption() : QString();
 }
 
+// A page chosen by the user is where the keys go next.
+void focusPage(int page)
+{
+    if (SidePanel *p = sidePanel())
+        if (p->isPageShown(page))
+            p->focusShownPage();
+}
+
 } // namespace
 
 void registerSidePanelCommands()
@@ -358,11 +394,13 @@ void registerSidePanelCommands()
     Dispatcher::registerCommand(QStringLiteral("25"), [](CommandTool *) {
         LoadDropbox(SidePanel::Files);
         FillFileTypeTree();
+        focusPage(SidePanel::Files);
     });
     Dispatcher::registerCommand(QStringLiteral("3"), [](CommandTool *) {
         LoadDropbox(SidePanel::CodeLibrary);
         if (SidePanel *p = sidePanel())
             p->runPageLoad(SidePanel::CodeLibrary);
+        focusPage(SidePanel::CodeLibrary);
     });
     Dispatcher::registerCommand(QStringLiteral("77"), [](CommandTool *) {
         // The page lists the reference codes: without them it is not shown.
@@ -376,25 +414,30 @@ void registerSidePanelCommands()
         LoadDropbox(SidePanel::SearchMark);
         if (SidePanel *p = sidePanel())
             p->runPageLoad(SidePanel::SearchMark);
+        focusPage(SidePanel::SearchMark);
     });
     Dispatcher::registerCommand(QStringLiteral("21"), [](CommandTool *) {
         LoadDropbox(SidePanel::PictureMarkers);
         if (SidePanel *p = sidePanel())
             p->runPageLoad(SidePanel::PictureMarkers);
+        focusPage(SidePanel::PictureMarkers);
     });
     Dispatcher::registerCommand(QStringLiteral("89"), [](CommandTool *) {
         LoadDropbox(SidePanel::TextJump);
         if (SidePanel *p = sidePanel())
             p->CheckWhatToLoad();
+        focusPage(SidePanel::TextJump);
     });
     Dispatcher::registerCommand(QStringLiteral("76"), [](CommandTool *) {
         LoadDropbox(SidePanel::Scripts);
         if (SidePanel *p = sidePanel())
             p->runPageLoad(SidePanel::Scripts);
+        focusPage(SidePanel::Scripts);
     });
     Dispatcher::registerCommand(QStringLiteral("93"), [](CommandTool *) {
         LoadDropbox(SidePanel::LinkStructure);
         LoadTreeDocument(activeCaption());
+        focusPage(SidePanel::LinkStructure);
     });
     Dispatcher::registerCommand(QStringLiteral("98"), [](CommandTool *) {
         showSidePanel(false);

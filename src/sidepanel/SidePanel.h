@@ -56,6 +56,11 @@ public:
     // while the page is shown.
     static QString pageTitle(int page);
 
+    // Puts the focus on the first control of the page shown (in the order
+    // Tab goes through it); false when the panel is hidden or the page has
+    // no control that takes the focus.
+    bool focusShownPage();
+
     // The page shown, or -1 while the panel is hidden.
     int shownPage() const;
     bool isPageShown(int page) const;
@@ -93,6 +98,10 @@ void FillFileTypeTree();
 void LoadTreeDocument(const QString &path);
 void SidePanelTreeInit();
 void SidePanelDocumentActivated();
+// The key that moves between the panel and the document: from the panel to
+// the active document's text, from anywhere else to the page shown (to the
+// document while the panel is hidden). False when there is nowhere to go.
+bool SwitchPanelFocus();
 // The file page's folder (without a trailing "/"), and the file clicked
 // there: its name as shown (lower case) and its full path; empty when none.
 QString FilePageFolder();

@@ -1,6 +1,7 @@
 #include "sitetools/Notes.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QCalendarWidget>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/base/Dispatcher.h"
@@ -30,6 +33,7 @@
 #include "platform/AppPaths.h"
 #include "commands/HelpCommands.h"
 #include "platform/BusyCursor.h"
+#include "platform/Controls.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 #include "sitetools/SiteServices.h"
@@ -175,6 +179,28 @@ QString registeredNote(const QString &documentPath)
 // ---------------------------------------------------------------------------
 // Showing notes
 
+namespace {
+
+// The title says whose note it is and when it was written: the message
+// window is made wide enough to show it whole, as far as the screen allows.
+void showNoteMessage(const QString &title, const QString &text)
+{
+    PrepareGlobalMessage(title);
+    AddGlobalMessage(text);
+    GlobalMessages *w = GlobalMessages::instance();
+    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int wanted = room.isEmpty() ? titleBarWidth(title) : std::min(titleBarWidth(title), room.width());
+    if (w->width() < wanted) {
+        w->resize(wanted, w->height());
+        if (!room.isEmpty())
+            w->move(room.center().x() - wanted / 2, w->y());
+    }
+    ShowGlobalMessages();
+}
+
+} // namespace
+
 void ShowDocNoteAtOpen(const QString &path)
 {
     const QString note = Notes::registeredNote(path);
@@ -185,10 +211,9 @@ void ShowDocNoteAtOpen(const QString &path)
         return;
     state().ChosenPath = *text;
     QApplication::beep();
-    PrepareGlobalMessage(QStringLiteral("Egen anteckning för dokument skapad ")
-                         + QLocale().toString(QFileInfo(note).lastModified(), QLocale::ShortFormat));
-    AddGlobalMessage(withoutLastBreak(*text));
-    ShowGlobalMessages();
+    showNoteMessage(QStringLiteral("Egen anteckning för dokument skapad ")
+                        + QLocale().toString(QFileInfo(note).lastModified(), QLocale::ShortFormat),
+                    withoutLastBreak(*text));
 }
 
 void ShowDayNote()
@@ -204,9 +229,7 @@ void ShowDayNote()
         return;
     }
     QApplication::beep();
-    PrepareGlobalMessage(QStringLiteral("Egen anteckning ") + dateText(today));
-    AddGlobalMessage(withoutLastBreak(*text));
-    ShowGlobalMessages();
+    showNoteMessage(QStringLiteral("Egen anteckning ") + dateText(today), withoutLastBreak(*text));
 }
 
 // ---------------------------------------------------------------------------

@@ -3,12 +3,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 
 #include "core/base/Dispatcher.h"
+#include "core/base/MainWindow.h"
 #include "core/help/Help.h"
 #include "core/help/HelpIndex.h"
 #include "core/help/HelpViewer.h"
@@ -324,6 +331,83 @@ private Q_SLOTS:
             checkTopic(topicOf(idx, *t), fields.at(1));
         }
         QVERIFY(count > 0);
+    }
+
+    // Escape closes the help window wherever its focus is.
+    void escapeClosesTheHelpWindow_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("search box") << QStringLiteral("search");
+        QTest::newRow("keyword list") << QStringLiteral("list");
+        QTest::newRow("topic") << QStringLiteral("topic");
+        QTest::newRow("button") << QStringLiteral("button");
+    }
+
+    void escapeClosesTheHelpWindow()
+    {
+        QFETCH(QString, focus);
+        ShowHelpKey(QStringLiteral("Fetstil"));
+        QPointer<HelpViewer> v = HelpViewer::existing();
+        QVERIFY(v);
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        QWidget *target = focus == QLatin1String("search") ? static_cast<QWidget *>(v->searchEdit)
+                          : focus == QLatin1String("list") ? static_cast<QWidget *>(v->keywordList)
+                          : focus == QLatin1String("topic") ? static_cast<QWidget *>(v->browser)
+                                                            : static_cast<QWidget *>(v->cmdContents);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!v || !v->isVisible());
+        QVERIFY(!HelpViewer::existing() || !HelpViewer::existing()->isVisible());
+    }
+
+    // The help window opens below the main window's menu bar, whatever the screen.
+    void helpWindowOpensClearOfTheMenuBar_data()
+    {
+        QTest::addColumn<QRect>("mainPlace");
+        QTest::newRow("at the top") << QRect(0, 0, 900, 600);
+        QTest::newRow("lower down") << QRect(60, 150, 700, 500);
+    }
+
+    void helpWindowOpensClearOfTheMenuBar()
+    {
+        QFETCH(QRect, mainPlace);
+        QMainWindow main;
+        main.menuBar()->addMenu(QStringLiteral("Arkiv"));
+        main.setCentralWidget(new QWidget);
+        main.setGeometry(mainPlace);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        setMainWindowParts({&main, nullptr, nullptr});
+        ShowHelpKey(QStringLiteral("Fetstil"));
+        setMainWindowParts({});
+        HelpViewer *v = HelpViewer::existing();
+        QVERIFY(v);
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        const int menuBottom = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+        QVERIFY2(v->frameGeometry().top() >= menuBottom,
+                 qPrintable(QStringLiteral("%1 < %2").arg(v->frameGeometry().top()).arg(menuBottom)));
+        QVERIFY(main.screen()->availableGeometry().contains(v->frameGeometry()));
+    }
+
+    void placeBelowKeepsInsideTheScreen_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<int>("clearBelow");
+        QTest::addColumn<QRect>("place");
+        const QRect screen(0, 0, 1024, 768);
+        QTest::newRow("room enough") << QSize(840, 600) << 50 << QRect(184, 50, 840, 600);
+        QTest::newRow("too tall: shortened") << QSize(840, 740) << 50 << QRect(184, 50, 840, 718);
+        QTest::newRow("wider than the screen") << QSize(1200, 300) << 50 << QRect(0, 50, 1024, 300);
+        QTest::newRow("line above the screen") << QSize(400, 300) << -20 << QRect(624, 0, 400, 300);
+    }
+
+    void placeBelowKeepsInsideTheScreen()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(int, clearBelow);
+        QFETCH(QRect, place);
+        QCOMPARE(HelpViewer::placeBelow(frame, clearBelow, QRect(0, 0, 1024, 768)), place);
     }
 
     // A search that finds nothing does not leave the last topic up as if it were the answer.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "platform/AppPaths.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
@@ -115,6 +116,8 @@ private Q_SLOTS:
     void templateLoadDamaged_data();
     void templateLoadDamaged();
     void templateCancelAndDelete();
+    void templateDialogsOpenWhereTemplatesAreSaved_data();
+    void templateDialogsOpenWhereTemplatesAreSaved();
 
 private:
     Tablebox *box() { return Tablebox::instance(); }
@@ -1101,6 +1104,30 @@ void TstTablebox::templateCancelAndDelete()
     QCOMPARE(state().DialogAnswer, 0);
     QCOMPARE(t->currentCellText(), QStringLiteral("kvar"));
     QVERIFY(t->Mallfil->text().isEmpty());
+}
+
+
+void TstTablebox::templateDialogsOpenWhereTemplatesAreSaved_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("Hämta") << 2;
+    QTest::newRow("Radera") << 3;
+}
+
+// A template just saved is among the files the next dialog shows.
+void TstTablebox::templateDialogsOpenWhereTemplatesAreSaved()
+{
+    QFETCH(int, button);
+    Tablebox *t = box();
+    const QString name = QStringLiteral("ny%1").arg(button);
+    m_prompts->expectInput(QStringLiteral("Ange namn på denna mallfil"), name);
+    t->Command1->click();
+    const QString saved = AppPaths::appPath() + QLatin1Char('/') + name + QStringLiteral(".kol");
+    QVERIFY(QFileInfo::exists(saved));
+    FakeFileDialogs *d = m_fx->env.dialogs;
+    d->openResults << std::nullopt;
+    (button == 2 ? t->Command2 : t->Command3)->click();
+    QCOMPARE(QFileInfo(d->requests.last().startDir).canonicalFilePath(), QFileInfo(saved).canonicalPath());
 }
 
 QTEST_MAIN(TstTablebox)

@@ -14,7 +14,10 @@
 #include "platform/CommandBar.h"
 #include "platform/CommandBarView.h"
 #include "platform/CustomizeDialog.h"
+#include "platform/RichEdit.h"
 #include "support/TestEnv.h"
+
+using namespace Qt::StringLiterals;
 
 // The drawn command bar and its customise dialog.
 class TestCommandBarView : public QObject {
@@ -86,7 +89,7 @@ private Q_SLOTS:
         World w(design());
         QMenuBar *mb = w.window.menuBar();
         QCOMPARE(mb->actions().size(), 2);
-        QCOMPARE(mb->actions().at(0)->text(), QStringLiteral("Arkiv"));
+        QCOMPARE(mb->actions().at(0)->text(), QStringLiteral("&Arkiv"));
         QCOMPARE(mb->actions().at(0)->menu(), w.view->menu(QStringLiteral("Arkiv")));
         QMenu *file = w.view->menu(QStringLiteral("Arkiv"));
         QCOMPARE(file->actions().size(), 3);
@@ -108,6 +111,117 @@ private Q_SLOTS:
         QCOMPARE(buttonOf(w.view, w.bar->tool(QStringLiteral("Eget1")))->popupMode(), QToolButton::MenuButtonPopup);
         QVERIFY(w.view->statusBar()->findChildren<BarButton *>().size() >= 1);
         QVERIFY(w.window.findChild<BarCombo *>());
+    }
+
+    void mainMenusTakeTheFirstFreeLetter_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("letters");
+        QTest::newRow("designed menus") << QStringList{u"Arkiv"_s, u"Redigera"_s, u"Infoga"_s, u"Format"_s,
+                                                       u"Verktyg"_s, u"Fönster"_s, u"Hjälp"_s, u"Övrigt"_s}
+                                        << QList<int>{0, 0, 0, 0, 0, 1, 0, 4};
+        QTest::newRow("case is one letter") << QStringList{u"arkiv"_s, u"Arkiv2"_s, u"ÅÄÖ"_s, u"åx"_s}
+                                            << QList<int>{0, 1, 0, 1};
+        QTest::newRow("signs are no letters") << QStringList{u"& 1 2"_s, u"Tabeller & ramar"_s, u"-"_s}
+                                              << QList<int>{-1, 0, -1};
+        QTest::newRow("all taken") << QStringList{u"ab"_s, u"BA"_s, u"AB"_s} << QList<int>{0, 0, -1};
+    }
+
+    void mainMenusTakeTheFirstFreeLetter()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, letters);
+        QCOMPARE(menuLetters(captions), letters);
+    }
+
+    void menuLetterCaptionKeepsOtherAmpersands_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("first") << u"Arkiv"_s << 0 << u"&Arkiv"_s;
+        QTest::newRow("inside") << u"Fönster"_s << 1 << u"F&önster"_s;
+        QTest::newRow("after an ampersand") << u"R&D"_s << 2 << u"R&&&D"_s;
+        QTest::newRow("before an ampersand") << u"A&B"_s << 0 << u"&A&&B"_s;
+        QTest::newRow("none") << u"T&B"_s << -1 << u"T&&B"_s;
+    }
+
+    void menuLetterCaptionKeepsOtherAmpersands()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, position);
+        QFETCH(QString, shown);
+        QCOMPARE(menuLetterCaption(caption, position), shown);
+    }
+
+    void menuBarShowsLettersButKeepsTheCaptions()
+    {
+        World w(design());
+        QMenuBar *mb = w.window.menuBar();
+        QCOMPARE(mb->actions().at(0)->text(), u"&Arkiv"_s);
+        QCOMPARE(mb->actions().at(1)->text(), u"&Övrigt"_s);
+        // The model and what the customise dialog lists keep the captions as given.
+        QCOMPARE(w.bar->tool(u"Arkiv"_s)->caption(), u"Arkiv"_s);
+        QCOMPARE(w.bar->band(u"Arkiv"_s)->caption(), u"Arkiv"_s);
+        // Only the main menus get letters.
+        QCOMPARE(w.view->menu(u"Arkiv"_s)->actions().at(0)->text(), u"Öppna dokument"_s);
+        // A new caption takes the letters anew, in the menus' order.
+        w.bar->tool(u"Arkiv"_s)->setCaption(u"Övrigt & annat"_s);
+        QCOMPARE(mb->actions().at(0)->text(), u"&Övrigt && annat"_s);
+        QCOMPARE(mb->actions().at(1)->text(), u"Ö&vrigt"_s);
+        QCOMPARE(w.bar->tool(u"Arkiv"_s)->caption(), u"Övrigt & annat"_s);
+    }
+
+    // key, where the focus is, what opens; the editor's text never changes.
+    void menusOpenFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("menu");
+        QTest::newRow("F10 opens the first menu") << int(Qt::Key_F10) << int(Qt::NoModifier) << 0;
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << int(Qt::AltModifier) << 0;
+        QTest::newRow("Alt+Ö") << int(Qt::Key_Odiaeresis) << int(Qt::AltModifier) << 1;
+        QTest::newRow("Alt+Z: no menu") << int(Qt::Key_Z) << int(Qt::AltModifier) << -1;
+    }
+
+    void menusOpenFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, menu);
+        World w(design());
+        auto *editor = new RichEdit;
+        w.window.setCentralWidget(editor);
+        editor->setText(u"<p>"_s);
+        w.show();
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        editor->setFocus();
+        QMenuBar *mb = w.window.menuBar();
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(editor->text(), u"<p>"_s);
+        if (menu < 0) {
+            QVERIFY(!mb->activeAction());
+            return;
+        }
+        QCOMPARE(mb->activeAction(), mb->actions().at(menu));
+        QTRY_VERIFY(mb->actions().at(menu)->menu()->isVisible());
+        mb->actions().at(menu)->menu()->hide();
+    }
+
+    void aToolsOwnF10Wins()
+    {
+        QByteArray d = design();
+        d.replace(R"("About": {"caption": "Om Orbelune..."})", R"("About": {"caption": "Om Orbelune...", "shortcut": "F10"})");
+        World w(d);
+        int clicked = 0;
+        connect(w.bar, &CommandBar::toolClicked, this, [&](CommandTool *t) { clicked += t->name() == u"About"_s; });
+        w.show();
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QTest::keyClick(&w.window, Qt::Key_F10);
+        QCOMPARE(clicked, 1);
+        QVERIFY(!w.window.menuBar()->activeAction());
     }
 
     void squeezedStatusCaptionsEndInAnEllipsis()
@@ -443,7 +557,7 @@ private Q_SLOTS:
         QCOMPARE(w.bar->band(QStringLiteral("Arkiv"))->caption(), QStringLiteral("Filer"));
         QCOMPARE(w.bar->tool(QStringLiteral("Arkiv"))->caption(), QStringLiteral("Filer"));
         w.bar->refresh();
-        QCOMPARE(w.window.menuBar()->actions().at(0)->text(), QStringLiteral("Filer"));
+        QCOMPARE(w.window.menuBar()->actions().at(0)->text(), QStringLiteral("&Filer"));
         // Delete asks first; No keeps the menu.
         w.env.prompts->expect(QStringLiteral("Är du säker?"), Answer::No, QStringLiteral("Radera meny"));
         QVERIFY(!dlg.deleteMenu(QStringLiteral("Mina saker")));

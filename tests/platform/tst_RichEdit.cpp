@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void writingInAStepAtTheEndOfALongLine();
     void droppedPictureFileBecomesAPicture();
     void typingEmitsChangeAndShiftEnterIsAPlainBreak();
+    void altWithALetterIsNeverTyped_data();
+    void altWithALetterIsNeverTyped();
     void noBreakSpaceSurvives();
     void lineCountAndCaretLine();
     void longLinesKeepTheirLayoutOnlyWhileInUse();
@@ -594,6 +598,40 @@ void TestRichEdit::typingEmitsChangeAndShiftEnterIsAPlainBreak()
     QCOMPARE(ed.text(), QStringLiteral("åä\nö"));
     QCOMPARE(ed.toRawText(), QStringLiteral("åä\nö"));
     QCOMPARE(changes.count(), 4);
+}
+
+void TestRichEdit::altWithALetterIsNeverTyped_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << QStringLiteral("a") << QStringLiteral("xa");
+    QTest::newRow("Shift") << int(Qt::Key_A) << int(Qt::ShiftModifier) << QStringLiteral("A") << QStringLiteral("xA");
+    QTest::newRow("Alt") << int(Qt::Key_A) << int(Qt::AltModifier) << QStringLiteral("a") << QStringLiteral("x");
+    QTest::newRow("Alt+Shift") << int(Qt::Key_A) << int(Qt::AltModifier | Qt::ShiftModifier) << QStringLiteral("A")
+                               << QStringLiteral("x");
+    QTest::newRow("Alt+ö") << int(Qt::Key_Odiaeresis) << int(Qt::AltModifier) << QStringLiteral("ö") << QStringLiteral("x");
+    QTest::newRow("Alt+digit") << int(Qt::Key_1) << int(Qt::AltModifier) << QStringLiteral("1") << QStringLiteral("x");
+    // Ctrl+Alt is how some keyboards type their third letters.
+    QTest::newRow("Ctrl+Alt") << int(Qt::Key_2) << int(Qt::ControlModifier | Qt::AltModifier) << QStringLiteral("@")
+                              << QStringLiteral("x@");
+}
+
+void TestRichEdit::altWithALetterIsNeverTyped()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    RichEdit ed;
+    ed.setText(QStringLiteral("x"));
+    ed.setSelStart(1);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(&ed, &press);
+    QCOMPARE(ed.text(), after);
+    // Not taken: the window may give it to a menu or a button.
+    QCOMPARE(press.isAccepted(), after != QStringLiteral("x"));
 }
 
 void TestRichEdit::noBreakSpaceSurvives()

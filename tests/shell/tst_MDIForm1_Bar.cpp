@@ -24,6 +24,10 @@
 #include "platform/Services.h"
 #include "sidepanel/SidePanel.h"
 #include "support/TestEnv.h"
+#include "support/MainWindowFixture.h"
+#include "core/base/Preferences.h"
+#include "documents/Form1.h"
+#include "platform/RichEdit.h"
 
 // The main window's command bar: its set-up at start, the stored layout from
 // one run to the next, and the customise texts.
@@ -124,13 +128,65 @@ private Q_SLOTS:
         QVERIFY(w->barView->menu(QStringLiteral("RecentFiles")));
 
         QVERIFY(sidePanel()->isHidden());
-        QCOMPARE(w->menuBar()->actions().first()->text(), QStringLiteral("Arkiv"));
+        QCOMPARE(w->menuBar()->actions().first()->text(), QStringLiteral("&Arkiv"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(env.prompts->shown.isEmpty());
     }
 
     // The captions the picture commands and the side panel's tools carry;
     // an empty tooltip is not looked at.
+    // key in a document's text, what the menu bar opens ("" none); the text never changes.
+    void menusFromTheKeyboardInADocument_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << QString() << QStringLiteral("&Arkiv");
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << int(Qt::AltModifier) << QStringLiteral("a") << QStringLiteral("&Arkiv");
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << int(Qt::AltModifier) << QStringLiteral("r")
+                               << QStringLiteral("&Redigera");
+        QTest::newRow("Alt+Ö") << int(Qt::Key_Odiaeresis) << int(Qt::AltModifier) << QStringLiteral("ö")
+                               << QStringLiteral("F&önster");
+        QTest::newRow("Alt+G") << int(Qt::Key_G) << int(Qt::AltModifier) << QStringLiteral("g")
+                               << QStringLiteral("Övri&gt");
+        // Keys the page's own typing help would write after "<".
+        QTest::newRow("Alt+!") << int(Qt::Key_Exclam) << int(Qt::AltModifier | Qt::ShiftModifier) << QStringLiteral("!")
+                               << QString();
+        QTest::newRow("Alt+<") << int(Qt::Key_Less) << int(Qt::AltModifier) << QStringLiteral("<") << QString();
+        QTest::newRow("Alt+å") << int(Qt::Key_Aring) << int(Qt::AltModifier) << QStringLiteral("å") << QString();
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << int(Qt::AltModifier) << QStringLiteral("q") << QString();
+    }
+
+    void menusFromTheKeyboardInADocument()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, menu);
+        MainWindowWithEnv fx({.bar = MainWindowFixture::Bar::Designed, .show = true, .activate = true, .statusTools = {}});
+        Prefs::KonvSweCharYes.set(QStringLiteral("1"));
+        Form1 *doc = NewDocument();
+        QVERIFY(doc);
+        MainWindowFixture::activate(doc);
+        fx.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fx.main));
+        doc->Text1->setFocus();
+        typeText(doc->Text1, QStringLiteral("<"));
+        const QString before = doc->Text1->text();
+        QMenuBar *mb = fx.main->menuBar();
+        QTest::sendKeyEvent(QTest::Press, doc->Text1, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(doc->Text1->text(), before);
+        if (menu.isEmpty()) {
+            QVERIFY(!mb->activeAction());
+            return;
+        }
+        QVERIFY(mb->activeAction());
+        QCOMPARE(mb->activeAction()->text(), menu);
+        QTRY_VERIFY(mb->activeAction()->menu()->isVisible());
+        mb->activeAction()->menu()->hide();
+    }
+
     void designedCaptionsAndTooltips_data()
     {
         QTest::addColumn<QString>("tool");
@@ -233,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(again->toolBarArea(again->barView->toolBar(QStringLiteral("Verktygsrad"))), Qt::BottomToolBarArea);
         QCOMPARE(again->toolBarArea(again->barView->toolBar(QStringLiteral("Standard"))), Qt::TopToolBarArea);
         QCOMPARE(bar->band(QStringLiteral("Arkiv"))->caption(), QStringLiteral("Filer"));
-        QCOMPARE(again->menuBar()->actions().first()->text(), QStringLiteral("Filer"));
+        QCOMPARE(again->menuBar()->actions().first()->text(), QStringLiteral("&Filer"));
         QVERIFY(bar->band(QStringLiteral("docList"))->tools().isEmpty());
         QVERIFY(bar->band(QStringLiteral("RecentFiles")));
         // The base tools hold after a stored layout too.
@@ -296,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(w->menuBar()->actions().size(), 1);
         QAction *file = w->menuBar()->actions().first();
-        QCOMPARE(file->text(), QStringLiteral("Arkiv"));
+        QCOMPARE(file->text(), QStringLiteral("&Arkiv"));
         QVERIFY(file->menu());
         QCOMPARE(file->menu()->actions().size(), 1);
         QAction *end = file->menu()->actions().first();
@@ -415,6 +471,36 @@ private Q_SLOTS:
             QVERIFY2(band && !band->tools().isEmpty(), qPrintable(it.key()));
             QCOMPARE(band->tools().last()->name(), it.value());
         }
+    }
+
+    // The bands the program makes anew at every start keep the names it gives them.
+    void customiseRenamesOnlyMenusThatKeepTheirNames_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("Senast öppnade") << QStringLiteral("RecentFiles") << false;
+        QTest::newRow("Dokument") << QStringLiteral("docList") << false;
+        QTest::newRow("Arkiv") << QStringLiteral("Arkiv") << true;
+        QTest::newRow("Standard") << QStringLiteral("Standard") << true;
+    }
+
+    void customiseRenamesOnlyMenusThatKeepTheirNames()
+    {
+        QFETCH(QString, band);
+        QFETCH(bool, renamed);
+        TestEnv env;
+        MDIForm1 *w = start();
+        CustomizeDialog dlg(w->barMain);
+        dlg.selectBand(band);
+        QCOMPARE(dlg.selectedBand(), band);
+        QCOMPARE(dlg.renameButton->isEnabled(), renamed);
+        const QString before = w->barMain->band(band)->caption();
+        if (renamed)
+            env.prompts->expectInput(QStringLiteral("Ange namn"), QStringLiteral("Nytt namn"));
+        QCOMPARE(dlg.renameMenu(band), renamed);
+        QCOMPARE(w->barMain->band(band)->caption(), renamed ? QStringLiteral("Nytt namn") : before);
+        QVERIFY(env.prompts->allUsed());
+        QCOMPARE(env.prompts->inputPrompts.size(), renamed ? 1 : 0);
     }
 
     // The library's lists show every name whole, and the dialog still fits

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -149,6 +152,78 @@ private Q_SLOTS:
         QCOMPARE(p->shownPage(), -1);
         QCOMPARE(setting(), u"0"_s);
         QVERIFY(fx.env.prompts->shown.isEmpty());
+    }
+
+    void pageToolsPutTheFocusOnThePage_data() { pageToolsShowOnePage_data(); }
+
+    // A page chosen from the menu takes the keys: the focus leaves the document for it.
+    void pageToolsPutTheFocusOnThePage()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, page);
+        MainWindowWithEnv fx;
+        write(fx.env.appPath() + u"/sys/refkoder.dat"_s, "<A>\r\n<B>\r\n");
+        Form1 *doc = NewDocument();
+        QVERIFY(doc);
+        fx.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fx.main));
+        doc->Text1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), doc->Text1);
+        run(tool);
+        QWidget *shown = sidePanel()->pageWidget(page);
+        QTRY_VERIFY2(shown->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                            : "nothing"));
+    }
+
+    // F6: where the focus is, whether the panel is shown, where F6 puts it.
+    void f6GoesBetweenPanelAndDocument_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("panelShown");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("document to panel") << u"document"_s << true << u"panel"_s;
+        QTest::newRow("panel to document") << u"panel"_s << true << u"document"_s;
+        QTest::newRow("panel hidden: stays") << u"document"_s << false << u"document"_s;
+        QTest::newRow("elsewhere to panel") << u"elsewhere"_s << true << u"panel"_s;
+        QTest::newRow("elsewhere, panel hidden: document") << u"elsewhere"_s << false << u"document"_s;
+    }
+
+    void f6GoesBetweenPanelAndDocument()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, panelShown);
+        QFETCH(QString, to);
+        MainWindowWithEnv fx;
+        Form1 *doc = NewDocument();
+        QVERIFY(doc);
+        fx.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fx.main));
+        SidePanel *p = sidePanel();
+        run(u"25"_s);
+        if (!panelShown)
+            run(u"98"_s);
+        QWidget *start = doc->Text1;
+        if (from == u"panel"_s) {
+            QVERIFY(p->focusShownPage());
+            start = QApplication::focusWidget();
+        } else if (from == u"elsewhere"_s) {
+            // A control of the main window that is neither (a line edit in a docked strip).
+            auto *other = new QLineEdit(fx.main);
+            auto *dock = new QDockWidget(fx.main);
+            dock->setWidget(other);
+            fx.main->addDockWidget(Qt::TopDockWidgetArea, dock);
+            dock->show();
+            start = other;
+        }
+        start->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, Qt::Key_F6);
+        QWidget *now = QApplication::focusWidget();
+        if (to == u"panel"_s)
+            QVERIFY(p->pageWidget(p->shownPage())->isAncestorOf(now));
+        else
+            QCOMPARE(now, doc->Text1);
     }
 
     // Every page slot holds its own page, none a title placeholder.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -14,6 +15,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/Controls.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 #include "sitetools/Notes.h"
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void oldRegistrationOfAnotherCaseIsNotTaken();
     void failedSaveIsToldAndNotRegistered();
     void missingNoteFileShowsNothing();
+    void noteWindowShowsItsWholeTitle();
 
     void dayNoteAtStart();
     void notebookWritesTheDayNote();
@@ -280,6 +283,30 @@ void TstNotes::deleteOnlyUnregisters()
     QVERIFY(QFileInfo::exists(noteFile));
     QCOMPARE(Services::settings().value(Notes::Section, Notes::registrationKey(path)), std::optional<QString>(QString()));
     QVERIFY(messagesOf([&] { ShowDocNoteAtOpen(path); }).isEmpty());
+}
+
+// The note shown with a page has a long title; the window shows it whole.
+void TstNotes::noteWindowShowsItsWholeTitle()
+{
+    const QString path = folderFile(u"b/sida.htm"_s);
+    const QString note = m_doc.env()->writeFile(u"app/anteckningar/sida.an2"_s, "Dokument fr\xe5n: 2026-12-14\r\n\r\nText\r\n");
+    Services::settings().set(Notes::Section, path, note);
+    QString title;
+    int width = 0;
+    QRect screen;
+    QRect place;
+    m_doc.env()->modal->driver = [&](QDialog *d) {
+        title = d->windowTitle();
+        width = d->width();
+        screen = d->screen()->availableGeometry();
+        place = d->geometry();
+        d->reject();
+    };
+    ShowDocNoteAtOpen(path);
+    QVERIFY(title.startsWith(u"Egen anteckning för dokument skapad "_s));
+    QVERIFY2(width >= std::min(titleBarWidth(title), screen.width()),
+             qPrintable(u"%1 < %2"_s.arg(width).arg(titleBarWidth(title))));
+    QVERIFY(place.left() >= screen.left() && place.right() <= screen.right());
 }
 
 void TstNotes::oldRegistrationStillLoads()

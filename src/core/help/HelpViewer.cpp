@@ -1,6 +1,7 @@
 #include "core/help/HelpViewer.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCollator>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -8,16 +9,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <algorithm>
 #include <memory>
 #include <QVBoxLayout>
 
+#include "core/base/MainWindow.h"
 #include "platform/SafeRead.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 QPointer<HelpPopup> g_popup;
@@ -142,8 +147,49 @@ bool HelpViewer::openHelpFile(const QString &indexPath, TextCodec::CheckedData *
     return true;
 }
 
+QRect HelpViewer::placeBelow(const QSize &frame, int clearBelow, const QRect &screen)
+{
+    const int top = std::clamp(clearBelow, screen.top(), screen.bottom());
+    const int height = std::min(frame.height(), screen.bottom() + 1 - top);
+    const int left = std::max(screen.left(), screen.right() + 1 - frame.width());
+    return QRect(left, top, std::min(frame.width(), screen.width()), height);
+}
+
+void HelpViewer::placeClearOfMenuBar()
+{
+    // Left to the window manager the window may open over the main window's
+    // menus, the very place the user goes next.
+    QWidget *main = mainWindow();
+    if (!main || !main->isVisible() || main->isMinimized())
+        return;
+    const QScreen *screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    int clearBelow = main->mapToGlobal(QPoint(0, 0)).y();
+    if (auto *mb = main->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly); mb && mb->isVisible())
+        clearBelow = mb->mapToGlobal(QPoint(0, mb->height())).y();
+    const QMargins frame = WindowPlacement::usualFrame();
+    const QRect place = placeBelow(size().grownBy(frame), clearBelow, screen->availableGeometry());
+    resize(place.size().shrunkBy(frame).expandedTo(minimumSizeHint()));
+    move(place.topLeft());
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent *event)
+{
+    // Whatever has the focus, Escape closes the window as it does a pop-up topic.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void HelpViewer::bringUp()
 {
+    if (!isVisible() && !m_placed) {
+        m_placed = true;
+        placeClearOfMenuBar();
+    }
     if (isMinimized())
         showNormal();
     else

@@ -48,8 +48,18 @@ public:
     QPushButton *cmdContents = nullptr;
     QPushButton *cmdBack = nullptr;
 
+    // Where the window's frame goes (frame: its size) so that it leaves
+    // everything above `clearBelow` (the main window's menu bar) in sight:
+    // against the screen's right edge, as high as that allows, no taller
+    // than the screen has room for below that line.
+    static QRect placeBelow(const QSize &frame, int clearBelow, const QRect &screen);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     HelpViewer();
+    void placeClearOfMenuBar();
     ~HelpViewer() override;
     void fillKeywordList(const QString &text);
     void showChosenKeyword();
@@ -57,6 +67,7 @@ private:
     QString m_helpFile;
     HelpIndex m_index;
     QString m_topic;
+    bool m_placed = false;
 };
 
 // A help topic in a small window of its own that closes at the next click

@@ -27,6 +27,7 @@
 #include "platform/Controls.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
 
 // ---------------------------------------------------------------------------
@@ -472,6 +473,7 @@ void StyleSheet::Command9_Click()
     if (path.isEmpty() || !self)
         return;
     QList<QPair<QString, QString>> templates;
+    bool stored = true;
     {
         BusyCursor busy;
         const QStringList lines = TextCodec::readDataLines(path).value_or(QStringList());
@@ -484,7 +486,16 @@ void StyleSheet::Command9_Click()
                 templates << *t;
         }
         // The settings are written once for the whole file.
-        Services::settings().setMany(StyleTemplates::Section, templates);
+        stored = Services::settings().setMany(StyleTemplates::Section, templates);
+    }
+    if (!stored) {
+        msgBox(QStringLiteral("Import misslyckades"),
+               QStringLiteral("Mallarna i filen ") + path
+                   + QStringLiteral(" ryms inte i inställningarna: inställningsfilen skulle bli större än %1 MB. "
+                                    "Inga mallar importerades, och din egen lista är som förut.")
+                         .arg(SettingsStore::kMaxFileBytes / (1024 * 1024)),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
     }
     const qsizetype saved = templates.size();
     GetSavedStyles();

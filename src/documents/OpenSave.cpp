@@ -150,6 +150,20 @@ bool confirmExternalChange(const Form1 *doc, const QString &path, const QString 
            == Answer::Yes;
 }
 
+// A page turned into UTF-8 needs the mark unless its head already says
+// UTF-8 where a browser looks for it (the first 1024 bytes): served without
+// a character set, a page with neither is read as Windows-1252, and a stale
+// "iso-8859-1" in its head is worse. The mark outranks both.
+bool needsUtf8Mark(const QString &text, const DocumentFormat &format)
+{
+    DocumentFormat plain = format;
+    plain.encoding = TextCodec::Encoding::Utf8;
+    plain.bom = false;
+    const QByteArray bytes = encodeDocumentText(text, plain, nullptr);
+    return TextCodec::declaredEncoding(QByteArrayView(bytes).first(qMin<qsizetype>(bytes.size(), 1024)))
+           != TextCodec::Encoding::Utf8;
+}
+
 // The bytes to write for a document; a text its encoding cannot hold is
 // saved as UTF-8 when the user agrees. No value: the user declined. No is
 // the default: Yes changes the encoding of the whole file, and a document
@@ -161,10 +175,14 @@ std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &forma
     QByteArray bytes = encodeDocumentText(text, format, &fits);
     if (fits)
         return bytes;
+    const bool mark = needsUtf8Mark(text, format);
     const int answer = msgBox(QStringLiteral("Spara dokument"),
                               QStringLiteral("Dokumentet ") + path
-                                  + QStringLiteral(" innehåller tecken som inte kan sparas som Windows-1252.\r\n\r\n"
-                                                   "Vill du spara dokumentet som UTF-8 i stället?"),
+                                  + QStringLiteral(" innehåller tecken som inte kan sparas som Windows-1252.\r\n\r\n")
+                                  + (mark ? QStringLiteral("Som UTF-8 får filen ett UTF-8-märke (BOM) först, så att "
+                                                           "webbläsare läser tecknen rätt.\r\n\r\n")
+                                          : QString())
+                                  + QStringLiteral("Vill du spara dokumentet som UTF-8 i stället?"),
                               MsgIcon::Question, MsgButtons::YesNo, Answer::No);
     if (answer != Answer::Yes) {
         // A user who pressed Enter must not believe the file was written.
@@ -176,7 +194,7 @@ std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &forma
         return std::nullopt;
     }
     format.encoding = TextCodec::Encoding::Utf8;
-    format.bom = false;
+    format.bom = mark;
     return encodeDocumentText(text, format, nullptr);
 }
 
@@ -405,7 +423,9 @@ QString WritePreviewFile()
     bool fits = true;
     QByteArray bytes = encodeDocumentText(doc->Text1->toRawText(), format, &fits);
     if (!fits) {
-        // Only a browser reads the preview: it takes UTF-8 without a question.
+        // Only a browser reads the preview: it takes UTF-8 without a question,
+        // marked as a saved page would be.
+        format.bom = needsUtf8Mark(doc->Text1->toRawText(), format);
         format.encoding = TextCodec::Encoding::Utf8;
         bytes = encodeDocumentText(doc->Text1->toRawText(), format, nullptr);
     }

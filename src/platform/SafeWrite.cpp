@@ -319,6 +319,8 @@ bool writeFile(const QString &path, const QByteArray *bytes, const ContentWriter
     if (path.isEmpty())
         return fail(ENOENT);
     const QByteArray target = QFile::encodeName(replace ? path : resolvedTarget(path));
+    // Known to the next start before anything is left here, should this run end mid-write.
+    const SaveUnderWay underWay(QFileInfo(QFile::decodeName(target)).absolutePath());
     struct stat st {};
     bool exists = (replace ? ::lstat(target.constData(), &st) : ::stat(target.constData(), &st)) == 0;
     if (!exists && errno != ENOENT)

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
@@ -370,6 +373,147 @@ void removeLeftOverTemporaries(const QString &folder)
             ::unlink(path.constData());
         ::close(fd);
     }
+}
+
+namespace {
+
+// A record longer than this is cut back to the folders in use.
+constexpr int kMaxRecordedFolders = 32;
+
+struct SaveRecord {
+    QMutex mutex;
+    QString path;                 // of the record loaded
+    bool loaded = false;
+    QStringList written;          // as the record holds them
+    QHash<QString, int> inUse;    // folder -> saves running there
+    // Folders this run entered or swept at its start: only those it takes
+    // out of the record, never one a run starting as this one ends has put there.
+    QSet<QString> mine;
+};
+
+SaveRecord &saveRecord()
+{
+    static SaveRecord r;
+    return r;
+}
+
+// Set while this thread writes the record: that save enters no folder.
+thread_local bool t_writingRecord = false;
+
+// The record as a list of folders; a missing or unreadable record names none.
+// again: read the file even when it was read before (at start and end,
+// where another run of the program may have written it).
+void loadRecord(SaveRecord &r, bool again = false)
+{
+    // Another installation folder (tests) has a record of its own.
+    const QString path = savesUnderWayRecordPath();
+    if (r.loaded && r.path == path && !again)
+        return;
+    r.loaded = true;
+    r.path = path;
+    r.written.clear();
+    const FileRead read = readRegularFile(path, 1024 * 1024);
+    if (read.status != FileRead::Status::Ok)
+        return;
+    for (const QByteArray &line : read.bytes.split('\n'))
+        if (line.startsWith('/'))
+            r.written.append(QFile::decodeName(line));
+    r.written.removeDuplicates();
+}
+
+// Writes the list; the record goes when it is empty. Nothing is made where
+// the installation has no sys folder.
+void writeRecord(SaveRecord &r, const QStringList &folders)
+{
+    const QString path = savesUnderWayRecordPath();
+    if (folders == r.written && (!folders.isEmpty() || !QFileInfo::exists(path)))
+        return;
+    t_writingRecord = true;
+    bool ok = true;
+    if (folders.isEmpty()) {
+        ok = !QFileInfo::exists(path) || QFile::remove(path);
+    } else if (QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        QByteArray bytes;
+        for (const QString &f : folders)
+            bytes += QFile::encodeName(f) + '\n';
+        ok = replaceFileAtomically(path, bytes);
+    } else {
+        ok = false;
+    }
+    t_writingRecord = false;
+    if (ok)
+        r.written = folders;
+}
+
+} // namespace
+
+QString savesUnderWayRecordPath()
+{
+    return AppPaths::path(QStringLiteral("sys/sparmappar.dat"));
+}
+
+SaveUnderWay::SaveUnderWay(const QString &folder)
+{
+    // A folder name with a line break cannot stand in the record; such a
+    // folder is swept when a file in it is opened or saved whole again.
+    if (t_writingRecord || folder.isEmpty() || folder.contains(QLatin1Char('\n')))
+        return;
+    m_folder = folder;
+    SaveRecord &r = saveRecord();
+    QMutexLocker lock(&r.mutex);
+    loadRecord(r);
+    ++r.inUse[m_folder];
+    r.mine.insert(m_folder);
+    if (r.written.contains(m_folder))
+        return;
+    QStringList folders;
+    if (r.written.size() >= kMaxRecordedFolders) {
+        // Those whose saves have ended left nothing behind: they may go.
+        for (const QString &f : std::as_const(r.written))
+            if (r.inUse.contains(f) || !r.mine.contains(f))
+                folders.append(f);
+    } else {
+        folders = r.written;
+    }
+    folders.append(m_folder);
+    writeRecord(r, folders);
+}
+
+SaveUnderWay::~SaveUnderWay()
+{
+    if (m_folder.isEmpty())
+        return;
+    SaveRecord &r = saveRecord();
+    QMutexLocker lock(&r.mutex);
+    // The folder stays in the record: the next save there then writes nothing more.
+    if (--r.inUse[m_folder] <= 0)
+        r.inUse.remove(m_folder);
+}
+
+QStringList foldersWithSavesUnderWay()
+{
+    SaveRecord &r = saveRecord();
+    QMutexLocker lock(&r.mutex);
+    loadRecord(r, true);
+    for (const QString &f : std::as_const(r.written))
+        r.mine.insert(f);
+    // A cut-off write of the record itself leaves its temporary beside it.
+    return r.written + QStringList{QFileInfo(savesUnderWayRecordPath()).absolutePath()};
+}
+
+void forgetFinishedSaves()
+{
+    SaveRecord &r = saveRecord();
+    QMutexLocker lock(&r.mutex);
+    loadRecord(r, true);
+    QStringList folders;
+    for (const QString &f : std::as_const(r.written)) {
+        if (r.inUse.contains(f) || !r.mine.contains(f))
+            folders.append(f);
+        else
+            r.mine.remove(f);
+    }
+    writeRecord(r, folders);
 }
 
 void setInPlaceStepHook(std::function<void(const char *step)> hook)

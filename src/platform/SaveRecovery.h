@@ -62,6 +62,31 @@ void removeLeftOverTemporaries(const QString &folder);
 // the file itself is not touched before the copy has its own name.
 void removeLeftOverTemporariesOf(const QString &target);
 
+// The folders where saves are under way, kept in a small record in the
+// installation folder ("sys/sparmappar.dat"), so that a start after a crash
+// sweeps what a cut-off save left wherever it was, not only beside the files
+// used lately. A folder is entered before its first save writes anything;
+// while it stays in the record later saves there write nothing more, so many
+// saves (a publication's thousands of copies) cost one small write per
+// folder. Folders whose saves have ended leave the record when it would grow
+// past a few dozen, when the start has swept them and when the program ends.
+class SaveUnderWay {
+public:
+    explicit SaveUnderWay(const QString &folder);
+    ~SaveUnderWay();
+    SaveUnderWay(const SaveUnderWay &) = delete;
+    SaveUnderWay &operator=(const SaveUnderWay &) = delete;
+
+private:
+    QString m_folder;
+};
+// The record itself.
+QString savesUnderWayRecordPath();
+// The folders the record names, and the record's own folder.
+QStringList foldersWithSavesUnderWay();
+// Drops from the record every folder no save holds now (the file goes when none is left).
+void forgetFinishedSaves();
+
 // Test seam: called with the name of each step of a save in place, so a
 // test can end the writing process at that point or check the steps' order.
 void setInPlaceStepHook(std::function<void(const char *step)> hook);

@@ -167,7 +167,7 @@ void SettingsStore::reload()
         return;
     if (read.status == FileRead::Status::TooBig) {
         // Kept whole as the backup before the first write, as a damaged file is.
-        m_problem = LoadProblem::Damaged;
+        m_problem = LoadProblem::TooLarge;
         return;
     }
     if (read.status != FileRead::Status::Ok) {
@@ -280,17 +280,27 @@ void SettingsStore::set(const QString &section, const QString &key, const QStrin
         save();
 }
 
-void SettingsStore::setMany(const QString &section, const QList<QPair<QString, QString>> &entries)
+bool SettingsStore::setMany(const QString &section, const QList<QPair<QString, QString>> &entries)
 {
     if (entries.isEmpty())
-        return;
+        return true;
+    // Shared copies until the section is changed: cheap to keep for going back.
+    const QList<Section> sectionsBefore = m_sections;
+    const QHash<QString, int> indexBefore = m_sectionIndex;
     Section &sec = sectionFor(section);
     sec.index.reserve(sec.entries.size() + entries.size());
     bool changed = false;
     for (const auto &[key, value] : entries)
         changed = sec.put(key, value) || changed;
-    if (changed)
-        save();
+    if (!changed)
+        return true;
+    if (serialize(*this).size() > kMaxFileBytes) {
+        m_sections = sectionsBefore;
+        m_sectionIndex = indexBefore;
+        return false;
+    }
+    save();
+    return true;
 }
 
 void SettingsStore::removeKey(const QString &section, const QString &key)
@@ -362,7 +372,12 @@ void SettingsStore::save()
     }
     QString error;
     bool ok = true;
-    if (m_problem == LoadProblem::Damaged && !m_backupDone) {
+    const QByteArray bytes = serialize(*this);
+    if (bytes.size() > kMaxFileBytes) {
+        // Never written: the next start would not read it.
+        ok = false;
+        error = QStringLiteral("filen skulle bli större än %1 MB").arg(kMaxFileBytes / (1024 * 1024));
+    } else if ((m_problem == LoadProblem::Damaged || m_problem == LoadProblem::TooLarge) && !m_backupDone) {
         // Keep the damaged original beside the new file before the first
         // write, under a name no earlier backup holds; without that copy the
         // file is not rewritten, or what could not be read would be gone.
@@ -376,7 +391,7 @@ void SettingsStore::save()
     }
     if (ok) {
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        ok = writeFileAtomically(m_path, serialize(*this), &error);
+        ok = writeFileAtomically(m_path, bytes, &error);
     }
     if (!ok) {
         m_writeFailed = true;

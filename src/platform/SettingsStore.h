@@ -14,9 +14,12 @@
 // written at once and atomically.
 class SettingsStore {
 public:
-    enum class LoadProblem { None, Unreadable, Damaged };
-    // A settings file larger than this is no settings file: it is taken as
-    // damaged (kept as a backup, not read) rather than holding up the start.
+    // TooLarge: bigger than the store ever writes, so not read at all.
+    enum class LoadProblem { None, Unreadable, Damaged, TooLarge };
+    // The largest file the store writes and reads. A bigger file is no
+    // settings file of ours: it is kept as a backup and not read, rather than
+    // holding up the start. The store never writes past it, so what it wrote
+    // is what it reads at the next start.
     static constexpr qint64 kMaxFileBytes = qint64(8) * 1024 * 1024;
 
     // An empty file path keeps everything in memory (tests).
@@ -36,8 +39,9 @@ public:
     bool contains(const QString &section, const QString &key) const { return value(section, key).has_value(); }
     void set(const QString &section, const QString &key, const QString &value);
     // Many keys of one section at once, as set() would one by one, with the
-    // file written once at the end: an import of thousands of lines.
-    void setMany(const QString &section, const QList<QPair<QString, QString>> &entries);
+    // file written once at the end: an import of thousands of lines. False,
+    // with nothing changed, when the file would grow past kMaxFileBytes.
+    bool setMany(const QString &section, const QList<QPair<QString, QString>> &entries);
     // How many times the store has written its file (or would have, in memory).
     int writeCount() const { return m_writeCount; }
     void removeKey(const QString &section, const QString &key);

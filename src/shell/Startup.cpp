@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QWindow>
 #include <new>
 
 #include "core/base/AppIcon.h"
@@ -32,6 +33,32 @@ namespace {
 
 std::function<bool()> g_onlineProbe;
 bool g_quitRequested = false;
+
+// A second start has no window the user has touched, so a desktop that
+// guards against windows stealing the focus opens its message under the
+// running main window, where nobody sees it. While this lives, every window
+// shown is kept above the others and asks for the focus.
+class InFrontWhileShown : public QObject {
+public:
+    InFrontWhileShown() { qApp->installEventFilter(this); }
+    ~InFrontWhileShown() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Sent before the window is mapped, so the desktop reads the state when it places it.
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow()) {
+                if (QWindow *handle = w->windowHandle())
+                    handle->setFlag(Qt::WindowStaysOnTopHint, true);
+                w->raise();
+                w->activateWindow();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 void showTipsBox()
 {
@@ -73,6 +100,15 @@ void reportInstallAndSettings()
                QStringLiteral("Inställningsfilen ") + store.filePath() +
                    QStringLiteral(" är skadad. Det som gick att läsa används och resten får standardvärden. "
                                   "Originalet sparas som ") +
+                   store.backupPath() + QStringLiteral(" innan filen skrivs om."),
+               MsgIcon::Exclamation);
+        break;
+    case SettingsStore::LoadProblem::TooLarge:
+        msgBox(QStringLiteral("Inställningsfilen är skadad"),
+               QStringLiteral("Inställningsfilen ") + store.filePath() +
+                   QStringLiteral(" är större än %1 MB och lästes inte. Programmet startar med "
+                                  "standardinställningarna. Originalet sparas som ")
+                       .arg(SettingsStore::kMaxFileBytes / (1024 * 1024)) +
                    store.backupPath() + QStringLiteral(" innan filen skrivs om."),
                MsgIcon::Exclamation);
         break;
@@ -127,22 +163,41 @@ void startupFailed(int number)
 }
 
 // Saves an earlier run of the program did not finish: their kept copies in
-// the program's own folder and beside the files used lately, and the
-// temporary files they left.
+// the program's own folder, beside the files used lately and wherever saves
+// were under way, and the temporary files they left.
 void settleInterruptedSaves()
 {
     QStringList folders;
     for (const auto &entry : Services::settings().list(QStringLiteral("Recent Files")))
         folders.append(QFileInfo(entry.second).absolutePath());
     folders.append(Prefs::StandKat.get());
+    folders += foldersWithSavesUnderWay();
     folders.removeAll(QString());
     folders.removeDuplicates();
     resolveInterruptedSavesIn(folders);
+    forgetFinishedSaves();
+}
+
+// A save of a settings file itself that an earlier run did not finish is
+// settled before what it holds is used, as a document's is before it is
+// opened: the torn file must not be taken while the whole old one lies beside it.
+void settleSettingsFiles()
+{
+    for (SettingsStore *store : {&Services::settings(), &Services::ftpSettings()}) {
+        const QString path = store->filePath();
+        if (path.isEmpty())
+            continue;
+        const bool cutOff = !keptCopiesOf(path).isEmpty();
+        resolveInterruptedSaves(path);
+        if (cutOff)
+            store->reload();
+    }
 }
 
 void runStartup(const QString &commandLine)
 {
     AppState &s = state();
+    settleSettingsFiles();
     registerAllCommands();
     reportInstallAndSettings();
 
@@ -261,6 +316,7 @@ bool Main(const QString &commandLine)
 {
     g_quitRequested = false;
     if (!SingleInstance::program().tryAcquire()) {
+        const InFrontWhileShown inFront;
         msgBox(QStringLiteral("Programstart avbryts"), Version::ProductName + QStringLiteral(" är redan startat!"),
                MsgIcon::Exclamation);
         return false;
@@ -281,8 +337,13 @@ bool Main(const QString &commandLine)
 int RunProgram(const QString &commandLine)
 {
     int rc = 1;
-    if (Main(commandLine))
+    if (Main(commandLine)) {
         rc = QuitRequested() ? 0 : QApplication::exec();
+        // Ended whole: no save of this run is left to sweep at the next start.
+        // Only the running program does this: a second start would take the
+        // running one's saves out of the record.
+        forgetFinishedSaves();
+    }
     SingleInstance::program().release();
     GlobSetup::unload();
     MDIForm1::destroyInstance();

@@ -450,6 +450,36 @@ private Q_SLOTS:
         QCOMPARE(s->Frame1->title(), u"10000 mallar finns sparade"_s);
     }
 
+    // An import the settings file cannot hold is refused before anything is
+    // stored: the store would not read such a file at the next start.
+    void importPastTheSettingsCapIsRefused()
+    {
+        Services::settings().set(Section, u"Gammal"_s, BoldValue);
+        const QString ini = Services::settings().filePath();
+        QFile before(ini);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytesBefore = before.readAll();
+        before.close();
+        QByteArray bytes;
+        for (int i = 0; bytes.size() <= SettingsStore::kMaxFileBytes + 256 * 1024; ++i)
+            bytes += "Mall " + QByteArray::number(i) + ",Arial,bold,,12,pt,,pt,none,left,,pt,,pt,,pt,16777215,0,"
+                     + QByteArray(40, 'x') + "\r\n";
+        const QString file = env()->writeFile(u"jatte.sts"_s, bytes);
+        StyleSheet *s = sheet();
+        const int writesBefore = Services::settings().writeCount();
+        env()->dialogs->openResults << file;
+        m_prompts->expect(u"Mallarna i filen "_s + file + u" ryms inte i inställningarna"_s, Answer::OK,
+                          u"Import misslyckades"_s);
+        s->Command9_Click();
+        QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
+        QCOMPARE(Services::settings().writeCount(), writesBefore);
+        QCOMPARE(stored(), (QList<QPair<QString, QString>>{{u"Gammal"_s, BoldValue}}));
+        QFile after(ini);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY(after.readAll() == bytesBefore);
+        QCOMPARE(s->Combo1->count(), 1);
+    }
+
     void exportEdges()
     {
         // An existing file is replaced only on Ja; Enter (Nej) keeps it.

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <fcntl.h>
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void stampsAreRewrittenOnSave();
     void charactersTheEncodingCannotHold_data();
     void charactersTheEncodingCannotHold();
+    void savedAsUtf8IsReadAsUtf8ByABrowser_data();
+    void savedAsUtf8IsReadAsUtf8ByABrowser();
     void noticesAtOpen_data();
     void noticesAtOpen();
     void brokenUtf8IsNotDoubleEncoded();
@@ -72,6 +75,22 @@ static QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// How a browser given the file without a character set chooses one: the
+// mark first, then a meta declaration within the first 1024 bytes, else
+// Windows-1252 (which is also what the Latin-1 names mean to it).
+static QString browserEncoding(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        return QStringLiteral("utf-8");
+    static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([a-z0-9_.:-]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = meta.match(QString::fromLatin1(bytes.left(1024)));
+    const QString name = m.hasMatch() ? m.captured(1).toLower() : QString();
+    if (name == QLatin1String("utf-8") || name == QLatin1String("utf8"))
+        return QStringLiteral("utf-8");
+    return QStringLiteral("windows-1252");
 }
 
 static Form1 *open(const QString &path)
@@ -468,13 +487,61 @@ void TestOpenSave::charactersTheEncodingCannotHold()
     // Enter must not change the file's encoding.
     QCOMPARE(fx.env.prompts->shown.first().defaultButton, int(Answer::No));
     if (answer == Answer::Yes) {
-        QCOMPARE(readAll(path), QByteArray("\xc3\xa5\n\xce\xa9\n"));
+        QCOMPARE(readAll(path), QByteArray("\xef\xbb\xbf\xc3\xa5\n\xce\xa9\n"));
         QCOMPARE(f->format.encoding, TextCodec::Encoding::Utf8);
         QVERIFY(SaveDocument(path, 0));   // asked once only
     } else {
         QCOMPARE(readAll(path), QByteArray("\xe5\n"));
         QVERIFY(DocStates()[1].Dirty);
     }
+}
+
+void TestOpenSave::savedAsUtf8IsReadAsUtf8ByABrowser_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("no declaration") << QByteArray("<p>b\xe5t</p>\n") << true << true;
+    QTest::newRow("iso-8859-1 declared")
+        << QByteArray("<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>\n"
+                      "<p>b\xe5t</p>\n")
+        << true << true;
+    QTest::newRow("utf-8 declared") << QByteArray("<head><META CHARSET=UTF-8></head>\n<p>b\xe5t</p>\n") << true
+                                    << false;
+    // Further in than a browser looks for it.
+    QTest::newRow("utf-8 declared too late")
+        << (QByteArray("<head><!--") + QByteArray(1100, 'x') + QByteArray("--><meta charset=utf-8></head>\n<p>b\xe5t</p>\n"))
+        << true << true;
+    QTest::newRow("utf-8 already, no mark") << QByteArray("<p>b\xc3\xa5t</p>\n") << false << false;
+}
+
+void TestOpenSave::savedAsUtf8IsReadAsUtf8ByABrowser()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, asked);
+    QFETCH(bool, marked);
+    MainWindowWithEnv fx;
+    const QString path = fx.env.writeFile(QStringLiteral("båt.htm"), bytes);
+    Form1 *f = open(path);
+    QVERIFY(f);
+    MainWindowWithEnv::type(f, QStringLiteral("Ω"));
+    if (asked)
+        fx.env.prompts->expect(QStringLiteral("Vill du spara dokumentet som UTF-8 i stället?"), Answer::Yes);
+    QVERIFY(SaveDocument(path, 0));
+    QVERIFY(fx.env.prompts->allUsed());
+    QCOMPARE(fx.env.prompts->shown.size(), asked ? 1 : 0);
+    const QByteArray saved = readAll(path);
+    QCOMPARE(saved.startsWith("\xef\xbb\xbf"), marked);
+    if (!asked) {
+        // What was UTF-8 keeps its bytes as it had them.
+        QCOMPARE(saved, bytes + QByteArray("\xce\xa9\n"));
+        return;
+    }
+    // The question tells what the file gets.
+    QCOMPARE(fx.env.prompts->shown.first().text.contains(QStringLiteral("BOM")), marked);
+    QCOMPARE(browserEncoding(saved), QStringLiteral("utf-8"));
+    QCOMPARE(QString::fromUtf8(marked ? saved.mid(3) : saved),
+             TextCodec::decodeDocument(bytes).text + QStringLiteral("Ω\n"));
 }
 
 void TestOpenSave::noticesAtOpen_data()
@@ -797,6 +864,9 @@ void TestOpenSave::previewFile()
     QCOMPARE(state().ChosenPath, folder + QStringLiteral("/"));
     QCOMPARE(readAll(preview), QByteArray("<p>\xe5\n"));
     QVERIFY(DocStates()[1].Dirty);   // a preview is no save
+    // A character Windows-1252 lacks: the browser is still to read UTF-8.
+    MainWindowWithEnv::type(f, QStringLiteral("Ω"));
+    QCOMPARE(browserEncoding(readAll(WritePreviewFile())), QStringLiteral("utf-8"));
 
     state().WorkDir = fx.env.file(QStringLiteral("finns-inte/"));
     fx.env.prompts->expect(QStringLiteral("Kunde ej skapa tempfilen ") + state().WorkDir

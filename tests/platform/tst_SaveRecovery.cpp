@@ -73,6 +73,8 @@ private Q_SLOTS:
     void leftOverTemporariesGoAtTheNextSave();
     void aCopyCutOffUnderItsTemporaryNameGoes_data();
     void aCopyCutOffUnderItsTemporaryNameGoes();
+    void aCutOffSaveIsSweptWhereverItWas();
+    void manySavesWriteTheRecordOncePerFolder();
 
 private:
     QString makeLinkedFile(const QByteArray &bytes, bool folderWritable);
@@ -325,6 +327,63 @@ void TestSaveRecovery::aCopyCutOffUnderItsTemporaryNameGoes()
     QVERIFY(m_env->prompts->shown.isEmpty());
     QCOMPARE(QDir(m_folder).entryList(pattern, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!QFileInfo::exists(ownLeft));
+}
+
+// A page no list of the program names (opened from the command line, or
+// gone from the recent files) whose save was cut off: the record of saves
+// under way names its folder, so the start sweeps it there.
+void TestSaveRecovery::aCutOffSaveIsSweptWhereverItWas()
+{
+    QVERIFY(QDir().mkpath(m_env->appPath() + QStringLiteral("/sys")));
+    const QString path = makeLinkedFile(content('a', 256 * 1024), true);
+    QVERIFY(!path.isEmpty());
+    killedSave(path, content('b', 1024), "copy synced", 1);
+    const QStringList pattern{QStringLiteral(".orbelune-*.tmp")};
+    QCOMPARE(QDir(m_folder).entryList(pattern, QDir::Files | QDir::Hidden).size(), 1);
+
+    // What the start does.
+    const QStringList folders = foldersWithSavesUnderWay();
+    QVERIFY2(folders.contains(m_folder), qPrintable(folders.join(u'|')));
+    resolveInterruptedSavesIn(folders);
+    forgetFinishedSaves();
+    QCOMPARE(QDir(m_folder).entryList(pattern, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(savesUnderWayRecordPath()));
+    QVERIFY(!foldersWithSavesUnderWay().contains(m_folder));
+    QVERIFY(m_env->prompts->shown.isEmpty());
+}
+
+// Saves in a folder the record already names write nothing more; a new
+// folder costs one small write, and the record stays short.
+void TestSaveRecovery::manySavesWriteTheRecordOncePerFolder()
+{
+    QVERIFY(QDir().mkpath(m_env->appPath() + QStringLiteral("/sys")));
+    const QString record = savesUnderWayRecordPath();
+    const auto inode = [&record] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(record).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const auto recorded = [&record] { return readAll(record).split('\n').size() - 1; };
+    QVERIFY(writeFileAtomically(m_folder + QStringLiteral("/index.htm"), "<html>\n"));
+    const ino_t first = inode();
+    QVERIFY(first != 0);
+    QCOMPARE(readAll(record), QFile::encodeName(m_folder) + '\n');
+    for (int i = 0; i < 200; ++i) {
+        QVERIFY(writeFileAtomically(m_folder + QStringLiteral("/sida%1.htm").arg(i), "text\n"));
+        // as a publication copies into its folder
+        QVERIFY(replaceFileAtomically(m_folder + QStringLiteral("/kopia%1.htm").arg(i), "text\n"));
+    }
+    QCOMPARE(inode(), first);
+
+    for (int i = 0; i < 50; ++i) {
+        const QString other = m_env->root() + QStringLiteral("/mapp%1").arg(i);
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(writeFileAtomically(other + QStringLiteral("/sida.htm"), "text\n"));
+        QVERIFY(readAll(record).contains(QFile::encodeName(other) + '\n'));
+        QVERIFY(recorded() <= 32);
+    }
+    // A whole end leaves nothing to sweep.
+    forgetFinishedSaves();
+    QVERIFY(!QFileInfo::exists(record));
 }
 
 QTEST_GUILESS_MAIN(TestSaveRecovery)

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void windows1252FileKeepsItsLetters();
     void brokenUtf8StaysUtf8AndIsDamaged();
     void oversizedFileIsDamagedAndKeptWhole();
+    void whatIsWrittenIsReadAgain_data();
+    void whatIsWrittenIsReadAgain();
     void keysStayFoundAfterRemovals();
 };
 
@@ -468,13 +470,70 @@ void TestSettingsStore::oversizedFileIsDamagedAndKeptWhole()
         big += line;
     const QString path = env.writeFile("s.ini", big);
     SettingsStore s(path);
-    QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::Damaged);
+    QCOMPARE(s.loadProblem(), SettingsStore::LoadProblem::TooLarge);
     QVERIFY(!s.value("Default", "ShowTip"));
     s.set("Default", "BrYes", "1");
     QVERIFY(fileBytes(path + ".skadad") == big);
     SettingsStore again(path);
     QCOMPARE(again.loadProblem(), SettingsStore::LoadProblem::None);
     QCOMPARE(again.list("Default"), (QList<QPair<QString, QString>>{{"BrYes", "1"}}));
+}
+
+// Entries whose file would be this many bytes bigger than the cap allows
+// (negative: that much room left), as one import of many lines.
+static QList<QPair<QString, QString>> entriesFor(qint64 fileBytes)
+{
+    QList<QPair<QString, QString>> entries;
+    const QString value(90, QLatin1Char('v'));
+    qint64 size = 0;
+    for (int i = 0; size + 120 < fileBytes; ++i) {
+        entries.append({QStringLiteral("Mall %1").arg(i), value});
+        size += entries.last().first.size() + value.size() + 2;
+    }
+    return entries;
+}
+
+void TestSettingsStore::whatIsWrittenIsReadAgain_data()
+{
+    QTest::addColumn<qint64>("added");   // bytes the entries take in the file
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("just below the cap") << SettingsStore::kMaxFileBytes - 4096 << true;
+    QTest::newRow("past the cap") << SettingsStore::kMaxFileBytes + 600 * 1024 << false;
+}
+
+// Whatever the store writes, the next start reads; what would pass the cap
+// is refused and everything stays as it was, in memory and on the disk.
+void TestSettingsStore::whatIsWrittenIsReadAgain()
+{
+    QFETCH(qint64, added);
+    QFETCH(bool, taken);
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    SettingsStore s(path);
+    s.set("Default", "ShowTip", "0");
+    s.set("StyleSheets", "Rubrik", "Arial");
+    const QByteArray before = fileBytes(path);
+    const QList<QPair<QString, QString>> entries = entriesFor(added);
+    QCOMPARE(s.setMany("StyleSheets", entries), taken);
+    QVERIFY(!s.writeFailed());
+    SettingsStore again(path);
+    QCOMPARE(again.loadProblem(), SettingsStore::LoadProblem::None);
+    QCOMPARE(again.get("Default", "ShowTip"), QString("0"));
+    QCOMPARE(again.list("StyleSheets").size(), taken ? entries.size() + 1 : 1);
+    QCOMPARE(s.list("StyleSheets"), again.list("StyleSheets"));
+    if (!taken) {
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(s.sections(), (QStringList{"Default", "StyleSheets"}));
+    }
+
+    // One value past what is left: not written, told once, the file as it was.
+    const QByteArray written = fileBytes(path);
+    env.prompts->expect("större än 8 MB", Answer::OK, "Inställningar kan inte sparas");
+    s.set("Default", "Stor", QString(int(SettingsStore::kMaxFileBytes - written.size()) + 10, QLatin1Char('x')));
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY(s.writeFailed());
+    QCOMPARE(fileBytes(path), written);
+    QCOMPARE(SettingsStore(path).loadProblem(), SettingsStore::LoadProblem::None);
 }
 
 // Keys and sections are found by their names after others were removed

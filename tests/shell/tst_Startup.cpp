@@ -1,6 +1,12 @@
 #include <QCheckBox>
 #include <QtTest>
+#include <QWindow>
+#include <QTimer>
 #include <filesystem>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/base/AppIcon.h"
 
@@ -18,6 +24,9 @@
 #include "shell/frmSplash.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
+#include "platform/Prompts.h"
+#include "platform/SafeWrite.h"
+#include "platform/SaveRecovery.h"
 #include "sitetools/SiteServices.h"
 #include "support/TestEnv.h"
 
@@ -51,6 +60,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void secondInstanceIsRefused();
+    void alreadyStartedIsShownInFront();
     void aLeftOverLockDoesNotBlock();
     void firstStartOpensTheMainWindow();
     void tipOfTheDay_data();
@@ -69,6 +79,8 @@ private Q_SLOTS:
     void damagedSettingsAreReportedOnce();
     void unreadableSettingsAreReportedAndKept();
     void oversizedSettingsAreReportedAsDamaged();
+    void aCutOffSaveOfTheSettingsIsSettled();
+    void aCutOffSaveIsSweptWhereverItWas();
     void missingSplashPicture();
     void installationThatCannotBeFilled();
     void splashLayoutAndClose();
@@ -134,6 +146,43 @@ void TestStartup::secondInstanceIsRefused()
     QVERIFY(!frmSplash::existing());
     QVERIFY(running.isHeld());   // the running one is untouched
     QVERIFY(store().list(D).isEmpty());
+}
+
+// The message of a second start is the real question window, brought above
+// the running program's windows; the windows shown after it are not.
+void TestStartup::alreadyStartedIsShownInFront()
+{
+    fillInstallation();
+    SingleInstance running;
+    QVERIFY(running.tryAcquire());
+    Services::setPrompts(std::make_unique<QtPrompts>());
+    QString title;
+    bool onTop = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        title = box->windowTitle();
+        onTop = box->windowHandle() && box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    answer.start();
+    QTimer::singleShot(20000, [] {   // never hang the run when the box does not come
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    QVERIFY(!Main(QString()));
+    answer.stop();
+    QCOMPARE(title, QStringLiteral("Programstart avbryts"));
+    QVERIFY(onTop);
+    QVERIFY(!MDIForm1::existing());
+
+    QWidget later;
+    later.show();
+    QVERIFY(later.windowHandle());
+    QVERIFY(!later.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TestStartup::aLeftOverLockDoesNotBlock()
@@ -438,15 +487,88 @@ void TestStartup::oversizedSettingsAreReportedAsDamaged()
     writeTestFile(ini, big);
     Services::setSettings(std::make_unique<SettingsStore>(ini));
     FakePrompts *prompts = env.prompts;
-    prompts->expect("är skadad", Answer::OK, "Inställningsfilen är skadad");
+    prompts->expect("är större än 8 MB och lästes inte", Answer::OK, "Inställningsfilen är skadad");
     prompts->expect("Ingen webläsare upptäckt", Answer::OK);   // nothing of the file was read
     QVERIFY(Main(QString()));
     QVERIFY2(prompts->allUsed(), qPrintable(prompts->pending().join(", ")));
     QVERIFY(prompts->shown.first().text.contains(ini + ".skadad"));
+    // Nothing was read, so nothing "that could be read" is used.
+    QVERIFY(!prompts->shown.first().text.contains("Det som gick att läsa"));
     QFile backup(ini + ".skadad");
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QVERIFY(backup.readAll() == big);
     QVERIFY(QFileInfo(ini).size() < SettingsStore::kMaxFileBytes);
+}
+
+// The settings file rewritten in place (a second hard link) and cut off:
+// the start settles it before the settings are used, as an opened
+// document's cut-off save is, and the whole old file is what the start reads.
+void TestStartup::aCutOffSaveOfTheSettingsIsSettled()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    const QString ini = Services::settingsFilePath("Orbelune");
+    const QByteArray old = "[Default]\nSkipPathNS=Yes\nShowTip=0\nMyTitle=Anna\n";
+    writeTestFile(ini, old);
+    QCOMPARE(::link(QFile::encodeName(ini).constData(), QFile::encodeName(env.file("andra.ini")).constData()), 0);
+    const QByteArray fresh = "[Default]\nSkipPathNS=Yes\nShowTip=0\nMyTitle=Anna Andersson\n";
+    {
+        const int fd = ::open(QFile::encodeName(ini).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        int error = 0;
+        QVERIFY(!keepCopyBeforeRewrite(QFile::encodeName(ini), fd, fresh, &error).isEmpty());
+        ::close(fd);
+    }
+    const QByteArray torn = fresh.left(24);   // cut off inside the first key
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(0));
+        QCOMPARE(f.write(torn), qint64(torn.size()));
+    }
+    Services::setSettings(std::make_unique<SettingsStore>(ini));   // read as a start would
+    FakePrompts *prompts = env.prompts;
+    prompts->expect("Orbelune avslutades mitt i en sparning av " + ini, Answer::Yes, "Avbruten sparning");
+    QVERIFY(Main(QString()));
+    QVERIFY2(prompts->allUsed(), qPrintable(prompts->pending().join(", ")));
+    QCOMPARE(prompts->shown.size(), 1);   // nothing told damaged: the whole file is read
+    QVERIFY(keptCopiesOf(ini).isEmpty());
+    QCOMPARE(m_tips, 0);
+    QCOMPARE(store().loadProblem(), SettingsStore::LoadProblem::None);
+    QCOMPARE(store().get(D, "MyTitle"), QStringLiteral("Anna"));
+    QCOMPARE(QFileInfo(ini + ".skadad").size(), qint64(torn.size()));
+}
+
+// A page opened from the command line, in a folder no recent file names,
+// whose save was cut off by the end of the process: the next start removes
+// the temporary it left there.
+void TestStartup::aCutOffSaveIsSweptWhereverItWas()
+{
+    TestEnv &env = *m_env;
+    fillInstallation();
+    store().set(D, "SkipPathNS", "Yes");
+    store().set(D, "ShowTip", "0");
+    const QString page = env.writeFile("utanför/sida.htm", QByteArray(200 * 1024, 'a'));
+    QCOMPARE(::link(QFile::encodeName(page).constData(), QFile::encodeName(env.file("länk.htm")).constData()), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        setInPlaceStepHook([](const char *step) {
+            if (qstrcmp(step, "copy synced") == 0)
+                ::raise(SIGKILL);
+        });
+        writeFileAtomically(page, "ny text\n");
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    const QStringList pattern{QStringLiteral(".orbelune-*.tmp")};
+    const QString folder = QFileInfo(page).absolutePath();
+    QCOMPARE(QDir(folder).entryList(pattern, QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(store().list("Recent Files").isEmpty());
+    QVERIFY(Main(QString()));
+    QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(", ")));
+    QCOMPARE(QDir(folder).entryList(pattern, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!foldersWithSavesUnderWay().contains(folder));
 }
 
 void TestStartup::unreadableSettingsAreReportedAndKept()

@@ -96,6 +96,7 @@ void TstAddressReading::valuesReadAsTheBrowserReadsThem_data()
     QTest::newRow("% before a dot") << u"50%.png"_s << u"50%.png"_s;
     QTest::newRow("% before one hex digit") << u"p%4.gif"_s << u"p%4.gif"_s;
     QTest::newRow("% before no hex digit") << u"x%zz.gif"_s << u"x%zz.gif"_s;
+    QTest::newRow("an escape that ends the address") << u"bild%41"_s << u"bildA"_s;
     QTest::newRow("%3F decoded after the cut") << u"h%3Fx.htm"_s << u"h?x.htm"_s;
     QTest::newRow("%23 decoded after the cut") << u"h%23x.htm"_s << u"h#x.htm"_s;
     QTest::newRow("no-break space first") << u"&nbsp;y.gif"_s << u"\u00A0y.gif"_s;
@@ -127,6 +128,7 @@ void TstAddressReading::percentEscapesOneByOne_data()
     QTest::newRow("bare % before an escape") << u"%%41b.gif"_s << u"%Ab.gif"_s;
     QTest::newRow("escapes of UTF-8 before a bare %") << u"h%C3%A4st%.htm"_s << u"häst%.htm"_s;
     QTest::newRow("bare % between escapes of UTF-8") << u"%C3%A4%-%C3%B6.gif"_s << u"ä%-ö.gif"_s;
+    QTest::newRow("an escape last, after a bare %") << u"50%-%41"_s << u"50%-A"_s;
 }
 
 void TstAddressReading::percentEscapesOneByOne()

@@ -168,27 +168,70 @@ qsizetype characterCodeLength(QStringView text, qsizetype at)
     return i < n && text.at(i) == u';' ? i + 1 - at : 0;
 }
 
-QString changeCaseOutsideCodes(const QString &text, bool upper)
+namespace {
+
+// Attributes whose values are addresses: a server that tells letter cases
+// apart finds a file only by the name as written.
+bool holdsAddress(const QString &name)
 {
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    qsizetype plain = 0;
-    const auto flush = [&](qsizetype end) {
-        const QString part = text.mid(plain, end - plain);
-        out += upper ? part.toUpper() : part.toLower();
+    static const QStringList names{
+        QStringLiteral("href"),     QStringLiteral("src"),      QStringLiteral("background"),
+        QStringLiteral("action"),   QStringLiteral("usemap"),   QStringLiteral("dynsrc"),
+        QStringLiteral("lowsrc"),   QStringLiteral("codebase"), QStringLiteral("data"),
+        QStringLiteral("cite"),     QStringLiteral("longdesc"), QStringLiteral("poster"),
+        QStringLiteral("classid"),  QStringLiteral("archive"),  QStringLiteral("code"),
+        QStringLiteral("profile"),  QStringLiteral("manifest"), QStringLiteral("formaction"),
+        QStringLiteral("icon"),     QStringLiteral("srcset"),   QStringLiteral("pluginspage")};
+    return names.contains(name);
+}
+
+} // namespace
+
+QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, bool upper)
+{
+    start = qBound(qsizetype(0), start, text.size());
+    end = qBound(start, end, text.size());
+    QList<bool> keep(end - start, false);
+    const auto protect = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = qMax(from, start); i < qMin(to, end); ++i)
+            keep[i - start] = true;
     };
-    for (qsizetype i = 0; i < n;) {
-        if (const qsizetype code = characterCodeLength(text, i)) {
-            flush(i);
-            out += QStringView(text).mid(i, code);
-            i += code;
-            plain = i;
-        } else {
-            ++i;
+    // A reference never runs over a line break: read from the line's start,
+    // so one that begins before the selection is seen whole.
+    qsizetype i = start;
+    while (i > 0 && text.at(i - 1) != u'\n')
+        --i;
+    while (i < end) {
+        if (text.at(i) == u'&') {
+            if (const qsizetype length = characterReferenceLength(text, i)) {
+                protect(i, i + length);
+                i += length;
+                continue;
+            }
+        }
+        ++i;
+    }
+    for (const HtmlToken &t : tokenizeHtml(text)) {
+        if (t.start >= end)
+            break;
+        if (t.kind != HtmlTokenKind::StartTag || t.end <= start)
+            continue;
+        for (const HtmlAttribute &a : tagAttributes(text, t)) {
+            if (a.valueStart >= 0 && holdsAddress(a.name))
+                protect(a.valueStart, a.valueEnd);
         }
     }
-    flush(n);
+    QString out;
+    out.reserve(end - start);
+    for (qsizetype from = start; from < end;) {
+        qsizetype to = from;
+        const bool kept = keep[from - start];
+        while (to < end && keep[to - start] == kept)
+            ++to;
+        const QStringView part = text.mid(from, to - from);
+        out += kept ? part.toString() : upper ? part.toString().toUpper() : part.toString().toLower();
+        from = to;
+    }
     return out;
 }
 
@@ -402,14 +445,16 @@ void changeSelectionCase(bool upper)
         return;
     RichEdit *ed = w->editor();
     const int start = ed->selStart();
-    const QString selected = ed->selText();
-    if (selected.isEmpty()) {
+    const int length = ed->selLength();
+    if (length == 0) {
         msgBox(QStringLiteral("Stopp"), QStringLiteral("Ingen text markerad, finns inget att göra..."),
                MsgIcon::Exclamation);
         return;
     }
-    // The mapping may change the length ("ß" becomes "SS").
-    const QString converted = changeCaseOutsideCodes(selected, upper);
+    // Read in the page around it: a reference or an address the selection
+    // only touches stays as written too. The mapping may change the length
+    // ("ß" becomes "SS").
+    const QString converted = changeCaseOfSelection(ed->text(), start, start + length, upper);
     w->write(PieceRole::Html, converted);
     if (w->document())
         ed->select(start, int(converted.size()));

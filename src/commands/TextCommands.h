@@ -61,10 +61,14 @@ QList<std::pair<int, int>> markupSpans(QStringView text);
 // Only the contents of the SCRIPT, STYLE, XMP and PLAINTEXT elements, in order.
 QList<std::pair<int, int>> rawTextSpans(QStringView text);
 
-// The text in upper (or lower) case, except its character codes ("&aring;",
-// "&lt;", "&#xE5;"), which stay as they are: "&ARING;" names no character, so
-// a browser would show it as text.
-QString changeCaseOutsideCodes(const QString &text, bool upper);
+// The part [start, end) of a page's text in upper (or lower) case: its text,
+// tag names and attribute names. What a browser would then read differently
+// stays as written, also where the part only touches it: character
+// references ("&aring;", "&#xE5;", and "&nbsp" or "&auml" that a browser
+// reads without ";"; "&ARING;" names no character) and the values of
+// attributes that hold addresses (HREF, SRC, BACKGROUND, ACTION, USEMAP and
+// the like: a server that tells letter cases apart would not find the file).
+QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, bool upper);
 
 // "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".
 const QList<ConversionEntry> &swedishPairs();

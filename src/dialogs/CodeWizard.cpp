@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -629,6 +630,21 @@ bool CodeWizard::eventFilter(QObject *watched, QEvent *event)
                                && DBGrid1->selectionModel()->isSelected(index)
                            ? QPersistentModelIndex(index)
                            : QPersistentModelIndex();
+    }
+    // A letter made with a dead key or a compose key, typed on a cell that
+    // is not being edited yet, starts the edit as a typed key does and goes
+    // into it: the view would open the editor without it.
+    if (watched == DBGrid1 && event->type() == QEvent::InputMethod) {
+        auto *ime = static_cast<QInputMethodEvent *>(event);
+        const QModelIndex index = DBGrid1->currentIndex();
+        if (!ime->commitString().isEmpty() && index.isValid() && !DBGrid1->indexWidget(index)
+            && (index.flags() & Qt::ItemIsEditable)) {
+            DBGrid1->edit(index);
+            if (QWidget *editor = DBGrid1->indexWidget(index)) {
+                QApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, ime);
+                return true;
+            }
+        }
     }
     // The keyboard's way to the values: F4 or Alt+Down, as in a combo box.
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {

@@ -352,6 +352,9 @@ Formbox::Formbox()
     lay->addLayout(left);
     lay->addLayout(right, 1);
     resize(820, 560);
+    // The keys start in the first field of the section shown, not on the
+    // preview's dummies.
+    TextboxOnOff->setFocus();
 
     connectHandlers();
 }

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,12 @@ namespace {
 // editor of its own, and tells the dialog of double-clicks and the right button.
 class CellGrid : public QTableWidget {
 public:
-    explicit CellGrid(QWidget *parent) : QTableWidget(parent) {}
+    explicit CellGrid(QWidget *parent) : QTableWidget(parent)
+    {
+        // A view that edits nothing itself gets no text from the input
+        // method, and the letters made with dead keys would be lost.
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
     std::function<void(const QString &typed, bool backspace)> onKey;
     std::function<void()> onDoubleClick;
     std::function<void()> onRightButton;
@@ -61,8 +67,10 @@ protected:
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Not typed: a line break in a cell would break the table's
-            // lines. Enter is the dialog's, as in any of its fields.
-            event->ignore();
+            // lines. Enter goes on to the next cell (Shift+Enter back) while
+            // the user fills the grid, as in the desktop's table editors;
+            // "Infoga" writes the table.
+            stepCell(!(event->modifiers() & Qt::ShiftModifier));
             return;
         }
         const bool moves = tab || key == Qt::Key_Escape;
@@ -75,6 +83,32 @@ protected:
             return;
         }
         QTableWidget::keyPressEvent(event);
+    }
+    // Letters made with a dead key or a compose key come as the input
+    // method's committed text, not as key presses: they are typed too.
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (!event->commitString().isEmpty())
+            onKey(event->commitString(), false);
+        event->accept();
+    }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled)
+            return isEnabled();
+        return QTableWidget::inputMethodQuery(query);
+    }
+    // Row by row; the first and the last cell are as far as it goes.
+    void stepCell(bool forward)
+    {
+        const int rows = rowCount();
+        const int columns = columnCount();
+        if (rows <= 0 || columns <= 0)
+            return;
+        int at = 0;
+        if (currentRow() >= 0 && currentColumn() >= 0)
+            at = qBound(0, currentRow() * columns + currentColumn() + (forward ? 1 : -1), rows * columns - 1);
+        setCurrentCell(at / columns, at % columns);
     }
     // Tab goes from cell to cell and on out of the grid after its last cell
     // (Shift+Tab before its first), as in the desktop's own tables.
@@ -264,8 +298,8 @@ Tablebox::Tablebox()
     Command3D4 = makeButton(QStringLiteral("&Infoga"), QString(), this);
     Command3D2 = makeButton(QStringLiteral("&Stäng"), QString(), this);
     Command28 = makeButton(QStringLiteral("?"), QStringLiteral("Mer information..."), this);
-    // Enter in a field or the grid inserts the table; on a button it clicks
-    // that button.
+    // Enter in a field inserts the table (in the grid it goes to the next
+    // cell); on a button it clicks that button.
     Command3D4->setDefault(true);
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(true);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <new>
 
 #include "core/base/Dispatcher.h"
@@ -136,6 +137,33 @@ void ensureCommitFilter(Form1 *form)
     if (form->findChild<CommitFilter *>(QStringLiteral("CommitFilter"), Qt::FindDirectChildrenOnly))
         return;
     form->Text1->installEventFilter(new CommitFilter(form));
+}
+
+// The start tag that a ">" typed at pos closes, as "<" and its name as
+// written ("<table", "<TABLE"): from the nearest "<" before pos up to the
+// first blank or line break after it. Empty when a ">" comes first (this one
+// closes no tag) or no "<" stands within a tag's reach. Read character by
+// character: the document may be many megabytes.
+QString startTagBefore(const QTextDocument *doc, int pos)
+{
+    constexpr int Reach = 4096;
+    const int stop = qMax(0, pos - Reach);
+    for (int i = pos - 1; i >= stop; --i) {
+        const QChar c = doc->characterAt(i);
+        if (c == u'>')
+            return QString();
+        if (c != u'<')
+            continue;
+        QString tag(u'<');
+        for (int j = i + 1; j < pos; ++j) {
+            const QChar n = doc->characterAt(j);
+            if (n.isSpace())
+                break;
+            tag += n;
+        }
+        return tag;
+    }
+    return QString();
 }
 
 // The Swedish letters and the entity names they become, without the ";"
@@ -290,7 +318,6 @@ void Form1::Text1_KeyPress(int &keyAscii)
     if (keyAscii == 13) {
         SetColorText();
         st.TypedBuf.clear();
-        st.LastTypedTag.clear();
     }
 
     // The first character after "<" decides the colour of the tag being typed.
@@ -319,8 +346,9 @@ void Form1::Text1_KeyPress(int &keyAscii)
         SetColorTagg();
         AfterLt = 1;
     } else if (keyAscii == '>') {
-        if (st.LastTypedTag.isEmpty())
-            st.LastTypedTag = st.TypedBuf.left(st.TypedBuf.size() - 1);
+        // The end tag answers the start tag this ">" closes as the page holds
+        // it now, whatever was typed, deleted, undone or found on the way.
+        QString tag = Prefs::SyntaxHelp.get() ? startTagBefore(Text1->document(), Text1->selStart()) : QString();
         st.TypedBuf.clear();
         keyAscii = 0;
         SetColorText();
@@ -330,8 +358,7 @@ void Form1::Text1_KeyPress(int &keyAscii)
         }
         ArrangeSyntaxHelp(1);
         Text1->setSelText(QStringLiteral(">"));
-        if (!st.LastTypedTag.isEmpty()) {
-            QString tag = st.LastTypedTag;
+        if (!tag.isEmpty()) {
             const QString end = AddEndTag(tag);
             st.ChosenPath = end;
             if (!end.isEmpty()) {
@@ -343,7 +370,6 @@ void Form1::Text1_KeyPress(int &keyAscii)
                 }
             }
         }
-        st.LastTypedTag.clear();
         AfterLt = 0;
     }
 }

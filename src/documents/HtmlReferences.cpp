@@ -67,8 +67,9 @@ int digitValue(QChar c, bool hex)
 }
 
 // The reference whose "&" stands at at: appended to out, and the length it
-// takes; 0 when the "&" is read as itself.
-qsizetype readReference(QStringView t, qsizetype at, QString &out)
+// takes; 0 when the "&" is read as itself. In an attribute value a name
+// without its ";" is no reference before "=", a letter or a digit.
+qsizetype readReference(QStringView t, qsizetype at, QString &out, bool inAttribute = true)
 {
     const qsizetype n = t.size();
     qsizetype i = at + 1;
@@ -108,7 +109,7 @@ qsizetype readReference(QStringView t, qsizetype at, QString &out)
         if (!found)
             return 0;
         // In an attribute "&copy=1" is text, as is "&copyx".
-        if (after < n && (t.at(after) == u'=' || isAsciiAlphanumeric(t.at(after))))
+        if (inAttribute && after < n && (t.at(after) == u'=' || isAsciiAlphanumeric(t.at(after))))
             return 0;
     }
     appendCode(out, found->first);
@@ -180,6 +181,14 @@ QString decodeAttributeValue(QStringView raw)
         out += raw.at(i++);
     }
     return out;
+}
+
+qsizetype characterReferenceLength(QStringView text, qsizetype at)
+{
+    if (at < 0 || at >= text.size() || text.at(at) != u'&')
+        return 0;
+    QString ignored;
+    return readReference(text, at, ignored, false);
 }
 
 qsizetype addressPathEnd(QStringView address)

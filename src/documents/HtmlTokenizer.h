@@ -107,6 +107,12 @@ QList<HtmlAttribute> tagAttributes(QStringView text, const HtmlToken &tag);
 // "&" that begins no reference stays "&".
 QString decodeAttributeValue(QStringView raw);
 
+// The length of the character reference whose "&" stands at at, as a
+// browser reads it in a page's text: "&aring;", "&#229;", "&#xE5;", and the
+// names the standard also reads without their ";" ("&nbsp b", "&auml");
+// 0 when that "&" begins none ("& b", "&x y").
+qsizetype characterReferenceLength(QStringView text, qsizetype at);
+
 // An address without what a browser's URL reader drops at either end: ASCII
 // blanks and control characters. A no-break space there is part of the
 // name: "&nbsp;y.gif" names a file whose name begins with one.

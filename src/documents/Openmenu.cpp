@@ -159,6 +159,9 @@ int ShowOpenmenu(const QString &StartFolder, const QString &Type1, const QString
     dlg->FillFileList();
 
     dlg->setWindowTitle(Caption);
+    // The keys go to the files first: the first Down moves in the list, not
+    // to another file type.
+    dlg->ListView1->currentWidget()->setFocus();
     Services::modal().exec(dlg);
     delete dlg.data();
 

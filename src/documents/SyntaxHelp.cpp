@@ -300,9 +300,6 @@ void ShowSyntaxHelp(QString &tag)
     AppState &st = state();
     const QString path = TagLibrary::path();
     tag = tag.trimmed();
-    // Remembered before any lookup: the end tag follows even for a tag the
-    // library does not know.
-    st.LastTypedTag = tag;
     const std::optional<QStringList> lines = typingHelpLines(
         path, QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen saknas!"),
         QStringLiteral("Datafilen ") + path + QStringLiteral(" som innehåller syntaxhjälpen"), GoOnText);
@@ -325,9 +322,7 @@ void ShowSyntaxHelp(QString &tag)
 
 void ForgetTypedTag()
 {
-    AppState &st = state();
-    st.TypedBuf.clear();
-    st.LastTypedTag.clear();
+    state().TypedBuf.clear();
 }
 
 QString AddEndTag(QString &tag)

@@ -8,14 +8,15 @@ class QWidget;
 // tag-family tip, all started by the editor's key handling.
 
 // Shows the help line for a tag typed so far ("<table "); trims the argument
-// in place and remembers it as the tag whose end tag may follow.
+// in place.
 void ShowSyntaxHelp(QString &tag);
-// Forgets the tag being typed and the one whose end tag may follow: once
-// the caret has left the place where it was typed, a ">" elsewhere must not
-// close it.
+// Forgets the characters typed towards the help line: once the caret has
+// left the place where they were typed, what is typed elsewhere does not
+// complete them.
 void ForgetTypedTag();
-// The end tag's text without brackets ("/table") for a typed start tag
-// ("<table"), or the empty text. The argument becomes the trimmed tag and ">".
+// The end tag's text without brackets ("/table") for a start tag ("<table",
+// taken from the text before a typed ">"), or the empty text. The argument
+// becomes the trimmed tag and ">".
 QString AddEndTag(QString &tag);
 // Offers the tip assistant's hint for a tag name (the text after "<").
 void ShowTagFamilyHint(QString &name);

@@ -130,7 +130,13 @@ Fotolista::Fotolista()
     resize(860, 640);
 
     connect(Dir1, &FolderBrowser::fileClicked, this, [this](const QString &) { PreviewPic(); });
-    connect(Dir1, &FolderBrowser::fileActivated, this, [this](const QString &) { Command3D3_Click(); });
+    // Enter answers the row with the focus, also when Ctrl and a click took
+    // its selection away: it becomes the chosen (and previewed) picture.
+    connect(Dir1, &FolderBrowser::fileActivated, this, [this](const QString &name) {
+        if (Dir1->selectedFile() != name && !Dir1->selectFile(name))
+            return;
+        Command3D3_Click();
+    });
     connect(Command2, &QToolButton::clicked, this, &Fotolista::Command2_Click);
     connect(Command3D2, &QPushButton::clicked, this, &Fotolista::Command3D2_Click);
     connect(SSCommand1, &QPushButton::clicked, this, &Fotolista::SSCommand1_Click);

@@ -1361,9 +1361,12 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
     // and what it types takes the colour of its neighbours.
     if (mayEdit(event))
         colorAroundSelection();
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    // Alt+Backspace is an undo key too, the one users of older editors know.
+    const bool altBackspace = event->key() == Qt::Key_Backspace
+                              && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) || altBackspace) {
         if (!isReadOnly()) {
-            event->matches(QKeySequence::Undo) ? undo() : redo();
+            event->matches(QKeySequence::Redo) ? redo() : undo();
             event->accept();
             return;
         }

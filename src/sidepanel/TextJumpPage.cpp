@@ -51,9 +51,9 @@ QString headingLevel(const QString &inner)
 
 } // namespace
 
-QStringList scan(const QString &text, Kind kind)
+QList<Place> places(const QString &text, Kind kind)
 {
-    QStringList entries;
+    QList<Place> found;
     const QString prefix = prefixOf(kind);
     qsizetype pos = 0;
     const qsizetype n = text.size();
@@ -70,8 +70,10 @@ QStringList scan(const QString &text, Kind kind)
         pos = last ? n + 1 : gt + 1;
 
         if (kind != Kind::Headings) {
-            if (inner.toLower().startsWith(prefix))
-                entries << QLatin1Char('<') + inner + QLatin1Char('>');
+            if (inner.toLower().startsWith(prefix)) {
+                const QString entry = QLatin1Char('<') + inner + QLatin1Char('>');
+                found << Place{entry, last ? std::nullopt : std::optional<Span>(Span{int(lt), int(entry.size())})};
+            }
             continue;
         }
         const QString level = headingLevel(inner);
@@ -79,6 +81,7 @@ QStringList scan(const QString &text, Kind kind)
             continue;
         // The heading runs to its end tag, written in either case; without
         // one it takes the rest of the text and the scan ends.
+        const qsizetype from = pos;
         QString piece;
         if (last) {
             piece.clear();
@@ -95,23 +98,29 @@ QStringList scan(const QString &text, Kind kind)
         // The piece ends with the end tag's "<".
         if (!piece.isEmpty())
             piece.chop(1);
-        entries << piece;
+        found << Place{piece, Span{int(qMin(from, n)), int(piece.size())}};
     }
+    return found;
+}
+
+QStringList scan(const QString &text, Kind kind)
+{
+    QStringList entries;
+    for (const Place &p : places(text, kind))
+        entries << p.entry;
     return entries;
 }
 
-std::optional<Span> locate(const QString &text, const QString &entry, Kind kind)
+std::optional<Span> locate(const QString &text, const QString &entry, int occurrence, Kind kind)
 {
-    if (kind == Kind::Headings) {
-        const qsizetype p = text.indexOf(QLatin1Char('>') + entry + QLatin1Char('<'));
-        if (p < 0)
-            return std::nullopt;
-        return Span{int(p + 1), int(entry.size())};
+    int seen = 0;
+    for (const Place &p : places(text, kind)) {
+        if (p.entry != entry)
+            continue;
+        if (seen++ == occurrence)
+            return p.span;
     }
-    const qsizetype p = text.indexOf(entry);
-    if (p < 0 || entry.isEmpty())
-        return std::nullopt;
-    return Span{int(p), int(entry.size())};
+    return std::nullopt;
 }
 
 QString countCaption(int count)
@@ -219,7 +228,12 @@ void TextJumpPage::List2_Click(QListWidgetItem *item)
     RichEdit *ed = ActiveEditor();
     if (!ed)
         return;
-    const std::optional<TextJump::Span> span = TextJump::locate(ed->text(), entry, chosenKind());
+    // The entry stands for the place it was read from: the how-manyth of
+    // the entries with its words it is.
+    int occurrence = 0;
+    for (int row = List2->row(item) - 1; row >= 0; --row)
+        occurrence += List2->item(row)->text() == entry ? 1 : 0;
+    const std::optional<TextJump::Span> span = TextJump::locate(ed->text(), entry, occurrence, chosenKind());
     if (!span) {
         msgBox(QStringLiteral("Rubrik saknas"),
                QStringLiteral("Kunde inte hitta rubriken \"") + entry + QStringLiteral("\"..."), MsgIcon::None,

@@ -18,17 +18,30 @@ namespace TextJump {
 
 enum class Kind { Headings, Fonts, Pictures, Links };
 
-// The entries of the list in document order: a heading's text up to its
-// end tag, or a tag written back as "<" inner text ">".
-QStringList scan(const QString &text, Kind kind);
-
-// What a click on an entry selects: a heading's text between ">" and "<",
-// or the whole tag; the first occurrence wins. Nothing when it is gone.
+// Where an entry was read: a heading's text between its start tag's ">"
+// and its end tag's "<", or the whole tag.
 struct Span {
     int start = 0;
     int length = 0;
+    bool operator==(const Span &) const = default;
 };
-std::optional<Span> locate(const QString &text, const QString &entry, Kind kind);
+struct Place {
+    QString entry;
+    // Nothing for a tag the text ends inside of: it is not there as listed.
+    std::optional<Span> span;
+};
+
+// The places of the list in document order: a heading's text up to its end
+// tag, or a tag written back as "<" inner text ">".
+QList<Place> places(const QString &text, Kind kind);
+// Their entries.
+QStringList scan(const QString &text, Kind kind);
+
+// What a click on an entry selects: the place it was read from, that is the
+// place of the text's occurrence-th entry (from 0) equal to it, so that a
+// title or an earlier heading with the same words is never taken for it.
+// Nothing when it is gone.
+std::optional<Span> locate(const QString &text, const QString &entry, int occurrence, Kind kind);
 
 // "Antal rader: " and the count.
 QString countCaption(int count);

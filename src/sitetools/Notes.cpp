@@ -423,7 +423,8 @@ DayNotebook::DayNotebook(QWidget *parent)
     hint->setWordWrap(true);
     Spara = new QPushButton(QStringLiteral("&Spara"), this);
     Spara->setToolTip(QStringLiteral("Spara anteckningen för vald dag"));
-    Stang = new QPushButton(QStringLiteral("&Stäng"), this);
+    // "Spara" has the S.
+    Stang = new QPushButton(QStringLiteral("S&täng"), this);
     Stang->setToolTip(QStringLiteral("Stäng anteckningsboken"));
     for (QPushButton *b : {Spara, Stang})
         b->setAutoDefault(false);

@@ -292,6 +292,9 @@ ProjektKonf::ProjektKonf()
     lay->addLayout(row);
     resize(520, 480);
 
+    // The keys start in the project's name, not on the tab bar.
+    Text1->setFocus();
+
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString &t) { Command2->setEnabled(!t.isEmpty()); });
     connect(Command9, &QPushButton::clicked, this, &ProjektKonf::Command9_Click);
     connect(Command1, &QToolButton::clicked, this, &ProjektKonf::Command1_Click);

@@ -647,7 +647,36 @@ private Q_SLOTS:
             << u"Versaler"_s << u"[x&#xe5;y &#229;z]"_s << u"[X&#xe5;Y &#229;Z]"_s;
         QTest::newRow("lower keeps codes") << u"Gemener"_s << u"[&Aring;B &Ouml;&#XE5;C]"_s << u"[&Aring;b &Ouml;&#XE5;c]"_s;
         QTest::newRow("an ampersand that starts no code")
-            << u"Versaler"_s << u"[a & b; &x y; &aring]"_s << u"[A & B; &X Y; &ARING]"_s;
+            << u"Versaler"_s << u"[a & b; &x y; &aring]"_s << u"[A & B; &X Y; &aring]"_s;
+        // A reference the selection only touches is read whole, as the browser reads it.
+        QTest::newRow("a reference partly selected") << u"Versaler"_s << u"p&[aring];l"_s << u"p&[aring];l"_s;
+        QTest::newRow("a reference's start selected") << u"Versaler"_s << u"[p&ar]ing;l"_s << u"[P&ar]ing;l"_s;
+        QTest::newRow("a reference's end selected") << u"Gemener"_s << u"P&Au[ml;L]"_s << u"P&Au[ml;l]"_s;
+        QTest::newRow("references a browser reads without ;")
+            << u"Versaler"_s << u"[a&nbsp b &auml &auml;x &notit; &#229 &#xe5]"_s
+            << u"[A&nbsp B &auml &auml;X &notIT; &#229 &#xe5]"_s;
+        // Addresses keep their case: a server that tells cases apart finds the file only so.
+        QTest::newRow("a link's address")
+            << u"Versaler"_s << u"[Se <a href=\"Bilder/Sida.htm\">vår sida</a> nu]"_s
+            << u"[SE <A HREF=\"Bilder/Sida.htm\">VÅR SIDA</A> NU]"_s;
+        QTest::newRow("picture addresses, lower")
+            << u"Gemener"_s << u"[<IMG SRC='Bild.GIF' ALT=\"En Bild\" LOWSRC=Liten.GIF DYNSRC=\"Film.AVI\">]"_s
+            << u"[<img src='Bild.GIF' alt=\"en bild\" lowsrc=Liten.GIF dynsrc=\"Film.AVI\">]"_s;
+        QTest::newRow("every kind of address")
+            << u"Versaler"_s
+            << u"[<form action=Skicka.asp><body background=\"Bg.gif\"><object data=\"F.mov\" codebase=\"Kod/\" "
+               "classid=\"Cl.class\"><q cite=\"Ref.htm\"><img usemap=\"#Karta\" longdesc=L.htm>"
+               "<video poster=\"P.jpg\"><applet code=\"A.class\" archive=\"A.jar\">]"_s
+            << u"[<FORM ACTION=Skicka.asp><BODY BACKGROUND=\"Bg.gif\"><OBJECT DATA=\"F.mov\" CODEBASE=\"Kod/\" "
+               "CLASSID=\"Cl.class\"><Q CITE=\"Ref.htm\"><IMG USEMAP=\"#Karta\" LONGDESC=L.htm>"
+               "<VIDEO POSTER=\"P.jpg\"><APPLET CODE=\"A.class\" ARCHIVE=\"A.jar\">]"_s;
+        QTest::newRow("selection starting inside an address")
+            << u"Versaler"_s << u"<a href=\"Bil[der/Sida.htm\">vår] sida</a>"_s
+            << u"<a href=\"Bil[der/Sida.htm\">VÅR] sida</a>"_s;
+        QTest::newRow("selection ending inside an address")
+            << u"Versaler"_s << u"[x <img src=\"Bi]ld.gif\">"_s << u"[X <IMG SRC=\"Bi]ld.gif\">"_s;
+        QTest::newRow("an address in the text is text")
+            << u"Versaler"_s << u"[se href=bild.gif]"_s << u"[SE HREF=BILD.GIF]"_s;
         QTest::newRow("code that grows beside one")
             << u"Versaler"_s << u"[ß&szlig;ß]"_s << u"[SS&szlig;SS]"_s;
     }

@@ -304,6 +304,14 @@ void TstFormbox::freshDialog()
     QVERIFY(b->dReset->isVisible());
     // Written as it is: only the two buttons.
     QCOMPARE(piecesText(FormWriter::pieces(b->formState(), QString())), Head + "\n" + Tail);
+
+    // The keys start in the first field of the section shown: Space there
+    // switches the text area on.
+    b->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b->TextboxOnOff));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(b->Text->isEnabled());
 }
 
 void TstFormbox::sectionSwitches()

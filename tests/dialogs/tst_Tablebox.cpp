@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,8 @@ private Q_SLOTS:
     void borderWidthDrawsTheGrid();
     void inputBox();
     void typingIntoACell();
+    void lettersFromTheInputMethod_data();
+    void lettersFromTheInputMethod();
     void keysInTheGrid_data();
     void keysInTheGrid();
     void buttonLetters();
@@ -454,10 +457,63 @@ void TstTablebox::typingIntoACell()
     QCOMPARE(t->Grid1->currentColumn(), 0);
 }
 
+// Letters made with a dead key (a compose key, an input method) come as the
+// input method's committed text: the cell takes them like typed keys, and
+// the written table holds them.
+void TstTablebox::lettersFromTheInputMethod_data()
+{
+    QTest::addColumn<QStringList>("steps");   // "type x", "commit é", "compose ´" (nothing committed yet), "backspace"
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("é after typed letters") << QStringList{u"type Caf"_s, u"commit é"_s} << u"Café"_s;
+    QTest::newRow("first in an empty cell") << QStringList{u"commit é"_s, u"type x"_s} << u"éx"_s;
+    QTest::newRow("è ê ë ñ ü ~") << QStringList{u"commit è"_s, u"commit ê"_s, u"commit ë"_s, u"commit ñ"_s,
+                                                u"commit ü"_s, u"commit ~"_s}
+                                  << u"èêëñü~"_s;
+    QTest::newRow("composing shows nothing until committed")
+        << QStringList{u"type a"_s, u"compose ´"_s, u"commit é"_s} << u"aé"_s;
+    QTest::newRow("Backspace takes the composed letter")
+        << QStringList{u"type x"_s, u"commit é"_s, u"backspace"_s} << u"x"_s;
+}
+
+void TstTablebox::lettersFromTheInputMethod()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, cell);
+    MarkedText::setUp(editor(), QStringLiteral("|"));
+    Tablebox *t = box();
+    // The platform sends the input method's text only to a widget that takes it.
+    QVERIFY(t->Grid1->testAttribute(Qt::WA_InputMethodEnabled));
+    QInputMethodQueryEvent asked(Qt::ImEnabled);
+    QApplication::sendEvent(t->Grid1, &asked);
+    QVERIFY(asked.value(Qt::ImEnabled).toBool());
+    t->Grid1->setCurrentCell(0, 0);
+    t->Grid1->setFocus();
+    for (const QString &step : steps) {
+        const QString arg = step.section(u' ', 1);
+        if (step.startsWith(u"type"_s)) {
+            typeText(t->Grid1, arg);
+        } else if (step.startsWith(u"commit"_s)) {
+            QInputMethodEvent event;
+            event.setCommitString(arg);
+            QApplication::sendEvent(t->Grid1, &event);
+        } else if (step.startsWith(u"compose"_s)) {
+            QInputMethodEvent event(arg, {});
+            QApplication::sendEvent(t->Grid1, &event);
+        } else {
+            QTest::keyClick(t->Grid1, Qt::Key_Backspace);
+        }
+    }
+    QCOMPARE(t->cellText(0, 0), cell);
+    t->Command3D4->click();
+    QVERIFY(!Tablebox::isLoaded());
+    QVERIFY2(editor()->text().contains(u'\n' + cell + u'\n'), qPrintable(editor()->text()));
+}
+
 // From the keyboard alone, in a 2 x 2 grid with the focus on a cell: Tab
 // goes from cell to cell and out after the last (Shift+Tab before the
-// first), Ctrl+Tab leaves from any cell, Enter is never typed but inserts,
-// and the buttons answer Alt and their letter.
+// first), Ctrl+Tab leaves from any cell, Enter goes on to the next cell
+// (Shift+Enter back) and is never typed, and the buttons answer Alt and
+// their letter: Alt+I writes the table.
 void TstTablebox::keysInTheGrid_data()
 {
     QTest::addColumn<QPoint>("from");   // the current cell: column, row
@@ -476,9 +532,16 @@ void TstTablebox::keysInTheGrid_data()
     QTest::newRow("Ctrl+Tab, first cell") << QPoint(0, 0) << QList<int>{ctrl | tab} << u"out forward"_s;
     QTest::newRow("Ctrl+Tab, middle cell") << QPoint(1, 0) << QList<int>{ctrl | tab} << u"out forward"_s;
     QTest::newRow("Ctrl+Shift+Tab, last cell") << QPoint(1, 1) << QList<int>{ctrl | back} << u"out backward"_s;
-    QTest::newRow("Enter") << QPoint(1, 0) << QList<int>{int(Qt::Key_Return)} << u"inserted"_s;
+    const int enter = int(Qt::Key_Return);
+    const int shiftEnter = int(Qt::ShiftModifier) | enter;
+    QTest::newRow("Enter") << QPoint(1, 0) << QList<int>{enter} << u"at 0,1"_s;
     QTest::newRow("Enter on the keypad") << QPoint(0, 1) << QList<int>{int(Qt::KeypadModifier) | int(Qt::Key_Enter)}
-                                         << u"inserted"_s;
+                                         << u"at 1,1"_s;
+    QTest::newRow("Enter through every cell") << QPoint(0, 0) << QList<int>{enter, enter, enter} << u"at 1,1"_s;
+    QTest::newRow("Enter, last cell") << QPoint(1, 1) << QList<int>{enter} << u"at 1,1"_s;
+    QTest::newRow("Shift+Enter back") << QPoint(1, 1) << QList<int>{shiftEnter, shiftEnter} << u"at 1,0"_s;
+    QTest::newRow("Shift+Enter, first cell") << QPoint(0, 0) << QList<int>{shiftEnter} << u"at 0,0"_s;
+    QTest::newRow("Enter, then Alt+I") << QPoint(0, 0) << QList<int>{enter, alt | int(Qt::Key_I)} << u"inserted"_s;
     QTest::newRow("Alt+I") << QPoint(0, 0) << QList<int>{alt | int(Qt::Key_I)} << u"inserted"_s;
     QTest::newRow("Alt+S") << QPoint(0, 0) << QList<int>{alt | int(Qt::Key_S)} << u"closed"_s;
     QTest::newRow("Alt+T") << QPoint(1, 1) << QList<int>{alt | int(Qt::Key_T)} << u"text asked"_s;
@@ -519,7 +582,8 @@ void TstTablebox::keysInTheGrid()
         else
             QTest::keyClick(QApplication::focusWidget(), code, modifiers);
         if (i + 1 < keys.size()) {
-            const int step = (key & ~int(Qt::KeyboardModifierMask)) == Qt::Key_Tab ? 1 : -1;
+            const bool enter = code == Qt::Key_Return || code == Qt::Key_Enter;
+            const int step = code == Qt::Key_Tab || (enter && !(modifiers & Qt::ShiftModifier)) ? 1 : -1;
             const int at = row * 2 + column + step;
             row = at / 2;
             column = at % 2;
@@ -547,6 +611,16 @@ void TstTablebox::keysInTheGrid()
         QVERIFY2(!text.contains(u'\r'), qPrintable(text));
         for (const QString &cell : cells)
             QVERIFY(text.contains(u'\n' + cell + u'\n'));
+    } else if (outcome.startsWith(u"at "_s)) {
+        // Still filling the grid: nothing written, nothing typed.
+        QCoreApplication::processEvents();
+        QVERIFY(Tablebox::isLoaded());
+        QCOMPARE(QApplication::focusWidget(), t->Grid1);
+        QCOMPARE(t->Grid1->currentColumn(), outcome.mid(3, 1).toInt());
+        QCOMPARE(t->Grid1->currentRow(), outcome.mid(5, 1).toInt());
+        QCOMPARE(editor()->text(), QString());
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(t->cellText(i / 2, i % 2), cells.at(i));
     } else if (outcome == u"closed"_s) {
         QTRY_VERIFY(!Tablebox::isLoaded());
         QCOMPARE(editor()->text(), QString());

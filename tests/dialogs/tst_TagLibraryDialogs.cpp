@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QInputMethodEvent>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -108,6 +110,8 @@ private Q_SLOTS:
     void typedValueKeepsItsCase();
     void lettersTypedAtOnceAfterAClickLandInTheCell_data();
     void lettersTypedAtOnceAfterAClickLandInTheCell();
+    void composedLetterStartsTheCell_data();
+    void composedLetterStartsTheCell();
     void wizardStartsInTheGrid_data();
     void wizardStartsInTheGrid();
     void writesIntoTheActiveDocument();
@@ -790,6 +794,53 @@ void TstTagLibraryDialogs::lettersTypedAtOnceAfterAClickLandInTheCell()
     QVERIFY(QApplication::focusWidget() != w->DBGrid1);
     CodeWizard::destroyInstance();
     QVERIFY(!CodeWizard::isLoaded());
+}
+
+// A letter made with a dead key comes as the input method's committed
+// text; typed on a value cell before any edit began, it starts the edit and
+// is the value's first letter, as a typed key is.
+void TstTagLibraryDialogs::composedLetterStartsTheCell_data()
+{
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("é, then x") << QStringLiteral("é") << QStringLiteral("x");
+    QTest::newRow("a tilde, then a name") << QStringLiteral("~") << QStringLiteral("anna/");
+}
+
+void TstTagLibraryDialogs::composedLetterStartsTheCell()
+{
+    QFETCH(QString, committed);
+    QFETCH(QString, typed);
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<P>")));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentCell(1, 1);
+    QCOMPARE(QApplication::focusWidget(), w->DBGrid1);
+    QInputMethodQueryEvent asked(Qt::ImEnabled);
+    QApplication::sendEvent(w->DBGrid1, &asked);
+    QVERIFY(asked.value(Qt::ImEnabled).toBool());
+    QInputMethodEvent composed;
+    composed.setCommitString(committed);
+    QApplication::sendEvent(QApplication::focusWidget(), &composed);
+    typeText(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->DBGrid1->item(1, 1)->text(), committed + typed);
+    QCOMPARE(QApplication::focusWidget(), w->DBGrid1);
+    // In an edit already begun, the editor takes it itself.
+    QTest::keyClick(w->DBGrid1, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != w->DBGrid1);
+    QTest::keyClick(editor, Qt::Key_End);
+    QInputMethodEvent more;
+    more.setCommitString(QStringLiteral("ü"));
+    QApplication::sendEvent(editor, &more);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->DBGrid1->item(1, 1)->text(), committed + typed + QStringLiteral("ü"));
 }
 
 void TstTagLibraryDialogs::wizardStartsInTheGrid_data()

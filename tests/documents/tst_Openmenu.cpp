@@ -86,6 +86,7 @@ private Q_SLOTS:
     void openWithoutSelectionChoosesNothing();
     void keysOpenTheRowWithTheFocus_data();
     void keysOpenTheRowWithTheFocus();
+    void startsInTheFileListAndEnterOpensTheFocusedRow();
     void alreadyOpenGivesZero();
     void openCommandOpensTheDocument();
 
@@ -751,6 +752,38 @@ void tst_Openmenu::keysOpenTheRowWithTheFocus()
     QCOMPARE(shownChosen, QStringList{opened});
     QCOMPARE(state().ChosenPath, opened);
     QCOMPARE(state().ChosenFile, m_site + QStringLiteral("/") + opened);
+}
+
+// Opened, the keys are in the file list: Down moves there and leaves the
+// file type alone. Ctrl and a click on the row with the focus take its
+// selection away; Enter still opens that row.
+void tst_Openmenu::startsInTheFileListAndEnterOpensTheFocusedRow()
+{
+    QString typeShown;
+    QString focused;
+    qsizetype selectedRows = -1;
+    const int result = runDialog(m_site, [&](Openmenu *d) {
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->detailView));
+        QTest::keyClick(d->detailView, Qt::Key_Down);
+        QTest::keyClick(d->detailView, Qt::Key_Down);
+        typeShown = d->Combo1->currentText();
+        const QModelIndex current = d->detailView->currentIndex();
+        QVERIFY(current.isValid());
+        focused = current.siblingAtColumn(Openmenu::ColName).data().toString();
+        QTest::mouseClick(d->detailView->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          d->detailView->visualRect(current).center());
+        selectedRows = d->detailView->selectionModel()->selectedRows().size();
+        QCOMPARE(d->detailView->currentIndex().row(), current.row());
+        QTest::keyClick(d->detailView, Qt::Key_Return);
+    });
+    QCOMPARE(typeShown, Htm);
+    QCOMPARE(selectedRows, 0);
+    QCOMPARE(result, 1);
+    QVERIFY(!focused.isEmpty());
+    QCOMPARE(state().ChosenPath, focused);
+    QCOMPARE(state().ChosenFile, m_site + QStringLiteral("/") + focused);
 }
 
 void tst_Openmenu::alreadyOpenGivesZero()

@@ -13,6 +13,7 @@
 #include "core/help/HelpViewer.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
+#include "documents/FindReplace.h"
 #include "documents/Form1.h"
 #include "documents/SyntaxHelp.h"
 #include "platform/AppPaths.h"
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void tagFamilyTip();
     void typedTagForgottenWhenCaretLeaves_data();
     void typedTagForgottenWhenCaretLeaves();
+    void endTagAnswersThePage_data();
+    void endTagAnswersThePage();
 
 private:
     DocumentCase m_doc;
@@ -112,7 +115,6 @@ void TstSyntaxHelp::helpLineWhileTyping()
     Form1 *f = openDocument();
     typeText(f->Text1, QStringLiteral("<table "));
     QVERIFY(state().HelpPaneShown);
-    QCOMPARE(state().LastTypedTag, QStringLiteral("<table"));
     QVERIFY(f->hlpText->text().startsWith(QStringLiteral("<TABLE BORDER|0|1|2|(pixlar) WIDTH|(pixlar)|(procent)% ")));
     QVERIFY(f->hlpText->text().endsWith(QStringLiteral("DIR|ltr|rtl ")));
     QCOMPARE(f->MoreHlpTag, QStringLiteral("table"));
@@ -154,7 +156,6 @@ void TstSyntaxHelp::unknownTagShowsNoLine()
     typeText(f->Text1, QStringLiteral("<xyz "));
     QVERIFY(!state().HelpPaneShown);
     QVERIFY(f->hlpText->isHidden());
-    QCOMPARE(state().LastTypedTag, QStringLiteral("<xyz"));
     // Backspace is a typed character too: a corrected name is not found.
     typeText(f->Text1, QStringLiteral("<tablx"));
     QTest::keyClick(f->Text1, Qt::Key_Backspace);
@@ -232,7 +233,6 @@ void TstSyntaxHelp::missingLibrary()
     QVERIFY(!dataFileNotice()->isActiveWindow());
     QCOMPARE(QApplication::activeWindow(), activeBefore);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Text1));
-    QCOMPARE(state().LastTypedTag, QStringLiteral("<b"));
     typeText(f->Text1, QStringLiteral(">text <i x>"));
     QCOMPARE(f->Text1->toRawText(), QStringLiteral("<b >text <i x></i></b>"));
     // Said once: closed, it does not come back for the next tags.
@@ -393,9 +393,13 @@ void TstSyntaxHelp::typedTagForgottenWhenCaretLeaves_data()
     QTest::addColumn<QString>("typedBefore");
     QTest::newRow("click") << "click" << "<table ";
     QTest::newRow("left arrow") << "left" << "<table ";
+    QTest::newRow("right arrow") << "right" << "<table ";
+    QTest::newRow("up arrow") << "up" << "<table ";
     QTest::newRow("down arrow") << "down" << "<table ";
     QTest::newRow("home") << "home" << "<table ";
+    QTest::newRow("end") << "end" << "<table ";
     QTest::newRow("page up") << "pageup" << "<table ";
+    QTest::newRow("page down") << "pagedown" << "<table ";
     // Half a tag name typed, then the caret moved: the rest typed elsewhere
     // does not complete it.
     QTest::newRow("click inside the name") << "click" << "<tab";
@@ -403,13 +407,15 @@ void TstSyntaxHelp::typedTagForgottenWhenCaretLeaves_data()
     QTest::newRow("back to the first window") << "back" << "<table ";
 }
 
+// A start tag typed in the middle of a line, the caret moved away by the
+// key, a tag typed there: its own end tag follows, never the one left behind.
 void TstSyntaxHelp::typedTagForgottenWhenCaretLeaves()
 {
     QFETCH(QString, move);
     QFETCH(QString, typedBefore);
     Form1 *first = openDocument();
-    first->Text1->setText(QStringLiteral("x\ny\n"));
-    first->Text1->setSelStart(first->Text1->textLength());
+    first->Text1->setText(QStringLiteral("ab\ncd\nef"));
+    first->Text1->setSelStart(4);
     Form1 *target = first;
     if (move == QLatin1String("back")) {
         Form1 *second = m_doc.freshDocument();
@@ -421,6 +427,7 @@ void TstSyntaxHelp::typedTagForgottenWhenCaretLeaves()
         first->Text1->setFocus();
     } else {
         typeText(first->Text1, typedBefore);
+        const int typedAt = first->Text1->selStart();
         if (move == QLatin1String("click")) {
             QTextCursor c(first->Text1->document());
             c.setPosition(0);
@@ -431,17 +438,73 @@ void TstSyntaxHelp::typedTagForgottenWhenCaretLeaves()
             target = m_doc.freshDocument();
             QVERIFY(target);
         } else {
-            const int key = move == QLatin1String("left") ? Qt::Key_Left
-                            : move == QLatin1String("down") ? Qt::Key_Down
-                            : move == QLatin1String("home") ? Qt::Key_Home
-                                                              : Qt::Key_PageUp;
-            QTest::keyClick(first->Text1, Qt::Key(key));
+            static const QHash<QString, Qt::Key> keys{{"left", Qt::Key_Left},     {"right", Qt::Key_Right},
+                                                      {"up", Qt::Key_Up},         {"down", Qt::Key_Down},
+                                                      {"home", Qt::Key_Home},     {"end", Qt::Key_End},
+                                                      {"pageup", Qt::Key_PageUp}, {"pagedown", Qt::Key_PageDown}};
+            QVERIFY(keys.contains(move));
+            QTest::keyClick(first->Text1, keys.value(move));
+            QVERIFY(first->Text1->selStart() != typedAt);
         }
     }
     typeText(target->Text1, QStringLiteral("le <b>"));
     const QString text = target->Text1->toRawText();
     QVERIFY2(text.contains(QStringLiteral("<b></b>")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("</table>")), qPrintable(text));
+}
+
+// Whatever happened to the text between a start tag and the next ">", the
+// end tag answers the tag that ">" closes as the page holds it.
+void TstSyntaxHelp::endTagAnswersThePage_data()
+{
+    QTest::addColumn<QString>("before");    // the text, the caret at its end
+    QTest::addColumn<QString>("between");   // what happens after "<table " is typed
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("seven Backspaces") << "" << "backspace 7" << "<p>" << "<p></p>";
+    QTest::newRow("Backspace to the <, another name") << "" << "backspace 6" << "b>" << "<b></b>";
+    QTest::newRow("Backspace into the name, retyped") << "" << "backspace 3" << "le>" << "<table></table>";
+    QTest::newRow("undo") << "" << "undo" << "<p>" << "<<p></p>";
+    QTest::newRow("a find") << "<h1>Rubrik</h1>" << "find Rubrik" << "<i>" << "<table <h1><i></i></h1>";
+    QTest::newRow("its own >, typed later") << "" << "" << "border=1>" << "<table border=1></table>";
+    QTest::newRow("a > before: no tag to close") << "" << "type >" << " x>" << "<table > x></table>";
+    QTest::newRow("a tag typed without a blank before") << "x" << "backspace 7" << "<b>" << "x<b></b>";
+    QTest::newRow("a typed end tag") << "<b>x" << "backspace 7" << "</b>" << "<b>x</b>";
+    QTest::newRow("an element without end tag") << "" << "backspace 7" << "<br>" << "<br>";
+}
+
+void TstSyntaxHelp::endTagAnswersThePage()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, between);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    Form1 *f = openDocument();
+    m_prompts->answerAllWith(Answer::OK);
+    LoadDocTextColored(f->Tag, before);
+    f->Text1->setSelStart(between.startsWith(QLatin1String("find")) ? 0 : f->Text1->textLength());
+    typeText(f->Text1, QStringLiteral("<table "));
+    if (between.startsWith(QLatin1String("backspace"))) {
+        for (int i = between.mid(10).toInt(); i > 0; --i)
+            QTest::keyClick(f->Text1, Qt::Key_Backspace);
+    } else if (between == QLatin1String("undo")) {
+        QTest::keyClick(f->Text1, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(!f->Text1->toRawText().contains(QStringLiteral("table")), qPrintable(f->Text1->toRawText()));
+    } else if (between.startsWith(QLatin1String("find"))) {
+        ShowFindDialog();
+        frmFind *find = frmFind::existing();
+        QVERIFY(find);
+        find->Text1->setPlainText(between.mid(5));
+        find->cmdFind_Click();
+        QCOMPARE(f->Text1->selText(), between.mid(5));
+        find->cmdCancel_Click();
+        QCoreApplication::processEvents();
+        f->Text1->setFocus();
+    } else if (between.startsWith(QLatin1String("type"))) {
+        typeText(f->Text1, between.mid(5));
+    }
+    typeText(f->Text1, typed);
+    QCOMPARE(f->Text1->toRawText(), after);
 }
 
 void TstSyntaxHelp::helpLine_data()

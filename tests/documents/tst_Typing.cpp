@@ -45,6 +45,8 @@ private Q_SLOTS:
     void endTag_data();
     void endTag();
     void endTagIsOneUndoStep();
+    void undoKeys_data();
+    void undoKeys();
     void endTagNeedsSettings_data();
     void endTagNeedsSettings();
     void tagColoursWhileTyping_data();
@@ -141,7 +143,7 @@ void TstTyping::endTag_data()
     QTest::newRow("Table") << "<Table>" << "<Table></table>" << 7;
     QTest::newRow("with attributes") << "<table border=1>" << "<table border=1></table>" << 16;
     QTest::newRow("b after a blank") << "x <b>" << "x <b></b>" << 5;
-    QTest::newRow("no blank before") << "x<b>" << "x<b>" << 4;
+    QTest::newRow("no blank before") << "x<b>" << "x<b></b>" << 4;
     QTest::newRow("typed end tag") << "x </b>" << "x </b>" << 6;
     QTest::newRow("typed end tag after a pair") << "<B> </B>" << "<B> </B></B>" << 8;
     QTest::newRow("void element") << "<br>" << "<br>" << 4;
@@ -158,8 +160,31 @@ void TstTyping::endTag()
     QCOMPARE(editor()->toRawText(), text);
     QCOMPARE(editor()->selStart(), caret);
     QCOMPARE(editor()->selLength(), 0);
-    QVERIFY(state().LastTypedTag.isEmpty());
     QVERIFY(!state().InTag);
+}
+
+// Alt+Backspace undoes, as Ctrl+Z does; Backspace alone deletes.
+void TstTyping::undoKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << QStringLiteral("ab");
+    QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << int(Qt::AltModifier) << QStringLiteral("ab");
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QStringLiteral("abXY");
+}
+
+void TstTyping::undoKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    editor()->setText(QStringLiteral("ab"));
+    editor()->document()->clearUndoRedoStacks();
+    editor()->setSelStart(2);
+    editor()->setSelText(QStringLiteral("XYZ"));
+    QTest::keyClick(editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(editor()->toRawText(), after);
 }
 
 void TstTyping::endTagIsOneUndoStep()
@@ -206,7 +231,8 @@ void TstTyping::tagColoursWhileTyping_data()
     QTest::newRow("a") << "<a" << ".L";
     QTest::newRow("address by its first letter") << "<address" << ".LLLLLLL";
     QTest::newRow("b") << "<b" << ".T";
-    QTest::newRow("closed tag") << "a<i>c" << "..I..";
+    // The end tag follows the caret: "a<i>c</i>".
+    QTest::newRow("closed tag") << "a<i>c" << "..I...TT.";
     QTest::newRow("end tag pair") << "<table>" << ".TTTTT..TTTTTT.";
 }
 

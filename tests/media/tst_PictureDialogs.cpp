@@ -71,6 +71,7 @@ private Q_SLOTS:
     void pictureOverAnotherOfThatName();
     void insertWithoutFileIsRefused();
     void insertKeepsTheSelectionInFront();
+    void enterInsertsTheRowWithTheFocus();
     void tagsByOption_data();
     void tagsByOption();
     void previewOfANonPicture();
@@ -358,6 +359,44 @@ void TstPictureDialogs::insertKeepsTheSelectionInFront()
     const QString tag = uR"(<IMG SRC="Moln.GIF" ALT="Moln.GIF" BORDER="0">)"_s;
     QCOMPARE(MarkedText::marked(ed()), u"Se här:"_s + tag + u"| slut"_s);
     QCOMPARE(colourMask(ed(), TextColor), fill(u'.', 7) + fill(u'I', tag.size()) + fill(u'.', 5));
+}
+
+// Enter in the file list answers the row with the focus, also when Ctrl
+// and a click took its selection away and the focus moved on without
+// selecting: that picture is written, with its own size.
+void TstPictureDialogs::enterInsertsTheRowWithTheFocus()
+{
+    MarkedText::setUp(ed(), u"|"_s);
+    Fotolista *f = openGif();
+    f->Dir1->setFolder(FolderBrowser::canonicalFolder(pictures()));
+    f->ChangeSize->setChecked(true);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QListWidget *list = f->Dir1->fileList;
+    list->setFocus();
+    const QList<QListWidgetItem *> moln = list->findItems(u"Moln.GIF"_s, Qt::MatchExactly);
+    const QList<QListWidgetItem *> sol = list->findItems(u"sol.gif"_s, Qt::MatchExactly);
+    QVERIFY(!moln.isEmpty() && !sol.isEmpty());
+    const QPoint molnAt = list->visualItemRect(moln.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, molnAt);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, molnAt);
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->currentItem(), moln.first());
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(m_prompts->shown.isEmpty());
+    QCOMPARE(ed()->text(), uR"(<IMG SRC="Moln.GIF" ALT="Moln.GIF" WIDTH=75 HEIGHT=40>)"_s);
+
+    // The focus moved on to another row without selecting it.
+    ed()->setText(QString());
+    f = openGif();
+    f->Dir1->setFolder(FolderBrowser::canonicalFolder(pictures()));
+    f->ChangeSize->setChecked(true);
+    list = f->Dir1->fileList;
+    QVERIFY(f->Dir1->selectFile(u"Moln.GIF"_s));
+    list->setCurrentItem(list->findItems(u"sol.gif"_s, Qt::MatchExactly).first(), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(m_prompts->shown.isEmpty());
+    QCOMPARE(ed()->text(), uR"(<IMG SRC="sol.gif" ALT="sol.gif" WIDTH=120 HEIGHT=80>)"_s);
 }
 
 void TstPictureDialogs::tagsByOption_data()

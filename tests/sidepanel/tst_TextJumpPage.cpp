@@ -61,6 +61,8 @@ private Q_SLOTS:
     void clickSelectsThePlace_data();
     void clickSelectsThePlace();
     void clickOnAnEntryNoLongerThereTells();
+    void entryStandsForItsPlace_data();
+    void entryStandsForItsPlace();
     void deleteRemovesTheSelectionAndRefreshes();
     void deleteWithoutSelectionChangesNothing();
     void withoutDocumentTheListIsEmpty();
@@ -115,27 +117,44 @@ void TstTextJumpPage::locate_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("occurrence");   // of the entries with these words
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("start");   // -1: not found
     QTest::addColumn<int>("length");
 
-    QTest::newRow("heading text between the tags") << u"ab<H1>Title</H1>"_s << u"Title"_s << Kind::Headings << 6 << 5;
+    QTest::newRow("heading text between the tags") << u"ab<H1>Title</H1>"_s << u"Title"_s << 0 << Kind::Headings
+                                                   << 6 << 5;
     QTest::newRow("heading text elsewhere does not count")
-        << u"Title <H1>Title</H1>"_s << u"Title"_s << Kind::Headings << 10 << 5;
-    QTest::newRow("two identical headings: the first") << u"<H1>X</H1><H2>X</H2>"_s << u"X"_s << Kind::Headings << 4
-                                                      << 1;
-    QTest::newRow("whole tag") << u"x <IMG SRC=\"a.gif\">"_s << u"<IMG SRC=\"a.gif\">"_s << Kind::Pictures << 2 << 17;
-    QTest::newRow("gone") << u"<H1>Ny</H1>"_s << u"Gammal"_s << Kind::Headings << -1 << 0;
+        << u"Title <H1>Title</H1>"_s << u"Title"_s << 0 << Kind::Headings << 10 << 5;
+    QTest::newRow("the title holds the heading's words")
+        << u"<title>Rubrik</title>\n<h1>Rubrik</h1>"_s << u"Rubrik"_s << 0 << Kind::Headings << 26 << 6;
+    QTest::newRow("an earlier element between > and < with the words")
+        << u"<p>Om</p><b>Om</b><h2>Om</h2>"_s << u"Om"_s << 0 << Kind::Headings << 22 << 2;
+    QTest::newRow("two identical headings: the first") << u"<H1>X</H1><H2>X</H2>"_s << u"X"_s << 0
+                                                      << Kind::Headings << 4 << 1;
+    QTest::newRow("two identical headings: the second") << u"<H1>X</H1><H2>X</H2>"_s << u"X"_s << 1
+                                                       << Kind::Headings << 14 << 1;
+    QTest::newRow("an empty heading") << u"a><H3></H3>"_s << QString() << 0 << Kind::Headings << 6 << 0;
+    QTest::newRow("whole tag") << u"x <IMG SRC=\"a.gif\">"_s << u"<IMG SRC=\"a.gif\">"_s << 0 << Kind::Pictures
+                               << 2 << 17;
+    QTest::newRow("the second of two identical tags")
+        << u"<A HREF=\"a.htm\">1</A> <A HREF=\"a.htm\">2</A>"_s << u"<A HREF=\"a.htm\">"_s << 1 << Kind::Links
+        << 22 << 16;
+    QTest::newRow("a tag the text ends inside of is not there")
+        << u"x <img src=a"_s << u"<img src=a>"_s << 0 << Kind::Pictures << -1 << 0;
+    QTest::newRow("gone") << u"<H1>Ny</H1>"_s << u"Gammal"_s << 0 << Kind::Headings << -1 << 0;
+    QTest::newRow("fewer than before") << u"<H1>X</H1>"_s << u"X"_s << 1 << Kind::Headings << -1 << 0;
 }
 
 void TstTextJumpPage::locate()
 {
     QFETCH(QString, text);
     QFETCH(QString, entry);
+    QFETCH(int, occurrence);
     QFETCH(Kind, kind);
     QFETCH(int, start);
     QFETCH(int, length);
-    const std::optional<TextJump::Span> span = TextJump::locate(text, entry, kind);
+    const std::optional<TextJump::Span> span = TextJump::locate(text, entry, occurrence, kind);
     if (start < 0) {
         QVERIFY(!span);
         return;
@@ -143,6 +162,45 @@ void TstTextJumpPage::locate()
     QVERIFY(span);
     QCOMPARE(span->start, start);
     QCOMPARE(span->length, length);
+    QCOMPARE(text.mid(start, length), entry);
+}
+
+// Through the page: the entry clicked is the place that is selected and
+// that "Radera" empties, also when other text holds the same words and
+// when text was typed above it since the list was filled.
+void TstTextJumpPage::entryStandsForItsPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typedAtTop");
+    QTest::addColumn<QString>("afterDelete");
+
+    QTest::newRow("title equal to the first heading")
+        << u"<title>Rubrik</title>\n<h1>Rubrik</h1>"_s << 0 << QString()
+        << u"<title>Rubrik</title>\n<h1></h1>"_s;
+    QTest::newRow("the second of two equal headings")
+        << u"<h1>Rubrik</h1><h2>Rubrik</h2>"_s << 1 << QString() << u"<h1>Rubrik</h1><h2></h2>"_s;
+    QTest::newRow("text typed above since the list was filled")
+        << u"<h1>A</h1><h2>B</h2>"_s << 1 << u"<p>B</p>"_s << u"<p>B</p><h1>A</h1><h2></h2>"_s;
+}
+
+void TstTextJumpPage::entryStandsForItsPlace()
+{
+    QFETCH(QString, text);
+    QFETCH(int, row);
+    QFETCH(QString, typedAtTop);
+    QFETCH(QString, afterDelete);
+    setText(text);
+    m_page->Option1->setChecked(true);
+    m_page->CheckWhatToLoad();
+    if (!typedAtTop.isEmpty()) {
+        editor()->setSelStart(0);
+        editor()->setSelText(typedAtTop);
+    }
+    m_page->List2_Click(m_page->List2->item(row));
+    QVERIFY(m_doc.prompts()->shown.isEmpty());
+    m_page->Command27->click();
+    QCOMPARE(editor()->text(), afterDelete);
 }
 
 void TstTextJumpPage::fillsTheChosenKindAndCounts()

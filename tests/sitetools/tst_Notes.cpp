@@ -56,6 +56,7 @@ private Q_SLOTS:
     void noteWindowShowsItsWholeTitle();
 
     void dayNoteAtStart();
+    void notebookButtonsHaveLettersOfTheirOwn();
     void notebookWritesTheDayNote();
     void notebookAsksBeforeAnotherDay_data();
     void notebookAsksBeforeAnotherDay();
@@ -415,6 +416,29 @@ void TstNotes::dayNoteAtStart()
     m_doc.env()->writeFile(u"app/anteckningar/20261214.ant"_s, "Ring Bo\r\nK\xf6p mj\xf6lk\r\n");
     QCOMPARE(messagesOf([] { ShowDayNote(); }),
              QStringList({u"Egen anteckning 2026-12-14"_s, u"Ring Bo\nKöp mjölk\n"_s}));
+}
+
+// Each button of the notebook answers Alt and a letter of its own.
+void TstNotes::notebookButtonsHaveLettersOfTheirOwn()
+{
+    int shown = 0;
+    m_doc.env()->modal->driver = [&shown](QDialog *d) {
+        auto *book = qobject_cast<DayNotebook *>(d);
+        QVERIFY(book);
+        ++shown;
+        QHash<QKeySequence, QString> owners;
+        for (const QPushButton *b : book->findChildren<QPushButton *>()) {
+            const QKeySequence letter = QKeySequence::mnemonic(b->text());
+            QVERIFY2(!letter.isEmpty(), qPrintable(b->text()));
+            QVERIFY2(!owners.contains(letter), qPrintable(owners.value(letter) + u" / "_s + b->text()));
+            owners.insert(letter, b->text());
+        }
+        QCOMPARE(QKeySequence::mnemonic(book->Spara->text()), QKeySequence(Qt::AltModifier | Qt::Key_S));
+        QCOMPARE(QKeySequence::mnemonic(book->Stang->text()), QKeySequence(Qt::AltModifier | Qt::Key_T));
+        book->Stang->click();
+    };
+    MarkedText::run(u"AnteckToDat"_s);
+    QCOMPARE(shown, 1);
 }
 
 void TstNotes::notebookWritesTheDayNote()

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void onDiskPathFindsTheRealCase();
     void roundTripThroughTheConfiguration();
     void configurationLettersAreEachTheirOwn();
+    void configurationStartsInTheName();
     void savingAsksBeforeReplacingAndReportsFailure();
     void savingRefusesNamesThatAreNoFileName_data();
     void savingRefusesNamesThatAreNoFileName();
@@ -145,6 +146,19 @@ void TstProjects::configurationLettersAreEachTheirOwn()
     const QKeySequence close = QKeySequence::mnemonic(k->Command3->text());
     QTest::keyClick(k, Qt::Key(close[0].key()), close[0].keyboardModifiers());
     QTRY_VERIFY(!k->isVisible());
+}
+
+// Opened, the keys are in the project's name: what is typed goes there.
+void TstProjects::configurationStartsInTheName()
+{
+    TestEnv env;
+    ProjektKonf *k = ProjektKonf::instance();
+    k->show();
+    QVERIFY(QTest::qWaitForWindowActive(k));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(k->Text1));
+    typeText(QApplication::focusWidget(), u"Webbplats"_s);
+    QCOMPARE(k->Text1->text(), u"Webbplats"_s);
+    QVERIFY(k->Command2->isEnabled());
 }
 
 void TstProjects::roundTripThroughTheConfiguration()

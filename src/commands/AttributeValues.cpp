@@ -66,8 +66,25 @@ QString fileAddress(const QString &fileName)
 {
     QString address;
     address.reserve(fileName.size());
+    bool firstSegment = true;
     for (const QChar c : fileName) {
         switch (c.unicode()) {
+        case u'/':
+            firstSegment = false;
+            address += c;
+            break;
+        case u':':
+            // Before the first "/" a browser reads "foto:1.gif" as an
+            // address of the scheme "foto".
+            if (firstSegment)
+                address += QLatin1String("%3A");
+            else
+                address += c;
+            break;
+        case u'\\':
+            // A browser reads a backslash as "/".
+            address += QLatin1String("%5C");
+            break;
         case u'%':
             address += QLatin1String("%25");
             break;

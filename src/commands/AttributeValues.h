@@ -22,7 +22,9 @@ QString quotedValue(const QString &value);
 
 // A file name (or path) as the address of that file: "%", "#" and "?" are
 // written "%25", "%23" and "%3F", since a browser reads "%41" as "A", "#" as
-// the start of a fragment and "?" as the start of a query. Blanks and
+// the start of a fragment and "?" as the start of a query; "\" is written
+// "%5C", which a browser would read as "/", and a ":" before the first "/"
+// "%3A", as "foto:1.gif" would be an address of the scheme "foto". Blanks and
 // national letters stay as they are: browsers read them as written. Not for
 // an address the user typed, which already means what it says.
 QString fileAddress(const QString &fileName);

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "commands/AddressCarry.h"
 #include "commands/BarCommands.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -18,6 +19,7 @@
 #include "core/base/MainWindow.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocumentFile.h"
+#include "documents/DocumentHooks.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/Openmenu.h"
@@ -55,8 +57,9 @@ void DoSparaDok()
     if (isUntitled(doc)) {
         QString proposed;
         const QString name = GetSaveAsName(proposed);
-        if (!name.isEmpty())
-            SaveDocument(name, -1);
+        // A new page's first save names a file the user will look for again.
+        if (!name.isEmpty() && SaveDocument(name, -1))
+            AddRecentFile(name);
     } else {
         SaveDocument(doc->Caption(), 0);
     }
@@ -170,6 +173,7 @@ void ImportDocAtCursor()
 
 void registerFileCommands()
 {
+    documentHooks().carryAddresses = AddressCarry::carryAddresses;
     // A tool of the document band: its ID is the document's slot.
     Dispatcher::registerCommand(QStringLiteral("docList"), [](CommandTool *tool) {
         const int slot = tool->id();

@@ -103,6 +103,12 @@ bool Form1::isNeverSaved() const
     return IsNeverSavedCaption(Caption());
 }
 
+QString Form1::workDir() const
+{
+    const QString folder = folderPart(Caption());
+    return folder.isEmpty() ? Prefs::StandKat.get() : folder;
+}
+
 QMdiSubWindow *Form1::subWindow() const
 {
     return qobject_cast<QMdiSubWindow *>(parentWidget());
@@ -119,10 +125,7 @@ void Form1::Form_Activate()
     ForgetTypedTag();
     if (!DocumentActivationOn() || m_unloaded)
         return;
-    QString workDir = folderPart(Caption());
-    if (workDir.isEmpty())
-        workDir = Prefs::StandKat.get();
-    state().WorkDir = workDir;
+    state().WorkDir = workDir();
     if (Tag > 0 && Tag < DocStates().size() && DocStates()[Tag].Dirty)
         SetDocEdited();
     else

@@ -47,6 +47,10 @@ public:
     void setCaption(const QString &caption);
     // The caption starts with "dokument:" (any case).
     bool isNeverSaved() const;
+    // The document's working folder: the folder of its file, for a document
+    // never saved the standard folder "StandKat". Its addresses are written
+    // for this folder, and files it takes in are copied there.
+    QString workDir() const;
     QMdiSubWindow *subWindow() const;
     // Closes the window through its sub-window; true when it closed. With
     // discardChanges a changed document goes without the save question.

@@ -10,6 +10,7 @@
 #include "documents/ColorCoding.h"
 #include "documents/DocumentEvents.h"
 #include "documents/DocumentFile.h"
+#include "documents/DocumentHooks.h"
 #include "documents/Documents.h"
 #include "documents/DocumentsInternal.h"
 #include "documents/Form1.h"
@@ -316,12 +317,24 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
         return false;
     if (!confirmWritable(path))
         return false;
+    // Addresses written for the folder the page had lead elsewhere from
+    // another one: they are carried over first, and taken back when nothing
+    // is written.
+    const bool carried = documentHooks().carryAddresses(doc, doc->workDir(), folderPart(path));
+    if (!doc)
+        return false;
 
     const QString text = doc->Text1->toRawText();
+    const auto takeBackCarried = [&] {
+        if (carried && doc && doc->Text1->toRawText() == text)
+            doc->Text1->undo();
+    };
     DocumentFormat format = doc->format;
     const std::optional<QByteArray> bytes = bytesToSave(text, format, path);
-    if (!bytes)
+    if (!bytes) {
+        takeBackCarried();
         return false;
+    }
     QCoreApplication::processEvents();
     bool ok = false;
     QString error;
@@ -330,6 +343,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
         ok = writeFileAtomically(path, *bytes, &error);
         QCoreApplication::processEvents();
         if (!ok) {
+            takeBackCarried();
             msgBox(Version::AppTitle,
                    QStringLiteral("Fel: ") + error + QStringLiteral(", kunde ej spara dokument ") + path
                        + QStringLiteral("..."),

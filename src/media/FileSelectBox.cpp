@@ -225,8 +225,11 @@ void FileSelectBox::Command3D3_Click()
     const PictureTags::MultiType type = PictureTags::multiTypeOf(Combo1->currentText());
     const int percent = Slider1->value();
     QList<PictureTags::MultiFile> files;
+    // Not copied, a file is named by the way to it where it lies, unless the
+    // working folder holds it under its name.
+    const WorkDirCopy copy = Check3->isChecked() ? WorkDirCopy::AsSet : WorkDirCopy::Never;
     for (const QString &name : markedFiles()) {
-        PictureTags::MultiFile f{Check3->isChecked() ? CopyToWorkDir(folder, name) : name, QString()};
+        PictureTags::MultiFile f{CopyToFolder(state().WorkDir, folder, name, copy), QString()};
         if (type == PictureTags::MultiType::Picture)
             f.sizeText = GetPictureSizeAttr(joinPath(folder, name), percent);
         files.append(f);

@@ -9,10 +9,12 @@ namespace PictureTags {
 
 namespace {
 
-// The picture's address leads to the file; its text is the name as it is.
+// The picture's address leads to the file; its text is the file's own
+// name, whatever way to it the address takes.
 QString imgStart(const QString &ref)
 {
-    return QStringLiteral("<IMG SRC=") + quotedValue(fileAddress(ref)) + QStringLiteral(" ALT=") + quotedValue(ref);
+    return QStringLiteral("<IMG SRC=") + quotedValue(fileAddress(ref)) + QStringLiteral(" ALT=")
+           + quotedValue(fileNamePart(ref));
 }
 
 } // namespace
@@ -136,11 +138,11 @@ DocPieces multiInsertPieces(MultiType type, const QList<MultiFile> &files, bool 
         if (type == MultiType::Picture)
             out.append({PieceRole::Picture,
                         QStringLiteral("<IMG SRC=") + quotedValue(fileAddress(f.name)) + QStringLiteral(" ALT=")
-                            + quotedValue(QStringLiteral("Bild: ") + f.name) + QStringLiteral(" BORDER=")
+                            + quotedValue(QStringLiteral("Bild: ") + fileNamePart(f.name)) + QStringLiteral(" BORDER=")
                             + quotedValue(QStringLiteral("0")) + f.sizeText + QStringLiteral(">")});
         else if (type == MultiType::Link)
             out.append({PieceRole::Link, QStringLiteral("<A HREF=") + quotedValue(fileAddress(f.name))
-                                             + QStringLiteral(">") + pageText(f.name) + QStringLiteral("</A>")});
+                                             + QStringLiteral(">") + pageText(fileNamePart(f.name)) + QStringLiteral("</A>")});
         if (separateLines)
             out.append({PieceRole::Tag, QStringLiteral("<BR>\n")});
     }
@@ -154,7 +156,7 @@ DocPieces albumPieces(const QString &name, const QString &sizeText)
     return {
         {PieceRole::Text, QStringLiteral("<")},
         {PieceRole::Picture, QStringLiteral("IMG SRC=") + quotedValue(fileAddress(name)) + QStringLiteral(" ALT=")
-                                 + quotedValue(QStringLiteral("Bild: ") + name) + QStringLiteral(" BORDER=")
+                                 + quotedValue(QStringLiteral("Bild: ") + fileNamePart(name)) + QStringLiteral(" BORDER=")
                                  + quotedValue(QStringLiteral("0")) + sizeText},
         {PieceRole::Text, QStringLiteral(">")},
     };

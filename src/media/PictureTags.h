@@ -14,7 +14,8 @@ namespace PictureTags {
 // full path after "//" ("///home/anna/Bilder/Sol.GIF", the form a browser
 // reads as a file on this computer). The writers below put it into SRC,
 // BACKGROUND and a link's HREF as fileAddress writes it, so that "#", "?"
-// and "%" in a name still lead to the file; ALT and texts keep it as it is.
+// and "%" in a name still lead to the file; ALT and texts show the file's own
+// name as it is, also where the name written is the way to the file.
 QString reference(const QString &folder, const QString &name, bool withPath);
 
 enum class Align { None, Left, Right };
@@ -63,7 +64,7 @@ enum class MultiType { Picture, Link, Neither };
 MultiType multiTypeOf(const QString &typeText);
 
 struct MultiFile {
-    QString name;       // as listed
+    QString name;       // as the page names it: the name as listed, or the way to the file
     QString sizeText;   // pictures: the size attribute text (may be empty)
 };
 DocPieces multiInsertPieces(MultiType type, const QList<MultiFile> &files, bool separateLines, bool centre);

@@ -1,6 +1,7 @@
 #include "media/SoundTags.h"
 
 #include "commands/AttributeValues.h"
+#include "core/base/Helpers.h"
 
 namespace SoundTags {
 
@@ -90,7 +91,7 @@ QString embedTag(const Embed &e)
            + quotedValue(yesNoValue(e.autostart)) + QStringLiteral(" LOOP=") + quotedValue(loopValue(e.loop))
            + QStringLiteral(" VOLUME=") + quotedValue(volumeValue(e.volume)) + QStringLiteral(" CONTROLS=")
            + quotedValue(e.controls) + QStringLiteral(" HIDDEN=") + quotedValue(yesNoValue(e.hidden))
-           + QStringLiteral("><NOEMBED>Inbäddat objekt ") + e.name + QStringLiteral(" stöds ej!</NOEMBED>");
+           + QStringLiteral("><NOEMBED>Inbäddat objekt ") + fileNamePart(e.name) + QStringLiteral(" stöds ej!</NOEMBED>");
 }
 
 } // namespace SoundTags

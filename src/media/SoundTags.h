@@ -37,7 +37,7 @@ QString loopValue(const QString &shown);     // "true"/"false" for "ja"/"nej", e
 QString volumeValue(const QString &shown);   // the text as it stands
 
 struct Embed {
-    QString name;        // as listed
+    QString name;        // as the page names it: as listed, or the way to the file; the text shows its own name
     QString width;
     QString height;
     QString autostart;   // the combo boxes' texts

@@ -418,8 +418,12 @@ void FilePage::TreeView1_OLEStartDrag()
         return;
     // Copied once the drop has landed and the drag is over: a cancelled drag
     // copies nothing, and a question about a file already in the working
-    // folder never comes up while the mouse still holds the drag.
-    const QString written = CopyToWorkDir(source, name);
+    // folder never comes up while the mouse still holds the drag. The
+    // document that takes the drop is the one whose folder counts, active or
+    // not.
+    if (!drop->document || !drop->document->Text1)
+        return;
+    const QString written = CopyToFolder(drop->document->workDir(), source, name);
     if (written != name && !FileTreeTags::dragText(written, sizeTextOf(shown, path), drop->text, drop->kind))
         return;
     Form1 *document = drop->document;

@@ -1,6 +1,7 @@
 #include "sidepanel/FileTreeTags.h"
 
 #include "commands/AttributeValues.h"
+#include "core/base/Helpers.h"
 #include "documents/FileKinds.h"
 
 namespace FileTreeTags {
@@ -17,6 +18,8 @@ QString source(const QString &name)
 DocPieces insertPieces(const QString &name, const QString &sizeText)
 {
     const QString type = FileKinds::typeOf(name);
+    // The reader's texts show the file by its own name, not by the way to it.
+    const QString own = fileNamePart(name);
     const DocPiece open{PieceRole::Text, QStringLiteral("<")};
     const DocPiece close{PieceRole::Text, QStringLiteral(">")};
     if (type == QLatin1String("avi"))
@@ -29,14 +32,14 @@ DocPieces insertPieces(const QString &name, const QString &sizeText)
         return {open, {PieceRole::Tag, QStringLiteral("BGSOUND SRC=") + source(name)}, close};
     if (type == QLatin1String("htm") || type == QLatin1String("html"))
         return {open,
-                {PieceRole::Link, QStringLiteral("A HREF=") + source(name) + QStringLiteral(">Länk till ") + pageText(name)
+                {PieceRole::Link, QStringLiteral("A HREF=") + source(name) + QStringLiteral(">Länk till ") + pageText(own)
                                       + QStringLiteral("</A")},
                 close};
     if (type == QLatin1String("gif") || type == QLatin1String("jpg")) {
         const QString alt = type == QLatin1String("gif") ? QStringLiteral("GIF-bild: ") : QStringLiteral("JPG-bild: ");
         return {open,
                 {PieceRole::Picture, QStringLiteral("IMG SRC=") + source(name) + QStringLiteral(" ALT=")
-                                         + quotedValue(alt + name) + QStringLiteral(" BORDER=")
+                                         + quotedValue(alt + own) + QStringLiteral(" BORDER=")
                                          + quotedValue(QStringLiteral("0")) + sizeText},
                 close};
     }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QTest>
 
 #include "commands/AttributeValues.h"
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void browserReadsReferences();
     void fileAddresses_data();
     void fileAddresses();
+    void colonAndBackslashReadAsABrowserReadsThem();
 };
 
 void TstAttributeValues::written_data()
@@ -116,6 +118,14 @@ void TstAttributeValues::fileAddresses_data()
     QTest::newRow("Swedish letters kept") << u"räksmörgås.gif"_s << u"räksmörgås.gif"_s;
     QTest::newRow("folders") << u"bilder/100%/#1?.GIF"_s << u"bilder/100%25/%231%3F.GIF"_s;
     QTest::newRow("whole path") << u"///home/anna/Bild #1.gif"_s << u"///home/anna/Bild %231.gif"_s;
+    // Bare, "foto:1.gif" is an address of the scheme "foto".
+    QTest::newRow("colon in the name") << u"foto:1.gif"_s << u"foto%3A1.gif"_s;
+    QTest::newRow("colon in the first folder") << u"kl:12/bild.gif"_s << u"kl%3A12/bild.gif"_s;
+    QTest::newRow("colon after a folder") << u"bilder/foto:1.gif"_s << u"bilder/foto:1.gif"_s;
+    QTest::newRow("colon on the way up") << u"../foto:1.gif"_s << u"../foto:1.gif"_s;
+    // A browser reads "\" as "/".
+    QTest::newRow("backslash") << u"back\\slash.gif"_s << u"back%5Cslash.gif"_s;
+    QTest::newRow("backslash in a folder") << u"a\\b/c\\d.gif"_s << u"a%5Cb/c%5Cd.gif"_s;
 }
 
 void TstAttributeValues::fileAddresses()
@@ -126,9 +136,18 @@ void TstAttributeValues::fileAddresses()
     if (name.startsWith(u"///"_s))
         QCOMPARE(BrowserReading::resolvedFile(address), name.mid(2));
     else
-        QCOMPARE(BrowserReading::resolvedFile(address), u"/site/"_s + name);
+        QCOMPARE(BrowserReading::resolvedFile(address), QDir::cleanPath(u"/site/"_s + name));
     // Written into a tag, it is read back as that address.
     QCOMPARE(readFirstValue(u"SRC="_s + quotedValue(address) + u">"_s).first, address);
+}
+
+// The browser-style reader the tests read addresses with reads these two
+// as a browser does, so a writer that leaves them bare is caught.
+void TstAttributeValues::colonAndBackslashReadAsABrowserReadsThem()
+{
+    QCOMPARE(BrowserReading::resolvedFile(u"foto:1.gif"_s), QString());
+    QCOMPARE(BrowserReading::resolvedFile(u"back\\slash.gif"_s), u"/site/back/slash.gif"_s);
+    QCOMPARE(BrowserReading::resolvedFile(u"./foto:1.gif"_s), u"/site/foto:1.gif"_s);
 }
 
 QTEST_GUILESS_MAIN(TstAttributeValues)

@@ -6,6 +6,10 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
+#include "core/pickers/FolderBrowser.h"
+#include "dialogs/UrlBox.h"
+#include "media/Fotolista.h"
 #include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "shell/RegisterAll.h"
@@ -15,8 +19,11 @@
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
 #include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "support/BrowserReading.h"
+#include "support/TestPictures.h"
 
 // Saving, saving under a new name or as a template, and importing a file at the caret.
 class TestFileCommands : public QObject {
@@ -41,6 +48,44 @@ class TestFileCommands : public QObject {
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The files a browser loads for the page's pictures and links, read from
+    // the page's folder: the bytes of each, in the page's order.
+    static QList<QByteArray> loaded(const QString &html, const QString &folder)
+    {
+        QList<QByteArray> out;
+        for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(html)) {
+            if (t.name == QLatin1String("img"))
+                out << bytes(BrowserReading::resolvedFile(t.value(QStringLiteral("src")), folder));
+            else if (t.name == QLatin1String("a"))
+                out << bytes(BrowserReading::resolvedFile(t.value(QStringLiteral("href")), folder));
+        }
+        return out;
+    }
+
+    static QStringList addresses(const QString &html)
+    {
+        QStringList out;
+        for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(html))
+            out << t.value(t.name == QLatin1String("a") ? QStringLiteral("href") : QStringLiteral("src"));
+        return out;
+    }
+
+    // A picture put in with "GIF-bild" and a page linked with the link
+    // dialog's file button, as the user does it.
+    static void insertPictureAndPage(MainWindowWithEnv &fx, const QString &picture, const QString &page)
+    {
+        run(QStringLiteral("GIF-bild"));
+        Fotolista *f = Fotolista::existing();
+        QVERIFY(f);
+        QVERIFY(f->Dir1->setFolder(QFileInfo(picture).absolutePath()));
+        QVERIFY(f->Dir1->selectFile(QFileInfo(picture).fileName()));
+        f->Command3D3->click();
+        UrlBox::showModeless();
+        fx.env.dialogs->openResults << page;
+        UrlBox::existing()->SSCommand1->click();
+        UrlBox::existing()->Command3D4->click();
     }
 
 private Q_SLOTS:
@@ -168,6 +213,232 @@ private Q_SLOTS:
         QCOMPARE(recentFiles(), QStringList{own});
     }
 
+    // The first save of a new page, with "Spara" as with "kopia med nytt
+    // namn", puts it in the recent files; saving it again does not move it.
+    void firstSaveOfANewPageIsRemembered()
+    {
+        MainWindowWithEnv fx;
+        const QString first = fx.env.file(QStringLiteral("första.htm"));
+        const QString second = fx.env.file(QStringLiteral("andra.htm"));
+        Form1 *f = NewDocument();
+        MainWindowFixture::type(f, QStringLiteral("<P>ett</P>"));
+        fx.env.dialogs->saveResults << first;
+        run(QStringLiteral("Spara"));
+        QCOMPARE(f->Caption(), first);
+        QCOMPARE(recentFiles(), QStringList{first});
+        Form1 *g = NewDocument();
+        MainWindowFixture::type(g, QStringLiteral("<P>två</P>"));
+        fx.env.dialogs->saveResults << second;
+        run(QStringLiteral("Spara"));
+        QCOMPARE(recentFiles(), (QStringList{second, first}));
+        // Saved again under its own name: the list stays as it is.
+        MainWindowFixture::activate(f);
+        MainWindowFixture::type(f, QStringLiteral("<P>mer</P>"));
+        run(QStringLiteral("Spara"));
+        QVERIFY(bytes(first).contains("mer"));
+        QCOMPARE(recentFiles(), (QStringList{second, first}));
+        CommandBand *band = fx.main->barMain->band(QStringLiteral("RecentFiles"));
+        QVERIFY(band);
+        QCOMPARE(band->tools().size(), 2);
+    }
+
+    // A page whose picture and link were put in for one folder, then saved
+    // into another: every address still leads a browser to the chosen
+    // file's bytes, before the save from the old folder and after it from
+    // the new one, in the editor and in the file written. A picture goes
+    // through the same copy as when it was put in (the copy named bare, or
+    // the way to it where it lies); a page is linked where it lies. One undo
+    // takes the whole carrying back.
+    void saveIntoAnotherFolderCarriesTheAddresses_data()
+    {
+        QTest::addColumn<QString>("how");        // "new" page from the standard folder, or "saved" page saved elsewhere
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<QString>("siteHas");    // the new folder holds under the picture's name: "nothing", "other", "same"
+        QTest::addColumn<int>("answer");         // to replacing the other picture; 0: nothing asked
+        QTest::addColumn<QString>("src");        // the picture's address after the save
+        QTest::newRow("new page, copying on") << "new" << true << "nothing" << 0 << "bild.gif";
+        QTest::newRow("new page, another bild.gif there, Nej")
+            << "new" << true << "other" << int(Answer::No) << "../../nya/bild.gif";
+        QTest::newRow("new page, another bild.gif there, Ja") << "new" << true << "other" << int(Answer::Yes) << "bild.gif";
+        QTest::newRow("new page, the same picture there") << "new" << true << "same" << 0 << "bild.gif";
+        QTest::newRow("new page, copying off") << "new" << false << "nothing" << 0 << "../../bilder/bild.gif";
+        QTest::newRow("new page, copying off, another there")
+            << "new" << false << "other" << 0 << "../../bilder/bild.gif";
+        QTest::newRow("saved page, copying on") << "saved" << true << "nothing" << 0 << "bild.gif";
+        QTest::newRow("saved page, copying off") << "saved" << false << "nothing" << 0 << "../../bilder/bild.gif";
+        QTest::newRow("saved page, another bild.gif there, Nej")
+            << "saved" << true << "other" << int(Answer::No) << "../../nya/bild.gif";
+    }
+
+    void saveIntoAnotherFolderCarriesTheAddresses()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, copying);
+        QFETCH(QString, siteHas);
+        QFETCH(int, answer);
+        QFETCH(QString, src);
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(copying ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString standard = fx.env.file(QStringLiteral("nya"));
+        QVERIFY(QDir().mkpath(standard));
+        Prefs::StandKat.set(standard);
+        const QByteArray picture = TestPictures::gifBytes(12, 8);
+        const QByteArray sitesOwn = TestPictures::gifBytes(30, 20);
+        const QByteArray pageBytes = "<html>sidan som länkas</html>";
+        const QString chosenPicture = fx.env.writeFile(QStringLiteral("bilder/bild.gif"), picture);
+        const QString chosenPage = fx.env.writeFile(QStringLiteral("sidor/sida.htm"), pageBytes);
+        const QString site = fx.env.file(QStringLiteral("webb/sajt/"));
+        QVERIFY(QDir().mkpath(site));
+        if (siteHas != QLatin1String("nothing"))
+            QVERIFY(TestPictures::writeBytes(site + QStringLiteral("bild.gif"), siteHas == QLatin1String("same") ? picture : sitesOwn));
+
+        // Where the page's addresses are written for: the standard folder, or
+        // the folder the page was saved in before.
+        QString before = standard + u'/';
+        Form1 *f = nullptr;
+        if (how == QLatin1String("new")) {
+            f = NewDocument();
+        } else {
+            QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("nya/sida1.htm"), "")));
+            f = ActiveDocument();
+        }
+        QVERIFY(f);
+        insertPictureAndPage(fx, chosenPicture, chosenPage);
+        const QString written = f->Text1->text();
+        QCOMPARE(loaded(written, before), (QList<QByteArray>{picture, pageBytes}));
+        QCOMPARE(QFileInfo::exists(standard + QStringLiteral("/bild.gif")), copying);
+
+        const QString target = site + QStringLiteral("ny.htm");
+        fx.env.dialogs->saveResults << target;
+        if (answer)
+            fx.env.prompts->expect(QStringLiteral("finns redan en annan fil med namnet bild.gif"), answer,
+                                   QStringLiteral("Kopiera fil till arbetskatalog"));
+        run(how == QLatin1String("new") ? QStringLiteral("Spara") : QStringLiteral("SparaNyttDok"));
+        QVERIFY(fx.env.prompts->allUsed());
+        if (!answer)
+            QVERIFY(fx.env.prompts->shown.isEmpty());
+        QCOMPARE(f->Caption(), target);
+        const QString carried = f->Text1->text();
+        QCOMPARE(addresses(carried), (QStringList{src, QStringLiteral("../../sidor/sida.htm")}));
+        QCOMPARE(loaded(carried, site), (QList<QByteArray>{picture, pageBytes}));
+        QCOMPARE(loaded(QString::fromUtf8(bytes(target)), site), (QList<QByteArray>{picture, pageBytes}));
+        // A page is never copied into the new folder.
+        QVERIFY(!QFileInfo::exists(site + QStringLiteral("sida.htm")));
+        if (siteHas == QLatin1String("other"))
+            QCOMPARE(bytes(site + QStringLiteral("bild.gif")), answer == Answer::Yes ? picture : sitesOwn);
+        QVERIFY(!DocStates().at(f->Tag).Dirty);
+
+        // One step takes the carrying back.
+        f->Text1->undo();
+        QCOMPARE(f->Text1->text(), written);
+    }
+
+    // Saved into the folder its addresses were written for, under another
+    // name or the same, a page keeps its text: nothing is copied or asked.
+    void saveIntoTheSameFolderChangesNothing()
+    {
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(QStringLiteral("1"));
+        const QString site = fx.env.file(QStringLiteral("sajt/"));
+        fx.env.writeFile(QStringLiteral("sajt/bild.gif"), TestPictures::gifBytes(5, 5));
+        const QString text = QStringLiteral("<IMG SRC=\"bild.gif\"><A HREF=\"../sidor/sida.htm\">sida</A>");
+        fx.env.writeFile(QStringLiteral("sidor/sida.htm"), "<html></html>");
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("sajt/a.htm"), text.toUtf8())));
+        Form1 *f = ActiveDocument();
+        fx.env.dialogs->saveResults << site + QStringLiteral("b.htm");
+        run(QStringLiteral("SparaNyttDok"));
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        QCOMPARE(f->Text1->text(), text);
+        QCOMPARE(QDir(site).entryList(QDir::Files), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"),
+                                                                 QStringLiteral("bild.gif")}));
+    }
+
+    // Addresses that lead to no file of the old folder, lead elsewhere than
+    // the disk, or stand where a browser reads no address are left as they
+    // are; an address's query and fragment stay with it.
+    void onlyAddressesOfFilesAreCarried()
+    {
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(QStringLiteral("0"));
+        fx.env.writeFile(QStringLiteral("gammal/sida.htm"), "<html>sidan</html>");
+        const QString text = QStringLiteral(
+            "<A HREF=\"sida.htm?a=1&amp;b=2#del\">s</A>\n"
+            "<A HREF='sida.htm'>enkla citattecken</A> <A HREF=sida.htm>utan</A>\n"
+            "<A HREF=\"saknas.htm\">finns inte</A> <A HREF=\"http://example.org/sida.htm\">webb</A>\n"
+            "<A HREF=\"#topp\">ankare</A> <A HREF=\"mailto:a@example.org\">brev</A>\n"
+            "<!-- <A HREF=\"sida.htm\"> --> <SCRIPT>x = '<A HREF=\"sida.htm\">';</SCRIPT> sida.htm\n");
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("gammal/a.htm"), text.toUtf8())));
+        Form1 *f = ActiveDocument();
+        const QString moved = fx.env.file(QStringLiteral("ny/"));
+        QVERIFY(QDir().mkpath(moved));
+        fx.env.dialogs->saveResults << moved + QStringLiteral("a.htm");
+        run(QStringLiteral("SparaNyttDok"));
+        QString expected = text;
+        expected.replace(QStringLiteral("\"sida.htm?"), QStringLiteral("\"../gammal/sida.htm?"));
+        expected.replace(QStringLiteral("'sida.htm'"), QStringLiteral("\"../gammal/sida.htm\""));
+        expected.replace(QStringLiteral("HREF=sida.htm>"), QStringLiteral("HREF=../gammal/sida.htm>"));
+        QCOMPARE(f->Text1->text(), expected);
+    }
+
+    // A page with a BASE of its own names its files from there, not from
+    // its folder: nothing of it is carried.
+    void pageWithItsOwnBaseIsLeftAlone()
+    {
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(QStringLiteral("1"));
+        fx.env.writeFile(QStringLiteral("gammal/bild.gif"), TestPictures::gifBytes(3, 3));
+        const QString text = QStringLiteral("<BASE HREF=\"http://example.org/\"><IMG SRC=\"bild.gif\">");
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("gammal/a.htm"), text.toUtf8())));
+        const QString moved = fx.env.file(QStringLiteral("ny/"));
+        QVERIFY(QDir().mkpath(moved));
+        fx.env.dialogs->saveResults << moved + QStringLiteral("a.htm");
+        run(QStringLiteral("SparaNyttDok"));
+        QCOMPARE(ActiveDocument()->Text1->text(), text);
+        QVERIFY(!QFileInfo::exists(moved + QStringLiteral("bild.gif")));
+    }
+
+    // Pages made from a template start in the standard folder: saved as a
+    // template, a new page keeps the addresses written for that folder, and
+    // nothing is copied among the templates.
+    void templateKeepsItsAddresses()
+    {
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(QStringLiteral("0"));
+        const QString standard = fx.env.file(QStringLiteral("nya"));
+        QVERIFY(QDir().mkpath(standard));
+        Prefs::StandKat.set(standard);
+        fx.env.writeFile(QStringLiteral("bilder/bild.gif"), TestPictures::gifBytes(3, 3));
+        Form1 *f = NewDocument();
+        const QString text = QStringLiteral("<IMG SRC=\"../bilder/bild.gif\">");
+        f->Text1->setText(text);
+        const QString target = AppPaths::path(QStringLiteral("mallar/med bild.htm"));
+        fx.env.dialogs->saveResults << target;
+        run(QStringLiteral("SaveDokMall"));
+        QCOMPARE(f->Caption(), target);
+        QCOMPARE(f->Text1->text(), text);
+        QVERIFY(!QFileInfo::exists(AppPaths::path(QStringLiteral("mallar/bild.gif"))));
+    }
+
+    // A save that writes nothing leaves the addresses as they were written
+    // for the page's own folder.
+    void saveThatFailsTakesTheCarryingBack()
+    {
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(QStringLiteral("0"));
+        fx.env.writeFile(QStringLiteral("gammal/bild.gif"), TestPictures::gifBytes(3, 3));
+        const QString text = QStringLiteral("<IMG SRC=\"bild.gif\">");
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("gammal/a.htm"), text.toUtf8())));
+        // A folder where the file should be: the write fails.
+        const QString target = fx.env.file(QStringLiteral("ny/a.htm"));
+        QVERIFY(QDir().mkpath(target));
+        fx.env.dialogs->saveResults << target;
+        fx.env.prompts->expect(QStringLiteral("kunde ej spara dokument"), Answer::OK);
+        run(QStringLiteral("SparaNyttDok"));
+        QVERIFY(fx.env.prompts->allUsed());
+        QCOMPARE(ActiveDocument()->Text1->text(), text);
+        QCOMPARE(ActiveDocument()->Caption(), fx.env.file(QStringLiteral("gammal/a.htm")));
+    }
+
     void saveAsTemplate()
     {
         MainWindowWithEnv fx;
@@ -220,7 +491,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(page->Caption().startsWith(QStringLiteral("Dokument:")));
         QCOMPARE(page->Text1->toRawText(), QString::fromLatin1(saved).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        QCOMPARE(state().WorkDir, AppPaths::path(QStringLiteral("nyafiler")));
+        QCOMPARE(state().WorkDir, fx.env.documentsPath() + QStringLiteral("/Webbsidor"));
 
         // A template removed before it is read: the message, and an empty new page stays open.
         fx.env.modal->driver = [&target](QDialog *d) {

@@ -8,6 +8,8 @@
 #include "core/base/Helpers.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
+#include "commands/AttributeValues.h"
+#include "support/BrowserReading.h"
 #include "support/TestEnv.h"
 
 using PartFn = QString (*)(QString &, const QString &, bool &);
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void copyToWorkDirNeverDeletesTheOnlyCopy();
     void copyToWorkDirAsksBeforeReplacingAnotherFile_data();
     void copyToWorkDirAsksBeforeReplacingAnotherFile();
+    void copyToWorkDirNamesTheChosenFile_data();
+    void copyToWorkDirNamesTheChosenFile();
     void copyToWorkDirAsksNothingAboutTheSameFile_data();
     void copyToWorkDirAsksNothingAboutTheSameFile();
     void copyToWorkDirSurvivesFailures();
@@ -419,10 +423,11 @@ void TestHelpers::copyToWorkDir()
     QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8("båt.gif")});
     QVERIFY(!QFileInfo::exists(env.file("webbbåt.gif")));
 
-    // Off, or without a working folder: nothing is copied.
+    // Off, or without a working folder: nothing is copied. Off, the name is
+    // the way to the file where it lies.
     QFile::remove(env.file("webb/båt.gif"));
     Prefs::AutoCopyYes.set(QStringLiteral("0"));
-    QCOMPARE(CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif")), QString::fromUtf8("båt.gif"));
+    QCOMPARE(CopyToWorkDir(env.file(sourceFolder), QString::fromUtf8("båt.gif")), QString::fromUtf8("../bilder/båt.gif"));
     QVERIFY(!QFileInfo::exists(env.file("webb/båt.gif")));
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir.clear();
@@ -443,17 +448,17 @@ void TestHelpers::copyToWorkDirNeverDeletesTheOnlyCopy()
     QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"logo.gif"});
 }
 
-// A site's sub-page or picture under a name the working folder already has
-// is another file: replacing it is asked, "Nej" the default, and the
+// A picture of a site's sub-folder under a name the working folder already
+// has is another file: replacing it is asked, "Nej" the default, and the
 // question names both files with their sizes and dates.
 void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<QString>("written");
-    QTest::newRow("Nej keeps both") << int(Answer::No) << false << "sidor/index.htm";
-    QTest::newRow("question closed") << int(Answer::Cancel) << false << "sidor/index.htm";
-    QTest::newRow("Ja replaces") << int(Answer::Yes) << true << "index.htm";
+    QTest::newRow("Nej keeps both") << int(Answer::No) << false << "bilder/logo.gif";
+    QTest::newRow("question closed") << int(Answer::Cancel) << false << "bilder/logo.gif";
+    QTest::newRow("Ja replaces") << int(Answer::Yes) << true << "logo.gif";
 }
 
 void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile()
@@ -462,34 +467,110 @@ void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile()
     QFETCH(bool, replaced);
     QFETCH(QString, written);
     TestEnv env(false);
-    const QByteArray site = "<html>webbplatsens startsida</html>\r\n";
-    const QByteArray sub = QByteArray("<html>undersidan</html>\r\n") + bytes(20000);
-    const QString own = env.writeFile("webb/index.htm", site);
-    const QString chosen = env.writeFile("webb/sidor/index.htm", sub);
+    const QByteArray site = "GIF89a webbplatsens logga\r\n";
+    const QByteArray sub = QByteArray("GIF89a underavdelningens logga\r\n") + bytes(20000);
+    const QString own = env.writeFile("webb/logo.gif", site);
+    const QString chosen = env.writeFile("webb/bilder/logo.gif", sub);
     setModified(own, QDateTime(QDate(2026, 11, 2), QTime(9, 15)));
     setModified(chosen, QDateTime(QDate(2026, 12, 1), QTime(17, 40)));
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     state().WorkDir = env.file("webb/");
     ShowWatcher status(QStringLiteral("StatBox"));
 
-    env.prompts->expect("finns redan en annan fil med namnet index.htm", answer, "Kopiera fil till arbetskatalog");
-    // The name written leads to the chosen page: the copy, or the page where it lies.
-    QCOMPARE(CopyToWorkDir(env.file("webb/sidor/"), "index.htm"), written);
+    env.prompts->expect("finns redan en annan fil med namnet logo.gif", answer, "Kopiera fil till arbetskatalog");
+    // The name written leads to the chosen picture: the copy, or the picture where it lies.
+    QCOMPARE(CopyToWorkDir(env.file("webb/bilder/"), "logo.gif"), written);
     QVERIFY(env.prompts->allUsed());
     const MessageRequest &asked = env.prompts->shown.last();
     QCOMPARE(asked.text,
-             QString("I arbetskatalogen finns redan en annan fil med namnet index.htm:\r\n" + own + " (37 byte, ändrad "
-                     "2026-11-02 09:15)\r\n\r\nVill du ersätta den med " + chosen + QString::fromUtf8(" (20\u00a0025 byte, "
+             QString("I arbetskatalogen finns redan en annan fil med namnet logo.gif:\r\n" + own + " (27 byte, ändrad "
+                     "2026-11-02 09:15)\r\n\r\nVill du ersätta den med " + chosen + QString::fromUtf8(" (20\u00a0032 byte, "
                      "ändrad 2026-12-01 17:40)?\r\n\r\nNej lämnar båda filerna som de är.")));
     QCOMPARE(asked.icon, MsgIcon::Question);
     QCOMPARE(asked.buttons, MsgButtons::YesNo);
     QCOMPARE(asked.defaultButton, int(Answer::No));
-    // Byte for byte: the site's page is untouched on Nej, the chosen one always.
+    // Byte for byte: the site's picture is untouched on Nej, the chosen one always.
     QCOMPARE(readAll(own), replaced ? sub : site);
     QCOMPARE(readAll(chosen), sub);
-    QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"index.htm"});
+    QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"logo.gif"});
     // The status window tells of a copy that is made, after the question.
     QCOMPARE(status.shown, replaced ? 1 : 0);
+    QVERIFY(!StatBox::existing());
+}
+
+// The name written for a chosen file leads a browser to that file's bytes
+// from the page's folder, copied or not: the bare name only where the
+// working folder holds those bytes under it, else the way to the file. A
+// page is never copied: a copy would be another page, whose own links lead
+// elsewhere.
+void TestHelpers::copyToWorkDirNamesTheChosenFile_data()
+{
+    QTest::addColumn<QString>("name");      // a picture in bilder/ or a page in sidor/
+    QTest::addColumn<QString>("copying");   // "on", "off", or "never" (on, but the caller's box says no)
+    QTest::addColumn<QString>("there");     // the working folder holds: "nothing", "same" bytes, an "other" file, or the chosen file is "itself" there
+    QTest::addColumn<int>("answer");        // to the question about another file; 0: none asked
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("copied");
+    const QString way = "../bilder/bild.gif";
+    QTest::newRow("picture, on") << "bild.gif" << "on" << "nothing" << 0 << "bild.gif" << true;
+    QTest::newRow("picture, on, same bytes there") << "bild.gif" << "on" << "same" << 0 << "bild.gif" << false;
+    QTest::newRow("picture, on, other there, Nej") << "bild.gif" << "on" << "other" << int(Answer::No) << way << false;
+    QTest::newRow("picture, on, other there, Ja") << "bild.gif" << "on" << "other" << int(Answer::Yes) << "bild.gif"
+                                                  << true;
+    QTest::newRow("picture, on, itself") << "bild.gif" << "on" << "itself" << 0 << "bild.gif" << false;
+    QTest::newRow("picture, off") << "bild.gif" << "off" << "nothing" << 0 << way << false;
+    QTest::newRow("picture, off, same bytes there") << "bild.gif" << "off" << "same" << 0 << "bild.gif" << false;
+    QTest::newRow("picture, off, other there") << "bild.gif" << "off" << "other" << 0 << way << false;
+    QTest::newRow("picture, off, itself") << "bild.gif" << "off" << "itself" << 0 << "bild.gif" << false;
+    QTest::newRow("picture, not to be copied") << "bild.gif" << "never" << "nothing" << 0 << way << false;
+    QTest::newRow("picture, not to be copied, same there") << "bild.gif" << "never" << "same" << 0 << "bild.gif"
+                                                            << false;
+    const QString page = "../sidor/sida.htm";
+    QTest::newRow("page, on") << "sida.htm" << "on" << "nothing" << 0 << page << false;
+    QTest::newRow("page, on, same bytes there") << "sida.htm" << "on" << "same" << 0 << page << false;
+    QTest::newRow("page, on, other there") << "sida.htm" << "on" << "other" << 0 << page << false;
+    QTest::newRow("page, on, itself") << "sida.htm" << "on" << "itself" << 0 << "sida.htm" << false;
+    QTest::newRow("page, off") << "sida.htm" << "off" << "nothing" << 0 << page << false;
+    QTest::newRow("page named .HTML") << "Sida.HTML" << "on" << "nothing" << 0 << "../sidor/Sida.HTML" << false;
+}
+
+void TestHelpers::copyToWorkDirNamesTheChosenFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, copying);
+    QFETCH(QString, there);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    QFETCH(bool, copied);
+    TestEnv env(false);
+    const QString folder = name.endsWith(".gif") ? QString("bilder") : QString("sidor");
+    const QByteArray chosenBytes = "GIF89a det valda " + name.toUtf8();
+    const QByteArray otherBytes = "GIF89a en annan fil";
+    const QString work = env.file("webb/");
+    QDir().mkpath(work);
+    const QString source = env.writeFile((there == "itself" ? QString("webb") : folder) + "/" + name, chosenBytes);
+    if (there == "same")
+        env.writeFile("webb/" + name, chosenBytes);
+    else if (there == "other")
+        env.writeFile("webb/" + name, otherBytes);
+    Prefs::AutoCopyYes.set(copying == "off" ? QString("0") : QString("1"));
+    state().WorkDir = work;
+    if (answer)
+        env.prompts->expect("finns redan en annan fil med namnet " + name, answer, "Kopiera fil till arbetskatalog");
+    const QString sourceFolder = QFileInfo(source).absolutePath();
+    const QString got = copying == "never" ? CopyToFolder(work, sourceFolder, name, WorkDirCopy::Never)
+                                           : CopyToWorkDir(sourceFolder, name);
+    QCOMPARE(got, written);
+    QVERIFY(env.prompts->allUsed());
+    if (!answer)
+        QVERIFY(env.prompts->shown.isEmpty());
+    // Read as a browser reads the page's address, from the working folder.
+    QCOMPARE(readAll(BrowserReading::resolvedFile(fileAddress(got), work)), chosenBytes);
+    QCOMPARE(readAll(source), chosenBytes);
+    if (there == "other" && !copied)
+        QCOMPARE(readAll(work + name), otherBytes);
+    if (there == "nothing")
+        QCOMPARE(QFileInfo::exists(work + name), copied);
     QVERIFY(!StatBox::existing());
 }
 

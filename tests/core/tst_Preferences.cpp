@@ -128,12 +128,12 @@ private Q_SLOTS:
     }
 
     // The working folder of documents never saved: the stored text as it
-    // stands, the installation's "nyafiler" only when nothing is stored. The
-    // settings load puts that folder in for an empty text as well.
+    // stands, "Webbsidor" in the user's documents folder only when nothing is
+    // stored. The settings load puts that folder in for an empty text as well.
     void workingFolder_data()
     {
         QTest::addColumn<QString>("stored");     // "-": missing
-        QTest::addColumn<QString>("inForce");    // "=": the installation's folder
+        QTest::addColumn<QString>("inForce");    // "=": the default folder
         QTest::addColumn<QString>("afterLoad");
         QTest::newRow("missing") << u"-"_s << u"="_s << u"="_s;
         QTest::newRow("empty") << QString() << QString() << u"="_s;
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, inForce);
         QFETCH(QString, afterLoad);
         TestEnv env;
-        const QString installed = env.appPath() + u"/nyafiler"_s;
+        const QString installed = env.documentsPath() + u"/Webbsidor"_s;
         store("StandKat", stored);
         QCOMPARE(Prefs::StandKat.fallback(), installed);
         QCOMPARE(Prefs::StandKat.get(), inForce == "="_L1 ? installed : inForce);

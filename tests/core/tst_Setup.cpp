@@ -86,7 +86,6 @@ void TestSetup::emptyStoreGivesEveryDefault()
     makeStatusBand();
     expectBrowserNotice(env);
     const QString app = AppPaths::appPath();
-    QDir(app + "/nyafiler").removeRecursively();
 
     LoadSetup();
 
@@ -110,8 +109,11 @@ void TestSetup::emptyStoreGivesEveryDefault()
     QCOMPARE(got, expected);
 
     QCOMPARE(store().get(D, "AppPath"), app);
-    QCOMPARE(store().get(D, "StandKat"), app + "/nyafiler");
-    QVERIFY(QFileInfo(app + "/nyafiler").isDir());
+    // New pages start in a folder the user sees, in the documents folder
+    // (which a fresh account may not have yet), not in the hidden installation.
+    const QString standard = env.documentsPath() + "/Webbsidor";
+    QCOMPARE(store().get(D, "StandKat"), standard);
+    QVERIFY(QFileInfo(standard).isDir());
     QCOMPARE(store().get(D, "NotePath"), app + "/anteckningar/nodrava");
     QCOMPARE(store().get(D, "SkipPathNS"), QStringLiteral("Yes"));
 
@@ -135,7 +137,7 @@ void TestSetup::emptyStoreGivesEveryDefault()
     QVERIFY(g->ShowRemind->isChecked());
     QVERIFY(g->PhotoEdit->text().isEmpty());
     QVERIFY(g->EpostAdress->text().isEmpty());
-    QCOMPARE(g->StandKat->text(), app + "/nyafiler");
+    QCOMPARE(g->StandKat->text(), standard);
     QCOMPARE(g->DefOpenValuesAuthor->text(), QStringLiteral("Anna Berg"));
     QCOMPARE(g->DefOpenValuesDescription->text(), QString::fromUtf8("Välkommen till Anna Berg´s hemsida!"));
     QCOMPARE(g->DefOpenValuesKeywords->text(), QStringLiteral("Anna Berg,hemsida,sverige"));
@@ -365,6 +367,19 @@ void TestSetup::standardFolder()
     QCOMPARE(GlobSetup::instance()->StandKat->text(), env.file("saknas/webb"));
     QCOMPARE(store().get(D, "StandKat"), env.file("saknas/webb"));
     QVERIFY(env.prompts->allUsed());
+    // A folder already set stays, also the installation's own of earlier
+    // versions; nothing is made in the documents folder.
+    const QString earlier = AppPaths::appPath() + "/nyafiler";
+    store().set(D, "StandKat", earlier);
+    LoadSetup();
+    QCOMPARE(store().get(D, "StandKat"), earlier);
+    QCOMPARE(Prefs::StandKat.get(), earlier);
+    QVERIFY(!QFileInfo::exists(env.documentsPath()));
+    // An empty value is no folder: the default takes its place.
+    store().set(D, "StandKat", "");
+    LoadSetup();
+    QCOMPARE(store().get(D, "StandKat"), env.documentsPath() + "/Webbsidor");
+    QVERIFY(QFileInfo(env.documentsPath() + "/Webbsidor").isDir());
 }
 
 void TestSetup::browserNoticeOnlyOnce()

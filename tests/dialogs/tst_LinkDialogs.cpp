@@ -120,6 +120,8 @@ private Q_SLOTS:
     void fileFromDiskCancelled();
     void fileFromDiskOverAnotherOfThatName_data();
     void fileFromDiskOverAnotherOfThatName();
+    void pageIsLinkedWhereItLies_data();
+    void pageIsLinkedWhereItLies();
     void localFileSkipsTheFieldCheck();
     void enterInsertsTheLink_data();
     void enterInsertsTheLink();
@@ -678,13 +680,15 @@ void TstLinkDialogs::fileFromDisk()
     QVERIFY(!UrlBox::isLoaded());
     QVERIFY(!box()->linkIsLocalFile());
 
-    // Copying off: nothing copied.
+    // Copying off: nothing copied, and the link leads to the file where it lies.
     QFile::remove(work + QStringLiteral("Logo.GIF"));
     Prefs::AutoCopyYes.set(QStringLiteral("0"));
     UrlBox::showModeless();
     m_fx->env.dialogs->openResults << picture;
     box()->SSCommand1->click();
     QVERIFY(!QFileInfo::exists(work + QStringLiteral("Logo.GIF")));
+    QCOMPARE(box()->Url->text(), QStringLiteral("Bilder/Logo.GIF"));
+    QCOMPARE(box()->Adress->text(), QStringLiteral("Logo.GIF"));
 }
 
 void TstLinkDialogs::fileFromDiskOverAnotherOfThatName_data()
@@ -692,16 +696,16 @@ void TstLinkDialogs::fileFromDiskOverAnotherOfThatName_data()
     QTest::addColumn<QString>("there");   // what the working folder holds under the name
     QTest::addColumn<int>("answer");      // 0: nothing is asked
     QTest::addColumn<QString>("href");
-    QTest::newRow("Nej keeps both") << "other" << int(Answer::No) << "sidor/index.htm";
-    QTest::newRow("question closed") << "other" << int(Answer::Cancel) << "sidor/index.htm";
-    QTest::newRow("Ja replaces") << "other" << int(Answer::Yes) << "index.htm";
-    QTest::newRow("copy impossible: a folder of that name") << "folder" << 0 << "sidor/index.htm";
-    QTest::newRow("same bytes already there") << "same" << 0 << "index.htm";
+    QTest::newRow("Nej keeps both") << "other" << int(Answer::No) << "filer/program.zip";
+    QTest::newRow("question closed") << "other" << int(Answer::Cancel) << "filer/program.zip";
+    QTest::newRow("Ja replaces") << "other" << int(Answer::Yes) << "program.zip";
+    QTest::newRow("copy impossible: a folder of that name") << "folder" << 0 << "filer/program.zip";
+    QTest::newRow("same bytes already there") << "same" << 0 << "program.zip";
 }
 
-// A site's index.htm and its sub-folder's index.htm are two pages: the site's
-// own page is replaced only after Ja, and the link a browser follows leads to
-// the page the user chose, whatever the answer.
+// A site's program.zip and its sub-folder's program.zip are two files: the
+// site's own is replaced only after Ja, and the link a browser follows leads
+// to the file the user chose, whatever the answer.
 void TstLinkDialogs::fileFromDiskOverAnotherOfThatName()
 {
     QFETCH(QString, there);
@@ -711,44 +715,93 @@ void TstLinkDialogs::fileFromDiskOverAnotherOfThatName()
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<oläsbar>");
     };
-    const QByteArray start = "<html>startsidan</html>\r\n";
-    const QByteArray sub = "<html>undersidan, som är längre</html>\r\n";
+    const QByteArray site = "PK webbplatsens program\r\n";
+    const QByteArray sub = "PK underavdelningens program, som är längre\r\n";
     const QString work = m_fx->env.file(QStringLiteral("webb/"));
-    const QString own = work + QStringLiteral("index.htm");
+    const QString own = work + QStringLiteral("program.zip");
     QDir(work).removeRecursively();
     if (there == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(own));
     else
-        m_fx->env.writeFile(QStringLiteral("webb/index.htm"), there == QLatin1String("same") ? sub : start);
-    const QString chosen = m_fx->env.writeFile(QStringLiteral("webb/sidor/index.htm"), sub);
+        m_fx->env.writeFile(QStringLiteral("webb/program.zip"), there == QLatin1String("same") ? sub : site);
+    const QString chosen = m_fx->env.writeFile(QStringLiteral("webb/filer/program.zip"), sub);
     state().WorkDir = work;
     Prefs::AutoCopyYes.set(QStringLiteral("1"));
     UrlBox::showModeless();
     m_fx->env.dialogs->openResults << chosen;
     if (answer)
-        m_prompts->expect(QStringLiteral("finns redan en annan fil med namnet index.htm"), answer,
+        m_prompts->expect(QStringLiteral("finns redan en annan fil med namnet program.zip"), answer,
                           QStringLiteral("Kopiera fil till arbetskatalog"));
     box()->SSCommand1->click();
     QVERIFY(m_prompts->allUsed());
     if (answer) {
         const MessageRequest asked = m_prompts->shown.last();
         QCOMPARE(asked.defaultButton, int(Answer::No));
-        QVERIFY(asked.text.contains(own + QStringLiteral(" (%1 byte").arg(start.size())));
+        QVERIFY(asked.text.contains(own + QStringLiteral(" (%1 byte").arg(site.size())));
         QVERIFY(asked.text.contains(chosen + QStringLiteral(" (%1 byte").arg(sub.size())));
     } else {
         QVERIFY(m_prompts->shown.isEmpty());
     }
     QCOMPARE(box()->Url->text(), href);
-    QCOMPARE(box()->Adress->text(), QStringLiteral("index.htm"));
+    QCOMPARE(box()->Adress->text(), QStringLiteral("program.zip"));
     if (there != QLatin1String("folder"))
-        QCOMPARE(readAll(own), there == QLatin1String("other") && answer != Answer::Yes ? start : sub);
+        QCOMPARE(readAll(own), there == QLatin1String("other") && answer != Answer::Yes ? site : sub);
     QCOMPARE(readAll(chosen), sub);
     box()->Command3D4->click();
     const std::optional<BrowserReading::StartTag> link = BrowserReading::readStartTag(editor()->text());
     QVERIFY(link);
     QCOMPARE(link->value(QStringLiteral("href")), href);
     QCOMPARE(readAll(BrowserReading::resolvedFile(link->value(QStringLiteral("href")), work)), sub);
-    QCOMPARE(BrowserReading::readText(editor()->text()), QStringLiteral("index.htm"));
+    QCOMPARE(BrowserReading::readText(editor()->text()), QStringLiteral("program.zip"));
+}
+
+// A page is linked where it lies and never copied: a copy would be a frozen
+// page whose own links lead elsewhere. Nothing is asked, whatever the
+// working folder holds under the name, copying on or off; a browser
+// following the link loads the chosen page.
+void TstLinkDialogs::pageIsLinkedWhereItLies_data()
+{
+    QTest::addColumn<QString>("chosen");   // under the site's folder; the page is in sidor/
+    QTest::addColumn<bool>("copying");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("the site's start page, from a sub-folder's page") << "index.htm" << true << "../index.htm";
+    QTest::newRow("the start page, copying off") << "index.htm" << false << "../index.htm";
+    QTest::newRow("a page of another sub-folder") << "blogg/2024/inlägg 3.htm" << true << "../blogg/2024/inlägg 3.htm";
+    QTest::newRow("a page beside it") << "sidor/blommor.htm" << true << "blommor.htm";
+    QTest::newRow("a page of the same name elsewhere") << "arkiv/om.htm" << true << "../arkiv/om.htm";
+    QTest::newRow("a page of the same name, copying off") << "arkiv/om.htm" << false << "../arkiv/om.htm";
+}
+
+void TstLinkDialogs::pageIsLinkedWhereItLies()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, copying);
+    QFETCH(QString, href);
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<oläsbar>");
+    };
+    const QString site = m_fx->env.file(QStringLiteral("sajt/"));
+    QDir(site).removeRecursively();
+    const QString work = site + QStringLiteral("sidor/");
+    m_fx->env.writeFile(QStringLiteral("sajt/sidor/blommor.htm"), "<html>blommor</html>");
+    m_fx->env.writeFile(QStringLiteral("sajt/sidor/om.htm"), "<html>sidornas om</html>");
+    const QByteArray page = "<html>den valda sidan " + chosen.toUtf8() + "</html>";
+    const QString path = m_fx->env.writeFile(QStringLiteral("sajt/") + chosen, page);
+    const QStringList before = QDir(work).entryList(QDir::Files);
+    state().WorkDir = work;
+    Prefs::AutoCopyYes.set(copying ? QStringLiteral("1") : QStringLiteral("0"));
+    UrlBox::showModeless();
+    m_fx->env.dialogs->openResults << path;
+    box()->SSCommand1->click();
+    QVERIFY(m_prompts->shown.isEmpty());
+    QCOMPARE(QDir(work).entryList(QDir::Files), before);
+    QCOMPARE(box()->Url->text(), fileAddress(href));
+    box()->Command3D4->click();
+    const std::optional<BrowserReading::StartTag> link = BrowserReading::readStartTag(editor()->text());
+    QVERIFY(link);
+    QCOMPARE(readAll(BrowserReading::resolvedFile(link->value(QStringLiteral("href")), work)), page);
+    QCOMPARE(BrowserReading::readText(editor()->text()), QFileInfo(path).fileName());
 }
 
 void TstLinkDialogs::enterInsertsTheLink_data()
@@ -801,6 +854,8 @@ void TstLinkDialogs::fileFromDiskCancelled()
 void TstLinkDialogs::localFileSkipsTheFieldCheck()
 {
     const QString file = m_fx->env.writeFile(QStringLiteral("sida.htm"), "<html>");
+    // The page lies in the working folder: its link is its bare name.
+    state().WorkDir = m_fx->env.root() + u'/';
     Tablebox::showModeless();
     Tablebox *t = Tablebox::existing();
     t->Command3D3->click();

@@ -148,7 +148,7 @@ void TestDocumentSlots::activation()
 
     MainWindowWithEnv::activate(a);
     QCOMPARE(ActiveDocument(), a);
-    QCOMPARE(state().WorkDir, AppPaths::appPath() + QStringLiteral("/nyafiler"));
+    QCOMPARE(state().WorkDir, fx.env.documentsPath() + QStringLiteral("/Webbsidor"));
     QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Ej redigerat"));
     QCOMPARE(fx.pressedTips(), QStringList{QStringLiteral("Dokument:1")});
 

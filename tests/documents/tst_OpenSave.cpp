@@ -853,12 +853,12 @@ void TestOpenSave::saveAllStopsAtAFailure()
 void TestOpenSave::previewFile()
 {
     MainWindowWithEnv fx;
-    const QString folder = AppPaths::appPath() + QStringLiteral("/nyafiler");
+    const QString folder = fx.env.documentsPath() + QStringLiteral("/Webbsidor");
     QDir().mkpath(folder);
     Form1 *f = NewDocument();
     MainWindowWithEnv::type(f, QStringLiteral("<p>å"));
     QCOMPARE(state().WorkDir, folder);
-    fx.env.writeFile(QStringLiteral("app/nyafiler/tempfil.htm"), "gammal förhandsvisning");
+    writeTestFile(folder + QStringLiteral("/tempfil.htm"), "gammal förhandsvisning");
     const QString preview = WritePreviewFile();
     QCOMPARE(preview, folder + QStringLiteral("/tempfil.htm"));
     QCOMPARE(state().ChosenPath, folder + QStringLiteral("/"));

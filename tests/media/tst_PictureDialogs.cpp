@@ -416,7 +416,7 @@ void TstPictureDialogs::tagsByOption_data()
     QTest::newRow("reset alignment") << u"Option3D1"_s << false << false
                                      << uR"(<IMG SRC="sol.gif" ALT="sol.gif" BORDER="0">)"_s;
     QTest::newRow("full path") << QString() << false << true
-                               << u"<IMG SRC=\""_s + full + u"\" ALT=\""_s + full + u"\" BORDER=\"0\">"_s;
+                               << u"<IMG SRC=\""_s + full + u"\" ALT=\"sol.gif\" BORDER=\"0\">"_s;
 }
 
 void TstPictureDialogs::tagsByOption()
@@ -922,29 +922,67 @@ void TstPictureDialogs::multiPictures()
 void TstPictureDialogs::multiCopyFollowsAutomaticCopying_data()
 {
     QTest::addColumn<int>("autoCopy");
-    QTest::newRow("automatic copying on") << 1;
-    QTest::newRow("automatic copying off") << 0;
+    QTest::addColumn<bool>("ticked");   // "Kopiera till arbetskatalogen"
+    QTest::addColumn<bool>("links");    // "Flera länkar" over every file, a page among them
+    QTest::newRow("pictures, copying on, box ticked") << 1 << true << false;
+    QTest::newRow("pictures, copying on, box unticked") << 1 << false << false;
+    QTest::newRow("pictures, copying off, box ticked") << 0 << true << false;
+    QTest::newRow("pictures, copying off, box unticked") << 0 << false << false;
+    QTest::newRow("links, copying on, box ticked") << 1 << true << true;
+    QTest::newRow("links, copying off, box unticked") << 0 << false << true;
 }
 
-// The tags name the files without their folder: with automatic copying on,
-// pictures from another folder are copied beside the page as they are spelt.
+// Each address the window writes leads a browser from the page's folder to
+// the marked file's bytes: the bare name where the working folder holds the
+// file (copied there, as it is spelt, only with the box ticked and copying
+// on), else the way to it where it lies. A page is never copied. The box
+// starts as the setting stands.
 void TstPictureDialogs::multiCopyFollowsAutomaticCopying()
 {
     QFETCH(int, autoCopy);
+    QFETCH(bool, ticked);
+    QFETCH(bool, links);
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    state().WorkDir = work.path() + u'/';
+    const QString folder = work.path() + u'/';
+    state().WorkDir = folder;
     Prefs::AutoCopyYes.set(QString::number(autoCopy));
     MarkedText::setUp(ed(), u"|"_s);
-    MarkedText::run(u"Flera bilder"_s);
+    MarkedText::run(links ? u"Flera länkar"_s : u"Flera bilder"_s);
     FileSelectBox *b = FileSelectBox::existing();
     QVERIFY(b);
     QCOMPARE(b->Check3->isChecked(), autoCopy == 1);
+    b->Check3->setChecked(ticked);
+    if (links)
+        b->Combo1->setCurrentIndex(3);   // "*.*"
     QVERIFY(b->Dir1->setFolder(pictures()));
-    b->markFiles({u"Moln.GIF"_s});
+    const QStringList marked = links ? QStringList{u"Moln.GIF"_s, u"sida.htm"_s} : QStringList{u"Moln.GIF"_s, u"foto.jpg"_s};
+    b->markFiles(marked);
     b->Command3D3->click();
-    QVERIFY(ed()->text().startsWith(u"<IMG SRC=\"Moln.GIF\""_s));
-    QCOMPARE(QFileInfo::exists(work.path() + u"/Moln.GIF"_s), autoCopy == 1);
+    const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(ed()->text());
+    QCOMPARE(tags.size(), marked.size());
+    QStringList named;
+    for (const BrowserReading::StartTag &t : tags) {
+        const QString address = t.value(links ? u"href"_s : u"src"_s);
+        const QString loaded = BrowserReading::resolvedFile(address, folder);
+        const QString name = QFileInfo(loaded).fileName();
+        named << name;
+        QFile chosen(pic(name)), got(loaded);
+        QVERIFY(chosen.open(QIODevice::ReadOnly) && got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), chosen.readAll());
+        const bool copied = ticked && autoCopy == 1 && !name.endsWith(u".htm"_s);
+        QCOMPARE(address == name, copied);
+        QCOMPARE(QFileInfo::exists(folder + name), copied);
+        // The texts show the file's own name, not the way to it.
+        if (!links)
+            QCOMPARE(t.value(u"alt"_s), u"Bild: "_s + name);
+    }
+    named.sort(Qt::CaseInsensitive);
+    QStringList expected = marked;
+    expected.sort(Qt::CaseInsensitive);
+    QCOMPARE(named, expected);
+    if (links)
+        QCOMPARE(BrowserReading::readText(ed()->text()), u"Moln.GIFsida.htm"_s);
 }
 
 void TstPictureDialogs::multiLinks()

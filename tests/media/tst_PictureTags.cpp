@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void namesComeOutWhole();
     void fileNamesAsAddresses_data();
     void fileNamesAsAddresses();
+    void waysShowTheFilesOwnName_data();
+    void waysShowTheFilesOwnName();
 
 private:
     QTemporaryDir m_dir;
@@ -456,25 +459,27 @@ void TstPictureTags::namesComeOutWhole_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");   // as it stands between the double quotes
-    QTest::newRow("plain") << u"sol.gif"_s << u"sol.gif"_s;
-    QTest::newRow("blank") << u"mina bilder/sol 1.gif"_s << u"mina bilder/sol 1.gif"_s;
-    QTest::newRow("double quote") << u"\"sol\".gif"_s << u"&quot;sol&quot;.gif"_s;
-    QTest::newRow("greater-than") << u"a>b.gif"_s << u"a>b.gif"_s;
+    QTest::addColumn<QString>("alt");     // the file's own name, as ALT has it
+    QTest::newRow("plain") << u"sol.gif"_s << u"sol.gif"_s << u"sol.gif"_s;
+    QTest::newRow("blank") << u"mina bilder/sol 1.gif"_s << u"mina bilder/sol 1.gif"_s << u"sol 1.gif"_s;
+    QTest::newRow("double quote") << u"\"sol\".gif"_s << u"&quot;sol&quot;.gif"_s << u"&quot;sol&quot;.gif"_s;
+    QTest::newRow("greater-than") << u"a>b.gif"_s << u"a>b.gif"_s << u"a>b.gif"_s;
 }
 
 void TstPictureTags::namesComeOutWhole()
 {
     QFETCH(QString, name);
     QFETCH(QString, value);
+    QFETCH(QString, alt);
     const QString q = u"\""_s + value + u"\""_s;
-    const QString img = u"<IMG SRC="_s + q + u" ALT="_s + q + u" BORDER=\"0\">"_s;
+    const QString img = u"<IMG SRC="_s + q + u" ALT=\""_s + alt + u"\" BORDER=\"0\">"_s;
     PictureTags::Choice c;
     c.ref = name;
     c.url = name;
     QCOMPARE(PictureTags::fotolistaTag(Kind::Plain, c), img);
     QCOMPARE(PictureTags::fotolistaTag(Kind::Button, c, true), u"<A HREF="_s + q + u">"_s + img + u"</A>"_s);
     QCOMPARE(PictureTags::backgroundAttr(name, false), u" BACKGROUND="_s + q);
-    const QString listed = u"<IMG SRC="_s + q + u" ALT=\"Bild: "_s + value + u"\" BORDER=\"0\">"_s;
+    const QString listed = u"<IMG SRC="_s + q + u" ALT=\"Bild: "_s + alt + u"\" BORDER=\"0\">"_s;
     QCOMPARE(piecesText(PictureTags::multiInsertPieces(PictureTags::MultiType::Picture, {{name, QString()}}, false,
                                                        false)),
              listed);
@@ -488,7 +493,7 @@ void TstPictureTags::fileNamesAsAddresses_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : {"Bild #1.gif", "sol?.gif", "a%41.gif", "min bild.gif", "räksmörgås.gif", "<lt>&.gif",
-                             "&amp;&lt;.gif"})
+                             "&amp;&lt;.gif", "foto:1.gif", "back\\slash.gif"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
@@ -517,7 +522,7 @@ void TstPictureTags::fileNamesAsAddresses()
         c.ref = PictureTags::reference(site, name, true);
         tags = readStartTags(PictureTags::fotolistaTag(kind, c));
         QCOMPARE(resolvedFile(tags.last().value(u"src"_s), u"/elsewhere/"_s), file);
-        QCOMPARE(tags.last().value(u"alt"_s), u"//"_s + file);
+        QCOMPARE(tags.last().value(u"alt"_s), name);
     }
 
     // The page's background.
@@ -539,6 +544,50 @@ void TstPictureTags::fileNamesAsAddresses()
     const BrowserReading::StartTag album = readStartTags(piecesText(PictureTags::albumPieces(name, QString()))).value(0);
     QCOMPARE(resolvedFile(album.value(u"src"_s)), file);
     QCOMPARE(album.value(u"alt"_s), u"Bild: "_s + name);
+}
+
+// A picture not copied into the page's folder is named by the way to it:
+// the address leads there, and the texts a reader sees show the file's own
+// name, never the way.
+void TstPictureTags::waysShowTheFilesOwnName_data()
+{
+    QTest::addColumn<QString>("way");    // from the page's folder /site/sidor/
+    QTest::addColumn<QString>("file");
+    QTest::newRow("up and down") << u"../bilder/Sol bild.gif"_s << u"/site/bilder/Sol bild.gif"_s;
+    QTest::newRow("down") << u"bilder/foto:1.gif"_s << u"/site/sidor/bilder/foto:1.gif"_s;
+    QTest::newRow("up") << u"../back\\slash.gif"_s << u"/site/back\\slash.gif"_s;
+}
+
+void TstPictureTags::waysShowTheFilesOwnName()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, file);
+    using BrowserReading::readStartTags;
+    using BrowserReading::resolvedFile;
+    const QString page = u"/site/sidor/"_s;
+    const QString own = QFileInfo(file).fileName();
+    PictureTags::Choice c;
+    c.ref = way;
+    c.url = u"sida.htm"_s;
+    for (const Kind kind : {Kind::Plain, Kind::Sized, Kind::Button}) {
+        const BrowserReading::StartTag img = readStartTags(PictureTags::fotolistaTag(kind, c)).last();
+        QCOMPARE(resolvedFile(img.value(u"src"_s), page), file);
+        QCOMPARE(img.value(u"alt"_s), own);
+    }
+    const QList<PictureTags::MultiFile> files{{way, QString()}};
+    const BrowserReading::StartTag listed =
+        readStartTags(piecesText(PictureTags::multiInsertPieces(PictureTags::MultiType::Picture, files, false, false)))
+            .value(0);
+    QCOMPARE(resolvedFile(listed.value(u"src"_s), page), file);
+    QCOMPARE(listed.value(u"alt"_s), u"Bild: "_s + own);
+    const QString links = piecesText(PictureTags::multiInsertPieces(PictureTags::MultiType::Link, files, false, false));
+    QCOMPARE(resolvedFile(readStartTags(links).value(0).value(u"href"_s), page), file);
+    QCOMPARE(BrowserReading::readText(links), own);
+    const BrowserReading::StartTag album = readStartTags(piecesText(PictureTags::albumPieces(way, QString()))).value(0);
+    QCOMPARE(resolvedFile(album.value(u"src"_s), page), file);
+    QCOMPARE(album.value(u"alt"_s), u"Bild: "_s + own);
+    const BrowserReading::StartTag body = readStartTags(PictureTags::newBodyTag(way, false)).value(0);
+    QCOMPARE(resolvedFile(body.value(u"background"_s), page), file);
 }
 
 QTEST_GUILESS_MAIN(TstPictureTags)

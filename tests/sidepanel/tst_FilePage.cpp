@@ -302,7 +302,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("node");
         QTest::addColumn<QString>("inside");
         QTest::addColumn<QChar>("colour");
-        QTest::newRow("page") << u"page.html"_s << u"A HREF=\"page.html\">Länk till page.html</A"_s << QChar(u'L');
+        // A page is never copied: it is linked where it lies.
+        QTest::newRow("page") << u"page.html"_s << u"A HREF=\"../filer/page.html\">Länk till page.html</A"_s
+                              << QChar(u'L');
         QTest::newRow("picture with its size") << u"photo.jpg"_s
                                                << u"IMG SRC=\"photo.jpg\" ALT=\"JPG-bild: photo.jpg\" BORDER=\"0\" WIDTH=7 HEIGHT=5"_s
                                                << QChar(u'I');
@@ -314,7 +316,7 @@ private Q_SLOTS:
         QTest::newRow("sound") << u"tune.mid"_s << u"BGSOUND SRC=\"tune.mid\""_s << QChar(u'T');
         // The name as it is on disk: a case-sensitive server finds nothing else.
         QTest::newRow("page in mixed case") << u"Index.HTM"_s
-                                            << u"A HREF=\"Index.HTM\">Länk till Index.HTM</A"_s << QChar(u'L');
+                                            << u"A HREF=\"../filer/Index.HTM\">Länk till Index.HTM</A"_s << QChar(u'L');
         QTest::newRow("picture in mixed case")
             << u"Banner.GIF"_s << u"IMG SRC=\"Banner.GIF\" ALT=\"GIF-bild: Banner.GIF\" BORDER=\"0\" WIDTH=1 HEIGHT=1"_s
             << QChar(u'I');
@@ -342,7 +344,8 @@ private Q_SLOTS:
         QCOMPARE(f->Text1->text(), u"a<"_s + inside + u">b"_s);
         QCOMPARE(colourMask(f->Text1, TextColor).mid(1, inside.size() + 2),
                  u'.' + QString(inside.size(), colour) + u'.');
-        QVERIFY(QFile::exists(work + QFileInfo(page()->TreeFilePath).fileName()));
+        const QString name = QFileInfo(page()->TreeFilePath).fileName();
+        QCOMPARE(QFile::exists(work + name), FileKinds::typeOf(name) != u"htm"_s && FileKinds::typeOf(name) != u"html"_s);
     }
 
     void insertAskedNoOrWithoutDocumentWritesNothing()
@@ -412,6 +415,8 @@ private Q_SLOTS:
         QVERIFY(page()->setFolder(folder.chopped(1)));
         Form1 *f = newDocument();
         QVERIFY(f);
+        // A page in the files' own folder names them bare.
+        state().WorkDir = folder;
         click(name);
         prompts()->expect(u"Infoga vald filtyp"_s, Answer::Yes);
         page()->InsertFileTag();
@@ -441,17 +446,19 @@ private Q_SLOTS:
     // The file is copied into the working folder under the name it has on
     // disk (a lower-cased copy leaves the page's tag pointing at nothing on a
     // case-sensitive server) once the drop has landed and the drag is over,
-    // never while it runs; a cancelled drag copies nothing. The next drag
-    // needs a new click.
+    // never while it runs; a cancelled drag copies nothing. A page is never
+    // copied. Whatever is copied, the address dropped leads to the file. The
+    // next drag needs a new click.
     void dropCopiesTheFileOnceTheDragIsOver_data()
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("autoCopy");
         QTest::addColumn<bool>("dropped");
-        QTest::newRow("picture in mixed case") << u"Banner.GIF"_s << true << true;
-        QTest::newRow("page in mixed case") << u"Index.HTM"_s << true << true;
-        QTest::newRow("copying off") << u"Banner.GIF"_s << false << true;
-        QTest::newRow("drag cancelled") << u"Banner.GIF"_s << true << false;
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("picture in mixed case") << u"Banner.GIF"_s << true << true << true;
+        QTest::newRow("page in mixed case") << u"Index.HTM"_s << true << true << false;
+        QTest::newRow("copying off") << u"Banner.GIF"_s << false << true << false;
+        QTest::newRow("drag cancelled") << u"Banner.GIF"_s << true << false << false;
     }
 
     void dropCopiesTheFileOnceTheDragIsOver()
@@ -459,11 +466,13 @@ private Q_SLOTS:
         QFETCH(QString, node);
         QFETCH(bool, autoCopy);
         QFETCH(bool, dropped);
+        QFETCH(bool, copied);
         Form1 *f = newDocument();
         QVERIFY(f);
         const QString work = m_fx->env.root() + u"/dragarbete/"_s;
         QVERIFY(QDir().mkpath(work));
         state().WorkDir = work;
+        Prefs::StandKat.set(work);
         Prefs::AutoCopyYes.set(autoCopy ? QStringLiteral("1") : QStringLiteral("0"));
         click(node);
         QVERIFY(page()->dragArmed());
@@ -481,52 +490,62 @@ private Q_SLOTS:
         page()->TreeView1_OLEStartDrag();
         EditorDropFilter::setDragRunner({});
         QCOMPARE(copiedWhileDragging, QStringList());
-        const bool copied = autoCopy && dropped;
         QCOMPARE(QDir(work).entryList(QDir::Files), copied ? QStringList{node} : QStringList());
         if (copied)
             QCOMPARE(QFile(work + node).size(), QFile(m_folder + u'/' + node).size());
         QVERIFY(dragged.contains(u'"' + node + u'"'));
-        QCOMPARE(f->Text1->text(), dropped ? dragged : QString());
+        if (dropped) {
+            const std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(f->Text1->text());
+            QVERIFY(tag);
+            const QString address = tag->value(tag->name == u"a"_s ? u"href"_s : u"src"_s);
+            QCOMPARE(BrowserReading::resolvedFile(address, work),
+                     copied ? work + node : QDir::cleanPath(m_folder + u'/' + node));
+            QCOMPARE(address == node, copied);
+        } else {
+            QCOMPARE(f->Text1->text(), QString());
+        }
         QVERIFY(!page()->dragArmed());
         QVERIFY(prompts()->shown.isEmpty());
     }
 
-    // A site with index.htm and sidor/index.htm: the sub-page taken from the
-    // file page into a page of the site. The site's own index.htm is replaced
-    // only after Ja, asked once the drag is over, and Nej leaves both pages as
-    // they were; either way the link a browser follows leads to the sub-page.
-    void subPageIntoTheSitesPage_data()
+    // A site with bild.gif and bilder/bild.gif, two pictures: the sub-folder's
+    // taken from the file page into a page of the site. The site's own
+    // bild.gif is replaced only after Ja, asked once the drag is over, and Nej
+    // leaves both as they were; either way the picture a browser loads is the
+    // one chosen.
+    void subFolderPictureIntoTheSitesPage_data()
     {
         QTest::addColumn<bool>("byDrag");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("href");
-        QTest::newRow("dragged, Nej") << true << int(Answer::No) << u"sidor/index.htm"_s;
-        QTest::newRow("dragged, question closed") << true << int(Answer::Cancel) << u"sidor/index.htm"_s;
-        QTest::newRow("dragged, Ja") << true << int(Answer::Yes) << u"index.htm"_s;
-        QTest::newRow("Infoga fil, Nej") << false << int(Answer::No) << u"sidor/index.htm"_s;
-        QTest::newRow("Infoga fil, Ja") << false << int(Answer::Yes) << u"index.htm"_s;
+        QTest::addColumn<QString>("src");
+        QTest::newRow("dragged, Nej") << true << int(Answer::No) << u"bilder/bild.gif"_s;
+        QTest::newRow("dragged, question closed") << true << int(Answer::Cancel) << u"bilder/bild.gif"_s;
+        QTest::newRow("dragged, Ja") << true << int(Answer::Yes) << u"bild.gif"_s;
+        QTest::newRow("Infoga fil, Nej") << false << int(Answer::No) << u"bilder/bild.gif"_s;
+        QTest::newRow("Infoga fil, Ja") << false << int(Answer::Yes) << u"bild.gif"_s;
     }
 
-    void subPageIntoTheSitesPage()
+    void subFolderPictureIntoTheSitesPage()
     {
         QFETCH(bool, byDrag);
         QFETCH(int, answer);
-        QFETCH(QString, href);
+        QFETCH(QString, src);
         const QString site = m_fx->env.root() + u"/sajt"_s;
-        const QByteArray startPage = "<html><title>Start</title><a href=\"sidor/index.htm\">Mer</a></html>\r\n";
-        const QByteArray subPage = "<html><title>Undersida</title>Text som bara undersidan har.</html>\r\n";
-        write(site + u"/index.htm"_s, startPage);
-        write(site + u"/sidor/index.htm"_s, subPage);
+        const QByteArray sitePicture = OnePixelGif + "webbplatsens egen";
+        const QByteArray subPicture = OnePixelGif + "underavdelningens, som är längre";
+        write(site + u"/index.htm"_s, "<html><title>Start</title></html>\r\n");
+        write(site + u"/bild.gif"_s, sitePicture);
+        write(site + u"/bilder/bild.gif"_s, subPicture);
         Prefs::AutoCopyYes.set(QStringLiteral("1"));
         QVERIFY(OpenDocument(site + u"/index.htm"_s));
         Form1 *f = ActiveDocument();
         QVERIFY(f);
         QVERIFY(FolderBrowser::sameFolder(state().WorkDir, site));
-        QVERIFY(page()->setFolder(site + u"/sidor"_s));
-        click(u"index.htm"_s);
+        QVERIFY(page()->setFolder(site + u"/bilder"_s));
+        click(u"bild.gif"_s);
         f->Text1->setSelStart(0);
 
-        prompts()->expect(u"finns redan en annan fil med namnet index.htm"_s, answer, u"Kopiera fil till arbetskatalog"_s);
+        prompts()->expect(u"finns redan en annan fil med namnet bild.gif"_s, answer, u"Kopiera fil till arbetskatalog"_s);
         if (byDrag) {
             qsizetype askedWhileDragging = -1;
             EditorDropFilter::setDragRunner([&](QMimeData *data) {
@@ -544,22 +563,128 @@ private Q_SLOTS:
         QVERIFY(prompts()->allUsed());
         const MessageRequest asked = prompts()->shown.last();
         QCOMPARE(asked.defaultButton, int(Answer::No));
-        QVERIFY(asked.text.contains(site + u"/index.htm ("_s + QString::number(startPage.size()) + u" byte, ändrad "_s));
-        QVERIFY(asked.text.contains(site + u"/sidor/index.htm ("_s + QString::number(subPage.size()) + u" byte, ändrad "_s));
+        QVERIFY(asked.text.contains(site + u"/bild.gif ("_s + QString::number(sitePicture.size()) + u" byte, ändrad "_s));
+        QVERIFY(asked.text.contains(site + u"/bilder/bild.gif ("_s + QString::number(subPicture.size())
+                                    + u" byte, ändrad "_s));
         // Written once, where the drop came down, before what was there.
         const QString text = f->Text1->text();
-        QVERIFY(text.startsWith(u"<A HREF="_s));
-        QCOMPARE(text.count(u"<A HREF="_s, Qt::CaseInsensitive), 2);
+        QVERIFY(text.startsWith(u"<IMG SRC="_s));
         const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(text);
         QVERIFY(!tags.isEmpty());
-        QCOMPARE(tags.first().value(u"href"_s), href);
+        QCOMPARE(tags.first().value(u"src"_s), src);
+        QCOMPARE(tags.first().value(u"alt"_s), u"GIF-bild: bild.gif"_s);
         const auto readAll = [](const QString &path) {
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<oläsbar>");
         };
-        QCOMPARE(readAll(BrowserReading::resolvedFile(href, site + u'/')), subPage);
-        QCOMPARE(readAll(site + u"/index.htm"_s), answer == Answer::Yes ? subPage : startPage);
+        QCOMPARE(readAll(BrowserReading::resolvedFile(src, site + u'/')), subPicture);
+        QCOMPARE(readAll(site + u"/bild.gif"_s), answer == Answer::Yes ? subPicture : sitePicture);
+        QCOMPARE(readAll(site + u"/bilder/bild.gif"_s), subPicture);
+    }
+
+    // A sub-folder's index.htm taken into the site's own index.htm: a page
+    // is linked where it lies, never copied over the site's start page, and
+    // nothing is asked.
+    void subPageIsLinkedWhereItLies_data()
+    {
+        QTest::addColumn<bool>("byDrag");
+        QTest::addColumn<bool>("copying");
+        QTest::newRow("dragged") << true << true;
+        QTest::newRow("dragged, copying off") << true << false;
+        QTest::newRow("Infoga fil") << false << true;
+    }
+
+    void subPageIsLinkedWhereItLies()
+    {
+        QFETCH(bool, byDrag);
+        QFETCH(bool, copying);
+        const QString site = m_fx->env.root() + u"/sajt"_s;
+        const QByteArray startPage = "<html><title>Start</title><a href=\"sidor/index.htm\">Mer</a></html>\r\n";
+        const QByteArray subPage = "<html><title>Undersida</title>Text som bara undersidan har.</html>\r\n";
+        write(site + u"/index.htm"_s, startPage);
+        write(site + u"/sidor/index.htm"_s, subPage);
+        Prefs::AutoCopyYes.set(copying ? QStringLiteral("1") : QStringLiteral("0"));
+        QVERIFY(OpenDocument(site + u"/index.htm"_s));
+        Form1 *f = ActiveDocument();
+        QVERIFY(f);
+        QVERIFY(page()->setFolder(site + u"/sidor"_s));
+        click(u"index.htm"_s);
+        f->Text1->setSelStart(0);
+        if (byDrag) {
+            EditorDropFilter::setDragRunner([&](QMimeData *data) {
+                QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                QVERIFY(FilePage::dropFilter()->eventFilter(f->Text1->viewport(), &drop));
+            });
+            page()->TreeView1_OLEStartDrag();
+            EditorDropFilter::setDragRunner({});
+        } else {
+            prompts()->expect(u"Infoga vald filtyp i dokumentet där markören är placerad?"_s, Answer::Yes);
+            page()->InsertFileTag();
+        }
+        QVERIFY(prompts()->allUsed());
+        QCOMPARE(prompts()->shown.size(), byDrag ? 0 : 1);
+        const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(f->Text1->text());
+        QVERIFY(!tags.isEmpty());
+        QCOMPARE(tags.first().value(u"href"_s), u"sidor/index.htm"_s);
+        QVERIFY(f->Text1->text().startsWith(u"<A HREF=\"sidor/index.htm\">Länk till index.htm</A>"_s));
+        const auto readAll = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<oläsbar>");
+        };
+        QCOMPARE(readAll(site + u"/index.htm"_s), startPage);
         QCOMPARE(readAll(site + u"/sidor/index.htm"_s), subPage);
+    }
+
+    // Two pages of a site side by side, the one in blogg/2024/ active: a
+    // picture dropped on the other, index.htm, is copied into (or named from)
+    // index.htm's folder, the folder of the document that takes the drop;
+    // nothing goes into blogg/2024/, and the active page is untouched.
+    void dropOnAWindowThatIsNotActive_data()
+    {
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<QString>("src");
+        QTest::newRow("copying on") << true << u"båt bild.jpg"_s;
+        QTest::newRow("copying off") << false << u"bilder/båt bild.jpg"_s;
+    }
+
+    void dropOnAWindowThatIsNotActive()
+    {
+        QFETCH(bool, copying);
+        QFETCH(QString, src);
+        const QString site = m_fx->env.root() + u"/sajt"_s;
+        write(site + u"/index.htm"_s, "<html><body></body></html>");
+        write(site + u"/blogg/2024/inlägg 3.htm"_s, "<html><body>Inlägg</body></html>");
+        const QByteArray picture = "JPEG-bytes av båten";
+        write(site + u"/bilder/båt bild.jpg"_s, picture);
+        Prefs::AutoCopyYes.set(copying ? QStringLiteral("1") : QStringLiteral("0"));
+        QVERIFY(OpenDocument(site + u"/index.htm"_s));
+        Form1 *index = ActiveDocument();
+        QVERIFY(OpenDocument(site + u"/blogg/2024/inlägg 3.htm"_s));
+        Form1 *post = ActiveDocument();
+        QVERIFY(index && post && index != post);
+        QVERIFY(FolderBrowser::sameFolder(state().WorkDir, site + u"/blogg/2024"_s));
+        const QString postText = post->Text1->text();
+        index->Text1->setSelStart(0);
+        QVERIFY(page()->setFolder(site + u"/bilder"_s));
+        click(u"båt bild.jpg"_s);
+        EditorDropFilter::setDragRunner([&](QMimeData *data) {
+            QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QVERIFY(FilePage::dropFilter()->eventFilter(index->Text1->viewport(), &drop));
+        });
+        page()->TreeView1_OLEStartDrag();
+        EditorDropFilter::setDragRunner({});
+        QVERIFY(prompts()->shown.isEmpty());
+        const std::optional<BrowserReading::StartTag> img = BrowserReading::readStartTag(index->Text1->text());
+        QVERIFY(img);
+        QCOMPARE(img->name, u"img"_s);
+        QCOMPARE(img->value(u"src"_s), src);
+        QCOMPARE(img->value(u"alt"_s), u"JPG-bild: båt bild.jpg"_s);
+        QFile loaded(BrowserReading::resolvedFile(img->value(u"src"_s), site + u'/'));
+        QVERIFY(loaded.open(QIODevice::ReadOnly));
+        QCOMPARE(loaded.readAll(), picture);
+        QCOMPARE(QFileInfo::exists(site + u"/båt bild.jpg"_s), copying);
+        QCOMPARE(QDir(site + u"/blogg/2024"_s).entryList(QDir::Files), QStringList{u"inlägg 3.htm"_s});
+        QCOMPARE(post->Text1->text(), postText);
     }
 
     // A folder the user may not read, double-clicked in the folder list: the
@@ -636,6 +761,8 @@ private Q_SLOTS:
     // undone in one step.
     void droppedFileLandsAsALink()
     {
+        // A new page works in the files' own folder: the link names the page bare.
+        Prefs::StandKat.set(m_folder);
         Form1 *f = newDocument();
         QVERIFY(f);
         MainWindowFixture::type(f, u"xy"_s);

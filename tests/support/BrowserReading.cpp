@@ -394,6 +394,9 @@ QString resolvedFile(const QString &address, const QString &folder)
         --to;
     QString url = address.mid(from, to - from);
     url.remove(u'\t').remove(u'\n').remove(u'\r');
+    // In an address of a page on disk or a server a backslash is read as
+    // "/" (QUrl would keep it as a letter of the name).
+    url.replace(u'\\', u'/');
     const QUrl base = QUrl::fromLocalFile(folder);
     return base.resolved(QUrl(url)).toLocalFile();
 }

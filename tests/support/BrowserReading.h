@@ -54,8 +54,10 @@ std::optional<QString> scriptString(const QString &script, qsizetype from, qsize
 
 // The local file a browser loads for an address written in a page in folder
 // (an absolute path ending in "/"): blanks at either end and line breaks
-// dropped, percent-escapes decoded, a fragment or a query cut off the path,
-// as a browser does before it asks for the file.
+// dropped, "\" read as "/", percent-escapes decoded, a fragment or a query
+// cut off the path, as a browser does before it asks for the file. An
+// address with a scheme of its own ("foto:1.gif") leads to no file: the
+// empty text.
 QString resolvedFile(const QString &address, const QString &folder = QStringLiteral("/site/"));
 
 } // namespace BrowserReading

@@ -22,6 +22,10 @@ TestEnv::TestEnv(bool withInstall)
     qputenv("ORBELUNE_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/app")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
     QDir().mkpath(m_dir.path() + QStringLiteral("/app"));
+    // The user's documents folder as a Swedish desktop names it, inside the
+    // test's own folder (documentsPath()).
+    writeTestFile(m_dir.path() + QStringLiteral("/config/user-dirs.dirs"),
+                  "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documentsPath()) + "\"\n");
     Services::reset();
     AppState::reset();
     SetDocumentActivation(false);
@@ -72,6 +76,11 @@ TestEnv::~TestEnv()
 QString TestEnv::appPath() const
 {
     return AppPaths::appPath();
+}
+
+QString TestEnv::documentsPath() const
+{
+    return m_dir.path() + QStringLiteral("/Dokument");
 }
 
 QString TestEnv::file(const QString &relative) const

@@ -17,6 +17,9 @@ public:
 
     QString root() const { return m_dir.path(); }
     QString appPath() const;                    // the installation folder
+    // The user's documents folder the desktop names (XDG_DOCUMENTS_DIR in
+    // the test's own settings folder); not made.
+    QString documentsPath() const;
     QString file(const QString &relative) const; // inside root()
     // Writes bytes to a file under root() and returns its path.
     QString writeFile(const QString &relative, const QByteArray &bytes) const;

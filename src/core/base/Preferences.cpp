@@ -1,8 +1,9 @@
 #include "core/base/Preferences.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <limits>
 
-#include "platform/AppPaths.h"
 #include "platform/Services.h"
 
 std::optional<QString> storedPreference(const char *section, const char *key)
@@ -17,7 +18,10 @@ void storePreference(const char *section, const char *key, const QString &text)
 
 QString FolderPref::fallback() const
 {
-    return AppPaths::path(QString::fromUtf8(installFolder));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(QString::fromUtf8(documentsFolder));
 }
 
 namespace PrefRules {

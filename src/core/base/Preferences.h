@@ -63,13 +63,14 @@ std::optional<bool> parseNumberOne(const QString &text);
 std::optional<QString> parseText(const QString &text);
 } // namespace PrefRules
 
-// A folder preference whose default is a folder of the installation: it
-// cannot be a constant, as the installation folder is known only at run time.
+// A folder preference whose default is a folder in the user's documents
+// folder: it cannot be a constant, as that folder is known only at run time.
 struct FolderPref {
     const char *section;
     const char *key;
-    // The default: this folder of the installation folder.
-    const char *installFolder;
+    // The default: this folder in the user's documents folder, as the
+    // desktop names it ("~/Dokument"; the home folder when there is none).
+    const char *documentsFolder;
 
     QString sectionName() const { return QString::fromUtf8(section); }
     QString keyName() const { return QString::fromUtf8(key); }
@@ -118,8 +119,10 @@ inline constexpr Pref<bool> AssistanceHelp{DefaultSectionName, "AssistanceHelp",
 inline constexpr Pref<bool> ShowReminder{DefaultSectionName, "ShowReminder", true, PrefRules::parseExactOne};
 // The program of the browser chosen for previews; empty when none is.
 inline const Pref<QString> PathNS{DefaultSectionName, "PathNS", {}, PrefRules::parseText};
-// The working folder of documents never saved. The settings load puts the
-// default folder in when the stored text is empty or missing.
-inline constexpr FolderPref StandKat{DefaultSectionName, "StandKat", "nyafiler"};
+// The working folder of documents never saved, where their save dialog
+// starts: a folder the user sees, not one inside the hidden installation
+// folder. The settings load puts the default folder in, and makes it, when
+// the stored text is empty or missing.
+inline constexpr FolderPref StandKat{DefaultSectionName, "StandKat", "Webbsidor"};
 
 } // namespace Prefs

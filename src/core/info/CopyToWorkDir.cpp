@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -107,20 +108,49 @@ QString wayFromWorkDir(const QString &workDir, const QString &source)
     return QDir(from).relativeFilePath(to);
 }
 
+// The working folder holds the chosen file under its name: the very file,
+// or the same bytes.
+bool workDirHolds(const QFileInfo &src, const QFileInfo &dst)
+{
+    if (!dst.isFile())
+        return false;
+    return src.canonicalFilePath() == dst.canonicalFilePath() || sameBytes(src, dst);
+}
+
 } // namespace
+
+bool isPageFile(const QString &fileName)
+{
+    static const QStringList pages{QStringLiteral("htm"),   QStringLiteral("html"), QStringLiteral("shtml"),
+                                   QStringLiteral("dhtml"), QStringLiteral("xhtml"), QStringLiteral("asp")};
+    return pages.contains(QFileInfo(fileName).suffix().toLower());
+}
 
 QString CopyToWorkDir(const QString &sourceFolder, const QString &fileName)
 {
-    AppState &s = state();
-    if (s.WorkDir.isEmpty() || !Prefs::AutoCopyYes.get())
+    return CopyToFolder(state().WorkDir, sourceFolder, fileName, WorkDirCopy::AsSet);
+}
+
+QString CopyToFolder(const QString &workDir, const QString &sourceFolder, const QString &fileName, WorkDirCopy copy)
+{
+    if (workDir.isEmpty())
         return fileName;
     const QString source = joinPath(sourceFolder, fileName);
-    const QString target = joinPath(s.WorkDir, fileName);
+    const QString target = joinPath(workDir, fileName);
     const QFileInfo src(source);
     const QFileInfo dst(target);
     if (!src.isFile()) {
         HideStatus();
         return fileName;
+    }
+    // A copy of a page is another page, whose own addresses lead elsewhere:
+    // a page is named where it lies.
+    if (isPageFile(fileName))
+        return wayFromWorkDir(workDir, source);
+    if (copy == WorkDirCopy::Never || !Prefs::AutoCopyYes.get()) {
+        const bool there = workDirHolds(src, dst);
+        HideStatus();
+        return there ? fileName : wayFromWorkDir(workDir, source);
     }
     // Asked before the status window shows, so the question stands alone.
     Verdict verdict = judge(src, dst);
@@ -131,5 +161,5 @@ QString CopyToWorkDir(const QString &sourceFolder, const QString &fileName)
             verdict = Verdict::Keep;
     }
     HideStatus();
-    return verdict == Verdict::Keep ? wayFromWorkDir(s.WorkDir, source) : fileName;
+    return verdict == Verdict::Keep ? wayFromWorkDir(workDir, source) : fileName;
 }

@@ -2,19 +2,37 @@
 
 #include <QString>
 
+// Whether a copy into the working folder or the way to the file where it
+// lies: AsSet follows the setting "AutoCopyYes", Never copies nothing (a
+// window whose own box says not to copy).
+enum class WorkDirCopy { AsSet, Never };
+
+// A page (an HTML document, by its name's ending). A copy of a page is
+// another page, whose own relative addresses lead elsewhere or nowhere, so
+// a page is never copied into the working folder: it is named where it lies.
+bool isPageFile(const QString &fileName);
+
 // Copies sourceFolder + fileName into the working folder when automatic
 // copying is on. Never removes the only copy (same file) and never builds a
 // double separator. A different file under that name in the working folder
 // is replaced only when the user says so ("Nej" is the default, and keeps
 // both files as they are); a file already there with the same content, or
 // the very file itself, asks nothing and copies nothing. The question is a
-// modal message box: never call this while a drag is under way.
+// modal message box: never call this while a drag is under way. A page is
+// never copied.
 //
 // Returns the name the page is to use for the file, as a path (not yet an
 // address): the bare fileName when the working folder holds the chosen
-// bytes under it (the copy made, or the same file already there), when
-// copying is off, or when there is no such file; otherwise (Nej, a closed
-// question, a failed copy) the way from the working folder to the chosen
-// file where it lies, such as "sidor/index.htm" or "../bilder/logo.gif",
-// since the bare name would lead to the other file or to none.
+// bytes under it (the copy made, the same file or a copy with the same
+// bytes already there), or when there is no such file; otherwise (copying
+// off, Nej, a closed question, a failed copy, a page that lies elsewhere)
+// the way from the working folder to the chosen file where it lies, such
+// as "sidor/index.htm" or "../bilder/logo.gif", since the bare name would
+// lead to another file or to none.
 [[nodiscard]] QString CopyToWorkDir(const QString &sourceFolder, const QString &fileName);
+
+// The same for the working folder workDir, the folder of the page that is
+// to name the file (a document that is not the active one, or a page saved
+// into another folder). An empty workDir copies nothing and gives fileName.
+[[nodiscard]] QString CopyToFolder(const QString &workDir, const QString &sourceFolder, const QString &fileName,
+                                   WorkDirCopy copy = WorkDirCopy::AsSet);

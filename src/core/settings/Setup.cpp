@@ -149,12 +149,14 @@ void LoadSetup()
     select(dlg->KonvSweCharYes, dlg->KonvSweCharNo, konv);
     setIndicator(QStringLiteral("Autokonv"), konv);
 
-    // The standard folder of new documents; a folder that cannot be made is no failure.
+    // The standard folder of new documents; a folder that cannot be made is
+    // no failure. The default lies in the documents folder, which a fresh
+    // account may not have yet.
     const QString standKat = Prefs::StandKat.stored().value_or(QString());
     if (standKat.isEmpty()) {
         const QString folder = Prefs::StandKat.fallback();
         if (!QFileInfo(folder).isDir())
-            QDir().mkdir(folder);
+            QDir().mkpath(folder);
         dlg->StandKat->setText(folder);
         Prefs::StandKat.set(folder);
     } else {

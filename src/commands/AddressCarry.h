@@ -1,0 +1,40 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include "platform/RichEdit.h"
+
+class Form1;
+
+// A page saved into another folder than the one its addresses were written
+// for (saved under a new name elsewhere, or a new page saved for the first
+// time away from the standard folder its pictures were copied into) would
+// lead its readers to other files, or to none: "bild.gif" written for the
+// standard folder names the site's own, different bild.gif. Before such a
+// save each of its addresses that leads to a file is carried over to the
+// new folder the way a chosen file is taken in (CopyToFolder): copied into
+// the new folder and named bare, or named by the way to it where it lies
+// (copying off, "Nej" to replacing another file of that name, a page).
+namespace AddressCarry {
+
+// The changes that carry the addresses of text, written for the folder
+// from, over to the folder to. An address counts when it stands in a
+// start tag a browser reads (HREF, SRC, BACKGROUND, LOWSRC, DYNSRC, DATA),
+// is relative (no scheme, not from the top of a disk or server), leads to
+// an existing file from `from`, and does not lead to a file of the same
+// bytes from `to`. Such an address gets the name CopyToFolder gives for
+// `to`, as fileAddress writes it, with its query and fragment kept; each
+// file is taken in (and asked about) once. Nothing for a page whose BASE
+// names its own base address. The changes come in text order, each at its
+// position in the text as the ones before it leave it
+// (RichEdit::replaceEach).
+QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString &from, const QString &to);
+
+// Carries the addresses of document over from the folder from to the
+// folder to, as one undo step; the caret and the selection stay where they
+// were. Nothing when the two are the same folder, nor for a page saved as a
+// template (pages made from it start in the standard folder). True when the
+// text changed.
+bool carryAddresses(Form1 *document, const QString &from, const QString &to);
+
+} // namespace AddressCarry

@@ -489,11 +489,17 @@ void StyleSheet::Command9_Click()
         stored = Services::settings().setMany(StyleTemplates::Section, templates);
     }
     if (!stored) {
+        // Nothing of the file was taken, whatever kept it from the settings file.
+        const SettingsStore &settings = Services::settings();
+        const QString why =
+            settings.lastSaveProblem() == SettingsStore::SaveProblem::TooLarge
+                ? QStringLiteral(" ryms inte i inställningarna: inställningsfilen skulle bli större än %1 MB. ")
+                      .arg(SettingsStore::kMaxFileBytes / (1024 * 1024))
+                : QStringLiteral(" kunde inte sparas i inställningarna: inställningsfilen ") + settings.filePath()
+                      + QStringLiteral(" kunde inte skrivas (") + settings.lastSaveError() + QStringLiteral("). ");
         msgBox(QStringLiteral("Import misslyckades"),
-               QStringLiteral("Mallarna i filen ") + path
-                   + QStringLiteral(" ryms inte i inställningarna: inställningsfilen skulle bli större än %1 MB. "
-                                    "Inga mallar importerades, och din egen lista är som förut.")
-                         .arg(SettingsStore::kMaxFileBytes / (1024 * 1024)),
+               QStringLiteral("Mallarna i filen ") + path + why
+                   + QStringLiteral("Inga mallar importerades, och din egen lista är som förut."),
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }

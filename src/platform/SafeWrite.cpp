@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <functional>
@@ -74,25 +73,17 @@ int closeFile(int fd)
 // Writes the content of a new file into the open file fd: 0 or a failure.
 using ContentWriter = std::function<int(int fd)>;
 
-// Writes a temporary file beside the target and renames it into place.
+// Writes a temporary file beside the target, under a temporary name of the
+// target's own, synced; *fd stays open and locked, so no clean-up takes it.
 // *noTemp tells that the temporary file could not be made at all.
-int replaceViaTemp(const QByteArray &target, const ContentWriter &writeContent, const struct stat *old, bool *noTemp)
+int writeTemp(const QByteArray &target, const ContentWriter &writeContent, const struct stat *old, bool *noTemp,
+              QByteArray *tmp, int *fdOut)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    QByteArray tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = dir + "/.orbelune-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
-        // A new file gets the usual permissions (the umask applies); a
-        // replacement gets the old file's below.
-        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    // Held while the file is ours: a clean-up passes over a file a save still writes.
-    if (fd >= 0)
-        ::flock(fd, LOCK_EX | LOCK_NB);
+    // A new file gets the usual permissions (the umask applies); a
+    // replacement gets the old file's below.
+    const int fd = createSaveTemporary(dir, target.mid(slash + 1), tmp, old ? 0600 : 0666);
     if (fd < 0) {
         const int err = errno;
         *noTemp = true;
@@ -100,7 +91,7 @@ int replaceViaTemp(const QByteArray &target, const ContentWriter &writeContent, 
     }
     const auto fail = [&](int err) {
         ::close(fd);
-        ::unlink(tmp.constData());
+        ::unlink(tmp->constData());
         return err;
     };
     if (old) {
@@ -115,10 +106,29 @@ int replaceViaTemp(const QByteArray &target, const ContentWriter &writeContent, 
         err = syncFile(fd);
     if (err)
         return fail(err);
+    *fdOut = fd;
+    return 0;
+}
+
+// Puts a temporary file written by writeTemp in the target's place and closes it.
+int renameTemp(const QByteArray &tmp, int fd, const QByteArray &target)
+{
     // Renamed while still open and locked, so no clean-up takes it first.
-    if (::rename(tmp.constData(), target.constData()) != 0)
-        return fail(errno);
+    if (::rename(tmp.constData(), target.constData()) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return err;
+    }
     return closeFile(fd);
+}
+
+int replaceViaTemp(const QByteArray &target, const ContentWriter &writeContent, const struct stat *old, bool *noTemp)
+{
+    QByteArray tmp;
+    int fd = -1;
+    const int err = writeTemp(target, writeContent, old, noTemp, &tmp, &fd);
+    return err ? err : renameTemp(tmp, fd, target);
 }
 
 // Rewrites the file itself, keeping its inode, links and owner. The old
@@ -346,9 +356,11 @@ bool writeFile(const QString &path, const QByteArray *bytes, const ContentWriter
         bool noTemp = false;
         const int err = replaceViaTemp(target, writeContent, exists ? &st : nullptr, &noTemp);
         if (err == 0) {
-            // What earlier saves here left when they were cut off.
+            // What earlier saves of this file left when they were cut off;
+            // the rest of the folder is swept at start where the record of
+            // saves under way names it.
             if (!replace)
-                removeLeftOverTemporaries(QFileInfo(QFile::decodeName(target)).absolutePath());
+                removeLeftOverTemporariesOf(QFile::decodeName(target));
             if (replacedLink)
                 *replacedLink = link;
             return true;
@@ -363,8 +375,7 @@ bool writeFile(const QString &path, const QByteArray *bytes, const ContentWriter
     const int err = writeInPlace(target, *bytes);
     if (err != 0)
         return fail(err);
-    // A file always rewritten in place never passes the sweep above: what
-    // its own cut-off saves left goes once it is saved whole.
+    // What its own cut-off saves left goes once it is saved whole.
     if (!replace)
         removeLeftOverTemporariesOf(QFile::decodeName(target));
     return true;
@@ -443,6 +454,95 @@ bool replaceFileWithCopy(int sourceFd, qint64 size, const QString &path, QString
     if (stopped)
         *stopped = wasStopped;
     return ok;
+}
+
+struct StagedFile::State {
+    QString path;
+    QByteArray target;
+    QByteArray tmp;
+    int fd = -1;
+    QByteArray bytes;   // kept only for a rewrite in place
+    bool inPlace = false;
+    std::unique_ptr<SaveUnderWay> underWay;
+};
+
+StagedFile::StagedFile() = default;
+
+StagedFile::~StagedFile()
+{
+    discard();
+}
+
+void StagedFile::discard()
+{
+    if (d && d->fd >= 0) {
+        ::unlink(d->tmp.constData());
+        ::close(d->fd);
+    }
+    d.reset();
+}
+
+bool StagedFile::stage(const QString &path, const QByteArray &bytes, QString *errorString)
+{
+    discard();
+    const auto fail = [&](int err) {
+        d.reset();
+        if (errorString)
+            *errorString = errorText(err);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(ENOENT);
+    d = std::make_unique<State>();
+    d->path = path;
+    d->target = QFile::encodeName(resolvedTarget(path));
+    d->underWay = std::make_unique<SaveUnderWay>(QFileInfo(QFile::decodeName(d->target)).absolutePath());
+    struct stat st {};
+    const bool exists = ::stat(d->target.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return fail(errno);
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return fail(EISDIR);
+        if (!S_ISREG(st.st_mode))
+            return fail(kNotRegular);
+        if (::faccessat(AT_FDCWD, d->target.constData(), W_OK, AT_EACCESS) != 0)
+            return fail(errno);
+    }
+    d->inPlace = exists && (st.st_nlink > 1 || st.st_uid != ::geteuid());
+    if (!d->inPlace) {
+        bool noTemp = false;
+        const int err = writeTemp(
+            d->target, [&bytes](int fd) { return writeAllAt(fd, bytes.constData(), bytes.size(), 0); },
+            exists ? &st : nullptr, &noTemp, &d->tmp, &d->fd);
+        if (err == 0)
+            return true;
+        d->inPlace = exists && (err == kKeepOwner || (noTemp && (err == EACCES || err == EPERM)));
+        if (!d->inPlace)
+            return fail(err);
+    }
+    d->bytes = bytes;
+    return true;
+}
+
+bool StagedFile::commit(QString *errorString)
+{
+    if (!d) {
+        if (errorString)
+            *errorString = errorText(ENOENT);
+        return false;
+    }
+    const std::unique_ptr<State> state = std::move(d);
+    if (state->inPlace)
+        return writeFileAtomically(state->path, state->bytes, errorString);
+    const int err = renameTemp(state->tmp, state->fd, state->target);
+    if (err != 0) {
+        if (errorString)
+            *errorString = errorText(err);
+        return false;
+    }
+    removeLeftOverTemporariesOf(QFile::decodeName(state->target));
+    return true;
 }
 
 QString unusedBackupPath(const QString &path)

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QFileDevice;
 
@@ -19,6 +20,27 @@ QString fileErrorText(const QFileDevice &file);
 // file, when the file has further hard links, or belongs to another user or
 // group. *errorString gets the reason in Swedish.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
+
+// writeFileAtomically in two steps, for a file whose writing may be given up
+// on after it began: stage() writes the new bytes beside the file, on any
+// thread, and commit() puts them in its place; a file staged and never
+// committed (discard(), or the object's end) is left as it was. Where the
+// file must be rewritten in place (see above), that is done by commit().
+class StagedFile {
+public:
+    StagedFile();
+    ~StagedFile();
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
+
+    bool stage(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
+    bool commit(QString *errorString = nullptr);
+    void discard();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 // The same for a folder the program fills with copies of its own (a
 // publication): what stands at the path is replaced, never written through.

@@ -4,6 +4,7 @@
 #include "SafeRead.h"
 #include "SafeWrite.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,10 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -64,12 +68,79 @@ void syncFolder(const QByteArray &dir)
     }
 }
 
-// A new file in `dir` under the temporary name of our saves, locked while it is written.
-int createTemporary(const QByteArray &dir, QByteArray *name)
+void markSwept(const QStringList &folders, const QStringList &notSwept);
+
+// The temporary names a save of the file `name` takes, in the order it tries them.
+constexpr int kTemporarySlots = 10;
+
+QByteArray temporaryPath(const QByteArray &dir, const QByteArray &name, int slot)
 {
+    return dir + '/' + QFile::encodeName(saveTemporaryName(QFile::decodeName(name), slot));
+}
+
+// Removes the temporary file at `path` when it is a left-over of ours: a
+// regular file of this user that no running save holds locked. False when
+// such a left-over stays (it could not be removed).
+bool removeIfLeftOver(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return true;
+    struct stat st {};
+    bool removed = true;
+    // A save that still runs holds its lock on the file.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removed = ::unlink(path.constData()) == 0 || errno == ENOENT;
+        else
+            removed = false;
+    }
+    ::close(fd);
+    return removed;
+}
+
+// What cut-off saves of the file `name` left in `dir`, looked for by name: the folder is not listed.
+void removeOwnLeftOvers(const QByteArray &dir, const QByteArray &name)
+{
+    for (int slot = 0; slot < kTemporarySlots; ++slot)
+        removeIfLeftOver(temporaryPath(dir, name, slot));
+}
+
+} // namespace
+
+QString saveTemporaryName(const QString &fileName, int slot)
+{
+    // 56 bits of the name's hash in 11 letters, and the slot: what a cut-off
+    // save leaves is found again by the name of its file alone.
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha1);
+    quint64 v = 0;
+    for (int i = 0; i < 7; ++i)
+        v = (v << 8) | quint8(hash.at(i));
+    return QStringLiteral(".orbelune-") + QString::number(v, 36).rightJustified(11, QLatin1Char('0')) +
+           QString::number(slot, 36) + QStringLiteral(".tmp");
+}
+
+int createSaveTemporary(const QByteArray &dir, const QByteArray &name, QByteArray *path, int mode)
+{
+    for (int round = 0; round < 2; ++round) {
+        for (int slot = 0; slot < kTemporarySlots; ++slot) {
+            *path = temporaryPath(dir, name, slot);
+            const int fd = ::open(path->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                ::flock(fd, LOCK_EX | LOCK_NB);
+                return fd;
+            }
+            if (errno != EEXIST)
+                return -1;
+        }
+        // Every name taken: by saves still running, or by what cut-off ones left.
+        removeOwnLeftOvers(dir, name);
+    }
+    // As many saves of one file at once as there are names: one more takes a
+    // name of its own, which the sweep at start finds.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = dir + "/.orbelune-" + randomPart() + ".tmp";
-        const int fd = ::open(name->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        *path = dir + "/.orbelune-" + randomPart() + ".tmp";
+        const int fd = ::open(path->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::flock(fd, LOCK_EX | LOCK_NB);
             return fd;
@@ -81,12 +152,14 @@ int createTemporary(const QByteArray &dir, QByteArray *name)
     return -1;
 }
 
+namespace {
+
 // Writes the copy into `dir` and gives it its final name; 0 or an errno.
 int writeCopyInto(const QByteArray &dir, const QByteArray &finalName, const QByteArray &header, int source,
-                  qint64 oldSize, QString *madePath)
+                  qint64 oldSize, const QByteArray &targetName, QString *madePath)
 {
     QByteArray tmp;
-    const int fd = createTemporary(dir, &tmp);
+    const int fd = createSaveTemporary(dir, targetName, &tmp, 0600);
     if (fd < 0)
         return errno;
     const auto fail = [&](int err) {
@@ -190,7 +263,8 @@ bool removeCopy(const KeptCopy &copy)
 }
 
 // Puts the old version back; the file as it is now is kept beside it first.
-void restore(const KeptCopy &copy, const QString &keptAs)
+// True when that was done and the copy is gone.
+bool restore(const KeptCopy &copy, const QString &keptAs)
 {
     QByteArray old;
     QString error;
@@ -206,24 +280,23 @@ void restore(const KeptCopy &copy, const QString &keptAs)
     }
     if (ok)
         ok = writeFileAtomically(copy.target, old, &error);
-    if (ok) {
-        removeCopy(copy);
-        return;
-    }
+    if (ok)
+        return removeCopy(copy);
     msgBox(QStringLiteral("Avbruten sparning"),
            QStringLiteral("Filen ") + copy.target + QStringLiteral(" kunde inte återställas (") + error +
                QStringLiteral("). Versionen från före sparningen finns kvar i ") + copy.path + QLatin1Char('.'),
            MsgIcon::Exclamation);
+    return false;
 }
 
-void resolve(const KeptCopy &copy)
+// True when the copy is gone.
+bool resolve(const KeptCopy &copy)
 {
     switch (keptState(copy)) {
     case KeptState::SameAsOld:
     case KeptState::SameAsNew:
         // The save never began or did end whole: nothing is lost without the copy.
-        removeCopy(copy);
-        return;
+        return removeCopy(copy);
     case KeptState::Neither:
         break;
     }
@@ -240,9 +313,10 @@ void resolve(const KeptCopy &copy)
                            "Avbryt: både filen och kopian lämnas orörda, och frågan ställs igen nästa gång."),
         MsgIcon::Question, MsgButtons::YesNoCancel, Answer::Yes);
     if (answer == Answer::Yes)
-        restore(copy, damaged);
-    else if (answer == Answer::No)
-        removeCopy(copy);
+        return restore(copy, damaged);
+    if (answer == Answer::No)
+        return removeCopy(copy);
+    return false;   // asked again at the next start
 }
 
 } // namespace
@@ -272,11 +346,11 @@ QString keepCopyBeforeRewrite(const QByteArray &target, int fd, const QByteArray
     QString made;
     // Beside the file when its name leaves room, so the copy is found with it.
     const QByteArray besideName = base.size() + tail.size() < 250 ? '.' + base + tail : tail;
-    int err = writeCopyInto(folderOf(target), besideName, header, fd, st.st_size, &made);
+    int err = writeCopyInto(folderOf(target), besideName, header, fd, st.st_size, base, &made);
     if (err) {
         const QString own = keptCopyFolder();
         QDir().mkpath(own);
-        err = writeCopyInto(QFile::encodeName(own), tail.mid(1), header, fd, st.st_size, &made);
+        err = writeCopyInto(QFile::encodeName(own), tail.mid(1), header, fd, st.st_size, base, &made);
     }
     *error = err;
     return err ? QString() : made;
@@ -337,47 +411,51 @@ void resolveInterruptedSaves(const QString &target)
     removeLeftOverTemporariesOf(target);
 }
 
-void resolveInterruptedSavesIn(const QStringList &folders)
+QStringList resolveInterruptedSavesIn(const QStringList &folders)
 {
+    QSet<QString> kept;
     for (const KeptCopy &c : keptCopiesIn(folders))
-        resolve(c);
+        if (!resolve(c))
+            kept.insert(QFileInfo(c.path).absolutePath());
+    QStringList notSwept;
     for (const QString &f : folders)
-        removeLeftOverTemporaries(f);
+        if (!removeLeftOverTemporaries(f) || kept.contains(QDir(f).absolutePath()))
+            notSwept.append(f);
     removeLeftOverTemporaries(keptCopyFolder());
+    markSwept(folders, notSwept);
+    return notSwept;
 }
 
 void removeLeftOverTemporariesOf(const QString &target)
 {
-    removeLeftOverTemporaries(QFileInfo(target).absolutePath());
-    removeLeftOverTemporaries(keptCopyFolder());
+    const QFileInfo fi(target);
+    const QByteArray name = QFile::encodeName(fi.fileName());
+    removeOwnLeftOvers(QFile::encodeName(fi.absolutePath()), name);
+    removeOwnLeftOvers(QFile::encodeName(keptCopyFolder()), name);
 }
 
-void removeLeftOverTemporaries(const QString &folder)
+bool removeLeftOverTemporaries(const QString &folder)
 {
     if (folder.isEmpty())
-        return;
+        return true;
+    // A folder that is gone holds nothing to sweep; one that cannot be read may.
+    if (DIR *d = ::opendir(QFile::encodeName(folder).constData()))
+        ::closedir(d);
+    else
+        return errno == ENOENT || errno == ENOTDIR;
     static const QRegularExpression ours(QStringLiteral("^\\.orbelune-[0-9a-z]{1,13}\\.tmp$"));
     const QDir dir(folder);
     const QStringList names = dir.entryList({QStringLiteral(".orbelune-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!ours.match(name).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        // A save that still runs holds its lock on the file.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
+    bool all = true;
+    for (const QString &name : names)
+        if (ours.match(name).hasMatch() && !removeIfLeftOver(QFile::encodeName(dir.filePath(name))))
+            all = false;
+    return all;
 }
 
 namespace {
 
-// A record longer than this is cut back to the folders in use.
+// A record longer than this loses the folders whose saves ended longest ago.
 constexpr int kMaxRecordedFolders = 32;
 
 struct SaveRecord {
@@ -389,6 +467,11 @@ struct SaveRecord {
     // Folders this run entered or swept at its start: only those it takes
     // out of the record, never one a run starting as this one ends has put there.
     QSet<QString> mine;
+    // Recorded folders the start could not sweep whole: they stay until it can.
+    QSet<QString> unswept;
+    QHash<QString, quint64> lastSave;   // folder -> when a save there last began, in saves of this run
+    quint64 saves = 0;
+    QString toldFolderAt;         // a record path found to be a folder, once told
 };
 
 SaveRecord &saveRecord()
@@ -399,6 +482,30 @@ SaveRecord &saveRecord()
 
 // Set while this thread writes the record: that save enters no folder.
 thread_local bool t_writingRecord = false;
+
+// A folder where the record should be: nothing can be recorded, so a cut-off
+// save is swept only where the files used lately lie. Told once, on the
+// window's thread, whichever thread found it.
+void tellRecordIsFolder(SaveRecord &r, const QString &path)
+{
+    if (r.toldFolderAt == path || !QFileInfo(path).isDir())
+        return;
+    r.toldFolderAt = path;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [path] {
+            msgBox(QStringLiteral("Avbrutna sparningar"),
+                   QStringLiteral("Orbelune antecknar i filen ") + path +
+                       QStringLiteral(" i vilka mappar sparningar pågår, så att det som en avbruten sparning lämnar "
+                                      "efter sig kan tas bort vid nästa start. Där finns nu en mapp med det namnet, "
+                                      "så inget kan antecknas. Ta bort mappen eller byt namn på den."),
+                   MsgIcon::Exclamation);
+        },
+        Qt::QueuedConnection);
+}
 
 // The record as a list of folders; a missing or unreadable record names none.
 // again: read the file even when it was read before (at start and end,
@@ -413,8 +520,10 @@ void loadRecord(SaveRecord &r, bool again = false)
     r.path = path;
     r.written.clear();
     const FileRead read = readRegularFile(path, 1024 * 1024);
-    if (read.status != FileRead::Status::Ok)
+    if (read.status != FileRead::Status::Ok) {
+        tellRecordIsFolder(r, path);
         return;
+    }
     for (const QByteArray &line : read.bytes.split('\n'))
         if (line.startsWith('/'))
             r.written.append(QFile::decodeName(line));
@@ -443,6 +552,27 @@ void writeRecord(SaveRecord &r, const QStringList &folders)
     t_writingRecord = false;
     if (ok)
         r.written = folders;
+    else
+        tellRecordIsFolder(r, path);
+}
+
+// A recorded folder may leave the record: its saves have ended, this run
+// put it there or swept it, and nothing of a cut-off save is known to stay in it.
+bool finished(const SaveRecord &r, const QString &folder)
+{
+    return !r.inUse.contains(folder) && r.mine.contains(folder) && !r.unswept.contains(folder);
+}
+
+void markSwept(const QStringList &folders, const QStringList &notSwept)
+{
+    SaveRecord &r = saveRecord();
+    QMutexLocker lock(&r.mutex);
+    for (const QString &f : folders) {
+        if (notSwept.contains(f))
+            r.unswept.insert(f);
+        else
+            r.unswept.remove(f);
+    }
 }
 
 } // namespace
@@ -464,16 +594,25 @@ SaveUnderWay::SaveUnderWay(const QString &folder)
     loadRecord(r);
     ++r.inUse[m_folder];
     r.mine.insert(m_folder);
+    r.lastSave.insert(m_folder, ++r.saves);
     if (r.written.contains(m_folder))
         return;
-    QStringList folders;
-    if (r.written.size() >= kMaxRecordedFolders) {
-        // Those whose saves have ended left nothing behind: they may go.
-        for (const QString &f : std::as_const(r.written))
-            if (r.inUse.contains(f) || !r.mine.contains(f))
-                folders.append(f);
-    } else {
-        folders = r.written;
+    QStringList folders = r.written;
+    if (folders.size() >= kMaxRecordedFolders) {
+        // Room is made by the folders whose saves ended longest ago, only
+        // as many as needed: a folder saved in again soon is still there,
+        // and that save writes nothing. Folders not saved in by this run
+        // count as the oldest, in the record's order.
+        QStringList dropped;
+        for (const QString &f : std::as_const(folders))
+            if (finished(r, f))
+                dropped.append(f);
+        std::stable_sort(dropped.begin(), dropped.end(), [&r](const QString &a, const QString &b) {
+            return r.lastSave.value(a) < r.lastSave.value(b);
+        });
+        dropped = dropped.mid(0, folders.size() + 1 - kMaxRecordedFolders);
+        for (const QString &f : std::as_const(dropped))
+            folders.removeOne(f);
     }
     folders.append(m_folder);
     writeRecord(r, folders);
@@ -508,10 +647,10 @@ void forgetFinishedSaves()
     loadRecord(r, true);
     QStringList folders;
     for (const QString &f : std::as_const(r.written)) {
-        if (r.inUse.contains(f) || !r.mine.contains(f))
-            folders.append(f);
-        else
+        if (finished(r, f))
             r.mine.remove(f);
+        else
+            folders.append(f);
     }
     writeRecord(r, folders);
 }

@@ -46,20 +46,35 @@ KeptState keptState(const KeptCopy &copy);
 
 // Asks about every copy left for `target` (when the file holds neither
 // version) and carries out the answer; a copy whose save did end whole, or
-// never began, is removed without a word. What cut-off saves left under
-// the temporary names beside the file and in the program's own folder goes.
+// never began, is removed without a word. What cut-off saves of this file
+// left under its temporary names beside it and in the program's own folder goes.
 void resolveInterruptedSaves(const QString &target);
-// The same at start: the copies in the program's own folder and beside the files in `folders`.
-void resolveInterruptedSavesIn(const QStringList &folders);
+// The same at start: the copies in the program's own folder and beside the
+// files in `folders`, and every left-over in those folders. Gives the folders
+// it could not sweep whole (a folder that cannot be read, a left-over that
+// cannot be removed, a copy the user left for later): the record keeps them
+// until a start sweeps them.
+QStringList resolveInterruptedSavesIn(const QStringList &folders);
+
+// A save's temporary files are named after the file it saves: a few names
+// for each file name (slot 0, 1, ...), so that what a cut-off save left is
+// found again by the file's name, without listing a folder of many files.
+QString saveTemporaryName(const QString &fileName, int slot);
+// A new temporary file in the folder `dir` for a save of the file `name`
+// there, under the first of its names that is free, locked while the save
+// holds it; -1 with errno when none can be made.
+int createSaveTemporary(const QByteArray &dir, const QByteArray &name, QByteArray *path, int mode);
 
 // Removes what ordinary saves left in a folder when they were cut off: only
 // regular files of our own under the program's temporary names
-// (".orbelune-<letters>.tmp"), and only those no running save holds.
-void removeLeftOverTemporaries(const QString &folder);
-// The same beside `target` and in the program's own folder, where a save in
-// place that was cut off while it kept the old content leaves its copy under
-// a temporary name. Such a copy never holds the only version of anything:
-// the file itself is not touched before the copy has its own name.
+// (".orbelune-<letters>.tmp"), and only those no running save holds. False
+// when the folder could not be read, or a left-over could not be removed.
+bool removeLeftOverTemporaries(const QString &folder);
+// What cut-off saves of `target` left under its temporary names, beside it
+// and in the program's own folder, where a save in place that was cut off
+// while it kept the old content leaves its copy under a temporary name. Such
+// a copy never holds the only version of anything: the file itself is not
+// touched before the copy has its own name. No folder is listed.
 void removeLeftOverTemporariesOf(const QString &target);
 
 // The folders where saves are under way, kept in a small record in the
@@ -69,7 +84,9 @@ void removeLeftOverTemporariesOf(const QString &target);
 // while it stays in the record later saves there write nothing more, so many
 // saves (a publication's thousands of copies) cost one small write per
 // folder. Folders whose saves have ended leave the record when it would grow
-// past a few dozen, when the start has swept them and when the program ends.
+// past a few dozen (those saved in longest ago first), when the start has
+// swept them and when the program ends; a folder the start could not sweep
+// stays until one can.
 class SaveUnderWay {
 public:
     explicit SaveUnderWay(const QString &folder);
@@ -84,7 +101,8 @@ private:
 QString savesUnderWayRecordPath();
 // The folders the record names, and the record's own folder.
 QStringList foldersWithSavesUnderWay();
-// Drops from the record every folder no save holds now (the file goes when none is left).
+// Drops from the record every folder no save holds now and nothing is known
+// to be left in (the file goes when none is left).
 void forgetFinishedSaves();
 
 // Test seam: called with the name of each step of a save in place, so a

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <utility>
+
 namespace {
 
 // The file's escape forms. Reading trims blanks at both ends of keys and
@@ -274,10 +276,39 @@ std::optional<QString> SettingsStore::value(const QString &section, const QStrin
     return sec.entries.at(k).second;
 }
 
-void SettingsStore::set(const QString &section, const QString &key, const QString &value)
+bool SettingsStore::set(const QString &section, const QString &key, const QString &value)
 {
-    if (sectionFor(section).put(key, value))
-        save();
+    // What the change would undo, should the file refuse it.
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : m_sections.at(s).find(key);
+    const std::optional<QString> before = k < 0 ? std::nullopt : std::optional<QString>(m_sections.at(s).entries.at(k).second);
+    Section &sec = sectionFor(section);
+    if (!sec.put(key, value))
+        return true;
+    switch (save()) {
+    case SaveProblem::None:
+        return true;
+    case SaveProblem::WriteFailed:
+        tellWriteFailure();
+        return false;
+    case SaveProblem::TooLarge:
+        break;
+    }
+    if (s < 0) {
+        m_sectionIndex.remove(m_sections.constLast().name.toCaseFolded());
+        m_sections.removeLast();
+    } else if (!before) {
+        sec.index.remove(sec.entries.constLast().first.toCaseFolded());
+        sec.entries.removeLast();
+    } else {
+        sec.put(key, *before);
+    }
+    // Told every time: each change refused is one the user made.
+    msgBox(QStringLiteral("Inställningar kan inte sparas"),
+           QStringLiteral("Ändringen kunde inte sparas i ") + m_path + QStringLiteral(" (") + m_lastError +
+               QStringLiteral(") och gjordes inte. Inställningarna är som förut."),
+           MsgIcon::Exclamation);
+    return false;
 }
 
 bool SettingsStore::setMany(const QString &section, const QList<QPair<QString, QString>> &entries)
@@ -294,39 +325,44 @@ bool SettingsStore::setMany(const QString &section, const QList<QPair<QString, Q
         changed = sec.put(key, value) || changed;
     if (!changed)
         return true;
-    if (serialize(*this).size() > kMaxFileBytes) {
-        m_sections = sectionsBefore;
-        m_sectionIndex = indexBefore;
-        return false;
-    }
-    save();
-    return true;
+    if (save() == SaveProblem::None)
+        return true;
+    // All or nothing, whatever kept it from the file: the caller tells it.
+    m_sections = sectionsBefore;
+    m_sectionIndex = indexBefore;
+    return false;
 }
 
-void SettingsStore::removeKey(const QString &section, const QString &key)
+bool SettingsStore::removeKey(const QString &section, const QString &key)
 {
     const int s = findSection(section);
     if (s < 0)
-        return;
+        return true;
     Section &sec = m_sections[s];
     const int k = sec.find(key);
     if (k < 0)
-        return;
+        return true;
     sec.entries.removeAt(k);
     sec.reindex();
-    save();
+    if (save() == SaveProblem::None)
+        return true;
+    tellWriteFailure();
+    return false;
 }
 
-void SettingsStore::removeSection(const QString &section)
+bool SettingsStore::removeSection(const QString &section)
 {
     const int s = findSection(section);
     if (s < 0)
-        return;
+        return true;
     m_sections.removeAt(s);
     m_sectionIndex.clear();
     for (int i = 0; i < m_sections.size(); ++i)
         m_sectionIndex.insert(m_sections.at(i).name.toCaseFolded(), i);
-    save();
+    if (save() == SaveProblem::None)
+        return true;
+    tellWriteFailure();
+    return false;
 }
 
 QList<QPair<QString, QString>> SettingsStore::list(const QString &section) const
@@ -360,24 +396,32 @@ QString SettingsStore::backupPath() const
     return m_path.isEmpty() ? QString() : unusedBackupPath(m_path);
 }
 
-void SettingsStore::save()
+SettingsStore::SaveProblem SettingsStore::save()
 {
-    ++m_writeCount;
-    if (m_path.isEmpty())
-        return;
+    m_lastProblem = SaveProblem::None;
+    m_lastError.clear();
+    if (m_path.isEmpty()) {
+        ++m_writeCount;
+        return SaveProblem::None;
+    }
     // A file we could not read is never overwritten: what it holds would be lost.
     if (m_problem == LoadProblem::Unreadable) {
         m_writeFailed = true;
-        return;
+        m_lastProblem = SaveProblem::WriteFailed;
+        m_lastError = QStringLiteral("filen kunde inte läsas när programmet startade");
+        return m_lastProblem;
     }
     QString error;
     bool ok = true;
     const QByteArray bytes = serialize(*this);
     if (bytes.size() > kMaxFileBytes) {
         // Never written: the next start would not read it.
-        ok = false;
-        error = QStringLiteral("filen skulle bli större än %1 MB").arg(kMaxFileBytes / (1024 * 1024));
-    } else if ((m_problem == LoadProblem::Damaged || m_problem == LoadProblem::TooLarge) && !m_backupDone) {
+        m_lastProblem = SaveProblem::TooLarge;
+        m_lastError = QStringLiteral("filen skulle bli större än %1 MB").arg(kMaxFileBytes / (1024 * 1024));
+        return m_lastProblem;
+    }
+    ++m_writeCount;
+    if ((m_problem == LoadProblem::Damaged || m_problem == LoadProblem::TooLarge) && !m_backupDone) {
         // Keep the damaged original beside the new file before the first
         // write, under a name no earlier backup holds; without that copy the
         // file is not rewritten, or what could not be read would be gone.
@@ -393,15 +437,24 @@ void SettingsStore::save()
         QDir().mkpath(QFileInfo(m_path).absolutePath());
         ok = writeFileAtomically(m_path, bytes, &error);
     }
-    if (!ok) {
-        m_writeFailed = true;
-        if (!m_reportedWriteFailure) {
-            m_reportedWriteFailure = true;
-            msgBox(QStringLiteral("Inställningar kan inte sparas"),
-                   QStringLiteral("Inställningarna kunde inte skrivas till ") + m_path +
-                       QStringLiteral(" (") + error +
-                       QStringLiteral("). Ändringar gäller bara tills programmet avslutas."),
-                   MsgIcon::Exclamation);
-        }
+    if (ok) {
+        // A failure after this one is told again.
+        m_reportedWriteFailure = false;
+        return SaveProblem::None;
     }
+    m_writeFailed = true;
+    m_lastProblem = SaveProblem::WriteFailed;
+    m_lastError = error;
+    return m_lastProblem;
+}
+
+void SettingsStore::tellWriteFailure()
+{
+    // The change stays in force for this run; a file that could not be read was told of at start.
+    if (m_problem == LoadProblem::Unreadable || std::exchange(m_reportedWriteFailure, true))
+        return;
+    msgBox(QStringLiteral("Inställningar kan inte sparas"),
+           QStringLiteral("Inställningarna kunde inte skrivas till ") + m_path + QStringLiteral(" (") + m_lastError +
+               QStringLiteral("). Ändringar gäller bara tills programmet avslutas."),
+           MsgIcon::Exclamation);
 }

@@ -37,15 +37,27 @@ public:
     QString get(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
     std::optional<QString> value(const QString &section, const QString &key) const;
     bool contains(const QString &section, const QString &key) const { return value(section, key).has_value(); }
-    void set(const QString &section, const QString &key, const QString &value);
+    // Why the last change did not reach the file, if it did not.
+    enum class SaveProblem { None, TooLarge, WriteFailed };
+    SaveProblem lastSaveProblem() const { return m_lastProblem; }
+    QString lastSaveError() const { return m_lastError; }   // in Swedish words
+
+    // False when the change did not reach the file. A change that would
+    // grow the file past kMaxFileBytes is refused: the settings stay as they
+    // were, and the user is told, every time. A file that cannot be written
+    // keeps the change in force for this run, and that is told once (again
+    // after a write that worked).
+    bool set(const QString &section, const QString &key, const QString &value);
     // Many keys of one section at once, as set() would one by one, with the
-    // file written once at the end: an import of thousands of lines. False,
-    // with nothing changed, when the file would grow past kMaxFileBytes.
+    // file written once at the end: an import of thousands of lines. All or
+    // nothing: false, with nothing changed and nothing told, when the file
+    // would grow past kMaxFileBytes or could not be written; the caller tells
+    // it (lastSaveProblem()).
     bool setMany(const QString &section, const QList<QPair<QString, QString>> &entries);
     // How many times the store has written its file (or would have, in memory).
     int writeCount() const { return m_writeCount; }
-    void removeKey(const QString &section, const QString &key);
-    void removeSection(const QString &section);
+    bool removeKey(const QString &section, const QString &key);
+    bool removeSection(const QString &section);
     QList<QPair<QString, QString>> list(const QString &section) const;
     QStringList sections() const;
 
@@ -72,7 +84,8 @@ private:
     // The section of that name, made when there is none.
     Section &sectionFor(const QString &name);
     void parse(const QByteArray &data);
-    void save();
+    SaveProblem save();
+    void tellWriteFailure();
 
     QString m_path;
     QList<Section> m_sections;
@@ -82,4 +95,6 @@ private:
     bool m_reportedWriteFailure = false;
     bool m_backupDone = false;
     int m_writeCount = 0;
+    SaveProblem m_lastProblem = SaveProblem::None;
+    QString m_lastError;
 };

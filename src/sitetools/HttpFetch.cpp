@@ -568,7 +568,6 @@ void HttpFetcher::drive(qintptr fd, int mask)
         m_timer->start();   // a sign of life
     int left = 0;
     m_inCurl = true;
-    m_proxyReads = 0;   // counted afresh in each call
     curl_multi_socket_action(m_multi, curl_socket_t(fd), mask, &left);
     m_inCurl = false;
     // Once libcurl has returned: ends what is decided.
@@ -599,10 +598,13 @@ void HttpFetcher::startHop(const QUrl &url)
     ++m_hops;
     m_result = HttpFetch::Result();
     m_result.finalUrl = url;
+    m_proxyTlsBegun = false;
     m_decided = m_receiving = m_connected = m_tunnelUp = m_paused = m_transferDone = m_overCap = false;
     m_body.clear();
     m_rawBytes = 0;
     m_proxyHead = 0;
+    m_proxyReads = 0;
+    m_serverSpoke = false;
     m_unpacker.reset();
     // The limit is on the whole fetch, however many hops it takes.
     const qint64 left = m_deadline.remainingTime();
@@ -618,7 +620,9 @@ void HttpFetcher::startHop(const QUrl &url)
     // Servers are trusted by the system's store, read beside the window's loop; until it is, the fetch waits.
     // Certificates of one's own are few and read at once.
     m_systemTrust = isHttps(url) && m_extraTrust.isEmpty();
-    if (m_systemTrust && !SystemTrust::instance().store()) {
+    // An https proxy's own certificate is checked against the same store; its TLS set-up comes first.
+    m_proxyTls = m_proxy.address.left(8).toLower() == "https://";
+    if ((m_systemTrust || m_proxyTls) && !SystemTrust::instance().store()) {
         const quint64 hop = m_hops;
         SystemTrust::instance().whenLoaded(this, [this, hop, url] {
             if (m_running && hop == m_hops && !m_easy && !m_decided)
@@ -659,19 +663,33 @@ void HttpFetcher::startHop(const QUrl &url)
         curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     }
+    if (m_proxyTls) {
+        curl_easy_setopt(e, CURLOPT_PROXY_CAINFO, nullptr);
+        curl_easy_setopt(e, CURLOPT_PROXY_CAPATH, nullptr);
+    }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpFetcher::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpFetcher::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    // Through a SOCKS proxy, connected to the server: the TLS set-up begins, which for an HTTP proxy
-    // follows its answer to the request for a tunnel.
+    // Called for every TLS set-up, an https proxy's own first. The server's begins through a SOCKS proxy
+    // once connected to the server, and for an HTTP proxy after its answer to the request for a tunnel.
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, +[](CURL *, void *context, void *self) {
         auto *f = static_cast<HttpFetcher *>(self);
-        f->m_tunnelUp = f->m_tunnelUp || f->m_proxy.socks;
-        if (X509_STORE *store = f->m_systemTrust ? SystemTrust::instance().store() : nullptr) {
+        auto *ctx = static_cast<SSL_CTX *>(context);
+        const bool forProxy = f->m_proxyTls && !std::exchange(f->m_proxyTlsBegun, true);
+        if (!forProxy) {
+            f->m_tunnelUp = f->m_tunnelUp || f->m_proxy.socks;
+            // Whether the server said anything at all through the tunnel.
+            SSL_CTX_set_msg_callback(ctx, +[](int written, int, int, const void *, size_t, SSL *, void *self) {
+                if (!written)
+                    static_cast<HttpFetcher *>(self)->m_serverSpoke = true;
+            });
+            SSL_CTX_set_msg_callback_arg(ctx, f);
+        }
+        if (X509_STORE *store = (forProxy || f->m_systemTrust) ? SystemTrust::instance().store() : nullptr) {
             // Shared by every connection: each holds a count on it.
             X509_STORE_up_ref(store);
-            SSL_CTX_set_cert_store(static_cast<SSL_CTX *>(context), store);
+            SSL_CTX_set_cert_store(ctx, store);
         }
         return CURLE_OK;
     });
@@ -713,7 +731,9 @@ int HttpFetcher::onProgress()
             return 1;
         }
         // libcurl reads the answer a byte at a time, and looks in here after each: an answer that goes on
-        // within one call, without a line end, is cut by the same size as one of many lines.
+        // without a line end, within one call or over many, a byte at a time, is cut by the same size as
+        // one of many lines. The count goes on over the whole answer; the few looks with no byte read
+        // (libcurl's timer, about once a second) weigh nothing against it.
         if (++m_proxyReads > ProxyHeadBytes) {
             decide(Status::ProxyError, QStringLiteral("svarade inte som en proxyserver, utan skickade data utan slut"));
             return 1;
@@ -914,6 +934,13 @@ void HttpFetcher::transferEnded(int result)
             break;
         }
     }
+    // The proxy said yes to the tunnel, and then the connection ended before a byte of the server's came
+    // through it: the proxy closed it, whatever the server would have said.
+    if (!m_proxy.address.isEmpty() && m_tunnelUp && !m_receiving && !m_serverSpoke && isHttps(m_result.finalUrl) &&
+        (result == CURLE_SSL_CONNECT_ERROR || result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING ||
+         result == CURLE_SEND_ERROR))
+        return decide(Status::ProxyError,
+                      QStringLiteral("godtog förbindelsen till servern men stängde den innan servern hann svara"));
     for (const auto &[code, why, text] : Errors)
         if (code == result)
             return decide(why, QString::fromUtf8(text));

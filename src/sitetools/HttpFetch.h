@@ -179,7 +179,10 @@ private:
     bool m_receiving = false;
     bool m_connected = false;        // the request could go: connected, through any proxy and its tunnel
     bool m_tunnelUp = false;         // through the proxy to the server: its part is done
-    qint64 m_proxyReads = 0;         // looks of libcurl's in onProgress within one call, before the tunnel is up
+    qint64 m_proxyReads = 0;         // looks of libcurl's in onProgress before the tunnel is up: about a byte each
+    bool m_proxyTls = false;         // the proxy is spoken to over TLS, checked against the system's store
+    bool m_proxyTlsBegun = false;    // its TLS set-up has begun: the next is the server's
+    bool m_serverSpoke = false;      // a TLS message of the server's came, through any tunnel
     qint64 m_proxyHead = 0;          // bytes of the proxy's answer to the request for a tunnel
     bool m_paused = false;           // the unpacker has not caught up
     bool m_transferDone = false;     // everything came; the unpacker may still be at work

@@ -304,6 +304,7 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     setFetching(false);
 
     Text1->clear();
+    PartShown->hide();
     Text2->clear();
     Logg->clear();
     Progress->setValue(0);
@@ -426,11 +427,13 @@ void TcpBox::fetchFinished(const HttpFetch::Result &result)
     Q_EMIT fetchEnded();
 }
 
-// A page being stored: given up on by Avbryt or the window's closing, it is not written unless its
-// writing has begun, and the window hears no more of it.
+// A page being stored: given up on by Avbryt or the window's closing, it is not written, and the
+// window hears no more of it. The worker writes it beside the result file; it takes the file's place
+// only on the window's thread, where Avbryt is heard, and only while it is still wanted.
 struct TcpBox::Storing {
     QPointer<TcpBox> window;   // looked at on the window's thread only
     std::atomic<bool> givenUp{false};
+    StagedFile file;
 };
 
 namespace {
@@ -444,7 +447,24 @@ QThreadPool &storing()
     return pool;
 }
 
+std::function<void(const char *)> &storingStepHook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+void storingStep(const char *step)
+{
+    if (storingStepHook())
+        storingStepHook()(step);
+}
+
 } // namespace
+
+void TcpBox::setStoringStepHook(std::function<void(const char *step)> hook)
+{
+    storingStepHook() = std::move(hook);
+}
 
 // The page is encoded and written beside the window's loop: for a large one that takes longer than a
 // turn of the loop may.
@@ -464,33 +484,38 @@ void TcpBox::storePage(const QString &text, TextCodec::Encoding encoding)
         QByteArray bytes = TextCodec::encodeDocument(stored, encoding, false, &fits);
         if (!fits)
             bytes = TextCodec::encodeDocument(stored, TextCodec::Encoding::Utf8, false);
+        storingStep("encoded");
         if (job->givenUp)
             return;
         QString why;
-        const bool written = writeFileAtomically(path, bytes, &why);
+        const bool staged = job->file.stage(path, bytes, &why);
+        storingStep("staged");
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [job, written, why] {
+            [job, staged, why] {
                 if (job->window)
-                    job->window->pageStored(job, written, why);
+                    job->window->pageStored(job, staged, why);
             },
             Qt::QueuedConnection);
     });
 }
 
-void TcpBox::pageStored(const std::shared_ptr<Storing> &job, bool written, const QString &why)
+void TcpBox::pageStored(const std::shared_ptr<Storing> &job, bool staged, const QString &why)
 {
-    if (job != m_storing)
-        return;   // given up on
+    if (job != m_storing) {
+        job->file.discard();   // given up on: the file stays as it was
+        return;
+    }
     m_storing.reset();
     setFetching(false);
-    if (written) {
+    QString error = why;
+    if (staged && job->file.commit(&error)) {
         SSCommand3->setEnabled(true);
     } else {
         PartShown->hide();
         msgBox(QStringLiteral("Fel vid sparande"),
                QStringLiteral("Det hämtade dokumentet kunde inte sparas i ") + shortenedInMiddle(resultPath()) +
-                   QStringLiteral(": ") + why,
+                   QStringLiteral(": ") + error,
                MsgIcon::Exclamation);
     }
     Q_EMIT fetchEnded();

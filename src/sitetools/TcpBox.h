@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/DefaultWindow.h"
@@ -64,6 +65,10 @@ public:
     // of one line would stop the window for long.
     static constexpr qsizetype ShownChars = 100000;
 
+    // Test seam: called beside the window's loop at each step of storing a
+    // fetched page ("encoded", "staged"), so a test can click Avbryt there.
+    static void setStoringStepHook(std::function<void(const char *step)> hook);
+
 Q_SIGNALS:
     // A fetch has ended, in whatever way (after its message, if any).
     void fetchEnded();
@@ -77,7 +82,7 @@ private:
     void fetchFinished(const HttpFetch::Result &result);
     struct Storing;
     void storePage(const QString &text, TextCodec::Encoding encoding);
-    void pageStored(const std::shared_ptr<Storing> &job, bool written, const QString &why);
+    void pageStored(const std::shared_ptr<Storing> &job, bool staged, const QString &why);
     void cancelFetch();
     void setFetching(bool on);
     void showPage(const QString &text);

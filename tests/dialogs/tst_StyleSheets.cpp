@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <optional>
+#include <unistd.h>
 
 #include "shell/RegisterAll.h"
 #include "core/base/AppState.h"
@@ -18,7 +20,9 @@
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
+#include "support/TestEnv.h"
 #include "support/DocumentCase.h"
 #include "support/MarkedText.h"
 
@@ -478,6 +482,78 @@ private Q_SLOTS:
         QVERIFY(after.open(QIODevice::ReadOnly));
         QVERIFY(after.readAll() == bytesBefore);
         QCOMPARE(s->Combo1->count(), 1);
+    }
+
+    // A settings file that takes no write: the import is told as failed, with why, and nothing of
+    // the file is in the list.
+    void importIntoAnUnwritableSettingsFileFails_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the disk is full") << u"full"_s;
+        QTest::newRow("the settings file is read-only") << u"read-only"_s;
+    }
+    void importIntoAnUnwritableSettingsFileFails()
+    {
+        QFETCH(QString, how);
+        if (how == u"read-only"_s && ::geteuid() == 0)
+            QSKIP("root writes every file");
+        Services::settings().set(Section, u"Gammal"_s, BoldValue);
+        const QString ini = Services::settings().filePath();
+        const qint64 size = QFileInfo(ini).size();
+        const QString file = env()->writeFile(u"mallar.sts"_s, "Ny," + BoldValue.toLatin1() + "\r\nAnnan,Arial\r\n");
+        StyleSheet *s = sheet();
+        env()->dialogs->openResults << file;
+        m_prompts->expect(u"Mallarna i filen "_s + file + u" kunde inte sparas i inställningarna"_s, Answer::OK,
+                          u"Import misslyckades"_s);
+        {
+            std::optional<FileSizeLimit> full;
+            if (how == u"full"_s)
+                full.emplace(size + 10);
+            else
+                QFile::setPermissions(ini, QFile::ReadOwner);
+            s->Command9_Click();
+            QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+        QCOMPARE(m_prompts->shown.size(), 1);
+        QCOMPARE(m_prompts->shown.last().icon, MsgIcon::Exclamation);
+        QCOMPARE(stored(), (QList<QPair<QString, QString>>{{u"Gammal"_s, BoldValue}}));
+        QCOMPARE(s->Combo1->count(), 1);
+        QCOMPARE(SettingsStore(ini).list(Section), stored());
+    }
+
+    // Near the cap of the settings file a new template is refused: it is not in the list, each Spara
+    // tells it, and a later change of the templates never writes it.
+    void templatePastTheSettingsCapIsRefused()
+    {
+        // Other settings fill the file to just below the cap.
+        QList<QPair<QString, QString>> filler;
+        for (qint64 size = 0; size < SettingsStore::kMaxFileBytes - 8 * 1024; size += 120)
+            filler.append({u"Färg %1"_s.arg(filler.size()), QString(100, u'f')});
+        QVERIFY(Services::settings().setMany(u"Colors"_s, filler));
+        const qint64 room = SettingsStore::kMaxFileBytes - QFileInfo(Services::settings().filePath()).size();
+        QVERIFY(Services::settings().set(u"Colors"_s, u"Fyllnad"_s, QString(int(room) - 4096, u'f')));
+        Services::settings().set(Section, u"Gammal"_s, FreshValue);
+        Services::settings().set(Section, u"Annan"_s, FreshValue);
+        StyleSheet *s = sheet();
+        QCOMPARE(s->Combo1->count(), 2);
+        s->Text3->setText(QString(16 * 1024, u'A'));   // a face name longer than the room left
+        s->Combo1->setEditText(u"Ny mall"_s);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            m_prompts->expect(u"större än 8 MB"_s, Answer::OK, u"Inställningar kan inte sparas"_s);
+            s->Command1->click();
+            QVERIFY2(m_prompts->allUsed(), qPrintable(m_prompts->pending().join(u'|')));
+            QCOMPARE(s->Combo1->count(), 2);
+            QVERIFY(!Services::settings().contains(Section, u"Ny mall"_s));
+            s->Combo1->setEditText(u"Ny mall"_s);
+        }
+        // Another template deleted: the file is written, without the refused one.
+        s->Combo1->setEditText(u"Annan"_s);
+        m_prompts->expect(u"Radera mallen Annan"_s, Answer::Yes);
+        s->Command3->click();
+        QCOMPARE(SettingsStore(Services::settings().filePath()).list(Section),
+                 (QList<QPair<QString, QString>>{{u"Gammal"_s, FreshValue}}));
+        Services::settings().removeSection(u"Colors"_s);
     }
 
     void exportEdges()

@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <latch>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -82,18 +84,30 @@ void TstThumbnailLoader::decodesShareOneBudget()
         paths << hollow(u"stor%1.gif"_s.arg(i), Side);
         QVERIFY(!paths.last().isEmpty());
     }
-    std::vector<LoadedPicture> results(static_cast<size_t>(threads));
+    // Shared with the threads, so that one never woken may outlive the test's wait for it.
+    struct Run {
+        explicit Run(int n) : results(static_cast<size_t>(n)), start(n) {}
+        std::vector<LoadedPicture> results;
+        std::latch start;
+        std::atomic<int> done{0};
+    };
+    const auto run = std::make_shared<Run>(threads);
     {
-        std::latch start(threads);
         std::vector<std::thread> workers;
         for (int i = 0; i < threads; ++i)
-            workers.emplace_back([&, i] {
-                start.arrive_and_wait();
-                results[size_t(i)] = loadPicture(paths.at(i), bounds);
+            workers.emplace_back([run, path = paths.at(i), bounds, i] {
+                run->start.arrive_and_wait();
+                run->results[size_t(i)] = loadPicture(path, bounds);
+                ++run->done;
             });
+        // A decode waiting for its turn that is never woken fails here, in half a minute: far longer
+        // than the decodes take on any machine, far shorter than the whole test's limit.
+        const bool allDone = QTest::qWaitFor([&] { return run->done.load() == threads; }, 30000);
         for (std::thread &t : workers)
-            t.join();
+            allDone ? t.join() : t.detach();
+        QVERIFY2(allDone, qPrintable(u"%1 of %2 decodes ended"_s.arg(run->done.load()).arg(threads)));
     }
+    const std::vector<LoadedPicture> &results = run->results;
     QVERIFY2(DecodeBudget::peakMegabytes() <= Budget, qPrintable(QString::number(DecodeBudget::peakMegabytes())));
     QVERIFY(DecodeBudget::peakMegabytes() > 0);
     QCOMPARE(DecodeBudget::heldMegabytes(), 0);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/SafeWrite.h"
+#include "platform/SaveRecovery.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void specialFileIsNotReplaced();
     void replacingNeverWritesThrough_data();
     void replacingNeverWritesThrough();
+    void stagedFileTakesItsPlaceOnlyOnCommit_data();
+    void stagedFileTakesItsPlaceOnlyOnCommit();
 };
 
 void TestSafeWrite::errorTexts_data()
@@ -321,9 +324,61 @@ void TestSafeWrite::replacingNeverWritesThrough()
     QVERIFY(QDir(env.file(QStringLiteral("hem/mapp"))).isEmpty());
     QVERIFY(QFileInfo::exists(leftOver));
 
-    // An ordinary save sweeps its folder.
+    // An ordinary save takes what its own file's cut-off saves left, and nothing else.
+    const QString own = env.writeFile(QStringLiteral("pub/") + saveTemporaryName(QStringLiteral("sparad.txt"), 1), "avbruten");
     QVERIFY(writeFileAtomically(env.file(QStringLiteral("pub/sparad.txt")), "sparad\n"));
-    QVERIFY(!QFileInfo::exists(leftOver));
+    QVERIFY(!QFileInfo::exists(own));
+    QVERIFY(QFileInfo::exists(leftOver));
+}
+
+void TestSafeWrite::stagedFileTakesItsPlaceOnlyOnCommit_data()
+{
+    QTest::addColumn<QString>("kind");   // what stands at the path
+    QTest::addColumn<bool>("commit");
+    for (const char *kind : {"nothing", "file", "hard link"}) {
+        QTest::addRow("%s, committed", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s, given up", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+// Written beside the file at once, put in its place only by commit: given up
+// on, the file is as it was and nothing is left beside it. A committed file
+// keeps its permissions and its further hard links, as writeFileAtomically's would.
+void TestSafeWrite::stagedFileTakesItsPlaceOnlyOnCommit()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, commit);
+    TestEnv env(false);
+    const QString path = env.file(QStringLiteral("sida.htm"));
+    const QString other = env.file(QStringLiteral("länk.htm"));
+    QStringList names{QStringLiteral("sida.htm")};
+    if (kind != "nothing") {
+        env.writeFile(QStringLiteral("sida.htm"), "gammal\n");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    }
+    if (kind == "hard link") {
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        names.prepend(QStringLiteral("länk.htm"));
+    }
+    const QByteArray before = kind == "nothing" ? QByteArray("<unreadable>") : QByteArray("gammal\n");
+    {
+        StagedFile staged;
+        QString error;
+        QVERIFY2(staged.stage(path, "ny\n", &error), qPrintable(error));
+        QCOMPARE(contentOf(path), before);
+        if (commit)
+            QVERIFY2(staged.commit(&error), qPrintable(error));
+    }
+    QCOMPARE(QDir(env.root()).entryList(QDir::Files | QDir::Hidden), kind == "nothing" && !commit ? QStringList() : names);
+    if (!commit) {
+        QCOMPARE(contentOf(path), before);
+        return;
+    }
+    QCOMPARE(contentOf(path), QByteArray("ny\n"));
+    if (kind != "nothing")
+        QCOMPARE(statOf(path).st_mode & 0777, mode_t(0640));
+    if (kind == "hard link")
+        QCOMPARE(contentOf(other), QByteArray("ny\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSafeWrite)

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <memory>
+#include <utility>
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -75,6 +78,10 @@ private Q_SLOTS:
     void aCopyCutOffUnderItsTemporaryNameGoes();
     void aCutOffSaveIsSweptWhereverItWas();
     void manySavesWriteTheRecordOncePerFolder();
+    void aFolderStaysRecordedUntilSwept_data();
+    void aFolderStaysRecordedUntilSwept();
+    void foldersSavedInLatelyStayRecorded();
+    void aRecordThatIsAFolderIsToldOnce();
 
 private:
     QString makeLinkedFile(const QByteArray &bytes, bool folderWritable);
@@ -256,10 +263,19 @@ void TestSaveRecovery::theCopyIsOnTheDiskBeforeTheFileIsWritten()
     QVERIFY(!fileStillOld.at(written));
 }
 
+// A save looks for what cut-off saves of its own file left, by the file's
+// name, and takes it; what saves of other files left, under their names or
+// under names of no file, stays until the start sweeps the folder.
 void TestSaveRecovery::leftOverTemporariesGoAtTheNextSave()
 {
-    const QString leftOver = m_env->writeFile("webb/.orbelune-3k9x2a.tmp", "avbruten sparning");
-    const QString held = m_env->writeFile("webb/.orbelune-77abc.tmp", "sparning som pågår");
+    const auto own = [this](const QString &name, int slot) {
+        return m_env->writeFile("webb/" + saveTemporaryName(name, slot), "avbruten sparning");
+    };
+    const QString leftOver = own("index.htm", 0);
+    const QString laterSlot = own("index.htm", 7);
+    const QString held = own("index.htm", 3);
+    const QString otherFile = own("annan.htm", 0);
+    const QString noFile = m_env->writeFile("webb/.orbelune-3k9x2a.tmp", "avbruten sparning");
     const QString foreign = m_env->writeFile("webb/.orbelune-notes.txt", "annat");
     const QString userTmp = m_env->writeFile("webb/mitt.tmp", "användarens");
     // A save still running holds its temporary file locked.
@@ -268,15 +284,19 @@ void TestSaveRecovery::leftOverTemporariesGoAtTheNextSave()
     QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
 
     QVERIFY(writeFileAtomically(m_folder + "/index.htm", "<html>\n"));
+    QCOMPARE(readAll(m_folder + "/index.htm"), QByteArray("<html>\n"));
     QVERIFY(!QFileInfo::exists(leftOver));
+    QVERIFY(!QFileInfo::exists(laterSlot));
     QVERIFY(QFileInfo::exists(held));
-    QVERIFY(QFileInfo::exists(foreign));
-    QVERIFY(QFileInfo::exists(userTmp));
+    for (const QString &stays : {otherFile, noFile, foreign, userTmp})
+        QVERIFY2(QFileInfo::exists(stays), qPrintable(stays));
     ::close(fd);
 
-    // At start the same happens in the folders of the files used lately.
-    resolveInterruptedSavesIn({m_folder});
-    QVERIFY(!QFileInfo::exists(held));
+    // At start the folders the record names, and those of the files used lately, are swept whole.
+    QCOMPARE(resolveInterruptedSavesIn({m_folder}), QStringList());
+    for (const QString &gone : {held, otherFile, noFile})
+        QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
+    QVERIFY(QFileInfo::exists(foreign));
     QVERIFY(QFileInfo::exists(userTmp));
 }
 
@@ -308,7 +328,7 @@ void TestSaveRecovery::aCopyCutOffUnderItsTemporaryNameGoes()
     QVERIFY(keptCopiesOf(path).isEmpty());
     // One left in the program's own folder by a page whose folder took no new file.
     QVERIFY(QDir().mkpath(keptCopyFolder()));
-    const QString ownLeft = keptCopyFolder() + QStringLiteral("/.orbelune-5z0k1.tmp");
+    const QString ownLeft = keptCopyFolder() + u'/' + saveTemporaryName(QStringLiteral("sida.htm"), 4);
     {
         QFile f(ownLeft);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -384,6 +404,128 @@ void TestSaveRecovery::manySavesWriteTheRecordOncePerFolder()
     // A whole end leaves nothing to sweep.
     forgetFinishedSaves();
     QVERIFY(!QFileInfo::exists(record));
+}
+
+void TestSaveRecovery::aFolderStaysRecordedUntilSwept_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a save under way") << "save";
+    QTest::newRow("a left-over a save holds") << "held";
+    QTest::newRow("a copy the user decides on later") << "copy";
+    QTest::newRow("a folder that cannot be read") << "unreadable";
+}
+
+// What the start does with the record: a folder it could not sweep whole,
+// and one where a save still runs, stay in it through the end of the run
+// and the next start, until a start sweeps them.
+void TestSaveRecovery::aFolderStaysRecordedUntilSwept()
+{
+    QFETCH(QString, obstacle);
+    if (obstacle == "unreadable" && ::geteuid() == 0)
+        QSKIP("root reads every folder");
+    QVERIFY(QDir().mkpath(m_env->appPath() + QStringLiteral("/sys")));
+    const auto start = [] {
+        resolveInterruptedSavesIn(foldersWithSavesUnderWay());
+        forgetFinishedSaves();
+    };
+    const QString path = m_folder + QStringLiteral("/sida.htm");
+    QVERIFY(writeFileAtomically(path, "<html>\n"));
+    QVERIFY(foldersWithSavesUnderWay().contains(m_folder));
+    std::unique_ptr<SaveUnderWay> underWay;
+    int fd = -1;
+    const QString held = m_folder + u'/' + saveTemporaryName(QStringLiteral("sida.htm"), 2);
+    if (obstacle == "save") {
+        underWay = std::make_unique<SaveUnderWay>(m_folder);
+    } else if (obstacle == "held") {
+        QVERIFY(QFile(held).open(QIODevice::WriteOnly));
+        fd = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    } else if (obstacle == "copy") {
+        const QString linked = makeLinkedFile(content('a', 256 * 1024), true);
+        killedSave(linked, content('b', 3600 * 1024), "piece", 1);
+        QCOMPARE(keptCopiesOf(linked).size(), 1);
+        m_env->prompts->expect("Orbelune avslutades mitt i en sparning", Answer::Cancel);
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(m_folder).constData(), 0), 0);
+    }
+
+    start();
+    QVERIFY(foldersWithSavesUnderWay().contains(m_folder));
+    forgetFinishedSaves();   // as the program ends
+    QVERIFY(foldersWithSavesUnderWay().contains(m_folder));
+    QVERIFY2(m_env->prompts->allUsed(), qPrintable(m_env->prompts->pending().join(u'|')));
+
+    // The obstacle gone, the next start sweeps the folder and lets it go.
+    underWay.reset();
+    if (fd >= 0)
+        ::close(fd);
+    if (obstacle == "copy")
+        m_env->prompts->expect("Orbelune avslutades mitt i en sparning", Answer::No);
+    ::chmod(QFile::encodeName(m_folder).constData(), 0755);
+    start();
+    QVERIFY(!foldersWithSavesUnderWay().contains(m_folder));
+    QVERIFY(!QFileInfo::exists(held));
+    QVERIFY(keptCopiesIn({m_folder}).isEmpty());
+    QVERIFY2(m_env->prompts->allUsed(), qPrintable(m_env->prompts->pending().join(u'|')));
+}
+
+// Saves in many folders in turn: past 32 folders only the folder whose saves
+// ended longest ago leaves the record, so a folder saved in again and again,
+// and those saved in lately, are still in it and their saves write nothing.
+void TestSaveRecovery::foldersSavedInLatelyStayRecorded()
+{
+    QVERIFY(QDir().mkpath(m_env->appPath() + QStringLiteral("/sys")));
+    const QString record = savesUnderWayRecordPath();
+    const auto save = [](const QString &folder) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFileAtomically(folder + QStringLiteral("/sida.htm"), "text\n"));
+    };
+    const auto folder = [this](int i) { return m_env->root() + QStringLiteral("/mapp%1").arg(i); };
+    int writes = 0;
+    QByteArray last = readAll(record);
+    const auto wrote = [&] {
+        const QByteArray now = readAll(record);
+        return std::exchange(last, now) != now;
+    };
+    save(m_folder);
+    QVERIFY(wrote());
+    for (int i = 0; i < 40; ++i) {
+        save(folder(i));
+        writes += wrote();
+        save(m_folder);   // the page the user keeps working on
+        QVERIFY2(!wrote(), qPrintable(QString::number(i)));
+        QVERIFY(readAll(record).split('\n').size() - 1 <= 32);
+    }
+    QCOMPARE(writes, 40);
+    // The 31 folders saved in last are all still recorded.
+    for (int i = 39; i >= 9; --i) {
+        save(folder(i));
+        QVERIFY2(!wrote(), qPrintable(QString::number(i)));
+    }
+    save(folder(0));
+    QVERIFY(wrote());
+    forgetFinishedSaves();
+    QVERIFY(!QFileInfo::exists(record));
+}
+
+// Where the record should be there is a folder: saves go on, and the user
+// is told once that a cut-off save cannot be swept wherever it was.
+void TestSaveRecovery::aRecordThatIsAFolderIsToldOnce()
+{
+    QVERIFY(QDir().mkpath(savesUnderWayRecordPath()));
+    m_env->prompts->expect(savesUnderWayRecordPath(), Answer::OK, QStringLiteral("Avbrutna sparningar"));
+    for (int i = 0; i < 3; ++i) {
+        const QString other = m_env->root() + QStringLiteral("/mapp%1").arg(i);
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(writeFileAtomically(other + QStringLiteral("/sida.htm"), "text\n"));
+        QVERIFY(writeFileAtomically(m_folder + QStringLiteral("/sida%1.htm").arg(i), "text\n"));
+    }
+    foldersWithSavesUnderWay();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(m_env->prompts->allUsed(), qPrintable(m_env->prompts->pending().join(u'|')));
+    QCOMPARE(m_env->prompts->shown.size(), 1);
+    QVERIFY(QFileInfo(savesUnderWayRecordPath()).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestSaveRecovery)

@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
 
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -37,6 +38,10 @@ private Q_SLOTS:
     void whatIsWrittenIsReadAgain_data();
     void whatIsWrittenIsReadAgain();
     void keysStayFoundAfterRemovals();
+    void refusedChangeLeavesAllAsItWas_data();
+    void refusedChangeLeavesAllAsItWas();
+    void failedWriteIsAFailure_data();
+    void failedWriteIsAFailure();
 };
 
 void TestSettingsStore::keysMatchWithoutCaseAndKeepFirstSpelling()
@@ -171,7 +176,7 @@ void TestSettingsStore::interruptedWriteLeavesOldFile()
     {
         FileSizeLimit full(before.size() + 10);   // the disk fills up half-way through the write
         s.set("Default", "StandKat", QString(4000, QLatin1Char('x')));
-        s.set("Default", "Other", "x");   // reported once only
+        QVERIFY(!s.set("Default", "Other", "x"));   // reported once only
     }
     QVERIFY(s.writeFailed());
     QCOMPARE(s.get("Default", "Other"), QString("x"));   // still in force this session
@@ -526,14 +531,139 @@ void TestSettingsStore::whatIsWrittenIsReadAgain()
         QCOMPARE(s.sections(), (QStringList{"Default", "StyleSheets"}));
     }
 
-    // One value past what is left: not written, told once, the file as it was.
+    // One value past what is left: refused and told, each time, and nothing of it stays behind.
     const QByteArray written = fileBytes(path);
-    env.prompts->expect("större än 8 MB", Answer::OK, "Inställningar kan inte sparas");
-    s.set("Default", "Stor", QString(int(SettingsStore::kMaxFileBytes - written.size()) + 10, QLatin1Char('x')));
-    QVERIFY(env.prompts->allUsed());
-    QVERIFY(s.writeFailed());
+    const QString big(int(SettingsStore::kMaxFileBytes - written.size()) + 10, QLatin1Char('x'));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        env.prompts->expect("större än 8 MB", Answer::OK, "Inställningar kan inte sparas");
+        QVERIFY(!s.set("Default", "Stor", big));
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(!s.contains("Default", "Stor"));
+        QCOMPARE(s.lastSaveProblem(), SettingsStore::SaveProblem::TooLarge);
+    }
+    QVERIFY(!s.writeFailed());
     QCOMPARE(fileBytes(path), written);
     QCOMPARE(SettingsStore(path).loadProblem(), SettingsStore::LoadProblem::None);
+    // The next change that is written does not bring it along.
+    QVERIFY(s.removeKey("Default", "ShowTip"));
+    QVERIFY(!SettingsStore(path).contains("Default", "Stor"));
+    QVERIFY(!SettingsStore(path).contains("Default", "ShowTip"));
+}
+
+// A change the file cannot hold is refused whatever it changes: the
+// settings are as they were before it, in memory and in the file, and
+// whatever is done next with them works as if it had never been tried.
+void TestSettingsStore::refusedChangeLeavesAllAsItWas_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a new key") << "new key";
+    QTest::newRow("a new value of a key") << "new value";
+    QTest::newRow("a key of a new section") << "new section";
+    QTest::newRow("many keys of a new section") << "many, new section";
+    QTest::newRow("many keys of a section") << "many";
+}
+
+void TestSettingsStore::refusedChangeLeavesAllAsItWas()
+{
+    QFETCH(QString, change);
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    SettingsStore s(path);
+    QVERIFY(s.set("Default", "ShowTip", "0"));
+    QVERIFY(s.set("StyleSheets", "Rubrik", "Arial"));
+    QVERIFY(s.set("StyleSheets", "Brödtext", "Georgia"));
+    // Near the cap, as after an import of many templates.
+    QVERIFY(s.setMany("Colors", entriesFor(SettingsStore::kMaxFileBytes - 64 * 1024)));
+    const QByteArray before = fileBytes(path);
+    const QStringList sections = s.sections();
+    const auto styles = s.list("StyleSheets");
+    const QString big(100 * 1024, QLatin1Char('x'));
+    const QString section = change.contains("new section") ? QStringLiteral("Ny") : QStringLiteral("stylesheets");
+    if (change.startsWith("many")) {
+        QVERIFY(!s.setMany(section, {{"rubrik", "Verdana"}, {"Stor", big}}));
+        QCOMPARE(s.lastSaveProblem(), SettingsStore::SaveProblem::TooLarge);
+    } else {
+        env.prompts->expect("större än 8 MB", Answer::OK, "Inställningar kan inte sparas");
+        QVERIFY(!s.set(section, change == "new value" ? QStringLiteral("RUBRIK") : QStringLiteral("Stor"), big));
+        QVERIFY(env.prompts->allUsed());
+    }
+    QCOMPARE(s.sections(), sections);
+    QCOMPARE(s.list("StyleSheets"), styles);
+    QCOMPARE(s.get(section, "Stor", "standard"), QStringLiteral("standard"));
+    QVERIFY(!s.writeFailed());
+    QCOMPARE(fileBytes(path), before);
+
+    // The keys and sections that were there, and the one refused, take changes as ever.
+    QVERIFY(s.set(section, "Stor", "liten"));
+    QVERIFY(s.set("StyleSheets", "rubrik", "Times"));
+    QVERIFY(s.removeKey("StyleSheets", "Brödtext"));
+    QCOMPARE(s.get(section, "STOR"), QStringLiteral("liten"));
+    SettingsStore again(path);
+    QCOMPARE(again.get(section, "Stor"), QStringLiteral("liten"));
+    QCOMPARE(again.get("StyleSheets", "Rubrik"), QStringLiteral("Times"));
+    QVERIFY(!again.contains("StyleSheets", "Brödtext"));
+    QCOMPARE(again.sections(), s.sections());
+    QCOMPARE(again.list(section), s.list(section));
+}
+
+// A file that cannot be written: a change of one key stays in force for this
+// run and is told once, until a write works again; many keys at once are
+// taken all or not at all, and the caller tells it.
+void TestSettingsStore::failedWriteIsAFailure_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the disk is full") << "full";
+    QTest::newRow("the file is read-only") << "read-only";
+}
+
+void TestSettingsStore::failedWriteIsAFailure()
+{
+    QFETCH(QString, how);
+    if (how == "read-only" && ::geteuid() == 0)
+        QSKIP("root writes every file");
+    TestEnv env(false);
+    const QString path = env.file("s.ini");
+    SettingsStore s(path);
+    QVERIFY(s.set("Default", "ShowTip", "0"));
+    QVERIFY(s.set("StyleSheets", "Rubrik", "Arial"));
+    const QByteArray before = fileBytes(path);
+    std::optional<FileSizeLimit> full;
+    const auto refuse = [&] {
+        if (how == "full")
+            full.emplace(before.size() + 10);
+        else
+            QFile::setPermissions(path, QFile::ReadOwner);
+    };
+    const auto allow = [&] {
+        full.reset();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    refuse();
+    const QList<QPair<QString, QString>> many{{"Ny", "Verdana"}, {"rubrik", QString(100, QLatin1Char('y'))}};
+    QVERIFY(!s.setMany("StyleSheets", many));
+    QCOMPARE(s.lastSaveProblem(), SettingsStore::SaveProblem::WriteFailed);
+    QVERIFY(!s.lastSaveError().isEmpty());
+    QVERIFY(env.prompts->shown.isEmpty());
+    QCOMPARE(s.list("StyleSheets"), (QList<QPair<QString, QString>>{{"Rubrik", "Arial"}}));
+    QVERIFY(!s.setMany("Ny sektion", many));
+    QVERIFY(!s.sections().contains("Ny sektion"));
+
+    env.prompts->expect("kunde inte skrivas", Answer::OK, "Inställningar kan inte sparas");
+    const QString longer(100, QLatin1Char('1'));
+    QVERIFY(!s.set("Default", "ShowTip", longer));
+    QVERIFY(!s.set("Default", "BrYes", longer));   // told once
+    QVERIFY(env.prompts->allUsed());
+    QCOMPARE(s.get("Default", "ShowTip"), longer);   // in force this run
+    allow();
+    QCOMPARE(fileBytes(path), before);
+
+    QVERIFY(s.set("Default", "Autokod", "1"));
+    QCOMPARE(SettingsStore(path).get("Default", "ShowTip"), longer);
+    refuse();
+    env.prompts->expect("kunde inte skrivas", Answer::OK, "Inställningar kan inte sparas");
+    QVERIFY(!s.removeKey("Default", "Autokod"));   // told again after a write that worked
+    QVERIFY(env.prompts->allUsed());
+    allow();
 }
 
 // Keys and sections are found by their names after others were removed

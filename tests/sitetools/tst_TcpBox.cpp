@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpServer>
@@ -24,6 +26,8 @@
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/RichEdit.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
 #include "sidepanel/LinkStructurePage.h"
 #include "sidepanel/SidePanel.h"
@@ -1495,6 +1499,12 @@ private Q_SLOTS:
         QTest::newRow("407, none given, https") << u"407"_s << u"https://sida.example/"_s << "https_proxy"_ba << QString()
                                                 << u"kräver inloggning med namn och lösenord (felkod 407)"_s << http
                                                 << refused;
+        // Through the tunnel not a byte of the server's came: the proxy closed it, not the server's TLS.
+        QTest::newRow("grants the tunnel, then closes") << u"grants"_s << u"https://sida.example/"_s << "https_proxy"_ba
+                                                        << QString()
+                                                        << u"godtog förbindelsen till servern men stängde den innan "
+                                                           u"servern hann svara"_s
+                                                        << http << down;
     }
     void failingProxyIsNamed()
     {
@@ -1509,12 +1519,14 @@ private Q_SLOTS:
         ClosingServer closer;
         AnsweringServer garbage("Detta är inget svar\r\n\r\n"_ba);
         AnsweringServer noAuth("\x05\xff"_ba);   // SOCKS5: none of the ways offered to sign in will do
+        AnsweringServer grants("HTTP/1.1 200 Connection established\r\n\r\n"_ba);
         AnsweringServer wantsSignIn("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
                                     "realm=\"proxy\"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"_ba);
         const quint16 port = proxy == "down"_L1            ? closedPort()
                              : proxy == "garbage"_L1       ? garbage.serverPort()
                              : proxy == "socks-no-auth"_L1 ? noAuth.serverPort()
                              : proxy == "407"_L1           ? wantsSignIn.serverPort()
+                             : proxy == "grants"_L1        ? grants.serverPort()
                                                            : closer.serverPort();
         const QString server = u"127.0.0.1:%1"_s.arg(port);
         const ProxyEnv proxies({{variable.constData(), (scheme + userInfo + server).toLatin1()}});
@@ -1692,6 +1704,39 @@ private Q_SLOTS:
         QVERIFY2(env.prompts->allUsed(), qPrintable(env.prompts->pending().join(u'|')));
         QVERIFY(!box->isFetching());
         QVERIFY(!box->SSCommand3->isEnabled());
+    }
+
+    // A proxy whose answer to the request for a tunnel goes on without end, at any pace, in lines or in
+    // one line a byte at a time: every byte of it counts, over every call into libcurl, so the answer is
+    // cut at its size and the proxy named long before the limit on the whole fetch.
+    void proxyAnswerIsCutWhateverItsPace_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<int>("paceMs");
+        const QByteArray granted = "HTTP/1.1 200 Connection established\r\n";
+        QTest::newRow("200-byte lines every 20 ms") << granted << "X-Flood: " + QByteArray(189, 'a') + "\r\n" << 20;
+        QTest::newRow("one line, a byte at a time") << granted + "X-Flood: " << "a"_ba << 1;
+        QTest::newRow("a status line, a byte at a time") << "HTTP/1.1 200 "_ba << "a"_ba << 1;
+    }
+    void proxyAnswerIsCutWhateverItsPace()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        QFETCH(int, paceMs);
+        FloodingProxy proxy(head, piece, paceMs);
+        const QString server = u"127.0.0.1:%1"_s.arg(proxy.port());
+        const ProxyEnv proxies({{"https_proxy", "http://" + server.toLatin1()}});
+        QElapsedTimer clock;
+        clock.start();
+        const HttpFetch::Result r = fetch(u"https://sida.example/"_s, 20000, HttpFetch::MaxBytes, nullptr, 60000);
+        const qint64 took = clock.elapsed();
+        QCOMPARE(r.status, Status::ProxyError);
+        QCOMPARE(r.errorString, u"svarade inte som en proxyserver, utan skickade data utan slut"_s);
+        QCOMPARE(r.proxy, server);
+        // Cut near 4 KB, not at libcurl's own limit of 16 KB; well within the minute the fetch may take.
+        QVERIFY2(proxy.sent < 8 * 1024, qPrintable(QString::number(proxy.sent)));
+        QVERIFY2(took < 30000, qPrintable(u"%1 ms"_s.arg(took)));
     }
 
     // A proxy that says yes to the tunnel and then never ends its answer, a little at a time (50 KB/s):
@@ -2123,14 +2168,17 @@ private Q_SLOTS:
         QVERIFY2(longest < 400, qPrintable(u"the window waited %1 ms"_s.arg(longest)));
     }
 
-    // Avbryt as the page has come, while it is made text or stored: the fetch ends as cancelled, the
-    // window shows no page and offers none to insert, the file of the last fetch stays, and nothing
-    // comes of the page after.
+    // Avbryt as the page has come, while it is made text, encoded or written, up to the moment before
+    // "Infoga i editor" would be enabled: the fetch ends as cancelled, the window shows no page and
+    // offers none to insert, the file of the last fetch stays as it was with nothing left beside it,
+    // and nothing comes of the page after.
     void cancelAsThePageArrives_data()
     {
         QTest::addColumn<QString>("when");
         QTest::newRow("transfer ended") << u"transferred"_s;
         QTest::newRow("made text, being stored") << u"read"_s;
+        QTest::newRow("encoded, not yet written") << u"encoded"_s;
+        QTest::newRow("written, not yet in the file's place") << u"staged"_s;
     }
     void cancelAsThePageArrives()
     {
@@ -2150,14 +2198,35 @@ private Q_SLOTS:
             if (when == "read"_L1)
                 box->Avbryt->click();
         });
+        // The storing waits at its step until the click has been made.
+        QSemaphore reached, clicked;
+        TcpBox::setStoringStepHook([&](const char *step) {
+            if (when.toLatin1() == step) {
+                reached.release();
+                clicked.acquire();
+            }
+        });
+        const auto unhook = qScopeGuard([&] {
+            clicked.release(10);
+            TcpBox::setStoringStepHook({});
+        });
         QSignalSpy ended(box, &TcpBox::fetchEnded);
         box->txtHost->setEditText(server.url(u"/one-line"_s));
         box->cmdUtfor->click();
+        if (when == "encoded"_L1 || when == "staged"_L1) {
+            QTRY_VERIFY_WITH_TIMEOUT(reached.available() > 0, 30000);
+            reached.acquire();
+            QVERIFY(box->isFetching());
+            QVERIFY(!box->Text1->toPlainText().isEmpty());
+            QVERIFY(!box->PartShown->isHidden());
+            box->Avbryt->click();
+            clicked.release();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         QVERIFY(!box->isFetching());
         QCOMPARE(box->Logg->text(), u"Hämtningen avbröts..."_s);
         QCOMPARE(box->Text1->toPlainText(), QString());
-        QVERIFY(!box->PartShown->isVisible());
+        QVERIFY(box->PartShown->isHidden());
         QVERIFY(!box->SSCommand3->isEnabled());
         QVERIFY(box->cmdUtfor->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
@@ -2167,6 +2236,11 @@ private Q_SLOTS:
         QVERIFY(!box->SSCommand3->isEnabled());
         QVERIFY(env.prompts->shown.isEmpty());
         QCOMPARE(content(TcpBox::resultPath()), "<html>förra</html>\r\n"_ba);
+        const QStringList beside = QDir(QFileInfo(TcpBox::resultPath()).absolutePath())
+                                       .entryList({u".orbelune-*"_s}, QDir::Files | QDir::Hidden);
+        QVERIFY2(beside.isEmpty(), qPrintable(beside.join(u' ')));
+        for (const auto &entry : Services::settings().list(u"Recent Files"_s))
+            QVERIFY(!entry.second.endsWith(TcpBox::resultFileName()));
     }
 
     // "Hämta" is the window's default button: Enter in the address fetches it; while a fetch runs,

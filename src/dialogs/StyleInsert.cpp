@@ -36,8 +36,9 @@ QString declarations(const StyleTemplates::Values &v)
         {QLatin1String("text-indent: "), v.indent + v.indentUnit},
         {QLatin1String("margin-left: "), v.marginLeft + v.marginLeftUnit},
         {QLatin1String("margin-right: "), v.marginRight + v.marginRightUnit},
-        {QLatin1String("color: "), LongToHexColor(v.text)},
-        {QLatin1String("background: "), LongToHexColor(v.background)},
+        // A browser reads a colour without its "#" only in quirks mode.
+        {QLatin1String("color: "), QLatin1Char('#') + LongToHexColor(v.text)},
+        {QLatin1String("background: "), QLatin1Char('#') + LongToHexColor(v.background)},
     };
     QString text;
     for (const auto &d : list)
@@ -50,8 +51,10 @@ DocPieces pieces(Form form, const QString &list, const QString &selected)
     const QChar q = QLatin1Char('"');
     switch (form) {
     case Form::StyleElement:
+        // A rule without a selector is dropped by every browser: this one is the page's.
         return {{PieceRole::Html, QStringLiteral("<STYLE TYPE=") + q + QStringLiteral("text/css") + q
-                                      + QStringLiteral(">\n<!--\n{ ") + list + QStringLiteral(" }\n-->\n</STYLE>\n")}};
+                                      + QStringLiteral(">\n<!--\nBODY { ") + list
+                                      + QStringLiteral(" }\n-->\n</STYLE>\n")}};
     case Form::Span:
         // A selection stays, between the tags, rather than being replaced by them.
         return {{PieceRole::Html, QStringLiteral("<SPAN STYLE=") + q + list + q + QLatin1Char('>') + selected

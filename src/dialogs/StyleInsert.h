@@ -23,9 +23,10 @@ namespace StyleCss {
 enum class Form { StyleElement = 1, Span = 2, Attribute = 3, RuleBody = 4 };
 
 // The twelve declarations, each "property: value; ", the last one included;
-// a number and its unit joined, colours as six hex digits without "#".
+// a number and its unit joined, colours as "#" and six hex digits.
 QString declarations(const StyleTemplates::Values &v);
-// The pieces of one form for a declaration list. The SPAN element goes
+// The pieces of one form for a declaration list; the STYLE element holds
+// it as the rule of the page's BODY. The SPAN element goes
 // around the selected text; the other forms replace a selection.
 QList<DocPiece> pieces(Form form, const QString &list, const QString &selected = QString());
 // Where the STYLE element goes: behind the first head start tag ("<head>" in

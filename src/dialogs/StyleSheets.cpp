@@ -46,6 +46,47 @@ Values defaults()
     return v;
 }
 
+QString escapeField(const QString &field)
+{
+    QString out;
+    out.reserve(field.size());
+    const qsizetype n = field.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = field.at(i);
+        if (c == QLatin1Char(',')) {
+            out += QStringLiteral("\\,");
+        } else if (c == QLatin1Char('\\')
+                   && (i + 1 == n || field.at(i + 1) == QLatin1Char(',') || field.at(i + 1) == QLatin1Char('\\'))) {
+            // Only where it would read as an escape: what was saved before,
+            // with no such pair in it, reads as it always did.
+            out += QStringLiteral("\\\\");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool takeField(QString &rest, QString &field)
+{
+    field.clear();
+    const qsizetype n = rest.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = rest.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < n
+            && (rest.at(i + 1) == QLatin1Char(',') || rest.at(i + 1) == QLatin1Char('\\'))) {
+            field += rest.at(++i);
+        } else if (c == QLatin1Char(',')) {
+            rest.remove(0, i + 1);
+            return true;
+        } else {
+            field += c;
+        }
+    }
+    rest.clear();
+    return false;
+}
+
 QString valueText(const Values &v)
 {
     const QStringList fields{v.face,       v.weight,     v.style,          v.size,
@@ -53,7 +94,10 @@ QString valueText(const Values &v)
                              v.alignment,  v.indent,     v.indentUnit,     v.marginLeft,
                              v.marginLeftUnit, v.marginRight, v.marginRightUnit,
                              QString::number(v.background), QString::number(v.text)};
-    return fields.join(QLatin1Char(','));
+    QStringList written;
+    for (const QString &f : fields)
+        written << escapeField(f);
+    return written.join(QLatin1Char(','));
 }
 
 namespace {
@@ -77,18 +121,10 @@ Values parse(const QString &value)
     QString rest = value;
     bool more = true;
     auto next = [&]() -> QString {
-        if (!more)
-            return QString();
-        const qsizetype comma = rest.indexOf(QLatin1Char(','));
-        if (comma < 0) {
-            more = false;
-            const QString last = rest;
-            rest.clear();
-            return last;
-        }
-        const QString part = rest.left(comma);
-        rest = rest.mid(comma + 1);
-        return part;
+        QString field;
+        if (more)
+            more = takeField(rest, field);
+        return field;
     };
     Values v;
     QString *texts[] = {&v.face,       &v.weight,         &v.style,          &v.size,       &v.sizeUnit,
@@ -107,17 +143,18 @@ QStringList exportLines(const QList<QPair<QString, QString>> &templates)
 {
     QStringList lines;
     for (const QPair<QString, QString> &t : templates)
-        lines << t.first + QLatin1Char(',') + t.second;
+        lines << escapeField(t.first) + QLatin1Char(',') + t.second;
     return lines;
 }
 
 std::optional<QPair<QString, QString>> importLine(const QString &line)
 {
-    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    QString value = line;
+    QString name;
     // A line without a name would make a template nobody can pick or delete.
-    if (comma <= 0)
+    if (!takeField(value, name) || name.isEmpty())
         return std::nullopt;
-    return QPair<QString, QString>(line.left(comma), line.mid(comma + 1));
+    return QPair<QString, QString>(name, value);
 }
 
 } // namespace StyleTemplates

@@ -37,17 +37,29 @@ struct Values {
 
 // What a fresh dialog shows: Arial, "none", "left", "pt" units, black on white.
 Values defaults();
+// A field as it is written between the commas: a comma in it as "\,", and
+// a "\" as "\\" where it stands before a comma, a "\" or the field's end.
+// A field without a comma is written as it stands unless it holds such a
+// pair, so what was saved before reads as it did.
+QString escapeField(const QString &field);
+// Takes the first field off rest, its escapes read, up to the first comma
+// that is no "\,"; rest keeps what follows that comma. False when no such
+// comma was left: the field is then the whole rest, and rest empty.
+bool takeField(QString &rest, QString &field);
+
 // The stored value: fields 1 to 15 as they stand, then the background and the
-// text colour as decimal numbers.
+// text colour as decimal numbers; each field escaped (escapeField), so a
+// font list "Georgia, Times" stays one field.
 QString valueText(const Values &v);
 // Reads a stored value. Missing text fields are empty; a colour field that is
 // missing, not a number, the marker 64 or no colour at all gives white.
 Values parse(const QString &value);
 
-// The lines of an export file: name "," value, in the given order.
+// The lines of an export file: the name (escaped) "," the value, in the given order.
 QStringList exportLines(const QList<QPair<QString, QString>> &templates);
-// A line of an import file as name and value (split at its first comma);
-// nothing for an empty line, a line without a comma or one with no name.
+// A line of an import file as name and value (split at its first comma that
+// is no "\,"); nothing for an empty line, a line without a comma or one with
+// no name.
 std::optional<QPair<QString, QString>> importLine(const QString &line);
 
 } // namespace StyleTemplates

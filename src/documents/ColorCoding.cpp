@@ -255,13 +255,22 @@ void UpdateColorCoding()
 
 int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int colorFlag, int underlineFlag)
 {
+    QList<MarkRange> ranges;
+    const int n = int(text.size());
+    if (editor && n > 0)
+        for (int pos = editor->find(text, 0, -1, RichEdit::NoHighlight); pos >= 0;
+             pos = editor->find(text, pos + n, -1, RichEdit::NoHighlight))
+            ranges.append({pos, n});
+    return MarkRanges(editor, ranges, color, colorFlag, underlineFlag);
+}
+
+int MarkRanges(RichEdit *editor, const QList<MarkRange> &ranges, int color, int colorFlag, int underlineFlag)
+{
     AppState &st = state();
     st.DialogAnswer = 0;
     if (!editor)
         return 0;
     int count = 0;
-    const int n = int(text.size());
-    int pos = editor->find(text, 0, -1, RichEdit::NoHighlight);
     Form1 *form = formOf(editor);
     if (!form)
         form = ActiveDocument();
@@ -279,15 +288,16 @@ int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int col
         step.emplace(*writer);
     else
         block.beginEditBlock();
-    while (pos >= 0 && n > 0) {
+    for (const MarkRange &r : ranges) {
+        if (r.length <= 0)
+            continue;
         ++count;
         ++st.DialogAnswer;
-        editor->select(pos, n);
+        editor->select(r.start, r.length);
         if (colorFlag == 1)
             editor->setSelColor(color);
         if (underlineFlag == 1)
             editor->setSelUnderline(true);
-        pos = editor->find(text, pos + n, -1, RichEdit::NoHighlight);
     }
     if (!writer)
         block.endEditBlock();

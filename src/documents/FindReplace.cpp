@@ -291,13 +291,10 @@ int ReplaceAllIn(RichEdit *editor, const QString &replacement)
     AppState &s = state();
     if (!editor || s.SearchText.isEmpty())
         return 0;
-    const int start = SearchStart(editor->selStart(), s.LastFoundPos, s.NewSearch);
-    QString text = editor->text();
-    // Forward, only the places are needed, not the text they make.
+    // Every occurrence in the document, as the button says, wherever the
+    // caret stands and whichever way the search goes.
     const QList<int> steps =
-        s.SearchDirection == 1
-            ? forwardSteps(text, s.SearchText, replacement.size(), start, caseOf(s.SearchMatchCase != 0))
-            : ReplaceAllSteps(text, s.SearchText, replacement, start, s.SearchDirection, s.SearchMatchCase != 0);
+        forwardSteps(editor->text(), s.SearchText, replacement.size(), 0, caseOf(s.SearchMatchCase != 0));
     // The program turns to its events meanwhile: a window closed then takes
     // its editor along.
     const QPointer<RichEdit> alive(editor);

@@ -53,7 +53,8 @@ void ApplyTextChanges(RichEdit *editor, const QList<TextChange> &changes, const 
 // The editor-bound steps, on the given editor with the shared search state.
 // True when an occurrence was selected; false leaves the selection as it was.
 bool FindNextIn(RichEdit *editor);
-// Replaces all from the caret with the state's direction and case; returns how many.
+// Replaces every occurrence in the whole text, with the state's case and
+// whatever the caret and the direction, as one undo step; returns how many.
 int ReplaceAllIn(RichEdit *editor, const QString &replacement);
 
 // On the active document.

@@ -186,12 +186,9 @@ PathResolver::Result PathResolver::resolveParts(const QString &folder, const QSt
 
     Result r;
     for (const QString &p : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (p == QLatin1String(".")) {
-            r.parts << p;
+        if (p == QLatin1String("."))
             continue;
-        }
         if (p == QLatin1String("..")) {
-            r.parts << p;
             if (!stack.isEmpty())
                 stack.removeLast();
             continue;
@@ -206,7 +203,6 @@ PathResolver::Result PathResolver::resolveParts(const QString &folder, const QSt
                 part = Part{c->name, true, c->isDir};
             }
         }
-        r.parts << part.name;
         stack.append(part);
     }
     r.path = pathOf();
@@ -281,12 +277,12 @@ bool classify(const QString &target, const QString &pageFile, const QString &fol
         if (folderTarget && !key.endsWith(QLatin1Char('/')))
             key += QLatin1Char('/');
         out.key = key + suffix;
-        QString text = r.parts.join(QLatin1Char('/'));
-        if (rootRelative)
-            text.prepend(QLatin1Char('/'));
-        if (folderTarget && !text.endsWith(QLatin1Char('/')))
-            text += QLatin1Char('/');
-        out.text = text + suffix;
+        // Shown as the page writes it ("b%E5t.htm", "x#y.htm"); only a folder
+        // named without its "/" gets one, as the browser's server adds it.
+        out.text = target;
+        if (folderTarget && suffix.isEmpty() && !target.endsWith(QLatin1Char('/'))
+            && !target.endsWith(QLatin1Char('\\')))
+            out.text += QLatin1Char('/');
         // Found only when letter case is ignored: a case-sensitive server
         // would not find it either, so say what the file is called.
         if (!exists && !r.caseOnlyMatch.isEmpty())

@@ -45,7 +45,6 @@ class PathResolver {
 public:
     struct Result {
         QString path;        // absolute and cleaned, as written
-        QStringList parts;   // the target's own parts ("..", ".", names) as they are shown
         bool exists = false;
         bool isDir = false;
         // Not found, but there when letter case is ignored: that path as it is spelt on disk.

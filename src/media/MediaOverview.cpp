@@ -54,6 +54,18 @@ QString resolve(const QString &folder, const QString &written)
     return QDir::cleanPath(QDir(folder).absoluteFilePath(name));
 }
 
+QString shownName(const QString &written)
+{
+    if (written.contains(QLatin1String("://")))
+        return written;
+    const QString name = attributeAddressPath(written);
+    // An escape that stands for no letter ("%E5" alone) names no file a
+    // user could recognise: the address as written tells more.
+    if (name.isEmpty() || name.contains(QChar(QChar::ReplacementCharacter)))
+        return written;
+    return name;
+}
+
 QList<Node> nodes(const QString &text, Kind kind, const QString &folder)
 {
     QList<Node> list;
@@ -65,7 +77,7 @@ QList<Node> nodes(const QString &text, Kind kind, const QString &folder)
         if (seen.contains(name)) {
             if (kind == Kind::Pictures)
                 continue;
-            n.label = name + RepeatRemark;
+            n.label = shownName(name) + RepeatRemark;
             n.repeat = true;
             list << n;
             continue;
@@ -75,7 +87,7 @@ QList<Node> nodes(const QString &text, Kind kind, const QString &folder)
         const QFileInfo fi(path);
         const bool there = !path.isEmpty() && fi.isFile();
         n.bytes = there ? fi.size() : 0;
-        n.label = name + (kind == Kind::Pictures && !there ? MissingRemark : QString());
+        n.label = shownName(name) + (kind == Kind::Pictures && !there ? MissingRemark : QString());
         list << n;
     }
     return list;

@@ -29,9 +29,15 @@ QString resolve(const QString &folder, const QString &name);
 inline const QString MissingRemark = QStringLiteral(" (fil saknas...)");
 inline const QString RepeatRemark = QStringLiteral(" (används redan)");
 
+// A name as the tree shows it: the file's own name, as the browser reads
+// the address ("100%25%20r&ouml;d.gif" is "100% röd.gif", "nr%20%237.gif"
+// is "nr #7.gif", "#..." and "?..." left out); an address with a scheme,
+// or one whose escapes stand for no text, as it is written.
+QString shownName(const QString &written);
+
 struct Node {
-    QString name;
-    QString label;        // the name and its remark
+    QString name;         // as written in the tag: what "Gå till" and the lookups use
+    QString label;        // the name as shown and its remark
     int picture = 0;      // image-list number; 0 for none
     bool repeat = false;  // a sound listed again
     qint64 bytes = 0;     // size of the file on disk, 0 when missing

@@ -67,6 +67,10 @@ QString lastChangeText(const QFileInfo &fi)
     return QLocale().toString(fi.lastModified(), QLocale::ShortFormat);
 }
 
+// What a node of a file keeps besides its label.
+constexpr int WrittenNameRole = Qt::UserRole;
+constexpr int ShownLabelRole = Qt::UserRole + 1;
+
 QLabel *valueLabel(QWidget *parent)
 {
     auto *l = new QLabel(parent);
@@ -135,6 +139,9 @@ void ViewMedia::CollectLinks(const QString &text, const QString &rootLabel)
     QTreeWidgetItem *last = root;
     for (const MediaOverview::Node &n : found) {
         auto *item = new QTreeWidgetItem(root, {n.label});
+        // The label shows the file's own name; the tag names it as written.
+        item->setData(0, WrittenNameRole, n.name);
+        item->setData(0, ShownLabelRole, n.label);
         item->setIcon(0, iconFor(n.picture, m_kind, style()));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         last = item;
@@ -160,7 +167,10 @@ void ViewMedia::lst_NodeClick(QTreeWidgetItem *node)
     if (!node)
         return;
     // An edited label counts as it reads now.
-    SelectedName = MediaOverview::nameOfLabel(node->text(0));
+    const QString label = node->text(0);
+    const QVariant shown = node->data(0, ShownLabelRole);
+    SelectedName = shown.isValid() && shown.toString() == label ? node->data(0, WrittenNameRole).toString()
+                                                                : MediaOverview::nameOfLabel(label);
     showInfo(SelectedName);
 }
 

@@ -63,10 +63,16 @@ void look(LinkTree::PathResolver &resolver, const QString &folder, const Tag &ta
           QList<CheckedLink> &out)
 {
     CheckedLink link{tag.pos, tag.content, value, QString(), false, QString()};
+    const QString address = trimmedAddress(decodeAttributeValue(value));
+    // An address with a scheme ("http:", "data:", "C:") names no file of the site.
+    if (!LinkTree::schemeOf(address).isEmpty())
+        return;
     // The path below the document's folder, as the browser reads the value.
-    const QString relative = attributeAddressPath(value);
-    // Only an anchor or a query: a place in the document itself.
-    if (relative.isEmpty())
+    const QString relative = addressPath(address);
+    // Only an anchor or a query: a place in the document itself. From "/" on
+    // the address starts at the web server's root ("//" at another server),
+    // which the program cannot know.
+    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')))
         return;
     const LinkTree::PathResolver::Result r = resolver.resolve(folder, relative);
     link.path = r.path;
@@ -84,9 +90,8 @@ QList<CheckedLink> checkLinks(const QString &text, const QString &folder)
     LinkTree::PathResolver resolver;
     for (const Tag &tag : walkTags(text)) {
         const QString &c = tag.content;
-        // End tags, addresses with folders and absolute addresses.
-        if (c.contains(QLatin1Char('/')))
-            continue;
+        if (c.startsWith(QLatin1Char('/')))
+            continue;   // an end tag
         const QString lower = c.toLower();
         if (!lower.contains(QLatin1String("http:")) && !lower.contains(QLatin1String("www.")) &&
             !lower.contains(QLatin1Char(':')) && lower.contains(QLatin1String(".htm"))) {
@@ -259,14 +264,13 @@ void CheckBrokenLinks(const QString &text, const QString &fileName)
     ShowStatus(QStringLiteral("Stryker under brutna länkar, vänta..."));
     const int start = ed->selStart();
     const int length = ed->selLength();
-    QStringList underlined;
-    for (const DocChecks::CheckedLink &link : broken) {
-        // Each occurrence is underlined once, however many broken tags share the text.
-        if (underlined.contains(link.content))
-            continue;
-        underlined << link.content;
-        MarkAllOccurrences(ed, link.content, 255, 0, 1);
-    }
+    // The broken tags where they stand in the editor, and only they: the
+    // same text elsewhere, or a working link that differs only in letter
+    // case, stays as it is.
+    QList<MarkRange> tags;
+    for (const DocChecks::CheckedLink &link : DocChecks::brokenLinks(ed->text(), folder))
+        tags.append({link.pos + 1, int(link.content.size())});
+    MarkRanges(ed, tags, 255, 0, 1);
     ed->select(start, length);
     HideStatus();
 }

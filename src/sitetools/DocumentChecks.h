@@ -35,19 +35,21 @@ struct CheckedLink {
     QString caseOnlyMatch; // not found, but there in another letter case: its path on disk
 };
 // The links and pictures of the text the check looks up, each with the file
-// it names in folder and whether that file is there. A tag whose content
-// holds "/" is never looked at. A value is looked up as the browser reads
-// it (attributeAddressPath): "b&aring;t.gif" is "båt.gif", "#..." and
-// "?..." are left out, "%xx" decoded, and a "\" separates folders below folder;
-// a name matches a file whose name differs only in letter case, as on the
-// web servers the pages were written for.
+// it names in folder and whether that file is there. End tags are never
+// looked at, nor absolute addresses: one with a scheme ("http:"), and one
+// from the server's root ("/..." or "//..."), which lies outside what the
+// program knows of the site. A value is looked up as the browser reads it
+// (attributeAddressPath): "b&aring;t.gif" is "båt.gif", "#..." and "?..."
+// are left out, "%xx" decoded, and "/" or "\" separate folders below
+// folder; a name must be spelt as on disk, as a case-sensitive web server
+// wants it (caseOnlyMatch names the file when only letter case differs).
 QList<CheckedLink> checkLinks(const QString &text, const QString &folder);
 // Those of them that are missing.
+QList<CheckedLink> brokenLinks(const QString &text, const QString &folder);
 // The lines the broken-link message adds for links that name a file in the
 // wrong letter case: each such value with the file's name on disk
 // (relative to folder); empty when there is none.
 QString caseOnlyNote(const QList<CheckedLink> &broken, const QString &folder);
-QList<CheckedLink> brokenLinks(const QString &text, const QString &folder);
 
 // The absolute address of a link tag's content that the case check looks
 // at: from "http://" up to the next double quote (or the content's end);

@@ -22,6 +22,7 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
+#include "support/BrowserReading.h"
 #include "support/TestEnv.h"
 #include "support/DocumentCase.h"
 #include "support/MarkedText.h"
@@ -37,11 +38,60 @@ const QString FreshValue = u"Arial,,,,pt,,pt,none,left,,pt,,pt,,pt,16777215,0"_s
 const QString BoldValue = u"Arial,bold,,12,pt,,pt,none,left,,pt,,pt,,pt,16777215,0"_s;
 const QString BoldList = u"font-size: 12pt; font-family: Arial; font-weight: bold; font-style: ; line-height: pt; "
                          u"text-decoration: none; text-align: left; text-indent: pt; margin-left: pt; "
-                         u"margin-right: pt; color: 000000; background: FFFFFF; "_s;
+                         u"margin-right: pt; color: #000000; background: #FFFFFF; "_s;
 
 QList<QPair<QString, QString>> stored()
 {
     return Services::settings().list(Section);
+}
+
+// What a browser's CSS reader keeps of a declaration block: each "name:
+// value" with a value, names in lower case; a colour ("color",
+// "background") only when it is one a page in standards mode shows.
+QMap<QString, QString> readDeclarations(const QString &block)
+{
+    static const QRegularExpression hexColor(u"^#([0-9a-fA-F]{3}|[0-9a-fA-F]{6})$"_s);
+    QMap<QString, QString> kept;
+    for (const QString &d : block.split(u';')) {
+        const qsizetype colon = d.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString name = d.left(colon).trimmed().toLower();
+        const QString value = d.mid(colon + 1).trimmed();
+        if (name.isEmpty() || value.isEmpty())
+            continue;
+        if ((name == "color"_L1 || name == "background"_L1) && !hexColor.match(value).hasMatch())
+            continue;
+        kept.insert(name, value);
+    }
+    return kept;
+}
+
+struct CssRule {
+    QString selector;
+    QMap<QString, QString> declarations;
+};
+
+// The rules a browser keeps of a style sheet: "<!--" and "-->" between rules
+// passed over, and a rule without a selector dropped.
+QList<CssRule> readStyleSheet(QString css)
+{
+    css.replace(u"<!--"_s, u" "_s).replace(u"-->"_s, u" "_s);
+    QList<CssRule> rules;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = css.indexOf(u'{', from);
+        if (open < 0)
+            break;
+        const qsizetype close = css.indexOf(u'}', open);
+        if (close < 0)
+            break;
+        const QString selector = css.mid(from, open - from).simplified();
+        if (!selector.isEmpty())
+            rules.append({selector, readDeclarations(css.mid(open + 1, close - open - 1))});
+        from = close + 1;
+    }
+    return rules;
 }
 
 } // namespace
@@ -131,7 +181,19 @@ private Q_SLOTS:
         QTest::newRow("beyond a colour") << u"A,,,,,,,,,,,,,,,16777216,-5"_s << u"A"_s << u""_s << 16777215
                                          << 16777215;
         QTest::newRow("empty") << u""_s << u""_s << u""_s << 16777215 << 16777215;
+        // Saved before commas were kept: read as they always were.
+        QTest::newRow("quotes in the face") << u"\"Times\",,,,pt,,pt,none,left,,pt,,pt,,px,255,0"_s
+                                            << u"\"Times\""_s << u"px"_s << 255 << 0;
+        QTest::newRow("backslashes in the face") << u"C:\\Fonts\\A b\\c,,,,pt,,pt,none,left,,pt,,pt,,px,255,0"_s
+                                                 << u"C:\\Fonts\\A b\\c"_s << u"px"_s << 255 << 0;
+        QTest::newRow("a comma in the face shifts the fields")
+            << u"Georgia, Times,,,,pt,,pt,none,left,,pt,,pt,,px,255,0"_s << u"Georgia"_s << u""_s << 16777215
+            << 255;
+        // What is written now.
+        QTest::newRow("escaped commas") << u"Georgia\\, \"Times\"\\, serif,,,,pt,,pt,none,left,,pt,,pt,,px,255,0"_s
+                                        << u"Georgia, \"Times\", serif"_s << u"px"_s << 255 << 0;
     }
+
     void parsing()
     {
         QFETCH(QString, value);
@@ -144,6 +206,40 @@ private Q_SLOTS:
         QCOMPARE(v.marginRightUnit, rightUnit);
         QCOMPARE(v.background, background);
         QCOMPARE(v.text, text);
+    }
+
+    // Any field, commas and backslashes included, reads back as it was saved;
+    // a field without a comma is written as it stands.
+    void fieldsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("font list") << u"Georgia, \"Times\""_s << u"Georgia\\, \"Times\""_s;
+        QTest::newRow("only commas") << u",,"_s << u"\\,\\,"_s;
+        QTest::newRow("plain") << u"Arial Black"_s << u"Arial Black"_s;
+        QTest::newRow("backslash inside") << u"a\\b"_s << u"a\\b"_s;
+        QTest::newRow("backslash at the end") << u"a\\"_s << u"a\\\\"_s;
+        QTest::newRow("backslash before a comma") << u"a\\,b"_s << u"a\\\\\\,b"_s;
+        QTest::newRow("two backslashes") << u"a\\\\b"_s << u"a\\\\\\b"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void fieldsRoundTrip()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, written);
+        QCOMPARE(StyleTemplates::escapeField(field), written);
+        Values v = StyleTemplates::defaults();
+        v.face = field;
+        v.decoration = field;
+        v.marginRightUnit = field;
+        v.text = 255;
+        QCOMPARE(StyleTemplates::parse(StyleTemplates::valueText(v)), v);
+        // In an export file the name is one field too.
+        const QString name = u"Mall"_s + field;
+        const auto line = StyleTemplates::importLine(StyleTemplates::exportLines({{name, BoldValue}}).first());
+        QVERIFY(line);
+        QCOMPARE(line->first, name);
+        QCOMPARE(line->second, BoldValue);
     }
 
     void importLines_data()
@@ -231,6 +327,32 @@ private Q_SLOTS:
         s->Command1_Click();
         QCOMPARE(stored(), (QList<QPair<QString, QString>>{{u"rubrik"_s, BoldValue}}));
         QCOMPARE(s->Combo1->count(), 1);
+    }
+
+    // Saved from the dialog and loaded into a fresh one: the same values.
+    void templateWithCommasThroughTheDialog()
+    {
+        StyleSheet *s = sheet();
+        s->Text3->setText(u"Georgia, \"Times New Roman\", serif"_s);
+        s->Text4->setText(u"12"_s);
+        s->Combo3->setEditText(u"bold"_s);
+        s->Combo15->setEditText(u"px"_s);
+        pickColor(u"FF0000"_s);
+        s->Command8_Click();
+        QCOMPARE(s->textColor(), 255);
+        const Values saved = s->values();
+        s->Combo1->setEditText(u"Brödtext, liten"_s);
+        s->Command1->click();
+        QCOMPARE(Services::settings().value(Section, u"Brödtext, liten"_s),
+                 u"Georgia\\, \"Times New Roman\"\\, serif,bold,,12,pt,,pt,none,left,,pt,,pt,,px,16777215,255"_s);
+
+        StyleSheet::destroyInstance();
+        s = sheet();
+        QCOMPARE(s->values(), StyleTemplates::defaults());
+        s->Combo1->setCurrentIndex(0);
+        s->Combo1_Click();
+        QCOMPARE(s->values(), saved);
+        QCOMPARE(s->Text3->text(), u"Georgia, \"Times New Roman\", serif"_s);
     }
 
     void loadingATemplate()
@@ -363,6 +485,7 @@ private Q_SLOTS:
             {u"Rubrik/Stor"_s, BoldValue},
             {u"Brödtext\\Liten"_s, u"Georgia,,italic,2,cm,3,in,underline,center,4,px,5,cm,6,in,255,16711680"_s},
             {u"MiXaT Namn"_s, FreshValue},
+            {u"Rubrik, stor"_s, u"Georgia\\, Times,bold,,12,pt,,pt,none,left,,pt,,pt,,pt,16777215,0"_s},
         };
         for (const auto &t : templates)
             Services::settings().set(Section, t.first, t.second);
@@ -390,8 +513,12 @@ private Q_SLOTS:
         // As the settings file holds them, names spelt as they were.
         QVERIFY(!Services::settings().filePath().isEmpty());
         QCOMPARE(SettingsStore(Services::settings().filePath()).list(Section), templates);
-        QCOMPARE(s->Combo1->count(), 3);
+        QCOMPARE(s->Combo1->count(), 4);
         QCOMPARE(s->Combo1->itemText(0), u"Rubrik/Stor"_s);
+        s->Combo1->setCurrentIndex(3);
+        s->Combo1_Click();
+        QCOMPARE(s->Text3->text(), u"Georgia, Times"_s);
+        QCOMPARE(s->values().size, u"12"_s);
     }
 
     void importSkipsWhatIsNoTemplate()
@@ -672,7 +799,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        const QString block = u"<STYLE TYPE=\"text/css\">\n<!--\n{ "_s + BoldList + u" }\n-->\n</STYLE>\n"_s;
+        const QString block = u"<STYLE TYPE=\"text/css\">\n<!--\nBODY { "_s + BoldList + u" }\n-->\n</STYLE>\n"_s;
         QTest::newRow("element after the head line")
             << 1 << u"<html>\n<head>\n<title>x</title>\n</head>\n<p>te|xt</p>"_s
             << u"<html>\n<head>\n"_s + block + u"|<title>x</title>\n</head>\n<p>text</p>"_s;
@@ -715,6 +842,67 @@ private Q_SLOTS:
         QVERIFY(!state().InTag);
         editor()->undo();
         QCOMPARE(editor()->text(), QString(before).remove(u'|').remove(u'[').remove(u']'));
+    }
+
+    // Each form as a browser reads it: a rule that applies to something, and
+    // the colours with their "#".
+    void writtenAsABrowserReadsIt_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("STYLE element") << 1 << u"<html>\n<head>\n|<title>x</title>\n</head>\n<body></body>"_s;
+        QTest::newRow("SPAN element") << 2 << u"<p>ett [ord]</p>"_s;
+        QTest::newRow("STYLE attribute") << 3 << u"<P |>text</P>"_s;
+        QTest::newRow("rule body") << 4 << u"H1 |"_s;
+    }
+    void writtenAsABrowserReadsIt()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, before);
+        MarkedText::setUp(editor(), before);
+        StyleSheet *s = sheet();
+        s->Text3->setText(u"Georgia"_s);
+        s->Text4->setText(u"12"_s);
+        s->Combo3->setEditText(u"bold"_s);
+        pickColor(u"FF0000"_s);
+        s->Command8_Click();
+        pickColor(u"FFFFCC"_s);
+        s->SSCommand1_Click();
+        s->Command6_Click();
+        StyleInsert *ins = StyleInsert::existing();
+        QRadioButton *options[] = {ins->Option1, ins->Option2, ins->Option3, ins->Option4};
+        options[form - 1]->setChecked(true);
+        ins->Command2_Click();
+        const QString text = editor()->text();
+
+        QMap<QString, QString> declarations;
+        if (form == 1 || form == 4) {
+            QString sheetText = text;
+            if (form == 1) {
+                const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(text);
+                QVERIFY(std::any_of(tags.cbegin(), tags.cend(), [](const BrowserReading::StartTag &t) {
+                    return t.name == "style"_L1 && t.value(u"type"_s) == "text/css"_L1;
+                }));
+                const qsizetype open = text.indexOf(u'>', text.indexOf(u"<STYLE"_s)) + 1;
+                sheetText = text.mid(open, text.indexOf(u"</STYLE>"_s) - open);
+                // In the head, where the page's style belongs.
+                QVERIFY(text.indexOf(u"<STYLE"_s) < text.indexOf(u"</head>"_s));
+            }
+            const QList<CssRule> rules = readStyleSheet(sheetText);
+            QCOMPARE(rules.size(), 1);
+            QCOMPARE(rules.first().selector, form == 1 ? u"BODY"_s : u"H1"_s);
+            declarations = rules.first().declarations;
+        } else {
+            const std::optional<BrowserReading::StartTag> tag = BrowserReading::readStartTag(
+                text.mid(text.indexOf(form == 2 ? u"<SPAN"_s : u"<P"_s)));
+            QVERIFY(tag);
+            declarations = readDeclarations(tag->value(u"style"_s));
+        }
+        QCOMPARE(declarations.value(u"color"_s), u"#FF0000"_s);
+        QCOMPARE(declarations.value(u"background"_s), u"#FFFFCC"_s);
+        QCOMPARE(declarations.value(u"font-family"_s), u"Georgia"_s);
+        QCOMPARE(declarations.value(u"font-size"_s), u"12pt"_s);
+        QCOMPARE(declarations.value(u"font-weight"_s), u"bold"_s);
     }
 
     // The window is wide enough for the window manager to show its whole

@@ -241,8 +241,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("direction");
         QTest::addColumn<int>("caret");
-        QTest::newRow("forward") << 1 << 0;
-        QTest::newRow("backward") << 0 << 22;
+        // Every occurrence in the document, wherever the caret stands and
+        // whichever way the search goes.
+        QTest::newRow("forward from the start") << 1 << 0;
+        QTest::newRow("forward from the end") << 1 << 22;
+        QTest::newRow("forward from the middle") << 1 << 9;
+        QTest::newRow("backward from the end") << 0 << 22;
+        QTest::newRow("backward from the start") << 0 << 0;
+        QTest::newRow("backward from the middle") << 0 << 9;
     }
     void replaceDialogReplacesAll()
     {
@@ -273,8 +279,7 @@ private Q_SLOTS:
         // The caret after the last replacement made, the editor drawn with
         // its caret again, the busy pointer gone, no status window left; one
         // undo takes it all back.
-        const qsizetype last = direction == 1 ? replaced.lastIndexOf(QStringLiteral("&amp;")) : 0;
-        QCOMPARE(doc.editor->selStart(), int(last) + 5);
+        QCOMPARE(doc.editor->selStart(), int(replaced.lastIndexOf(QStringLiteral("&amp;"))) + 5);
         QVERIFY(doc.editor->updatesEnabled());
         QVERIFY(!doc.editor->hideSelection());
         QVERIFY(!QApplication::overrideCursor());
@@ -283,18 +288,36 @@ private Q_SLOTS:
         QCOMPARE(doc.editor->text(), QStringLiteral("&Å & b && c och & slut"));
     }
 
-    void replaceAllAfterAFindSkipsTheSelectedOne()
+    // After a find the found occurrence is replaced with the others; case
+    // counts as the box says; with none, only the message.
+    void replaceAllAfterAFind()
     {
         TestEnv &env = *m_env;
-        OpenDocument1 doc(QStringLiteral("x1 x2 x3"));
+        OpenDocument1 doc(QStringLiteral("x1 X2 x3"));
         frmFindRepl *d = frmFindRepl::instance();
         d->Text1->setText(QStringLiteral("x"));
         d->Text2->setText(QStringLiteral("y"));
+        d->optDirection[0]->setChecked(true);
+        doc.editor->setSelStart(8);
         d->cmdFind->click();
-        QCOMPARE(doc.editor->selStart(), 0);
+        QCOMPARE(doc.editor->selStart(), 6);
         env.prompts->expect(QStringLiteral("att ersätta..."), Answer::OK);
         d->Command2->click();
-        QCOMPARE(doc.editor->text(), QStringLiteral("x1 y2 y3"));
+        QCOMPARE(doc.editor->text(), QStringLiteral("y1 y2 y3"));
+
+        doc.editor->undo();
+        d->chkCase->setChecked(true);
+        doc.editor->setSelStart(8);
+        env.prompts->expect(QStringLiteral("att ersätta..."), Answer::OK);
+        d->Command2->click();
+        QCOMPARE(doc.editor->text(), QStringLiteral("y1 X2 y3"));
+
+        d->Text1->setText(QStringLiteral("z"));
+        env.prompts->expect(QStringLiteral("Kan inte hitta fler förekomster av \"z\" att ersätta..."), Answer::OK,
+                            QStringLiteral("Klart"));
+        d->Command2->click();
+        QCOMPARE(doc.editor->text(), QStringLiteral("y1 X2 y3"));
+        QVERIFY(env.prompts->allUsed());
     }
 
     void replaceOneByOne()

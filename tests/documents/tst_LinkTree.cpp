@@ -144,11 +144,21 @@ private Q_SLOTS:
         QTest::newRow("empty value") << QString() << u""_s << u"/"_s << int(FoundImage);
         QTest::newRow("the page itself") << u"#local"_s << u"index.htm#local"_s << u"#local"_s << int(AnchorImage);
         // The file the browser asks for: references and "%xx" decoded.
+        // Looked up as the browser asks for it, shown as the page writes it.
         QTest::newRow("%20 in a folder") << u"bilder%20och%20ljud/h%C3%A4st10.htm"_s
-                                         << u"bilder och ljud/häst10.htm"_s << u"bilder och ljud/häst10.htm"_s
-                                         << int(FoundImage);
+                                         << u"bilder och ljud/häst10.htm"_s
+                                         << u"bilder%20och%20ljud/h%C3%A4st10.htm"_s << int(FoundImage);
         QTest::newRow("%20, a missing page") << u"bilder%20och%20ljud/ny.htm#a"_s << u"bilder och ljud/ny.htm#a"_s
-                                             << u"bilder och ljud/ny.htm#a"_s << int(AnchorImage);
+                                             << u"bilder%20och%20ljud/ny.htm#a"_s << int(AnchorImage);
+        QTest::newRow("escape of no UTF-8 letter") << u"b%E5t.htm"_s << u"b\uFFFDt.htm"_s << u"b%E5t.htm"_s
+                                                   << int(MissingImage);
+        QTest::newRow("%25 and %23") << u"100%25%20r%C3%B6d%20%237.htm"_s << u"100% röd #7.htm"_s
+                                     << u"100%25%20r%C3%B6d%20%237.htm"_s << int(MissingImage);
+        QTest::newRow("anchor after a name without a dot") << u"x#y.htm"_s << u"x/#y.htm"_s << u"x#y.htm"_s
+                                                           << int(AnchorImage);
+        QTest::newRow("folder with a query") << u"Sub?a=1"_s << u"Sub/?a=1"_s << u"Sub?a=1"_s << int(FoundImage);
+        QTest::newRow("backslash kept") << u"Sub\\deep.htm"_s << u"Sub/deep.htm"_s << u"Sub\\deep.htm"_s
+                                        << int(FoundImage);
     }
 
     void classifiesLocalTargets()

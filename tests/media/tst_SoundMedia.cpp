@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,9 @@ private Q_SLOTS:
     void references_data();
     void references();
     void overviewNodes();
+    void overviewNames_data();
+    void overviewNames();
+    void overviewsShowFilesByTheirNames();
     void modemTime_data();
     void modemTime();
     void findTag_data();
@@ -691,6 +695,81 @@ void TstSoundMedia::overviewNodes()
     QVERIFY(MediaOverview::nodes(uR"(<IMG SRC="sol.gif">)"_s, Kind::Pictures, m_work.path() + u'/')
                 .first()
                 .label.endsWith(MediaOverview::MissingRemark));
+}
+
+void TstSoundMedia::overviewNames_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("%25") << u"100%25 röd 100.gif"_s << u"100% röd 100.gif"_s;
+    QTest::newRow("%23") << u"nr %237 11.gif"_s << u"nr #7 11.gif"_s;
+    QTest::newRow("& and %23") << u"Sång & dans %232.wav"_s << u"Sång & dans #2.wav"_s;
+    QTest::newRow("references") << u"S&aring;ng &amp; dans.wav"_s << u"Sång & dans.wav"_s;
+    QTest::newRow("%20 and UTF-8") << u"bilder/h%C3%A4st%20ett.gif"_s << u"bilder/häst ett.gif"_s;
+    QTest::newRow("query left out") << u"sol.gif?v=2"_s << u"sol.gif"_s;
+    QTest::newRow("plain") << u"sol.gif"_s << u"sol.gif"_s;
+    QTest::newRow("% before no hex digits") << u"50%.gif"_s << u"50%.gif"_s;
+    // Nothing to call a file by: as written.
+    QTest::newRow("escape of no UTF-8 letter") << u"b%E5t.gif"_s << u"b%E5t.gif"_s;
+    QTest::newRow("web address") << u"http://x.se/a%20b.gif"_s << u"http://x.se/a%20b.gif"_s;
+}
+
+void TstSoundMedia::overviewNames()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, shown);
+    QCOMPARE(MediaOverview::shownName(written), shown);
+    const QString text = u"<IMG SRC=\""_s + written + u"\"><BGSOUND SRC=\""_s + written + u"\">"_s;
+    for (const Kind kind : {Kind::Pictures, Kind::Sounds}) {
+        const QList<MediaOverview::Node> nodes = MediaOverview::nodes(text, kind, sounds() + u'/');
+        QCOMPARE(nodes.size(), 1);
+        QCOMPARE(nodes.first().name, written);
+        QCOMPARE(MediaOverview::nameOfLabel(nodes.first().label), shown);
+    }
+}
+
+// The windows show each file by its own name, and the node still stands for
+// the tag as written: its file is previewed, and "Gå till" finds the tag.
+void TstSoundMedia::overviewsShowFilesByTheirNames()
+{
+    // The other tests list this folder: the two files go again afterwards.
+    const QStringList added{file(u"100% röd 100.gif"_s), file(u"Sång & dans #2.wav"_s)};
+    const auto removeAdded = qScopeGuard([&added] {
+        for (const QString &f : added)
+            QFile::remove(f);
+    });
+    QVERIFY(TestPictures::writeGif(added.at(0), 10, 10));
+    QVERIFY(TestPictures::writeBytes(added.at(1), QByteArray(77, 's')));
+    const QString picture = uR"(<IMG SRC="100%25 röd 100.gif" ALT="x">)"_s;
+    const QString sound = uR"(<BGSOUND SRC="Sång & dans %232.wav">)"_s;
+    savedPage(u"<P>"_s + picture + sound + uR"(<IMG SRC="nr %237 11.gif">)"_s);
+
+    MarkedText::run(u"Granska bilder"_s);
+    ViewPics *pics = ViewPics::existing();
+    QVERIFY(pics);
+    QTreeWidgetItem *root = pics->lst->topLevelItem(0);
+    QCOMPARE(root->childCount(), 2);
+    QCOMPARE(root->child(0)->text(0), u"100% röd 100.gif"_s);
+    QCOMPARE(root->child(1)->text(0), u"nr #7 11.gif (fil saknas...)"_s);
+    pics->lst_NodeClick(root->child(0));
+    QCOMPARE(pics->SelectedName, u"100%25 röd 100.gif"_s);
+    QCOMPARE(pics->SizePix->text(), u"10 x 10"_s);
+    pics->GoTill->click();
+    QCOMPARE(MarkedText::marked(ed()), u"<P>["_s + picture + u"]"_s + sound + uR"(<IMG SRC="nr %237 11.gif">)"_s);
+
+    MarkedText::run(u"Granska ljud"_s);
+    ViewSounds *snd = ViewSounds::existing();
+    QVERIFY(snd);
+    QTreeWidgetItem *node = snd->lst->topLevelItem(0)->child(0);
+    QCOMPARE(node->text(0), u"Sång & dans #2.wav"_s);
+    snd->lst_NodeClick(node);
+    QCOMPARE(snd->SelectedName, u"Sång & dans %232.wav"_s);
+    QCOMPARE(snd->SizeKb->text(), u"77 bytes"_s);
+    // A label the user edits counts as it then reads.
+    node->setText(0, u"sol.gif"_s);
+    snd->lst_NodeClick(node);
+    QCOMPARE(snd->SelectedName, u"sol.gif"_s);
+    snd->Exit->click();
 }
 
 void TstSoundMedia::modemTime_data()

@@ -204,7 +204,7 @@ void TstAddressReading::toolsFindTheFileTheBrowserLoads_data()
     QTest::addColumn<QString>("tools");
     QTest::newRow("named") << u"<IMG SRC=\"b&aring;t.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("named capital") << u"<IMG SRC=\"&Ouml;land.jpg\" BORDER=0>"_s << u"src"_s << u"cp"_s;
-    QTest::newRow("in a folder") << u"<IMG SRC=\"bilder/f&auml;lt.png\">"_s << u"src"_s << u"p"_s;
+    QTest::newRow("in a folder") << u"<IMG SRC=\"bilder/f&auml;lt.png\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("decimal") << u"<IMG SRC=\"b&#229;t2.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("hexadecimal") << u"<IMG SRC=\"b&#xe5;t3.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("link") << u"<A HREF=\"v&auml;gen.htm\">v</A>"_s << u"href"_s << u"ct"_s;
@@ -217,7 +217,7 @@ void TstAddressReading::toolsFindTheFileTheBrowserLoads_data()
     QTest::newRow("reference in a style attribute's url()")
         << u"<DIV STYLE=\"background: url(&quot;m&ouml;nster.png&quot;)\">"_s << u"style"_s << QString();
     QTest::newRow("%20 in a folder") << u"<A HREF=\"bilder%20och%20ljud/h&auml;st10.htm\">h</A>"_s << u"href"_s
-                                     << u"t"_s;
+                                     << u"ct"_s;
     QTest::newRow("unquoted") << u"<IMG SRC=b&aring;t5.gif ALT=b>"_s << u"src"_s << QString();
     QTest::newRow("% before a dot") << u"<IMG SRC=\"50%.png\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("link, % before a dot") << u"<A HREF=\"50%.png\">50</A>"_s << u"href"_s << u"t"_s;
@@ -259,7 +259,8 @@ void TstAddressReading::toolsFindTheFileTheBrowserLoads()
     const QList<MediaOverview::Node> pictures = MediaOverview::nodes(text, MediaOverview::Kind::Pictures, site);
     QCOMPARE(pictures.isEmpty(), !tools.contains(u'p'));
     for (const MediaOverview::Node &n : pictures) {
-        QCOMPARE(n.label, n.name);
+        // Shown by the file's own name.
+        QCOMPARE(site + u'/' + n.label, file);
         QCOMPARE(MediaOverview::resolve(site, n.name), file);
         QCOMPARE(n.bytes, QFileInfo(file).size());
     }
@@ -330,7 +331,7 @@ void TstAddressReading::convertedPageIsPublishedWhole()
 
     QVERIFY(DocChecks::brokenLinks(converted, site).isEmpty());
     for (const MediaOverview::Node &n : MediaOverview::nodes(converted, MediaOverview::Kind::Pictures, site))
-        QVERIFY2(n.label == n.name && n.bytes > 0, qPrintable(n.label));
+        QVERIFY2(!n.label.endsWith(MediaOverview::MissingRemark) && n.bytes > 0, qPrintable(n.label));
 
     Publication::Collector c(site);
     QVERIFY(c.ScanDocLinks(index, converted));

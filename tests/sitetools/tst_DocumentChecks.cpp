@@ -83,6 +83,7 @@ private Q_SLOTS:
     void linkCheckOverASite_data();
     void linkCheckOverASite();
     void brokenLinksAreCountedAndUnderlinedOnYes();
+    void onlyTheBrokenTagsAreUnderlined();
     void caseOnlyMatchIsNamedInTheMessage();
     void answerNoUnderlinesNothing();
     void noBrokenLinksNoMessage();
@@ -121,7 +122,8 @@ void TstDocumentChecks::initTestCase()
     QVERIFY(m_site.isValid());
     m_doc.start();
     // The site: pages, a picture and a sub-folder, one name in mixed case.
-    for (const char *name : {"index.htm", "sida.htm", "Blandat.HTM", "bild.gif", "under/djup.htm", "under/ikon.gif"})
+    for (const char *name :
+         {"index.htm", "sida.htm", "p001.htm", "Blandat.HTM", "bild.gif", "under/djup.htm", "under/ikon.gif"})
         writeBytes(site() + u'/' + QString::fromLatin1(name), "x");
     QDir().mkpath(site() + u"/mapp.htm"_s);   // a folder with a page's name is no page
 }
@@ -186,7 +188,24 @@ void TstDocumentChecks::linkCheckOverASite_data()
     QTest::newRow("folder and file in another case") << u"<IMG SRC=\"UNDER\\Ikon.GIF\">"_s << u"broken"_s;
 
     QTest::newRow("a folder is no page") << u"<A HREF=\"mapp.htm\">"_s << u"broken"_s;
-    QTest::newRow("slash is never tested") << u"<A HREF=\"under/borta.htm\">"_s << u"skipped"_s;
+    // Folders below the page's own, written as a browser reads them.
+    QTest::newRow("page in a folder") << u"<A HREF=\"under/djup.htm\">"_s << u"found"_s;
+    QTest::newRow("missing page in a folder") << u"<A HREF=\"under/borta.htm\">"_s << u"broken"_s;
+    QTest::newRow("missing folder") << u"<A HREF=\"sidor/finnsinte.htm\">"_s << u"broken"_s;
+    QTest::newRow("folder in another case") << u"<A HREF=\"UNDER/djup.htm\">"_s << u"broken"_s;
+    QTest::newRow("up and down again") << u"<A HREF=\"under/../sida.htm\">"_s << u"found"_s;
+    QTest::newRow("picture in a folder") << u"<IMG SRC=\"under/ikon.gif\">"_s << u"found"_s;
+    QTest::newRow("missing picture in a folder") << u"<IMG SRC=\"bilder/borta.gif\">"_s << u"broken"_s;
+    QTest::newRow("picture closed with />") << u"<IMG SRC=\"bild.gif\" />"_s << u"found"_s;
+    QTest::newRow("missing picture closed with />") << u"<img src=\"borta.gif\"/>"_s << u"broken"_s;
+    QTest::newRow("picture in a folder closed with />") << u"<IMG SRC=\"under/ikon.gif\" />"_s << u"found"_s;
+    QTest::newRow("end tag") << u"</A HREF=\"borta.htm\">"_s << u"skipped"_s;
+    // The server's root and other servers lie outside what the program knows.
+    QTest::newRow("from the server's root") << u"<A HREF=\"/borta.htm\">"_s << u"skipped"_s;
+    QTest::newRow("picture from the server's root") << u"<IMG SRC=\"/bilder/borta.gif\">"_s << u"skipped"_s;
+    QTest::newRow("picture on another server") << u"<IMG SRC=\"//example.com/borta.gif\">"_s << u"skipped"_s;
+    QTest::newRow("web picture") << u"<IMG SRC=\"http://example.com/borta.gif\">"_s << u"skipped"_s;
+    QTest::newRow("picture in the page") << u"<IMG SRC=\"data:image/gif;base64,R0lGOD.lh\">"_s << u"skipped"_s;
     QTest::newRow("absolute address") << u"<A HREF=\"http:borta.htm\">"_s << u"skipped"_s;
     QTest::newRow("www address") << u"<A HREF=\"www.borta.htm\">"_s << u"skipped"_s;
     QTest::newRow("unquoted value") << u"<A HREF=borta.htm>"_s << u"skipped"_s;
@@ -240,6 +259,53 @@ void TstDocumentChecks::brokenLinksAreCountedAndUnderlinedOnYes()
     QVERIFY(!underlinedAt(editor(), 0));   // the bracket
     QCOMPARE(editor()->selStart(), caret);
     QVERIFY(DocStates()[m_form->Tag].Dirty);
+}
+
+void TstDocumentChecks::onlyTheBrokenTagsAreUnderlined()
+{
+    // Each tag of the page and whether it is broken.
+    const QList<std::pair<QString, bool>> tags = {
+        {u"<A HREF=\"p001.htm\">"_s, false},
+        {u"<A HREF=\"P001.HTM\">"_s, true},
+        {u"<A HREF=\"under/djup.htm\">"_s, false},
+        {u"<A HREF=\"sidor/finnsinte.htm\">"_s, true},
+        {u"<A HREF=\"saknas.htm\">"_s, true},
+        {u"<IMG SRC=\"under/ikon.gif\" />"_s, false},
+        {u"<IMG SRC=\"bilder/borta.gif\" />"_s, true},
+        {u"<img src=\"bild.gif\"/>"_s, false},
+        {u"<A HREF=\"/p002.htm\">"_s, false},   // from the server's root: passed over
+        {u"<A HREF=\"p001.htm\">"_s, false},
+    };
+    QString page = u"<P>"_s;
+    QList<int> starts;
+    for (const auto &t : tags) {
+        starts << int(page.size());
+        page += t.first + u"text</A>\n"_s;
+    }
+    // The broken names in plain text are no tags.
+    page += u"A HREF=\"P001.HTM\" och bilder/borta.gif|"_s;
+    MarkedText::setUp(editor(), page);
+    const int caret = editor()->selStart();
+    m_doc.prompts()->expect(u"innehåller brutna länkar"_s, Answer::Yes, u"Varning: 4 st brutna länkar"_s);
+    CheckBrokenLinks(editor()->text(), u"index.htm"_s);
+    QVERIFY(m_doc.prompts()->allUsed());
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        const int start = starts.at(i);
+        const int length = int(tags.at(i).first.size());
+        const QString what = tags.at(i).first;
+        QVERIFY2(!underlinedAt(editor(), start), qPrintable(what));   // the "<"
+        for (int k = start + 1; k < start + length - 1; ++k)
+            QVERIFY2(underlinedAt(editor(), k) == tags.at(i).second, qPrintable(what));
+        QVERIFY2(!underlinedAt(editor(), start + length - 1), qPrintable(what));   // the ">"
+    }
+    const int plain = int(editor()->text().lastIndexOf(u"A HREF"_s));
+    for (int k = plain; k < editor()->textLength(); ++k)
+        QVERIFY(!underlinedAt(editor(), k));
+    QCOMPARE(editor()->selStart(), caret);
+    // One step: undo takes every underline away again.
+    editor()->document()->undo();
+    for (int k = 0; k < editor()->textLength(); ++k)
+        QVERIFY(!underlinedAt(editor(), k));
 }
 
 void TstDocumentChecks::caseOnlyMatchIsNamedInTheMessage()

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -587,6 +588,8 @@ void ExportList::Command2_Click()
     // The start page's folder is the top of the publication.
     const QString top = m_collector ? m_collector->siteFolder() : QString();
     const QString site = top.isEmpty() ? Publication::commonFolder(sources) : top;
+    // What a replacement cut off last time left beside the publications.
+    Publication::sweepReplacements(publicationsFolder());
     QString name;
     QString folder;
     for (;;) {
@@ -603,15 +606,25 @@ void ExportList::Command2_Click()
                    MsgIcon::Exclamation, MsgButtons::OK);
             continue;
         }
+        // The program's own folders beside the publications go at the next publication.
+        if (Publication::isTemporaryName(name)) {
+            msgBox(QStringLiteral("Fel"),
+                   QStringLiteral("Namn som börjar med \".orbelune-\" använder programmet självt. Försök igen..."),
+                   MsgIcon::Exclamation, MsgButtons::OK);
+            continue;
+        }
         folder = publicationsFolder() + QLatin1Char('/') + name;
         // Told before any question: no answer could make it safe.
-        const QString overSite = Publication::folderOverSite(folder, site);
+        const QString overSite = Publication::folderOverSite(folder, site, Publication::foldersOf(sources));
         if (overSite.isEmpty())
             break;
         msgBox(QStringLiteral("Publikationen kan inte sparas"), overSite, MsgIcon::Exclamation, MsgButtons::OK);
     }
     if (!ConfirmOverwrite(folder, QStringLiteral("16"), QStringLiteral("Skriv över katalog")))
         return;
+    // Ja to replacing: the new publication is written beside the old one and
+    // takes its place whole, so nothing of the old one stays in it.
+    const bool replacing = QFileInfo::exists(folder) || QFileInfo(folder).isSymLink();
 
     QPointer<ExportList> self(this);
     const auto endWhenAsked = qScopeGuard([self] {
@@ -667,7 +680,34 @@ void ExportList::Command2_Click()
             return;
     }
 
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+    const auto notSaved = [&](const QString &text, MsgIcon icon) {
+        msgBox(QStringLiteral("Publikationen kan inte sparas"), text, icon, MsgButtons::OK);
+        if (self) {
+            Label5->hide();
+            Label4->show();
+            Command2->setEnabled(true);
+        }
+    };
+    QString writeInto = folder;
+    if (replacing) {
+        // Where the files really lie is known now: the publication it
+        // replaces may not hold any of them.
+        if (const QString overSite = Publication::folderOverSite(
+                folder, found.base, Publication::foldersOf(QStringList(found.clean) << found.real));
+            !overSite.isEmpty()) {
+            notSaved(overSite, MsgIcon::Exclamation);
+            return;
+        }
+        QString why;
+        writeInto = Publication::beginReplacement(folder, &why);
+        if (writeInto.isEmpty()) {
+            notSaved(QStringLiteral("Publikationskatalogen ") + folder + QStringLiteral(" kunde inte ersättas: ") + why
+                         + QStringLiteral(". Kontrollera att du får skriva i katalogen ") + publicationsFolder()
+                         + QStringLiteral("."),
+                     MsgIcon::Critical);
+            return;
+        }
+    } else if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
         msgBox(QStringLiteral("Publikationen kan inte sparas"),
                QStringLiteral("Publikationskatalogen ") + folder +
                    QStringLiteral(" kunde inte skapas. Kontrollera namnet och att du får skriva i katalogen ") +
@@ -703,8 +743,13 @@ void ExportList::Command2_Click()
     for (QWidget *w : std::initializer_list<QWidget *>{Command2, Command3, Command4, Command5, Command6, Command7,
                                                        Command8, DoLogg})
         w->setEnabled(false);
-    const Publication::PublishResult result = Publication::publishFiles(
-        found, folder,
+    // A replacement that does not come to its end leaves the old publication as it was.
+    auto dropNew = qScopeGuard([&writeInto, &folder] {
+        if (writeInto != folder)
+            Publication::dropReplacement(writeInto);
+    });
+    Publication::PublishResult result = Publication::publishFiles(
+        found, writeInto,
         [this, &goOn](const QString &source) {
             CurrentFile = source;
             ++CopiedCount;
@@ -728,6 +773,32 @@ void ExportList::Command2_Click()
             close();
         return;
     }
+    QString oldKeptLine;
+    if (writeInto != folder && !result.cancelled) {
+        dropNew.dismiss();
+        QString oldAt, why;
+        const Publication::Replaced replaced = Publication::finishReplacement(folder, writeInto, &oldAt, &why);
+        if (replaced == Publication::Replaced::Failed) {
+            if (m_movie)
+                m_movie->stop();
+            Animation1->hide();
+            m_busy = false;
+            m_holdLog = false;
+            m_logLines.clear();
+            msgBox(QStringLiteral("Publikationen kan inte sparas"),
+                   QStringLiteral("Publikationskatalogen ") + folder + QStringLiteral(" kunde inte ersättas: ") + why
+                       + QStringLiteral(". Den tidigare publikationen är kvar som den var."),
+                   MsgIcon::Critical, MsgButtons::OK);
+            if (self)
+                close();
+            return;
+        }
+        Publication::movedResult(result, writeInto, folder);
+        if (replaced == Publication::Replaced::OldKept)
+            oldKeptLine = QStringLiteral("Den tidigare publikationen kunde inte flyttas till papperskorgen; den ligger "
+                                         "kvar i ")
+                          + oldAt + QStringLiteral(".");
+    }
     // Every failure counts, also those past the log's limit.
     CopiedCount = int(result.attempted - result.failures.size());
     CopyErrors = result.failures.isEmpty() ? 0 : 1;
@@ -738,6 +809,7 @@ void ExportList::Command2_Click()
             logLine(line);
     QList<Publication::AddressProblem> problems;
     QStringList leftovers;
+    QStringList notChecked;
     if (!result.cancelled) {
         Label5->setText(QStringLiteral("Kontrollerar publikationskatalogen"));
         leftovers = Publication::leftoverFiles(result, folder, goOn);
@@ -746,7 +818,7 @@ void ExportList::Command2_Click()
     }
     if (!result.cancelled && !m_cancel) {
         Label5->setText(QStringLiteral("Kontrollerar adresserna i de publicerade sidorna"));
-        problems = Publication::checkPublishedPages(result, folder, result.base, goOn);
+        problems = Publication::checkPublishedPages(result, folder, result.base, goOn, &notChecked);
         if (!self)
             return;
     }
@@ -762,8 +834,11 @@ void ExportList::Command2_Click()
 
     if (cancelled) {
         // Stopped half-way: the user learns how far it came, in the log
-        // when it is on.
-        const QString line = Publication::cancelledLine(result, folder);
+        // when it is on. A replacement stopped while it copied changed nothing.
+        const QString line = writeInto != folder && result.cancelled
+                                 ? QStringLiteral("Publiceringen avbröts! Den tidigare publikationen i ") + folder
+                                       + QStringLiteral(" är kvar som den var.")
+                                 : Publication::cancelledLine(result, folder);
         if (logging) {
             QStringList lines = replacedLinks;
             lines << outsideCopied << Publication::leftOutLines(leftOut) << line;
@@ -787,8 +862,16 @@ void ExportList::Command2_Click()
     // and be broken on the server. So is where a file from outside the
     // site went, or that it stayed out: no page can name it before the user
     // knows. And a symbolic link of the user's that the publication replaced.
+    // A page too big to read may name files the publication lacks.
+    const QStringList notCollected = m_collector ? m_collector->tooBig() : QStringList();
+    const QStringList tooBig = Publication::tooBigLines(notCollected, notChecked);
+    QSet<QString> unread;
+    for (const QStringList *list : std::initializer_list<const QStringList *>{&notCollected, &notChecked})
+        for (const QString &page : *list)
+            unread.insert(QDir::cleanPath(page));
+    const int unreadPages = int(unread.size());
     const bool showResult = logging || !problems.isEmpty() || !outsideCopied.isEmpty() || !leftOut.isEmpty()
-                            || !replacedLinks.isEmpty();
+                            || !replacedLinks.isEmpty() || !tooBig.isEmpty() || !oldKeptLine.isEmpty();
     if (showResult && !logging) {
         PrepareGlobalMessage(QStringLiteral("Publikationsinformation"));
         for (const QString &line : failureLog)
@@ -796,14 +879,18 @@ void ExportList::Command2_Click()
     }
     if (showResult) {
         QStringList lines = Publication::addressLines(problems);
+        lines << tooBig;
+        if (!oldKeptLine.isEmpty())
+            lines << oldKeptLine << QString();
         lines << replacedLinks << Publication::linkedPlaceLines(result, folder, found.realBase) << outsideCopied
               << Publication::leftOutLines(leftOut) << Publication::leftoverLines(leftovers);
         for (const QString &line : std::as_const(lines))
             logLine(line);
-        if (logging && CopyErrors == 0 && problems.isEmpty()) {
+        if (logging && CopyErrors == 0 && problems.isEmpty() && unreadPages == 0) {
             VisaFel(folder, 0);
         } else {
-            const QStringList summary = Publication::summaryLines(result, folder, int(problems.size()));
+            const QStringList summary =
+                Publication::summaryLines(result, folder, int(problems.size()), unreadPages);
             for (const QString &line : summary)
                 logLine(line);
         }

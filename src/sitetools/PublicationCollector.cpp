@@ -574,26 +574,26 @@ QString RealPaths::of(const QString &path)
     return candidate;
 }
 
-bool RealPaths::passesALinkTwice(const QString &path)
+bool RealPaths::leadsBack(const QString &path)
 {
     const QStringList parts =
         cleanAbsolute(path.startsWith(QLatin1Char('/')) ? path : QFileInfo(path).absoluteFilePath())
             .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    // Each folder on the way is known by where it really lies; where that is
-    // not its real parent's own child of that name, the step was a link,
-    // known by where the link itself lies.
-    QSet<QString> links;
+    // Each folder on the way is known by where it really lies; a step that
+    // comes out where the way has been already went through a link back
+    // ("x" leading to "." or ".."): following on would go round and round,
+    // each round a new address. A folder passed through a link counts with
+    // the folders it really lies in.
+    QSet<QString> passed{QStringLiteral("/")};
     QString text = QStringLiteral("/");
-    QString real = text;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         text = joinPath(text, parts.at(i));
-        const QString plain = joinPath(real, parts.at(i));
-        real = folder(text);
-        if (real != plain) {
-            if (links.contains(plain))
-                return true;
-            links.insert(plain);
-        }
+        const QString real = folder(text);
+        if (passed.contains(real))
+            return true;
+        for (QString up = real; !passed.contains(up);
+             up = up.left(qMax<qsizetype>(up.lastIndexOf(QLatin1Char('/')), 1)))
+            passed.insert(up);
     }
     return false;
 }
@@ -716,10 +716,10 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
                 addFound(ListKind::Documents, link, holder);
                 continue;
             }
-            if (followed.contains(real) && m_real.passesALinkTwice(link)) {
+            if (followed.contains(real) && m_real.leadsBack(link)) {
                 if (AddExportListItem(ListKind::Documents, link))
                     m_namedBy.insert(link, holder);
-                if (const std::optional<QString> again = readPageText(link))
+                if (const std::optional<QString> again = readText(link))
                     collectTextFiles(link, *again);
                 continue;
             }
@@ -733,7 +733,7 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
         const auto [path, holder] = pending.takeLast();
         if (!keepGoing(path))
             break;
-        const std::optional<QString> text = readPageText(path);
+        const std::optional<QString> text = readText(path);
         // A linked file that cannot be read is neither listed nor scanned.
         if (!text)
             continue;
@@ -742,6 +742,21 @@ bool Collector::ScanDocLinks(const QString &documentPath, const QString &documen
         walkText(path, *text);
     }
     return !m_stopped;
+}
+
+std::optional<QString> Collector::readText(const QString &path)
+{
+    const FileRead r = readRegularFile(path);
+    if (r.status == FileRead::Status::TooBig) {
+        const QString clean = QDir::cleanPath(path);
+        if (!m_tooBigSeen.contains(clean)) {
+            m_tooBigSeen.insert(clean);
+            m_tooBig << path;
+        }
+    }
+    if (r.status != FileRead::Status::Ok)
+        return std::nullopt;
+    return TextCodec::decodeDocument(r.bytes).text;
 }
 
 bool Collector::CollectDocFiles(const QString &path)
@@ -753,7 +768,7 @@ bool Collector::CollectDocFiles(const QString &path)
         readWaitingStyleSheets();
         return read;
     }
-    const std::optional<QString> text = readPageText(path);
+    const std::optional<QString> text = readText(path);
     if (!text)
         return false;
     collectTextFiles(path, *text);
@@ -800,7 +815,7 @@ void Collector::addFound(ListKind kind, const QString &path, const QString &hold
 bool Collector::readStyleSheet(const QString &path)
 {
     const QString real = m_real.of(path);
-    const std::optional<QString> text = readPageText(path);
+    const std::optional<QString> text = readText(path);
     if (!text)
         return false;
     m_sheetsRead.insert(real);

@@ -132,10 +132,10 @@ public:
     // is not there, the real path of the nearest folder above it that is,
     // followed by the rest as written.
     QString of(const QString &path);
-    // Whether the way to path passes one symbolic link twice: an address
-    // that goes round a loop of links (a link to a folder above it) more
-    // than once.
-    bool passesALinkTwice(const QString &path);
+    // Whether the way to path passes a symbolic link that leads back to a
+    // folder the way has already passed through (the folder the link lies
+    // in, or one above it): an address that goes round a loop of links.
+    bool leadsBack(const QString &path);
 
 private:
     QString folder(const QString &cleanFolder);
@@ -165,9 +165,9 @@ public:
     // and the files every reached document names. False when progress
     // stopped it. A page of the site reached by two paths (a symbolic link
     // of the site) is listed and followed at both, each path once; a path
-    // that goes round a loop of links a second time (passesALinkTwice) is
-    // listed with the files it names but not followed further, once the
-    // page was followed from another path. A page from outside the site is
+    // that goes round a loop of links (leadsBack) is listed with the files
+    // it names but not followed further, once the page was followed from
+    // another path. A page from outside the site is
     // known by where it really lies (RealPaths) and followed once.
     bool ScanDocLinks(const QString &documentPath, const QString &documentText);
 
@@ -203,6 +203,10 @@ public:
     // Whether the file really lies outside the site's folder: a symbolic
     // link inside the site that leads out of it counts as outside.
     bool isOutside(const QString &path) const;
+    // The pages and style sheets that were not read because they are
+    // larger than a file read whole may be (kMaxReadBytes), in the order
+    // met: the files only they name are not collected.
+    QStringList tooBig() const { return m_tooBig; }
     // The page or style sheet whose tag or rule named a listed file first;
     // empty for the start page and files added by hand.
     QString namedBy(const QString &path) const { return m_namedBy.value(path); }
@@ -222,6 +226,8 @@ private:
     bool readWaitingStyleSheets();
     // Asks progress whether to go on.
     bool keepGoing(const QString &path);
+    // The text of a page or style sheet; one too big to read is noted.
+    std::optional<QString> readText(const QString &path);
 
     QString m_site;
     mutable RealPaths m_real;
@@ -240,6 +246,8 @@ private:
     QHash<QString, QString> m_namedBy;
     QList<std::pair<ListKind, QString>> m_new;
     bool m_stopped = false;
+    QStringList m_tooBig;
+    QSet<QString> m_tooBigSeen;
 };
 
 } // namespace Publication

@@ -5,11 +5,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include "platform/SafeRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/SaveRecovery.h"
+#include "platform/Services.h"
 #include "platform/ShortText.h"
 #include "platform/TextCodec.h"
 #include "documents/DocumentFile.h"
@@ -501,7 +505,7 @@ bool sweepFolders(const QString &root, QSet<QString> &swept, const std::function
 
 } // namespace
 
-QString folderOverSite(const QString &folder, const QString &site)
+QString folderOverSite(const QString &folder, const QString &site, const QStringList &fileFolders)
 {
     if (folder.isEmpty() || site.isEmpty())
         return QString();
@@ -510,19 +514,46 @@ QString folderOverSite(const QString &folder, const QString &site)
     const QString w = QDir::cleanPath(QFileInfo(site).absoluteFilePath());
     const QString realF = realPaths.of(f);
     const QString realW = realPaths.of(w);
-    QString how;
+    const QString tail = QStringLiteral(". En publikation där skulle skriva över det den läser, så ingenting har "
+                                        "skrivits. Välj ett annat namn för publikationen.");
+    const QString start = QStringLiteral("Publikationskatalogen ") + pathAndWhereItLeads(f, realF);
     if (realF == realW)
-        how = QStringLiteral(" är webbplatsens egen mapp ");
-    else if (isInside(realF, realW))
-        how = QStringLiteral(" ligger i webbplatsens mapp ");
-    else if (isInside(realW, realF))
-        how = QStringLiteral(" innehåller webbplatsens mapp ");
-    else
-        return QString();
-    return QStringLiteral("Publikationskatalogen ") + pathAndWhereItLeads(f, realF) + how
-           + pathAndWhereItLeads(w, realW)
-           + QStringLiteral(". En publikation där skulle skriva över webbplatsens egna filer, så ingenting har "
-                            "skrivits. Välj ett annat namn för publikationen.");
+        return start + QStringLiteral(" är webbplatsens egen mapp ") + pathAndWhereItLeads(w, realW) + tail;
+    if (isInside(realW, realF))
+        return start + QStringLiteral(" innehåller webbplatsens mapp ") + pathAndWhereItLeads(w, realW) + tail;
+    // A new folder anywhere else, inside the site's folder too, is written
+    // beside what is read: the home folder can hold both a site and the
+    // program's own folder. Folders are compared whole ("sajt2" is not in
+    // "sajt"), each where it really lies.
+    QSet<QString> looked;
+    for (const QString &fileFolder : fileFolders) {
+        const QString d = QDir::cleanPath(QFileInfo(fileFolder).absoluteFilePath());
+        if (looked.contains(d))
+            continue;
+        looked.insert(d);
+        const QString realD = realPaths.of(d);
+        if (realD == realF)
+            return start + QStringLiteral(" är mappen ") + pathAndWhereItLeads(d, realD)
+                   + QStringLiteral(", där filer som publiceras ligger") + tail;
+        if (isInside(realD, realF))
+            return start + QStringLiteral(" innehåller mappen ") + pathAndWhereItLeads(d, realD)
+                   + QStringLiteral(", där filer som publiceras ligger") + tail;
+    }
+    return QString();
+}
+
+QStringList foldersOf(const QStringList &files)
+{
+    QStringList folders;
+    QSet<QString> seen;
+    for (const QString &file : files) {
+        const QString folder = QFileInfo(QDir::cleanPath(file)).path();
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            folders << folder;
+        }
+    }
+    return folders;
 }
 
 PublishResult publishFiles(const Sources &s, const QString &folder,
@@ -532,8 +563,9 @@ PublishResult publishFiles(const Sources &s, const QString &folder,
     PublishResult result;
     const QStringList &sources = s.listed;
     result.base = s.base;
-    // No caller may write a site over itself.
-    result.refused = folderOverSite(folder, s.base);
+    // No caller may write a site over itself, nor over any file it reads:
+    // each file counts by the folder it is listed in and where it really lies.
+    result.refused = folderOverSite(folder, s.base, foldersOf(QStringList(s.clean) << s.real));
     if (!result.refused.isEmpty())
         return result;
     // A list of a million files takes seconds to go through even where
@@ -911,7 +943,8 @@ Lookup lookUp(LinkTree::PathResolver &resolver, const Published &published, cons
 } // namespace
 
 QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QString &folder,
-                                          const QString &siteFolder, const std::function<bool()> &keepGoing)
+                                          const QString &siteFolder, const std::function<bool()> &keepGoing,
+                                          QStringList *tooBig)
 {
     const QString site = QDir::cleanPath(siteFolder);
     // The site's top folder in the publication, for addresses that start with "/".
@@ -929,9 +962,12 @@ QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QSt
         const bool page = isPage(file.target);
         if (!page && !isStyleSheet(file.target))
             continue;
-        const std::optional<QString> text = readPageText(file.target);
-        if (!text)
+        const FileRead read = readRegularFile(file.target);
+        if (read.status == FileRead::Status::TooBig && tooBig)
+            *tooBig << file.source;
+        if (read.status != FileRead::Status::Ok)
             continue;
+        const std::optional<QString> text = TextCodec::decodeDocument(read.bytes).text;
         const QString pageFolder = QFileInfo(file.target).path();
         QSet<QString> seen;
         const auto check = [&](const QString &address) {
@@ -1153,10 +1189,45 @@ QString cancelledLine(const PublishResult &result, const QString &folder)
            + copiedLine(result.copied, folder);
 }
 
-QStringList summaryLines(const PublishResult &result, const QString &folder, int addressProblems)
+QStringList tooBigLines(const QStringList &notCollected, const QStringList &notChecked)
+{
+    // Each page once, in the order met, with what was not done.
+    QStringList pages;
+    QHash<QString, int> what;   // 1 not collected, 2 not checked
+    const auto note = [&](const QStringList &list, int bit) {
+        for (const QString &page : list) {
+            const QString clean = QDir::cleanPath(page);
+            if (!what.contains(clean))
+                pages << page;
+            what[clean] |= bit;
+        }
+    };
+    note(notCollected, 1);
+    note(notChecked, 2);
+    if (pages.isEmpty())
+        return {};
+    const QString limit = QString::number(kMaxReadBytes / (1024 * 1024)) + QStringLiteral(" MB");
+    QStringList lines = limitedLines(pages.size(), [&](qsizetype i) {
+        const QString &page = pages.at(i);
+        const int bits = what.value(QDir::cleanPath(page));
+        QString line = (isStyleSheet(page) ? QStringLiteral("Formatmallen ") : QStringLiteral("Sidan ")) + page
+                       + QStringLiteral(" är större än ") + limit + QStringLiteral(" och lästes inte: ");
+        if (bits & 1)
+            line += QStringLiteral("filer som bara den nämner kan saknas i publikationen");
+        if (bits == 3)
+            line += QStringLiteral(", och ");
+        if (bits & 2)
+            line += QStringLiteral("adresserna i den har inte kontrollerats");
+        return QStringList{line + QLatin1Char('.')};
+    });
+    lines << QString();
+    return lines;
+}
+
+QStringList summaryLines(const PublishResult &result, const QString &folder, int addressProblems, int unreadPages)
 {
     QStringList lines;
-    if (result.failures.isEmpty() && addressProblems == 0)
+    if (result.failures.isEmpty() && addressProblems == 0 && unreadPages == 0)
         lines << QStringLiteral("Publikation utfördes ok!");
     lines << copiedLine(result.copied, folder);
     if (!result.failures.isEmpty())
@@ -1165,7 +1236,183 @@ QStringList summaryLines(const PublishResult &result, const QString &folder, int
     if (addressProblems > 0)
         lines << counted(addressProblems, QStringLiteral("adress"), QStringLiteral("adresser"))
                      + QStringLiteral(" i de publicerade sidorna fungerar inte.");
+    if (unreadPages > 0)
+        lines << counted(unreadPages, QStringLiteral("sida"), QStringLiteral("sidor"))
+                     + (unreadPages == 1 ? QStringLiteral(" lästes inte, eftersom den är för stor.")
+                                         : QStringLiteral(" lästes inte, eftersom de är för stora."));
     return lines;
+}
+
+} // namespace Publication
+
+namespace Publication {
+
+namespace {
+
+// The marks of the folders a replacement uses beside the publication it
+// replaces, each followed by six letters of its own, "-" and the
+// publication's name: one being written, one written whole, and (where the
+// file system cannot swap two folders in one step) the old one on its way out.
+const QString WritingMark = QStringLiteral(".orbelune-ny-");
+const QString ReadyMark = QStringLiteral(".orbelune-klar-");
+const QString OldMark = QStringLiteral(".orbelune-gammal-");
+constexpr int TagLetters = 6;
+
+QString besideWithMark(const QString &folder, const QString &mark)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < TagLetters; ++i)
+        tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+    const QFileInfo info(QDir::cleanPath(folder));
+    return joinPath(info.path(), mark + tag + QLatin1Char('-') + info.fileName());
+}
+
+// The publication a folder of the marks belongs to; empty when the name is
+// not one of them.
+QString ownerOf(const QString &entry, const QString &mark)
+{
+    const qsizetype dash = mark.size() + TagLetters;
+    if (!entry.startsWith(mark) || entry.size() <= dash + 1 || entry.at(dash) != QLatin1Char('-'))
+        return QString();
+    return entry.mid(dash + 1);
+}
+
+// Removes what a replacement wrote itself and will not use: never the
+// user's, and never followed through a symbolic link.
+bool removeOwn(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Two names swapped in one step: at every moment each stands for one whole
+// publication. False with errno when the file system cannot.
+bool exchange(const QString &a, const QString &b)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE) == 0;
+}
+
+bool renamed(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString movedPath(const QString &path, const QString &from, const QString &to)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (clean == from)
+        return to;
+    if (isInside(clean, from))
+        return to + clean.mid(from.size());
+    return path;
+}
+
+} // namespace
+
+bool isTemporaryName(const QString &name)
+{
+    return name.trimmed().startsWith(QLatin1String(".orbelune-"));
+}
+
+QString beginReplacement(const QString &folder, QString *why)
+{
+    const QString writing = besideWithMark(folder, WritingMark);
+    if (!QDir().mkdir(writing)) {
+        if (why)
+            *why = QStringLiteral("Katalogen ") + writing + QStringLiteral(" kunde inte skapas");
+        return QString();
+    }
+    return writing;
+}
+
+Replaced finishReplacement(const QString &folder, const QString &written, QString *oldAt, QString *why)
+{
+    const QString target = QDir::cleanPath(folder);
+    const auto fail = [&](const QString &path, const QString &text) {
+        if (why)
+            *why = text + QStringLiteral(" (") + fileErrorText(errno) + QLatin1Char(')');
+        removeOwn(path);
+        return Replaced::Failed;
+    };
+    // Whole before it goes near the old one: a replacement cut off from
+    // here on leaves two whole publications, never half of one.
+    const QString ready = besideWithMark(target, ReadyMark);
+    if (!renamed(written, ready))
+        return fail(written, QStringLiteral("Den nya publikationen kunde inte flyttas på plats"));
+    QString old = ready;
+    if (!exchange(target, ready)) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return fail(ready, QStringLiteral("Den nya publikationen kunde inte flyttas på plats"));
+        // Two steps where the file system cannot swap in one; a replacement
+        // cut off between them is finished by the next (sweepReplacements).
+        old = besideWithMark(target, OldMark);
+        if (!renamed(target, old))
+            return fail(ready, QStringLiteral("Den tidigare publikationen kunde inte flyttas undan"));
+        if (!renamed(ready, target)) {
+            const int error = errno;
+            renamed(old, target);
+            errno = error;
+            return fail(ready, QStringLiteral("Den nya publikationen kunde inte flyttas på plats"));
+        }
+    }
+    if (Services::trash().moveToTrash(old))
+        return Replaced::Whole;
+    if (oldAt)
+        *oldAt = old;
+    return Replaced::OldKept;
+}
+
+void dropReplacement(const QString &written)
+{
+    if (QFileInfo(written).fileName().startsWith(WritingMark))
+        removeOwn(written);
+}
+
+void sweepReplacements(const QString &publications)
+{
+    const QStringList entries =
+        QDir(publications).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        const QString path = joinPath(publications, entry);
+        if (!ownerOf(entry, WritingMark).isEmpty()) {
+            // Never whole: only the new publication was written there.
+            removeOwn(path);
+        } else if (const QString owner = ownerOf(entry, ReadyMark); !owner.isEmpty()) {
+            // A whole publication: the new one where the old still stands,
+            // the old one where the new does, or the new one where a cut-off
+            // replacement had moved the old one away.
+            const QString target = joinPath(publications, owner);
+            if (!exists(target) && isValidName(owner) && renamed(path, target))
+                continue;
+            Services::trash().moveToTrash(path);
+        } else if (!ownerOf(entry, OldMark).isEmpty()) {
+            Services::trash().moveToTrash(path);
+        }
+    }
+}
+
+void movedResult(PublishResult &result, const QString &from, const QString &to)
+{
+    const QString f = QDir::cleanPath(from);
+    const QString t = QDir::cleanPath(to);
+    for (PublishedFile &file : result.files)
+        file.target = movedPath(file.target, f, t);
+    for (CopyFailure &failure : result.failures)
+        failure.target = movedPath(failure.target, f, t);
+    for (ReplacedLink &link : result.replacedLinks)
+        link.path = movedPath(link.path, f, t);
+    for (LinkedPlace &place : result.linkedPlaces)
+        place.target = movedPath(place.target, f, t);
 }
 
 } // namespace Publication

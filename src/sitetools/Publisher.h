@@ -65,10 +65,45 @@ struct PublishResult {
 };
 
 // Why a publication cannot be written into folder: it is the site's
-// folder, lies inside it or holds it, each read where its symbolic links
-// lead; empty when it can. A publication there would write over the site
-// it is made from.
-QString folderOverSite(const QString &folder, const QString &site);
+// folder or holds it, or it is or holds one of fileFolders (the folders of
+// the files to publish), each read where its symbolic links lead and
+// compared by whole folder names; empty when it can. A publication there
+// would write over, into or through what it reads. A new folder inside the
+// site's folder that holds none of the files can take it.
+QString folderOverSite(const QString &folder, const QString &site, const QStringList &fileFolders = {});
+// The folders of files, each once, in order.
+QStringList foldersOf(const QStringList &files);
+
+// Publishing again under a name that is taken replaces the publication
+// whole: the new one is written into a folder of its own beside it, then
+// put in its place, and the old one goes to the trash, never deleted. A
+// replacement cut off at any moment leaves the old publication or the new
+// one whole under the name; what it left beside it goes at the next
+// publication (sweepReplacements).
+// The program's own temporary names begin with ".orbelune-": no
+// publication may be named so.
+bool isTemporaryName(const QString &name);
+// A new, empty folder beside folder to publish into; empty when it cannot
+// be made (why).
+QString beginReplacement(const QString &folder, QString *why = nullptr);
+enum class Replaced {
+    Whole,     // the new publication stands in place, the old one is in the trash
+    OldKept,   // the same, but the old one could not go to the trash: it lies at oldAt
+    Failed     // nothing changed (why); the new publication is gone
+};
+// Puts the publication written into written (from beginReplacement) in
+// folder's place and moves the old one to the trash.
+Replaced finishReplacement(const QString &folder, const QString &written, QString *oldAt = nullptr,
+                           QString *why = nullptr);
+// Removes a new publication that will not be used (cancelled or refused).
+void dropReplacement(const QString &written);
+// What cut-off replacements left in the publications folder: a new
+// publication half written goes; one written whole takes its place when
+// nothing stands there, else goes to the trash, as does an old one on its
+// way out.
+void sweepReplacements(const QString &publications);
+// The result's paths in the publication, moved from one folder to another.
+void movedResult(PublishResult &result, const QString &from, const QString &to);
 
 // Whether files that really lie outside the top folder are copied.
 enum class Outside { Copy, LeaveOut };
@@ -194,8 +229,11 @@ struct AddressProblem {
 // reported as such. Each address is reported once per page or sheet.
 // Folders are read once, so the check's time follows the number of
 // addresses. keepGoing is asked now and then; false ends the check early.
+// A page or style sheet too big to be read whole (kMaxReadBytes) goes into
+// tooBig, as it was listed.
 QList<AddressProblem> checkPublishedPages(const PublishResult &result, const QString &folder,
-                                          const QString &siteFolder, const std::function<bool()> &keepGoing = {});
+                                          const QString &siteFolder, const std::function<bool()> &keepGoing = {},
+                                          QStringList *tooBig = nullptr);
 
 // The files in the publication folder that this publication did not copy
 // (left by an earlier one), relative to the folder, sorted. keepGoing is
@@ -238,13 +276,20 @@ QStringList leftoverLines(const QStringList &leftovers);
 // each kind that occurs, a line for each address with its page (at most
 // shown of each kind, then moreLine), an empty line.
 QStringList addressLines(const QList<AddressProblem> &problems, int shown = LogEntriesShown);
+// The result log's lines for the pages and style sheets too big to be read
+// whole: each once, with the limit and what was not done (the files only it
+// names not collected, its addresses not checked), at most LogEntriesShown
+// of them and then moreLine, an empty line; nothing when there are none.
+QStringList tooBigLines(const QStringList &notCollected, const QStringList &notChecked);
 // "1 fil kopierades till publikationskatalogen ...", "2 filer ...".
 QString copiedLine(int copied, const QString &folder);
 // The line that tells a publishing stopped half-way how far it came.
 QString cancelledLine(const PublishResult &result, const QString &folder);
-// The closing lines: "Publikation utfördes ok!" when nothing failed and
-// every address works, then the count of copied files and, after failures,
-// the count of those that failed and of the addresses that do not work.
-QStringList summaryLines(const PublishResult &result, const QString &folder, int addressProblems = 0);
+// The closing lines: "Publikation utfördes ok!" when nothing failed, every
+// address works and every page was read, then the count of copied files
+// and, after failures, the count of those that failed, of the addresses
+// that do not work and of the pages too big to be read.
+QStringList summaryLines(const PublishResult &result, const QString &folder, int addressProblems = 0,
+                         int unreadPages = 0);
 
 } // namespace Publication

@@ -667,17 +667,14 @@ struct SheetSite {
                                          "<IMG SRC=\"rund/css/bild.png\">");
             // A sheet is read once, but listed (and published) at every
             // place an address names it by: the server serves each of them.
-            // A page is read at each place a link reaches it by that goes
-            // round "rund" once (rund/index.htm), or where it is first reached.
-            documents << site + u"/css/s0.css"_s << site + u"/css/a/b/t.css"_s << site + u"/rund/rund/sida.htm"_s
-                      << site + u"/rund/index.htm"_s;
+            // A page is read where it is first reached, and at each place a
+            // link reaches it by that does not go back round "rund".
+            documents << site + u"/css/s0.css"_s << site + u"/css/a/b/t.css"_s << site + u"/rund/rund/sida.htm"_s;
             reads = documents.size() - 1;
             // At every other place a sheet or a page names its files from
-            // there, one level on; a page that goes round the link again
-            // there leads no further.
+            // there, one level on, and leads no further.
             for (const char *place : {"css/a/s0.css", "css/b/s0.css", "css/a/b/b/s0.css", "css/a/a/a/t.css",
-                                      "rund/css/s0.css", "rund/rund/index.htm", "rund/rund/css/s0.css",
-                                      "rund/rund/rund/index.htm",
+                                      "rund/css/s0.css", "rund/index.htm", "rund/rund/index.htm",
                                       "rund/rund/rund/sida.htm", "rund/rund/rund/rund/sida.htm",
                                       "rund/rund/rund/rund/rund/index.htm", "rund/rund/rund/rund/rund/css/s0.css",
                                       "rund/rund/rund/rund/rund/rund/index.htm",
@@ -782,29 +779,35 @@ void TstPublication::pageIsFollowedFromEveryAddress_data()
     QTest::addColumn<QString>("leadsTo");
     QTest::addColumn<QStringList>("links");    // the start page's links to a.htm
     QTest::addColumn<QString>("second");       // the second place of sidor/, in the publication
+    // The link leads back to a folder the address passed through, and the
+    // page two steps on is reached there only after it was followed elsewhere.
+    QTest::addColumn<bool>("loop");
     QTest::newRow("linked folder") << u"sidlank"_s << u"sidor"_s
-                                   << QStringList{u"sidor/a.htm"_s, u"sidlank/a.htm"_s} << u"sidlank"_s;
+                                   << QStringList{u"sidor/a.htm"_s, u"sidlank/a.htm"_s} << u"sidlank"_s << false;
     QTest::newRow("linked folder reached first")
-        << u"sidlank"_s << u"sidor"_s << QStringList{u"sidlank/a.htm"_s, u"sidor/a.htm"_s} << u"sidlank"_s;
+        << u"sidlank"_s << u"sidor"_s << QStringList{u"sidlank/a.htm"_s, u"sidor/a.htm"_s} << u"sidlank"_s << false;
     QTest::newRow("loop link") << u"loop"_s << u"."_s << QStringList{u"sidor/a.htm"_s, u"loop/sidor/a.htm"_s}
-                               << u"loop/sidor"_s;
+                               << u"loop/sidor"_s << true;
     QTest::newRow("loop link reached first")
-        << u"loop"_s << u"."_s << QStringList{u"loop/sidor/a.htm"_s, u"sidor/a.htm"_s} << u"loop/sidor"_s;
+        << u"loop"_s << u"."_s << QStringList{u"loop/sidor/a.htm"_s, u"sidor/a.htm"_s} << u"loop/sidor"_s << false;
     QTest::newRow("loop link inside the linked folder")
         << u"sidor/upp"_s << u".."_s << QStringList{u"sidor/a.htm"_s, u"sidor/upp/sidor/a.htm"_s}
-        << u"sidor/upp/sidor"_s;
+        << u"sidor/upp/sidor"_s << true;
 }
 
-// A page reached by a second address inside the site (a linked folder, a
-// link to a folder above it) is published at each, and so is everything it
-// leads to from there: the pictures of a page two steps on load at both
-// places, and no address is called broken. A loop of links ends the walk.
+// A page reached by a second address inside the site (a linked folder) is
+// published at each, and so is everything it leads to from there: the
+// pictures of a page two steps on load at both places, and no address is
+// called broken. Through a link back to a folder the address has passed
+// (a loop), the page is listed with the files it names and not followed:
+// the walk ends there, and the address check names what that leaves out.
 void TstPublication::pageIsFollowedFromEveryAddress()
 {
     QFETCH(QString, link);
     QFETCH(QString, leadsTo);
     QFETCH(QStringList, links);
     QFETCH(QString, second);
+    QFETCH(bool, loop);
     QTemporaryDir dir;
     const QString site = dir.path() + u"/site"_s;
     QString text = u"<HTML><BODY>"_s;
@@ -824,12 +827,19 @@ void TstPublication::pageIsFollowedFromEveryAddress()
     sources << c.entries(ListKind::Pictures);
     for (const QString &place : {u"sidor"_s, second})
         for (const QString &file : {u"a.htm"_s, u"c.htm"_s, u"pic.gif"_s})
-            QVERIFY2(sources.contains(site + u'/' + place + u'/' + file), qPrintable(sources.join(u", "_s)));
+            QVERIFY2(sources.contains(site + u'/' + place + u'/' + file) != (loop && place == second && file == u"pic.gif"_s),
+                     qPrintable(sources.join(u", "_s)));
 
     const QString out = dir.path() + u"/ut"_s;
     QVERIFY(QDir().mkpath(out));
     const Publication::PublishResult r = Publication::publishFiles(sources, out, site);
     QVERIFY(r.failures.isEmpty());
+    if (loop) {
+        QCOMPARE(Publication::checkPublishedPages(r, out, site),
+                 (QList<Publication::AddressProblem>{{Publication::AddressProblem::Kind::Unresolved,
+                                                      site + u'/' + second + u"/c.htm"_s, u"pic.gif"_s, QString()}}));
+        return;
+    }
     QCOMPARE(Publication::checkPublishedPages(r, out, site), QList<Publication::AddressProblem>());
     const QMap<QString, bool> loaded = browseFrom(out + u"/index.htm"_s);
     for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
@@ -1257,6 +1267,7 @@ void TstPublication::publishedSiteKeepsItsFoldersAndEveryAddressResolves()
 void TstPublication::republishOverStaleFiles()
 {
     TestEnv env;
+    env.trash->keepIn = env.root() + u"/papperskorg"_s;
     QTemporaryDir dir;
     const QString site = dir.path() + u"/Sajt"_s;
     const QString index = site + u"/Index.htm"_s;
@@ -1303,28 +1314,27 @@ void TstPublication::republishOverStaleFiles()
     QVERIFY2(lines.contains(u"Fel 53, angiven fil saknades i källkatalogen: "_s), qPrintable(second));
     QVERIFY2(second.contains(u"Filen heter "_s + site + u"/kontakt.htm på disken"_s), qPrintable(second));
     QVERIFY2(second.contains(u"Filen heter "_s + site + u"/Bilder/logo.png på disken"_s), qPrintable(second));
-    const qsizetype heading = lines.indexOf(u"Adresser till filer som inte hör till denna publikation: "_s);
+    // Ja replaced the publication whole: what the renamed files were
+    // published as is gone with the old one, so their addresses are told.
+    const qsizetype heading = lines.indexOf(u"Adresser som inte leder till någon fil i publikationskatalogen: "_s);
     QVERIFY2(heading >= 0, qPrintable(second));
-    // The folder is there only because the first publication left it.
     QCOMPARE(lines.mid(heading + 1, 4),
-             (QStringList{index + u": Kontakt.htm (finns bara kvar från en tidigare publikation)"_s,
-                          index + u": Bilder/Logo.png (finns bara kvar från en tidigare publikation)"_s,
-                          index + u": Nyheter/ (finns bara kvar från en tidigare publikation)"_s, QString()}));
+             (QStringList{index + u": Kontakt.htm"_s, index + u": Bilder/Logo.png"_s, index + u": Nyheter/"_s,
+                          QString()}));
     QVERIFY2(lines.contains(u"3 adresser i de publicerade sidorna fungerar inte."_s), qPrintable(second));
     QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
-    // Whether an address reaches them or not, the files this publication
-    // did not copy are named.
-    const qsizetype left = lines.indexOf(u"Filer i publikationskatalogen som inte hör till denna publikation (de ligger "
-                                         "kvar från tidigare, inget tas bort): "_s);
-    QVERIFY2(left >= 0, qPrintable(second));
-    QCOMPARE(lines.mid(left + 1, 7),
-             (QStringList{u"Bilder/Logo.png"_s, u"Bilder/Team.webp"_s, u"Kontakt.htm"_s, u"Nyheter/Bild.svg"_s,
-                          u"Nyheter/index.htm"_s, u"Om.htm"_s, QString()}));
-    // The old files are kept.
-    QCOMPARE(content(folder + u"/Kontakt.htm"_s), content(site + u"/kontakt.htm"_s));
-    QCOMPARE(content(folder + u"/Bilder/Logo.png"_s), QByteArray("logo"));
-    QCOMPARE(content(folder + u"/Om.htm"_s), content(site + u"/Om.htm"_s));
-    QCOMPARE(content(folder + u"/Bilder/Team.webp"_s), QByteArray("team"));
+    QVERIFY2(!second.contains(u"Filer i publikationskatalogen"_s), qPrintable(second));
+    QVERIFY2(!second.contains(u"tidigare publikation"_s), qPrintable(second));
+    // Nothing of the old publication stays in it; the old one is in the trash, whole.
+    for (const QString &old : {u"Kontakt.htm"_s, u"Bilder/Logo.png"_s, u"Om.htm"_s, u"Bilder/Team.webp"_s,
+                               u"Nyheter/index.htm"_s})
+        QVERIFY2(!QFileInfo::exists(folder + u'/' + old), qPrintable(old));
+    QCOMPARE(env.trash->trashed.size(), 1);
+    const QString trashed = env.trash->keepIn + u'/' + QFileInfo(env.trash->trashed.first()).fileName();
+    QCOMPARE(content(trashed + u"/Kontakt.htm"_s), content(site + u"/kontakt.htm"_s));
+    QCOMPARE(content(trashed + u"/Bilder/Logo.png"_s), QByteArray("logo"));
+    QCOMPARE(content(trashed + u"/Om.htm"_s), content(site + u"/Om.htm"_s));
+    QCOMPARE(content(trashed + u"/Bilder/Team.webp"_s), QByteArray("team"));
 }
 
 void TstPublication::resultShowsAddressesThatDoNotWork_data()
@@ -1465,10 +1475,10 @@ void TstPublication::linksInThePublicationFolderAreReplaced_data()
     QTest::newRow("without the log") << false;
 }
 
-// Symbolic links in the publication folder, where a published file or
-// folder goes, to files and folders of the home folder, at the top and
-// deeper down: each link is replaced by what is published and named in the
-// result, and nothing it led to is written.
+// Symbolic links in an earlier publication of the name, where a published
+// file or folder goes, to files and folders of the home folder, at the top
+// and deeper down: Ja puts the new publication in its place whole, and
+// nothing a link led to is written.
 void TstPublication::linksInThePublicationFolderAreReplaced()
 {
     QFETCH(bool, logging);
@@ -1519,17 +1529,14 @@ void TstPublication::linksInThePublicationFolderAreReplaced()
                                         {u"a/b/c"_s, "<dir>"},
                                         {u"a/b/c/bild.gif"_s, "the site's picture"},
                                         {u"a/d.gif"_s, "the site's other picture"}}));
-    // The result is shown with the log or without it, naming each link.
-    const QStringList lines = log.split(u'\n');
-    const qsizetype at = lines.indexOf(u"Symboliska länkar i publikationskatalogen som ersattes av publicerade filer "
-                                       "och mappar (det de ledde till är orört): "_s);
-    QVERIFY2(at >= 0, qPrintable(log));
-    QCOMPARE(sorted(lines.mid(at + 1, 4)),
-             sorted({u"favicon.ico (ledde till "_s + home + u"/favicon.ico)"_s,
-                     u"js (ledde till "_s + home + u"/js)"_s, u"a/b (ledde till "_s + home + u"/djup)"_s,
-                     u"a/d.gif (ledde till "_s + home + u"/d.gif)"_s}));
-    QCOMPARE(lines.at(at + 5), QString());
-    QVERIFY2(lines.contains(u"5 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(log));
+    // The old publication, links and all, went to the trash whole: nothing
+    // was written through a link, so no link had to be replaced.
+    QCOMPARE(env.trash->trashed, QStringList{env.trash->trashed.value(0)});
+    QVERIFY(QFileInfo(env.trash->trashed.first()).fileName().contains(u"Länkad"_s));
+    QVERIFY2(!log.contains(u"Symboliska länkar"_s), qPrintable(log));
+    if (logging)
+        QVERIFY2(log.split(u'\n').contains(u"5 filer kopierades till publikationskatalogen "_s + folder + u'.'),
+                 qPrintable(log));
 }
 
 // Ja to the files outside the site's folder: each is published under its
@@ -1776,12 +1783,15 @@ void TstPublication::savingPublishesAndLogs()
     w->Command7->click();
 
     // The publication folder exists already, with a write-protected file
-    // where a published one goes. The start page's folder is the top of the
-    // publication, whatever lies outside it.
+    // where a published one goes; a listed file is gone since it was
+    // found. The start page's folder is the top of the publication,
+    // whatever lies outside it.
+    env.trash->keepIn = env.root() + u"/papperskorg"_s;
     const QString folder = env.appPath() + u"/publikationer/Webben"_s;
     writeTestFile(folder + u"/pics/top.jpg"_s, "old top");
     writeTestFile(folder + u"/annat.txt"_s, "kept");
     QVERIFY(QFile::setPermissions(folder + u"/pics/top.jpg"_s, QFile::ReadOwner));
+    QVERIFY(QFile::remove(s.p(u"pics/deep.gif"_s)));
 
     w->DoLogg->setChecked(true);
     env.prompts->expectInput(u"Ange namn för den publikationskatalog"_s, u"Webben"_s);
@@ -1797,16 +1807,14 @@ void TstPublication::savingPublishesAndLogs()
 
     const QStringList lines = log.split(u'\n');
     QCOMPARE(lines.first(), u"Publikationsinformation"_s);
-    QVERIFY2(lines.contains(u"Fel 75, fel sökväg eller så fanns denna fil redan i målkatalogen: "_s), qPrintable(log));
-    QVERIFY(lines.contains(s.p(u"pics/top.jpg"_s) + u" -> "_s + folder + u"/pics/top.jpg"_s));
-    QVERIFY(lines.contains(u"Orsak: Filen i publikationskatalogen är skrivskyddad."_s));
+    QVERIFY2(lines.contains(u"Fel 53, angiven fil saknades i källkatalogen: "_s), qPrintable(log));
+    QVERIFY(lines.contains(s.p(u"pics/deep.gif"_s) + u" -> "_s + folder + u"/pics/deep.gif"_s));
+    QVERIFY(lines.contains(u"Orsak: Filen finns inte."_s));
     QVERIFY(!lines.contains(u"Publikation utfördes ok!"_s));
-    // 6 documents, 7 pictures, 1 sound; one failed. The old top.jpg is still
-    // there, but it is not this publication's: the page naming it is told.
+    // 6 documents, 7 pictures, 1 sound; one failed. The page naming it is told.
     QVERIFY2(lines.contains(u"13 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(log));
-    QVERIFY2(lines.contains(u"Adresser till filer som inte hör till denna publikation: "_s), qPrintable(log));
-    QVERIFY2(lines.contains(s.p(u"sub/a.htm"_s) + u": ../pics/top.jpg (finns bara kvar från en tidigare publikation)"_s),
-             qPrintable(log));
+    QVERIFY2(lines.contains(u"Adresser som inte leder till någon fil i publikationskatalogen: "_s), qPrintable(log));
+    QVERIFY2(lines.contains(s.p(u"sub/deeper/c.htm"_s) + u": ../../pics/deep.gif"_s), qPrintable(log));
     // The picture outside the site's folder has a folder of its own, and the
     // published page that climbed to it leads there.
     QVERIFY2(lines.contains(dir.path() + u"/outside.gif: extern/outside.gif"_s), qPrintable(log));
@@ -1814,11 +1822,14 @@ void TstPublication::savingPublishesAndLogs()
     QVERIFY2(lines.contains(u"1 adress i de publicerade sidorna fungerar inte."_s), qPrintable(log));
     QVERIFY(content(folder + u"/sub/a.htm"_s).contains("<IMG SRC=\"../extern/outside.gif\">"));
     QVERIFY(content(s.p(u"sub/a.htm"_s)).contains("<IMG SRC=\"../../outside.gif\">"));
-    // What this publication did not copy is listed, and stays.
-    const qsizetype left = lines.indexOf(u"Filer i publikationskatalogen som inte hör till denna publikation (de ligger "
-                                         "kvar från tidigare, inget tas bort): "_s);
-    QVERIFY2(left >= 0, qPrintable(log));
-    QCOMPARE(lines.mid(left + 1, 3), (QStringList{u"annat.txt"_s, u"pics/top.jpg"_s, QString()}));
+    // Ja replaced the old publication whole: it is in the trash as it was,
+    // and nothing of it stands in the way or stays.
+    QVERIFY2(!log.contains(u"Filer i publikationskatalogen"_s), qPrintable(log));
+    QCOMPARE(env.trash->trashed.size(), 1);
+    const QString trashed = env.trash->keepIn + u'/' + QFileInfo(env.trash->trashed.first()).fileName();
+    QCOMPARE(content(trashed + u"/annat.txt"_s), QByteArray("kept"));
+    QCOMPARE(content(trashed + u"/pics/top.jpg"_s), QByteArray("old top"));
+    QCOMPARE(content(folder + u"/pics/top.jpg"_s), QByteArray("data of pics/top.jpg"));
     QCOMPARE(w->CopiedCount, 13);
     QCOMPARE(w->CopyErrors, 1);
 
@@ -1826,7 +1837,7 @@ void TstPublication::savingPublishesAndLogs()
     QVERIFY(QFileInfo::exists(folder + u"/sub/deeper/c.htm"_s));
     QVERIFY(QFileInfo::exists(folder + u"/ljud/intro.wav"_s));
     QVERIFY(QFileInfo::exists(folder + u"/extern/outside.gif"_s));
-    QVERIFY(QFileInfo::exists(folder + u"/annat.txt"_s));
+    QVERIFY(!QFileInfo::exists(folder + u"/annat.txt"_s));
     // The two logo pictures are both there, each in its own folder.
     QCOMPARE(content(folder + u"/pics/logo.gif"_s), QByteArray("data of pics/logo.gif"));
     QCOMPARE(content(folder + u"/sub/logo.gif"_s), QByteArray("another logo"));

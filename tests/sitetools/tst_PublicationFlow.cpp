@@ -213,12 +213,15 @@ void TstPublicationFlow::everyListOfTheLogStopsAtTheLimit()
     const QStringList lines = log.split(u'\n');
     const QString more = u"… och 50 till"_s;
 
-    const auto holds = [&](const QString &heading, const QString &entryStart) {
-        const QStringList list = listAfter(lines, heading);
+    const auto holdsIn = [&](const QStringList &in, const QString &heading, const QString &entryStart) {
+        const QStringList list = listAfter(in, heading);
         QCOMPARE(list.size(), Publication::LogEntriesShown + 1);
         QCOMPARE(list.last(), more);
         for (qsizetype i = 0; i < list.size() - 1; ++i)
             QVERIFY2(list.at(i).startsWith(entryStart), qPrintable(list.at(i)));
+    };
+    const auto holds = [&](const QString &heading, const QString &entryStart) {
+        holdsIn(lines, heading, entryStart);
     };
     if (outside) {
         holds(u"Filer utanför webbplatsens mapp som inte kopierades; adresserna till dem fungerar inte i "
@@ -230,9 +233,16 @@ void TstPublicationFlow::everyListOfTheLogStopsAtTheLimit()
         QCOMPARE(asked.last(), more);
         return;
     }
-    holds(u"Filer i publikationskatalogen som inte hör till denna publikation (de ligger kvar från tidigare, inget "
-          "tas bort): "_s,
-          u"gammalt/g"_s);
+    // Ja replaced the old publication whole: its files went with it.
+    QVERIFY(!QFileInfo::exists(folder + u"/gammalt"_s));
+    QVERIFY2(!log.contains(u"Filer i publikationskatalogen"_s), qPrintable(log.left(2000)));
+    QStringList old;
+    for (int i = 0; i < Many; ++i)
+        old << u"gammalt/g%1.txt"_s.arg(i, 4, 10, QLatin1Char('0'));
+    holdsIn(Publication::leftoverLines(old),
+            u"Filer i publikationskatalogen som inte hör till denna publikation (de ligger kvar från tidigare, inget "
+            "tas bort): "_s,
+            u"gammalt/g"_s);
     // The copy failures: four lines each, then how many more failed.
     const QString failure = u"Fel 53, angiven fil saknades i källkatalogen: "_s;
     const qsizetype first = lines.indexOf(failure);

@@ -10,6 +10,7 @@
 #include "core/base/Helpers.h"
 #include "platform/Prompts.h"
 #include "platform/SafeRead.h"
+#include "core/info/StatusWindows.h"
 #include "sitetools/ExportList.h"
 #include "sitetools/PublicationCollector.h"
 #include "sitetools/Publisher.h"
@@ -52,6 +53,14 @@ private Q_SLOTS:
     void avbrytIsHeardWhileAPageIsRewritten();
     void leftOversOfAKilledPublicationGo_data();
     void leftOversOfAKilledPublicationGo();
+    void whereAPublicationMayGo_data();
+    void whereAPublicationMayGo();
+    void pageOverTheReadLimitIsTold_data();
+    void pageOverTheReadLimitIsTold();
+    void publishingAgainReplacesThePublicationWhole();
+    void leftOversOfACutOffReplacementAreSwept_data();
+    void leftOversOfACutOffReplacementAreSwept();
+    void folderLinksBackIntoTheSiteEnd();
 };
 
 namespace {
@@ -444,9 +453,13 @@ void TstPublishFiles::linkedPublicationFolderQuestionSaysWhereItLeads()
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Ja: the files went where the link leads, and the link is still a link.
-    QVERIFY(QFileInfo::exists(elsewhere + u"/bild.gif"_s));
-    QCOMPARE(readLink(folder), elsewhere);
+    // Ja: the publication takes the name's place, never written through the
+    // link: where it led is untouched, and the link itself is in the trash.
+    QVERIFY(QDir(elsewhere).isEmpty());
+    QVERIFY(!QFileInfo(folder).isSymLink());
+    QCOMPARE(content(folder + u"/bild.gif"_s), QByteArray("GIF89a"));
+    QCOMPARE(env.trash->trashed.size(), 1);
+    QCOMPARE(QFileInfo(env.trash->trashed.first()).path(), env.appPath() + u"/publikationer"_s);
 }
 
 // A file past 2 GiB is copied whole: a mark past the 2 GiB line, where a
@@ -577,23 +590,32 @@ void TstPublishFiles::folderOverTheSiteIsRefused_data()
     QTest::addColumn<QString>("folder");   // from the temporary folder
     QTest::addColumn<QString>("link");     // a symbolic link made first, from the temporary folder
     QTest::addColumn<QString>("leadsTo");
-    QTest::addColumn<QString>("how");      // in the refusal
+    QTest::addColumn<QString>("how");      // in the refusal; empty: the site is published there
     QTest::newRow("the site's folder") << u"sajt"_s << QString() << QString() << u"är webbplatsens egen mapp"_s;
     QTest::newRow("a link to the site's folder")
         << u"lank"_s << u"lank"_s << u"sajt"_s << u"är webbplatsens egen mapp"_s;
-    QTest::newRow("a folder in the site") << u"sajt/ut"_s << QString() << QString() << u"ligger i webbplatsens mapp"_s;
-    QTest::newRow("the site's linked folder")
-        << u"sajt/sidlank"_s << QString() << QString() << u"ligger i webbplatsens mapp"_s;
-    QTest::newRow("in the site through a link")
-        << u"lank/ut"_s << u"lank"_s << u"sajt"_s << u"ligger i webbplatsens mapp"_s;
     QTest::newRow("the folder that holds the site") << u"."_s << QString() << QString() << u"innehåller webbplatsens mapp"_s;
     QTest::newRow("a link to the folder that holds the site")
         << u"upp"_s << u"upp"_s << u"."_s << u"innehåller webbplatsens mapp"_s;
+    QTest::newRow("a folder of the site's files") << u"sajt/sidor"_s << QString() << QString() << u"är mappen"_s;
+    QTest::newRow("the site's linked folder") << u"sajt/sidlank"_s << QString() << QString() << u"är mappen"_s;
+    QTest::newRow("the folder of a file from outside") << u"ute/djup"_s << QString() << QString() << u"är mappen"_s;
+    QTest::newRow("a folder that holds a file's folder")
+        << u"ute"_s << QString() << QString() << u"innehåller mappen"_s;
+    QTest::newRow("a new folder in the site") << u"sajt/ut"_s << QString() << QString() << QString();
+    QTest::newRow("a new folder in the site through a link") << u"lank/ut"_s << u"lank"_s << u"sajt"_s << QString();
+    QTest::newRow("a new folder in a file's folder") << u"ute/djup/ny"_s << QString() << QString() << QString();
+    QTest::newRow("sajt2 beside sajt") << u"sajt2"_s << QString() << QString() << QString();
+    QTest::newRow("djup2 beside a file's folder") << u"ute/djup2"_s << QString() << QString() << QString();
+    QTest::newRow("beside the site") << u"ut"_s << QString() << QString() << QString();
 }
 
-// The lowest publishing call writes nothing into the site it publishes,
-// nor around it, however the folder is named: every file and link of the
-// site stays as it was, and the refusal says why in Swedish.
+// The lowest publishing call writes nothing into what it reads, nor around
+// it: the site's folder, a folder that holds it, a folder of the files or
+// one that holds such a folder, however the folder is named; every file and
+// link stays as it was, and the refusal says why in Swedish. A new folder
+// anywhere else takes the publication, inside the site's folder too, and
+// folders are told apart by whole names.
 void TstPublishFiles::folderOverTheSiteIsRefused()
 {
     QFETCH(QString, folder);
@@ -601,31 +623,46 @@ void TstPublishFiles::folderOverTheSiteIsRefused()
     QFETCH(QString, leadsTo);
     QFETCH(QString, how);
     QTemporaryDir dir;
-    const QStringList sources = makeLinkedSite(dir.path());
+    QStringList sources = makeLinkedSite(dir.path());
+    writeTestFile(dir.path() + u"/ute/djup/x.gif"_s, "GIF89a ute");
+    sources << dir.path() + u"/ute/djup/x.gif"_s;
     if (!link.isEmpty())
         QVERIFY(QFile::link(QDir(dir.path()).absoluteFilePath(leadsTo), dir.path() + u'/' + link));
-    const QStringList before = snapshot(dir.path());
     const QString out = QDir::cleanPath(dir.path() + u'/' + folder);
+    if (how.isEmpty())
+        QVERIFY(QDir().mkpath(out));
+    const QStringList before = snapshot(dir.path());
     int started = 0;
     const Publication::PublishResult r = Publication::publishFiles(sources, out, dir.path() + u"/sajt"_s,
                                                                    [&started](const QString &) {
                                                                        ++started;
                                                                        return true;
                                                                    });
-    QVERIFY2(r.refused.contains(how), qPrintable(r.refused));
-    QVERIFY(r.refused.startsWith(u"Publikationskatalogen "_s + out));
-    QVERIFY(r.refused.contains(u"ingenting har skrivits"_s));
-    QCOMPARE(started, 0);
-    QCOMPARE(r.copied, 0);
-    QCOMPARE(snapshot(dir.path()), before);
-    QCOMPARE(readLink(dir.path() + u"/sajt/sidlank"_s), dir.path() + u"/sajt/sidor"_s);
-
-    // Beside the site the same site is published.
-    QVERIFY(QDir().mkpath(dir.path() + u"/ut"_s));
-    const Publication::PublishResult beside = Publication::publishFiles(sources, dir.path() + u"/ut"_s,
-                                                                        dir.path() + u"/sajt"_s);
-    QVERIFY(beside.refused.isEmpty());
-    QCOMPARE(beside.copied, 4);
+    if (!how.isEmpty()) {
+        QVERIFY2(r.refused.contains(how), qPrintable(r.refused));
+        QVERIFY(r.refused.startsWith(u"Publikationskatalogen "_s + out));
+        QVERIFY(r.refused.contains(u"ingenting har skrivits"_s));
+        QCOMPARE(started, 0);
+        QCOMPARE(r.copied, 0);
+        QCOMPARE(snapshot(dir.path()), before);
+        QCOMPARE(readLink(dir.path() + u"/sajt/sidlank"_s), dir.path() + u"/sajt/sidor"_s);
+        return;
+    }
+    QVERIFY2(r.refused.isEmpty(), qPrintable(r.refused));
+    QVERIFY(r.failures.isEmpty());
+    QCOMPARE(r.copied, 5);
+    QCOMPARE(content(out + u"/index.htm"_s), content(dir.path() + u"/sajt/index.htm"_s));
+    QCOMPARE(content(out + u'/' + r.outsideFolder + u"/x.gif"_s), QByteArray("GIF89a ute"));
+    // What was there is as it was; only the publication's own folder is new.
+    const QString realDir = QFileInfo(dir.path()).canonicalFilePath();
+    const QString added = QFileInfo(out).canonicalFilePath().mid(realDir.size());
+    const auto besideIt = [&added](QStringList entries) {
+        entries.removeIf([&added](const QString &entry) {
+            return entry.startsWith(added + u' ') || entry.startsWith(added + u'/');
+        });
+        return entries;
+    };
+    QCOMPARE(besideIt(snapshot(dir.path())), besideIt(before));
 }
 
 void TstPublishFiles::windowRefusesAFolderOverTheSite_data()
@@ -839,6 +876,308 @@ void TstPublishFiles::leftOversOfAKilledPublicationGo()
     QVERIFY(!QFileInfo::exists(out + u'/' + leftOver));
     QVERIFY(QFileInfo::exists(dir.path() + u"/annat/.orbelune-l.tmp"_s));
     QVERIFY(!Publication::leftoverFiles(r, out).contains(leftOver));
+}
+
+void TstPublishFiles::whereAPublicationMayGo_data()
+{
+    QTest::addColumn<QString>("start");     // the start page, from the home folder ("app": the installation folder)
+    QTest::addColumn<QString>("picture");   // a picture it names, from the home folder
+    QTest::addColumn<QString>("name");      // of the publication
+    QTest::addColumn<QString>("how");       // in the refusal; empty: it publishes
+    QTest::newRow("a site in the home folder") << u"index.htm"_s << u"bilder/bild.gif"_s << u"namn"_s << QString();
+    QTest::newRow("a page in the installation folder")
+        << u"app/nerladdat via http.htm"_s << u"app/hamtad.gif"_s << u"hamtad"_s << QString();
+    QTest::newRow("a new folder in the site's own folder")
+        << u"app/publikationer/index.htm"_s << u"app/publikationer/bild.gif"_s << u"namn"_s << QString();
+    QTest::newRow("the site's folder")
+        << u"app/publikationer/namn/index.htm"_s << u"app/publikationer/namn/bild.gif"_s << u"namn"_s
+        << u"är webbplatsens egen mapp"_s;
+    QTest::newRow("a folder holding the site")
+        << u"app/publikationer/namn/sajt/index.htm"_s << u"app/publikationer/namn/sajt/bild.gif"_s << u"namn"_s
+        << u"innehåller webbplatsens mapp"_s;
+    QTest::newRow("a picture's folder")
+        << u"sajt/index.htm"_s << u"app/publikationer/namn/bild.gif"_s << u"namn"_s << u"är mappen"_s;
+    QTest::newRow("a folder holding a picture's folder")
+        << u"sajt/index.htm"_s << u"app/publikationer/namn/djup/bild.gif"_s << u"namn"_s << u"innehåller mappen"_s;
+    QTest::newRow("a new folder in a picture's folder")
+        << u"sajt/index.htm"_s << u"app/publikationer/bild.gif"_s << u"namn"_s << QString();
+    QTest::newRow("sajt2 beside the site sajt")
+        << u"app/publikationer/sajt/index.htm"_s << u"app/publikationer/sajt/bild.gif"_s << u"sajt2"_s << QString();
+    QTest::newRow("sajt beside the site sajt2")
+        << u"app/publikationer/sajt2/index.htm"_s << u"app/publikationer/sajt2/bild.gif"_s << u"sajt"_s << QString();
+    QTest::newRow("sajt beside a picture's folder sajt2")
+        << u"index.htm"_s << u"app/publikationer/sajt2/bild.gif"_s << u"sajt"_s << QString();
+}
+
+// Through the window: a site kept in the home folder (which holds the
+// installation folder), or a page in the installation folder, publishes
+// under a new name; a name that would write over, into or through what the
+// publication reads is refused before any question, and another is asked for.
+void TstPublishFiles::whereAPublicationMayGo()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, picture);
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    TestEnv env;
+    const QString home = env.root();
+    const QString page = home + u'/' + start;
+    const QString pic = home + u'/' + picture;
+    const QString site = QFileInfo(page).path();
+    const QString address = QDir(site).relativeFilePath(pic);
+    const QString text = u"<HTML><IMG SRC=\""_s + address + u"\"></HTML>"_s;
+    writeTestFile(page, text.toUtf8());
+    writeTestFile(pic, "GIF89a");
+    const QString publications = env.appPath() + u"/publikationer"_s;
+    const QString folder = publications + u'/' + name;
+    const bool outside = !Publication::isInside(pic, site);
+    const QStringList before = snapshot(publications);
+
+    ExportList *w = ExportList::instance();
+    QPointer<ExportList> guard(w);
+    QVERIFY(w->runCollection(page, text));
+    env.prompts->expectInput(u"Ange namn"_s, name);
+    if (!how.isEmpty()) {
+        env.prompts->expect(u"Publikationskatalogen "_s + folder, Answer::OK, u"Publikationen kan inte sparas"_s);
+        env.prompts->expectInput(u"Ange namn"_s, QString());
+    } else if (outside) {
+        env.prompts->expect(u"ligger utanför webbplatsens mapp"_s, Answer::Yes, u"Filer utanför webbplatsens mapp"_s);
+    }
+    env.modal->driver = [](QDialog *d) { d->accept(); };
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    if (!how.isEmpty()) {
+        const QString refusal = env.prompts->shown.first().text;
+        QVERIFY2(refusal.contains(how), qPrintable(refusal));
+        QCOMPARE(snapshot(publications), before);
+        QVERIFY(guard);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    // A picture from outside is published in a folder of its own, and the page leads there.
+    QString publishedText = text;
+    if (outside)
+        publishedText.replace(address, u"extern/bild.gif"_s);
+    QCOMPARE(content(folder + u'/' + QFileInfo(page).fileName()), publishedText.toUtf8());
+    const QString published = outside ? folder + u"/extern/bild.gif"_s : folder + u'/' + address;
+    QCOMPARE(content(published), QByteArray("GIF89a"));
+    QCOMPARE(content(pic), QByteArray("GIF89a"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ExportList::isLoaded());
+}
+
+void TstPublishFiles::pageOverTheReadLimitIsTold_data()
+{
+    QTest::addColumn<bool>("logging");
+    QTest::newRow("with the log") << true;
+    QTest::newRow("without the log") << false;
+}
+
+// A page too big to be read whole is published, but neither the files
+// only it names nor its addresses can be looked at: the result says so,
+// naming the page and the limit, and does not call the publication ok.
+void TstPublishFiles::pageOverTheReadLimitIsTold()
+{
+    QFETCH(bool, logging);
+    TestEnv env;
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    const QString index = site + u"/index.htm"_s;
+    const QByteArray text = "<A HREF=\"stor.htm\">stor</A><IMG SRC=\"bild.gif\">";
+    writeTestFile(index, text);
+    writeTestFile(site + u"/bild.gif"_s, "GIF89a");
+    writeTestFile(site + u"/bara-stor.gif"_s, "GIF89a stor");
+    const QString big = site + u"/stor.htm"_s;
+    makeSparsePage(big, kMaxReadBytes + MB, "<HTML><IMG SRC=\"bara-stor.gif\">", "</HTML>");
+
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(index, QString::fromUtf8(text)));
+    QCOMPARE(ExportList::paths(w->List2), QStringList{site + u"/bild.gif"_s});
+    w->DoLogg->setChecked(logging);
+    env.prompts->expectInput(u"Ange namn"_s, u"Stor"_s);
+    QString log;
+    env.modal->driver = [&log](QDialog *d) {
+        if (auto *g = qobject_cast<GlobalMessages *>(d))
+            log = g->Text1->toPlainText();
+        d->accept();
+    };
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+    const QString folder = env.appPath() + u"/publikationer/Stor"_s;
+    const QStringList lines = log.split(u'\n');
+    QVERIFY2(lines.contains(u"Sidan "_s + big + u" är större än 256 MB och lästes inte: filer som bara den nämner kan "
+                                                "saknas i publikationen, och adresserna i den har inte kontrollerats."_s),
+             qPrintable(log));
+    QVERIFY2(!lines.contains(u"Publikation utfördes ok!"_s), qPrintable(log));
+    QVERIFY2(lines.contains(u"3 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(log));
+    QVERIFY2(lines.contains(u"1 sida lästes inte, eftersom den är för stor."_s), qPrintable(log));
+    QVERIFY(sameSparseBytes(folder + u"/stor.htm"_s, big));
+}
+
+// Ja to replacing a publication of the same name: the new one takes its
+// place whole, nothing of the old one stays in it (not a page the site no
+// longer has, nor a file the user put there), and the old one goes to the
+// trash, whole, never deleted. Nothing of the program's is left beside it.
+void TstPublishFiles::publishingAgainReplacesThePublicationWhole()
+{
+    TestEnv env;
+    env.trash->keepIn = env.root() + u"/papperskorg"_s;
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    const QString index = site + u"/index.htm"_s;
+    QByteArray text = "<A HREF=\"sidor/om.htm\">Om</A><IMG SRC=\"bild.gif\">";
+    writeTestFile(index, text);
+    writeTestFile(site + u"/bild.gif"_s, "GIF89a");
+    writeTestFile(site + u"/sidor/om.htm"_s, "<P>om</P>");
+    const QString publications = env.appPath() + u"/publikationer"_s;
+    const QString folder = publications + u"/Sajt"_s;
+
+    const auto publish = [&](bool again) {
+        ExportList *w = ExportList::instance();
+        QString log;
+        if (!w->runCollection(index, QString::fromUtf8(text)))
+            return log;
+        w->DoLogg->setChecked(true);
+        env.prompts->expectInput(u"Ange namn"_s, u"Sajt"_s);
+        if (again)
+            env.prompts->expect(u"] finns redan sparad "_s, Answer::Yes, u"Skriv över katalog"_s);
+        env.modal->driver = [&log](QDialog *d) {
+            if (auto *g = qobject_cast<GlobalMessages *>(d))
+                log = g->Text1->toPlainText();
+            d->accept();
+        };
+        w->Command2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return log;
+    };
+    QVERIFY(publish(false).contains(u"Publikation utfördes ok!"_s));
+    QVERIFY(QFileInfo::exists(folder + u"/sidor/om.htm"_s));
+    writeTestFile(folder + u"/egen.txt"_s, "the user's own");
+    const QStringList old = snapshot(folder);
+
+    text = "<IMG SRC=\"bild.gif\">";
+    writeTestFile(index, text);
+    const QString again = publish(true);
+    QVERIFY(env.prompts->allUsed());
+    QVERIFY2(again.contains(u"Publikation utfördes ok!"_s), qPrintable(again));
+    QVERIFY2(again.contains(u"2 filer kopierades till publikationskatalogen "_s + folder + u'.'), qPrintable(again));
+    QVERIFY2(!again.contains(u"Filer i publikationskatalogen"_s), qPrintable(again));
+    QStringList now = snapshot(folder);
+    QCOMPARE(now.size(), 2);
+    QVERIFY(now.at(0).startsWith(u"/bild.gif "_s));
+    QVERIFY(now.at(1).startsWith(u"/index.htm "_s));
+    QCOMPARE(content(folder + u"/index.htm"_s), text);
+    // The old publication is in the trash as it was.
+    QCOMPARE(env.trash->trashed.size(), 1);
+    const QString trashed = env.trash->keepIn + u'/' + QFileInfo(env.trash->trashed.first()).fileName();
+    QCOMPARE(snapshot(trashed), old);
+    QCOMPARE(QDir(publications).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{u"Sajt"_s});
+}
+
+void TstPublishFiles::leftOversOfACutOffReplacementAreSwept_data()
+{
+    QTest::addColumn<QString>("leftOver");      // beside the publication "Sajt"
+    QTest::addColumn<QString>("leftHolds");     // which publication it holds: "ny" or "gammal"
+    QTest::addColumn<QString>("sajtBefore");    // what "Sajt" holds; empty: it is not there
+    QTest::addColumn<QString>("sajtAfter");
+    QTest::addColumn<bool>("trashed");          // whether the left-over went to the trash
+    QTest::newRow("a new one half written")
+        << u".orbelune-ny-a1b2c3-Sajt"_s << u"ny"_s << u"gammal"_s << u"gammal"_s << false;
+    QTest::newRow("a new one written whole, not yet in place")
+        << u".orbelune-klar-a1b2c3-Sajt"_s << u"ny"_s << u"gammal"_s << u"gammal"_s << true;
+    QTest::newRow("the old one, swapped out")
+        << u".orbelune-klar-a1b2c3-Sajt"_s << u"gammal"_s << u"ny"_s << u"ny"_s << true;
+    QTest::newRow("a new one whole, the old one moved away")
+        << u".orbelune-klar-a1b2c3-Sajt"_s << u"ny"_s << QString() << u"ny"_s << false;
+    QTest::newRow("the old one on its way out")
+        << u".orbelune-gammal-a1b2c3-Sajt"_s << u"gammal"_s << u"ny"_s << u"ny"_s << true;
+}
+
+// What a replacement cut off at any moment left beside the publication goes
+// at the next publication: a half-written new one is removed, a whole one
+// goes to the trash, or into the place a cut-off replacement left empty.
+// The publication under the name stays whole, other publications are not
+// touched, and a name of the program's own is not taken for a publication.
+void TstPublishFiles::leftOversOfACutOffReplacementAreSwept()
+{
+    QFETCH(QString, leftOver);
+    QFETCH(QString, leftHolds);
+    QFETCH(QString, sajtBefore);
+    QFETCH(QString, sajtAfter);
+    QFETCH(bool, trashed);
+    TestEnv env;
+    env.trash->keepIn = env.root() + u"/papperskorg"_s;
+    const QString publications = env.appPath() + u"/publikationer"_s;
+    writeTestFile(publications + u'/' + leftOver + u"/index.htm"_s, leftHolds.toUtf8());
+    if (!sajtBefore.isEmpty())
+        writeTestFile(publications + u"/Sajt/index.htm"_s, sajtBefore.toUtf8());
+    writeTestFile(publications + u"/Annan/index.htm"_s, "annan");
+    writeTestFile(publications + u"/.dold/index.htm"_s, "dold");
+
+    const QString start = env.root() + u"/sajt/start.htm"_s;
+    writeTestFile(start, "x");
+    ExportList *w = ExportList::instance();
+    QVERIFY(w->runCollection(start, QString()));
+    env.prompts->expectInput(u"Ange namn"_s, u".orbelune-ny-a1b2c3-Sajt"_s);
+    env.prompts->expect(u"använder programmet självt"_s, Answer::OK, u"Fel"_s);
+    env.prompts->expectInput(u"Ange namn"_s, QString());
+    w->Command2->click();
+    QVERIFY(env.prompts->allUsed());
+
+    QCOMPARE(content(publications + u"/Sajt/index.htm"_s), sajtAfter.toUtf8());
+    QCOMPARE(content(publications + u"/Annan/index.htm"_s), QByteArray("annan"));
+    QCOMPARE(QDir(publications).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{u".dold"_s, u"Annan"_s, u"Sajt"_s}));
+    QCOMPARE(env.trash->trashed, trashed ? QStringList{publications + u'/' + leftOver} : QStringList());
+    if (trashed)
+        QCOMPARE(content(env.trash->keepIn + u'/' + leftOver + u"/index.htm"_s), leftHolds.toUtf8());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Symbolic links back into the site ("x" leading to "."), five of them in a
+// site of ten pages whose every page names each: an address through such a
+// link is listed with the files its page names, not followed, so the walk
+// ends with a few files per link instead of thousands, and publishing them
+// ends too.
+void TstPublishFiles::folderLinksBackIntoTheSiteEnd()
+{
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    QByteArray links;
+    for (int k = 1; k <= 5; ++k)
+        links += "<A HREF=\"x" + QByteArray::number(k) + "/index.htm\">x</A>";
+    for (int p = 1; p <= 9; ++p)
+        links += "<A HREF=\"sida" + QByteArray::number(p) + ".htm\">s</A>";
+    const QByteArray text = "<IMG SRC=\"bild.gif\">" + links;
+    writeTestFile(site + u"/index.htm"_s, text);
+    for (int p = 1; p <= 9; ++p)
+        writeTestFile(site + u"/sida%1.htm"_s.arg(p), text);
+    writeTestFile(site + u"/bild.gif"_s, "GIF89a");
+    for (int k = 1; k <= 5; ++k)
+        QVERIFY(QFile::link(u"."_s, site + u"/x%1"_s.arg(k)));
+
+    Publication::Collector c(site);
+    QVERIFY(c.ScanDocLinks(site + u"/index.htm"_s, QString::fromUtf8(text)));
+    const QStringList documents = c.entries(ListKind::Documents);
+    // The ten pages where they are; through each link the page it names,
+    // with the picture and the 14 pages that page names, and no further.
+    QCOMPARE(documents.size(), 10 + 5 * (1 + 14));
+    QCOMPARE(c.entries(ListKind::Pictures).size(), 1 + 5);
+    for (const QString &d : documents)
+        QVERIFY2(QDir(site).relativeFilePath(d).count(u'/') <= 2, qPrintable(d));
+    QVERIFY(documents.contains(site + u"/x3/index.htm"_s));
+    QVERIFY(documents.contains(site + u"/x3/sida7.htm"_s));
+    QVERIFY(documents.contains(site + u"/x3/x2/index.htm"_s));
+
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    const Publication::PublishResult r =
+        Publication::publishFiles(allEntries(c), out, site);
+    QVERIFY(r.failures.isEmpty());
+    QCOMPARE(r.copied, 85 + 6);
 }
 
 QTEST_MAIN(TstPublishFiles)

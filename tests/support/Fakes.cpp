@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <utility>
@@ -165,6 +167,11 @@ ProgramsInstalled::ProgramsInstalled(FakeLauncher *launcher, const QStringList &
 bool FakeTrash::moveToTrash(const QString &path)
 {
     trashed << path;
+    const QFileInfo info(path);
+    if (!keepIn.isEmpty())
+        return QDir().mkpath(keepIn) && QDir().rename(path, keepIn + QLatin1Char('/') + info.fileName());
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
     return QFile::remove(path);
 }
 

@@ -142,5 +142,8 @@ public:
 class FakeTrash : public Trash {
 public:
     QStringList trashed;
+    // Where what is trashed goes, under its own name, to be looked at; when
+    // empty a file is removed and a folder with all it holds.
+    QString keepIn;
     bool moveToTrash(const QString &path) override;
 };

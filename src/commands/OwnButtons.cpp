@@ -80,9 +80,7 @@ QByteArray fileBytes(const QString &boxText)
     QString text = TextCodec::normalizeLineBreaks(boxText);
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     text += QStringLiteral("\r\n");
-    bool fits = true;
-    QByteArray bytes = TextCodec::encodeCp1252(text, &fits);
-    return fits ? bytes : text.toUtf8();
+    return TextCodec::encodeText(text);
 }
 
 QString resetCaption(const QString &title)

@@ -76,6 +76,7 @@ void RunSpellChecker()
                MsgIcon::Exclamation);
         return;
     }
+    KeepPreviewFile(copy);
     AppState &st = state();
     st.DialogAnswer = msgBox(QStringLiteral("Uppdatera dokument"),
                              QStringLiteral("Vill du uppdatera aktuellt dokument med det stavningskontrollerade dokumentet?"),

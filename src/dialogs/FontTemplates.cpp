@@ -373,11 +373,7 @@ void FontMallSetup::Command3_Click()
         QString text;
         for (const QString &l : FontTemplateFile::lines(name, Fonts->text(), FontSize2->currentText(), m_color))
             text += l + QStringLiteral("\r\n");
-        bool fits = true;
-        QByteArray bytes = TextCodec::encodeCp1252(text, &fits);
-        if (!fits)
-            bytes = text.toUtf8();
-        written = writeFileAtomically(path, bytes, &why);
+        written = writeFileAtomically(path, TextCodec::encodeText(text), &why);
     }
     if (!written) {
         msgBox(QStringLiteral("Fel vid sparande"),

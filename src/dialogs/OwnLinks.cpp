@@ -84,18 +84,18 @@ bool appendOwnLink(const QString &path, const QString &address, const QString &d
             return false;
         }
         bytes = f.bytes;
-        encoding = TextCodec::decodeDocument(bytes).encoding;
+        encoding = TextCodec::decodeText(bytes).encoding;
         if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
             bytes += "\r\n";
     }
     const QString line = ownLine(address, description) + QStringLiteral("\r\n");
     bool fits = true;
     QByteArray added = encoding == TextCodec::Encoding::Utf8 ? line.toUtf8() : TextCodec::encodeCp1252(line, &fits);
-    if (!fits) {
-        // A letter the single-byte text cannot hold: the whole file becomes UTF-8.
-        bytes = TextCodec::decodeDocument(bytes).text.toUtf8();
-        added = line.toUtf8();
-    }
+    // A letter the file's encoding cannot hold, or bytes that would read back
+    // as other letters: the whole file is written anew.
+    const QString before = TextCodec::decodeText(bytes).text;
+    if (!fits || TextCodec::decodeText(bytes + added).text != before + line)
+        return writeFileAtomically(path, TextCodec::encodeText(before + line), why);
     return writeFileAtomically(path, bytes + added, why);
 }
 

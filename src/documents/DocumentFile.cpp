@@ -2,6 +2,8 @@
 
 #include "platform/SafeWrite.h"
 
+#include <algorithm>
+
 using TextCodec::LineBreak;
 
 QString specialFileKindText(FileRead::Kind kind)
@@ -68,12 +70,18 @@ DocumentRead decodeDocumentBytes(const QByteArray &bytes)
     }
     r.format.encoding = d.encoding;
     r.format.bom = d.bom;
+    r.format.brokenUtf8 = d.brokenUtf8;
     r.format.lineBreak = TextCodec::detectLineBreak(d.text, LineBreak::Lf);
     r.format.finalLineBreak = d.text.isEmpty() || d.text.endsWith(QLatin1Char('\n')) || d.text.endsWith(QLatin1Char('\r'));
     if (d.brokenUtf8)
         r.notices << QStringLiteral("Filen är inte giltig UTF-8: den innehåller byte som inte hör till något "
                                     "UTF-8-tecken. Den visas därför som Windows-1252, och bokstäver som å, ä och ö "
                                     "kan se fel ut. Den sparas i samma form som den lästes.");
+    if (d.encoding == TextCodec::Encoding::Utf8 && !d.bom && d.declared && d.declared->encoding
+        && *d.declared->encoding != TextCodec::Encoding::Utf8)
+        r.notices << QStringLiteral("Filen är skriven i UTF-8, men dess huvud anger teckenkodningen \"%1\", och efter "
+                                    "den läser webbläsare filen. Den sparas därför som %2, som huvudet anger.")
+                         .arg(d.declared->label, TextCodec::encodingName(*d.declared->encoding));
     if (TextCodec::hasMixedLineBreaks(d.text))
         r.notices << QStringLiteral("Filen har blandade radbrytningar. När den sparas får alla rader samma "
                                     "radbrytning: %1.")
@@ -130,4 +138,48 @@ QByteArray encodeDocumentText(const QString &editorText, const DocumentFormat &f
         t += QLatin1Char('\n');
     t = TextCodec::applyLineBreaks(t, format.lineBreak);
     return TextCodec::encodeDocument(t, format.encoding, format.bom, fits);
+}
+
+SaveEncoding saveEncodingFor(const QString &editorText, const DocumentFormat &format)
+{
+    using TextCodec::Encoding;
+    SaveEncoding s;
+    s.format = format;
+    if (format.bom) {
+        s.format.encoding = Encoding::Utf8;
+        return s;
+    }
+    // A single-byte set writes one byte a character, the bytes the browser
+    // looks through; UTF-8 makes no fewer.
+    DocumentFormat single = format;
+    single.encoding = Encoding::Windows1252;
+    const std::optional<TextCodec::Declaration> declared =
+        TextCodec::declaredCharset(encodeDocumentText(editorText, single));
+    if (declared && !declared->encoding) {
+        const bool ascii =
+            std::all_of(editorText.cbegin(), editorText.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii && declared->label != format.agreedCharset)
+            s.unwritableCharset = declared->label;
+        return s;
+    }
+    if (format.brokenUtf8)
+        return s;
+    if (!declared) {
+        // Read by a declaration that is gone: a browser now reads Windows-1252.
+        if (format.encoding == Encoding::Iso8859_15)
+            s.format.encoding = Encoding::Windows1252;
+        return s;
+    }
+    s.format.encoding = *declared->encoding;
+    if (s.format.encoding == Encoding::Utf8)
+        s.format.bom = needsUtf8Mark(editorText, s.format);
+    return s;
+}
+
+bool needsUtf8Mark(const QString &editorText, const DocumentFormat &format)
+{
+    DocumentFormat plain = format;
+    plain.encoding = TextCodec::Encoding::Utf8;
+    plain.bom = false;
+    return TextCodec::declaredEncoding(encodeDocumentText(editorText, plain)) != TextCodec::Encoding::Utf8;
 }

@@ -15,6 +15,12 @@ struct DocumentFormat {
     // Add a line break at the end when the text has none (a file opened
     // without one keeps it that way).
     bool finalLineBreak = true;
+    // Read as Windows-1252 although it is UTF-8 with a few broken bytes:
+    // written back in the same form, whatever the head declares.
+    bool brokenUtf8 = false;
+    // The character set the head declares that the program cannot write,
+    // which the user agreed to save under all the same.
+    QString agreedCharset;
 };
 
 // What a file that is no regular file is, in the words the user is told:
@@ -46,3 +52,18 @@ DocumentRead readDocumentFile(const QString &path, qint64 maxBytes = kMaxDocumen
 // The editor's text ("\n" line breaks) as the file's bytes. *fits is false
 // when the format's encoding cannot hold every character.
 QByteArray encodeDocumentText(const QString &editorText, const DocumentFormat &format, bool *fits = nullptr);
+
+// How the text is to be saved so that a browser reads the bytes as they are
+// written: the UTF-8 mark, else the character set the head declares where a
+// browser looks for it, else (no declaration) the encoding it was read in.
+// The format it was read in gives the mark and the line breaks.
+struct SaveEncoding {
+    DocumentFormat format;
+    // The head names this set, which the program cannot write, and the text
+    // holds more than ASCII: the user is asked first. Saved then as read.
+    QString unwritableCharset;
+};
+SaveEncoding saveEncodingFor(const QString &editorText, const DocumentFormat &format);
+// A text turned into UTF-8 needs the mark unless its own head declares
+// UTF-8 where a browser looks for it.
+bool needsUtf8Mark(const QString &editorText, const DocumentFormat &format);

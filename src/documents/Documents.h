@@ -98,6 +98,12 @@ QString ProposedNameAs(Form1 *form, const QString &extension);
 // askOverwrite -1 asks before replacing an existing file. True when written.
 bool SaveDocument(const QString &path, int askOverwrite);
 void SaveAllDocuments();
+// Writes the active document as "tempfil.htm" in the working folder (another
+// free name beside it when a file of that name is the user's); its path, or
+// empty when it could not be written (told).
 QString WritePreviewFile();
+// The preview file at path, changed by a companion program the program ran
+// on it, is still the program's own, for the next preview to replace.
+void KeepPreviewFile(const QString &path);
 QString GetDocTitle(const QString &text);
 void OpenPublication();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "platform/SafeWrite.h"
 #include "platform/SaveRecovery.h"
 #include "platform/Services.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -151,35 +153,54 @@ bool confirmExternalChange(const Form1 *doc, const QString &path, const QString 
            == Answer::Yes;
 }
 
-// A page turned into UTF-8 needs the mark unless its head already says
-// UTF-8 where a browser looks for it (the first 1024 bytes): served without
-// a character set, a page with neither is read as Windows-1252, and a stale
-// "iso-8859-1" in its head is worse. The mark outranks both.
-bool needsUtf8Mark(const QString &text, const DocumentFormat &format)
+// The head names a character set the program cannot write: told before
+// anything is written, No by default. Yes saves the letters as they were
+// read, and is not asked again for that set.
+bool agreedToUnwritableCharset(const QString &charset, DocumentFormat &format, const QString &path)
 {
-    DocumentFormat plain = format;
-    plain.encoding = TextCodec::Encoding::Utf8;
-    plain.bom = false;
-    const QByteArray bytes = encodeDocumentText(text, plain, nullptr);
-    return TextCodec::declaredEncoding(QByteArrayView(bytes).first(qMin<qsizetype>(bytes.size(), 1024)))
-           != TextCodec::Encoding::Utf8;
+    const QString as = TextCodec::encodingName(format.encoding);
+    const int answer =
+        msgBox(QStringLiteral("Spara dokument"),
+               QStringLiteral("Dokumentet ") + path + QStringLiteral(" anger teckenkodningen \"") + charset
+                   + QStringLiteral("\" i sitt huvud. Den teckenkodningen kan programmet inte skriva, så tecken "
+                                    "utöver ASCII, som å, ä och ö, kan visas fel i webbläsare.\r\n\r\n"
+                                    "Vill du ändå spara dokumentet med tecknen som ")
+                   + as + QStringLiteral(", som programmet läste dem?"),
+               MsgIcon::Question, MsgButtons::YesNo, Answer::No);
+    if (answer != Answer::Yes) {
+        msgBox(QStringLiteral("Spara dokument"),
+               QStringLiteral("Dokumentet ") + path
+                   + QStringLiteral(" sparades inte.\r\n\r\nÄndra teckenkodningen i dokumentets huvud till utf-8, "
+                                    "så sparas alla tecken rätt."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return false;
+    }
+    format.agreedCharset = charset;
+    return true;
 }
 
-// The bytes to write for a document; a text its encoding cannot hold is
-// saved as UTF-8 when the user agrees. No value: the user declined. No is
-// the default: Yes changes the encoding of the whole file, and a document
-// that was shown as Windows-1252 because its UTF-8 was broken would be
-// stored double-encoded.
+// The bytes to write for a document, in what a browser will read them by;
+// a text that encoding cannot hold is saved as UTF-8 when the user agrees.
+// No value: the user declined. No is the default: Yes changes the encoding
+// of the whole file, and a document that was shown as Windows-1252 because
+// its UTF-8 was broken would be stored double-encoded.
 std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &format, const QString &path)
 {
+    SaveEncoding plan = saveEncodingFor(text, format);
+    if (!plan.unwritableCharset.isEmpty() && !agreedToUnwritableCharset(plan.unwritableCharset, plan.format, path))
+        return std::nullopt;
     bool fits = true;
-    QByteArray bytes = encodeDocumentText(text, format, &fits);
-    if (fits)
+    QByteArray bytes = encodeDocumentText(text, plan.format, &fits);
+    if (fits) {
+        format = plan.format;
         return bytes;
-    const bool mark = needsUtf8Mark(text, format);
+    }
+    const QString set = TextCodec::encodingName(plan.format.encoding);
+    const bool mark = needsUtf8Mark(text, plan.format);
     const int answer = msgBox(QStringLiteral("Spara dokument"),
                               QStringLiteral("Dokumentet ") + path
-                                  + QStringLiteral(" innehåller tecken som inte kan sparas som Windows-1252.\r\n\r\n")
+                                  + QStringLiteral(" innehåller tecken som inte kan sparas som ") + set
+                                  + QStringLiteral(".\r\n\r\n")
                                   + (mark ? QStringLiteral("Som UTF-8 får filen ett UTF-8-märke (BOM) först, så att "
                                                            "webbläsare läser tecknen rätt.\r\n\r\n")
                                           : QString())
@@ -188,15 +209,69 @@ std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &forma
     if (answer != Answer::Yes) {
         // A user who pressed Enter must not believe the file was written.
         msgBox(QStringLiteral("Spara dokument"),
-               QStringLiteral("Dokumentet ") + path
-                   + QStringLiteral(" sparades inte.\r\n\r\nTa bort de tecken som inte kan sparas som Windows-1252, "
-                                    "eller spara igen och svara Ja för att spara dokumentet som UTF-8."),
+               QStringLiteral("Dokumentet ") + path + QStringLiteral(" sparades inte.\r\n\r\nTa bort de tecken som inte kan sparas som ")
+                   + set + QStringLiteral(", eller spara igen och svara Ja för att spara dokumentet som UTF-8."),
                MsgIcon::Exclamation, MsgButtons::OK);
         return std::nullopt;
     }
+    format = plan.format;
     format.encoding = TextCodec::Encoding::Utf8;
     format.bom = mark;
+    format.brokenUtf8 = false;
     return encodeDocumentText(text, format, nullptr);
+}
+
+const QString kPreviewName = QStringLiteral("tempfil.htm");
+// The preview files the program wrote, by path, with what it wrote in them:
+// a file of that name is replaced by the next preview only while it still
+// holds just that.
+const QString kPreviewSection = QStringLiteral("Preview Files");
+
+QString previewMark(const QByteArray &bytes)
+{
+    return QString::number(bytes.size()) + QLatin1Char(':')
+           + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// A preview the program wrote at path, unchanged since, that no window has
+// open as its document.
+bool isOwnPreview(const QString &path)
+{
+    const std::optional<QString> mark = Services::settings().value(kPreviewSection, path);
+    if (!mark)
+        return false;
+    const QFileInfo fi(path);
+    const qint64 size = mark->section(QLatin1Char(':'), 0, 0).toLongLong();
+    if (fi.isSymLink() || !fi.isFile() || fi.size() != size || otherWindowOf(nullptr, path))
+        return false;
+    const FileRead read = readRegularFile(path, size);
+    return read.status == FileRead::Status::Ok && previewMark(read.bytes) == *mark;
+}
+
+// Where the preview of a page in folder goes: "tempfil.htm", or, when a
+// file of that name is the user's, the first name after it that is free or
+// a preview of the program's. The folder is the page's own, so that its
+// relative addresses lead where they do from the page. Empty when none is.
+QString previewFileIn(const QString &folder)
+{
+    for (int n = 0; n < 100; ++n) {
+        const QString path =
+            folder + (n == 0 ? kPreviewName : QStringLiteral("tempfil%1.htm").arg(n));
+        const QFileInfo fi(path);
+        if (!fi.exists() && !fi.isSymLink() && !otherWindowOf(nullptr, path))
+            return path;
+        if (isOwnPreview(path))
+            return path;
+        // A file that was a preview and is now the user's is no longer looked after.
+        Services::settings().removeKey(kPreviewSection, path);
+    }
+    return QString();
+}
+
+// A document saved at path is the user's file, whatever was there before.
+void forgetPreview(const QString &path)
+{
+    Services::settings().removeKey(kPreviewSection, path);
 }
 
 } // namespace
@@ -356,6 +431,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
                 RefreshBar();
             }
             doc->setCaption(path);
+            forgetPreview(path);
             if (owner)
                 releaseFile(owner);
             // Saved under a new name, the document's folder is the working
@@ -404,6 +480,7 @@ void SaveAllDocuments()
                    MsgIcon::Question, MsgButtons::OK, 0, true);
             return;
         }
+        forgetPreview(name);
         if (doc) {
             doc->format = format;
             doc->diskStamp = stampFile(name, *bytes);
@@ -419,34 +496,45 @@ QString WritePreviewFile()
     st.ChosenPath = st.WorkDir;
     if (!st.ChosenPath.endsWith(QLatin1Char('/')))
         st.ChosenPath += QLatin1Char('/');
-    const QString target = st.ChosenPath + QStringLiteral("tempfil.htm");
     BusyCursor wait;
-    const auto fail = [&]() {
+    const auto fail = [&](const QString &target) {
         msgBox(QStringLiteral("Granska dokument i webläsare"),
                QStringLiteral("Kunde ej skapa tempfilen ") + target
                    + QStringLiteral(" för att granska dokumentet i webläsaren!"),
                MsgIcon::Exclamation, MsgButtons::OK);
         return QString();
     };
+    const QString target = previewFileIn(st.ChosenPath);
+    if (target.isEmpty())
+        return fail(st.ChosenPath + kPreviewName);
     if (QFileInfo::exists(target) && !QFile::remove(target))
-        return fail();
+        return fail(target);
     Form1 *doc = ActiveDocument();
     if (!doc)
-        return fail();
-    DocumentFormat format = doc->format;
+        return fail(target);
+    // What a saved page would get, without a question: only a browser reads
+    // the preview, and it takes UTF-8 by the mark.
+    const QString text = doc->Text1->toRawText();
+    DocumentFormat format = saveEncodingFor(text, doc->format).format;
     bool fits = true;
-    QByteArray bytes = encodeDocumentText(doc->Text1->toRawText(), format, &fits);
+    QByteArray bytes = encodeDocumentText(text, format, &fits);
     if (!fits) {
-        // Only a browser reads the preview: it takes UTF-8 without a question,
-        // marked as a saved page would be.
-        format.bom = needsUtf8Mark(doc->Text1->toRawText(), format);
+        format.bom = needsUtf8Mark(text, format);
         format.encoding = TextCodec::Encoding::Utf8;
-        bytes = encodeDocumentText(doc->Text1->toRawText(), format, nullptr);
+        bytes = encodeDocumentText(text, format, nullptr);
     }
     if (!writeFileAtomically(target, bytes))
-        return fail();
+        return fail(target);
+    Services::settings().set(kPreviewSection, target, previewMark(bytes));
     QCoreApplication::processEvents();
     return target;
+}
+
+void KeepPreviewFile(const QString &path)
+{
+    const FileRead read = readRegularFile(path);
+    if (read.status == FileRead::Status::Ok && Services::settings().contains(kPreviewSection, path))
+        Services::settings().set(kPreviewSection, path, previewMark(read.bytes));
 }
 
 QString ProposedNameAs(Form1 *form, const QString &extension)

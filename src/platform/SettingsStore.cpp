@@ -185,7 +185,7 @@ void SettingsStore::parse(const QByteArray &data)
     // that the letters of an older file survive its first rewrite. UTF-8 with
     // a few broken bytes stays UTF-8: read as Windows-1252, every other
     // letter of it would change.
-    TextCodec::Decoded decoded = TextCodec::decodeDocument(data);
+    TextCodec::Decoded decoded = TextCodec::decodeText(data);
     QString text;
     if (decoded.brokenUtf8) {
         QStringDecoder dec(QStringDecoder::Utf8);

@@ -65,6 +65,80 @@ bool fitsCp1252(const QString &text)
     return true;
 }
 
+// ISO-8859-15 is Latin-1 with eight places given to other characters.
+struct Latin9Place {
+    uchar byte;
+    char16_t latin1;
+    char16_t latin9;
+};
+static const Latin9Place kLatin9[8] = {{0xA4, 0x00A4, 0x20AC}, {0xA6, 0x00A6, 0x0160}, {0xA8, 0x00A8, 0x0161},
+                                       {0xB4, 0x00B4, 0x017D}, {0xB8, 0x00B8, 0x017E}, {0xBC, 0x00BC, 0x0152},
+                                       {0xBD, 0x00BD, 0x0153}, {0xBE, 0x00BE, 0x0178}};
+
+static QString decodeLatin9(const QByteArray &bytes)
+{
+    QString out = QString::fromLatin1(bytes);
+    for (QChar &c : out)
+        for (const Latin9Place &p : kLatin9)
+            if (c.unicode() == p.byte)
+                c = QChar(p.latin9);
+    return out;
+}
+
+static int encodeLatin9Char(char16_t c)
+{
+    for (const Latin9Place &p : kLatin9) {
+        if (c == p.latin9)
+            return p.byte;
+        if (c == p.latin1)
+            return -1;
+    }
+    return c <= 0xFF ? c : -1;
+}
+
+static QByteArray encodeLatin9(const QString &text, bool *ok)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    bool good = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = encodeLatin9Char(text.at(i).unicode());
+        good = good && b >= 0;
+        out[i] = b < 0 ? '?' : char(b);
+    }
+    if (ok)
+        *ok = good;
+    return out;
+}
+
+QString decodeSingleByte(const QByteArray &bytes, Encoding encoding)
+{
+    return encoding == Encoding::Iso8859_15 ? decodeLatin9(bytes) : decodeCp1252(bytes);
+}
+
+bool fits(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return true;
+    case Encoding::Iso8859_15:
+        for (const QChar c : text)
+            if (encodeLatin9Char(c.unicode()) < 0)
+                return false;
+        return true;
+    case Encoding::Windows1252: break;
+    }
+    return fitsCp1252(text);
+}
+
+QString encodingName(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return QStringLiteral("UTF-8");
+    case Encoding::Iso8859_15: return QStringLiteral("ISO-8859-15");
+    case Encoding::Windows1252: break;
+    }
+    return QStringLiteral("Windows-1252");
+}
+
 // Bytes that are not plain ASCII, read as UTF-8 would read them: bytes that
 // belong to no sequence, and whole sequences that tell of UTF-8.
 struct Utf8Census {
@@ -132,119 +206,342 @@ static bool looksLikeDamagedUtf8(QByteArrayView b)
     return c.telling > 0 && c.telling >= c.invalid;
 }
 
+// Names that mean Windows-1252 to a browser: Latin-1 and ASCII are read as
+// Windows-1252, and every byte has a character in it.
+static const char *const kWindows1252Names[] = {
+    "windows-1252", "cp1252",   "x-cp1252",        "iso-8859-1", "iso8859-1",      "iso88591",
+    "iso_8859-1",   "iso_8859-1:1987", "latin1",   "latin-1",    "l1",             "csisolatin1",
+    "us-ascii",     "ascii",    "ansi_x3.4-1968",  "iso-ir-100", "cp819",          "ibm819"};
+static const char *const kUtf8Names[] = {"utf-8",         "utf8",          "unicode-1-1-utf-8",
+                                         "unicode11utf8", "unicode20utf8", "x-unicode20utf8"};
+static const char *const kLatin9Names[] = {"iso-8859-15", "iso8859-15", "iso885915", "iso_8859-15", "l9",
+                                           "csisolatin9"};
+// A page that names UTF-16 in its head cannot be UTF-16 (its head was read
+// as ASCII): browsers read it as UTF-8.
+static const char *const kUtf16Names[] = {"utf-16",  "utf-16le", "utf-16be",         "unicode",    "ucs-2",
+                                          "csunicode", "iso-10646-ucs-2", "unicodefeff", "unicodefffe"};
+
+template <size_t N>
+static bool oneOf(std::string_view name, const char *const (&names)[N])
+{
+    return std::any_of(std::begin(names), std::end(names), [name](const char *n) { return name == n; });
+}
+
 std::optional<Encoding> encodingNamed(std::string_view name)
 {
-    if (name == "utf-8" || name == "utf8" || name == "unicode-1-1-utf-8")
+    if (oneOf(name, kUtf8Names))
         return Encoding::Utf8;
-    // Pages that name Latin-1 or ASCII are written in Windows-1252 in
-    // practice, and every byte has a character in it.
-    static const char *const latin[] = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1", "iso8859-1",
-                                        "iso_8859-1",   "latin1",     "latin-1",  "l1",         "us-ascii",
-                                        "ascii",        "iso-ir-100", "cp819",    "ibm819"};
-    for (const char *l : latin)
-        if (name == l)
-            return Encoding::Windows1252;
+    if (oneOf(name, kWindows1252Names))
+        return Encoding::Windows1252;
     return std::nullopt;
+}
+
+// The set a meta tag's label stands for, as a browser takes it.
+static std::optional<Encoding> declaredLabel(std::string_view label)
+{
+    if (const std::optional<Encoding> e = encodingNamed(label))
+        return e;
+    if (oneOf(label, kLatin9Names))
+        return Encoding::Iso8859_15;
+    if (oneOf(label, kUtf16Names))
+        return Encoding::Utf8;
+    if (label == "x-user-defined")
+        return Encoding::Windows1252;
+    return std::nullopt;
+}
+
+namespace {
+
+// The HTML standard's prescan of a byte stream, over the bytes it is given.
+class Prescan {
+public:
+    explicit Prescan(QByteArrayView b) : m_b(b) {}
+
+    std::optional<Declaration> run()
+    {
+        const qsizetype n = m_b.size();
+        while (m_pos < n) {
+            if (at("<!--")) {
+                // "<!-->" is a whole comment: the end's dashes may be its own.
+                const qsizetype end = m_b.indexOf("-->", m_pos + 2);
+                if (end < 0)
+                    return std::nullopt;
+                m_pos = end + 3;
+                continue;
+            }
+            if (at("<meta") && m_pos + 5 < n && (space(m_b[m_pos + 5]) || m_b[m_pos + 5] == '/')) {
+                m_pos += 5;
+                std::optional<Declaration> found;
+                if (!meta(&found))
+                    return std::nullopt;
+                if (found)
+                    return found;
+                ++m_pos;
+                continue;
+            }
+            if (m_b[m_pos] == '<' && m_pos + 1 < n &&
+                (letter(m_b[m_pos + 1]) || (m_b[m_pos + 1] == '/' && m_pos + 2 < n && letter(m_b[m_pos + 2])))) {
+                while (m_pos < n && !space(m_b[m_pos]) && m_b[m_pos] != '>')
+                    ++m_pos;
+                Attribute a;
+                bool more = true;
+                while (more && attribute(&a, &more)) {
+                }
+                if (!more)
+                    return std::nullopt;
+                ++m_pos;
+                continue;
+            }
+            if (at("<!") || at("</") || at("<?")) {
+                const qsizetype end = m_b.indexOf('>', m_pos + 1);
+                if (end < 0)
+                    return std::nullopt;
+                m_pos = end + 1;
+                continue;
+            }
+            ++m_pos;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Attribute {
+        QByteArray name, value;
+    };
+
+    static bool space(char c) { return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20; }
+    static bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
+
+    bool at(std::string_view w) const
+    {
+        if (m_pos + qsizetype(w.size()) > m_b.size())
+            return false;
+        for (size_t k = 0; k < w.size(); ++k)
+            if (lower(m_b[m_pos + qsizetype(k)]) != w[k])
+                return false;
+        return true;
+    }
+
+    // One attribute of a tag: true with it in *a; false at the tag's ">"
+    // or, with *more false, at the end of the bytes.
+    bool attribute(Attribute *a, bool *more)
+    {
+        const qsizetype n = m_b.size();
+        const auto ranOut = [&]() {
+            *more = false;
+            return false;
+        };
+        while (m_pos < n && (space(m_b[m_pos]) || m_b[m_pos] == '/'))
+            ++m_pos;
+        if (m_pos >= n)
+            return ranOut();
+        if (m_b[m_pos] == '>')
+            return false;
+        a->name.clear();
+        a->value.clear();
+        for (;; ++m_pos) {
+            if (m_pos >= n)
+                return ranOut();
+            const char c = m_b[m_pos];
+            if (c == '=' && !a->name.isEmpty())
+                break;
+            if (space(c)) {
+                while (m_pos < n && space(m_b[m_pos]))
+                    ++m_pos;
+                if (m_pos >= n)
+                    return ranOut();
+                if (m_b[m_pos] != '=')
+                    return true;
+                break;
+            }
+            if (c == '/' || c == '>')
+                return true;
+            a->name += lower(c);
+        }
+        ++m_pos;   // past "="
+        while (m_pos < n && space(m_b[m_pos]))
+            ++m_pos;
+        if (m_pos >= n)
+            return ranOut();
+        const char first = m_b[m_pos];
+        if (first == '"' || first == '\'') {
+            for (++m_pos; m_pos < n; ++m_pos) {
+                if (m_b[m_pos] == first) {
+                    ++m_pos;
+                    return true;
+                }
+                a->value += lower(m_b[m_pos]);
+            }
+            return ranOut();
+        }
+        if (first == '>')
+            return true;
+        for (; m_pos < n; ++m_pos) {
+            const char c = m_b[m_pos];
+            if (space(c) || c == '>')
+                return true;
+            a->value += lower(c);
+        }
+        return ranOut();
+    }
+
+    // The label "charset=" gives in a content attribute's value.
+    static std::optional<QByteArray> labelInContent(const QByteArray &s)
+    {
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype at = s.indexOf("charset", pos);
+            if (at < 0)
+                return std::nullopt;
+            qsizetype i = at + 7;
+            while (i < s.size() && space(s[i]))
+                ++i;
+            if (i >= s.size() || s[i] != '=') {
+                pos = i;
+                continue;
+            }
+            ++i;
+            while (i < s.size() && space(s[i]))
+                ++i;
+            if (i >= s.size())
+                return std::nullopt;
+            if (s[i] == '"' || s[i] == '\'') {
+                const qsizetype close = s.indexOf(s[i], i + 1);
+                if (close < 0)
+                    return std::nullopt;
+                return s.mid(i + 1, close - i - 1);
+            }
+            qsizetype end = i;
+            while (end < s.size() && !space(s[end]) && s[end] != ';')
+                ++end;
+            return s.mid(i, end - i);
+        }
+    }
+
+    static std::optional<Declaration> declaration(const QByteArray &label)
+    {
+        const QByteArray trimmed = label.trimmed();
+        if (trimmed.isEmpty())
+            return std::nullopt;
+        return Declaration{QString::fromLatin1(trimmed),
+                           declaredLabel(std::string_view(trimmed.constData(), size_t(trimmed.size())))};
+    }
+
+    // A meta tag's attributes; false when the bytes ended inside it. A
+    // label the program does not know still counts as the page's
+    // declaration: better told than passed over for a later one.
+    bool meta(std::optional<Declaration> *found)
+    {
+        QList<QByteArray> seen;
+        bool gotPragma = false;
+        std::optional<bool> needPragma;
+        std::optional<Declaration> charset;
+        Attribute a;
+        bool more = true;
+        while (attribute(&a, &more)) {
+            if (seen.contains(a.name))
+                continue;
+            seen << a.name;
+            if (a.name == "http-equiv") {
+                gotPragma = gotPragma || a.value == "content-type";
+            } else if (a.name == "content") {
+                if (!charset)
+                    if (const std::optional<QByteArray> label = labelInContent(a.value))
+                        if ((charset = declaration(*label)))
+                            needPragma = true;
+            } else if (a.name == "charset") {
+                charset = declaration(a.value);
+                needPragma = false;
+            }
+        }
+        if (!more)
+            return false;
+        if (charset && needPragma && (!*needPragma || gotPragma))
+            *found = charset;
+        return true;
+    }
+
+    QByteArrayView m_b;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+std::optional<Declaration> declaredCharset(QByteArrayView bytes)
+{
+    return Prescan(bytes.first(std::min(bytes.size(), kDeclarationReach))).run();
 }
 
 std::optional<Encoding> declaredEncoding(QByteArrayView bytes)
 {
-    const std::string_view s(bytes.data(), size_t(bytes.size()));
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; };
-    const auto alnum = [](char c) { return std::isalnum(uchar(c)) != 0; };
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    const auto at = [&](size_t i, std::string_view w) {
-        if (i + w.size() > s.size())
-            return false;
-        for (size_t k = 0; k < w.size(); ++k)
-            if (lower(s[i + k]) != w[k])
-                return false;
-        return true;
-    };
-    const auto tagAt = [&](size_t i, std::string_view name) {
-        return at(i, name) && (i + name.size() == s.size() || !alnum(s[i + name.size()]));
-    };
-    size_t i = 0;
-    while ((i = s.find('<', i)) != std::string_view::npos) {
-        if (at(i, "<!--")) {
-            const size_t end = s.find("-->", i + 4);
-            if (end == std::string_view::npos)
-                return std::nullopt;
-            i = end + 3;
-            continue;
-        }
-        // Only the head declares.
-        if (tagAt(i, "</head") || tagAt(i, "<body"))
-            return std::nullopt;
-        if (!tagAt(i, "<meta")) {
-            ++i;
-            continue;
-        }
-        const size_t end = std::min(s.find('>', i), s.size());
-        // Both "<meta charset=x>" and "content=\"text/html; charset=x\"".
-        for (size_t k = i + 5; k + 7 <= end; ++k) {
-            if (!at(k, "charset"))
-                continue;
-            size_t v = k + 7;
-            while (v < end && space(s[v]))
-                ++v;
-            if (v >= end || s[v] != '=')
-                continue;
-            ++v;
-            while (v < end && space(s[v]))
-                ++v;
-            if (v < end && (s[v] == '"' || s[v] == '\''))
-                ++v;
-            std::string name;
-            while (v < end && (alnum(s[v]) || s[v] == '-' || s[v] == '_' || s[v] == '.' || s[v] == ':'))
-                name += lower(s[v++]);
-            return encodingNamed(name);
-        }
-        i = end;
-    }
-    return std::nullopt;
+    const std::optional<Declaration> d = declaredCharset(bytes);
+    return d ? d->encoding : std::nullopt;
 }
 
-Decoded decodeDocument(const QByteArray &bytes)
+// UTF-8 when the mark says so or the bytes are valid UTF-8 with at least
+// one multi-byte sequence; nothing otherwise, with *d telling of a mark
+// that did not hold and of UTF-8 with a few broken bytes.
+static bool readAsUtf8(const QByteArray &bytes, Decoded *d)
 {
-    Decoded d;
     QByteArrayView body = bytes;
     if (body.startsWith("\xEF\xBB\xBF")) {
-        d.bom = true;
+        d->bom = true;
         body = body.sliced(3);
     }
-    bool high = false;
-    for (const char c : body)
-        if (uchar(c) >= 0x80) {
-            high = true;
-            break;
-        }
-    if (high || d.bom) {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = dec.decode(body);
-        if (!dec.hasError()) {
-            d.text = text;
-            d.encoding = Encoding::Utf8;
-            return d;
-        }
-        // The mark counts: it says UTF-8 as plainly as any sequence.
-        d.brokenUtf8 = d.bom || looksLikeDamagedUtf8(body);
-    } else if (declaredEncoding(body) == Encoding::Utf8) {
-        // Plain ASCII reads the same either way; the declaration decides how it is saved.
-        d.text = decodeCp1252(bytes);
-        d.encoding = Encoding::Utf8;
-        return d;
+    const bool high = std::any_of(body.begin(), body.end(), [](char c) { return uchar(c) >= 0x80; });
+    if (!high && !d->bom)
+        return false;
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = dec.decode(body);
+    if (!dec.hasError()) {
+        d->text = std::move(text);
+        d->encoding = Encoding::Utf8;
+        return true;
     }
+    // The mark counts: it says UTF-8 as plainly as any sequence.
+    d->brokenUtf8 = d->bom || looksLikeDamagedUtf8(body);
     // Not UTF-8: the mark, if any, was three ordinary bytes.
-    d.bom = false;
+    d->bom = false;
+    return false;
+}
+
+Decoded decodeText(const QByteArray &bytes)
+{
+    Decoded d;
+    if (readAsUtf8(bytes, &d))
+        return d;
     d.text = decodeCp1252(bytes);
     d.encoding = Encoding::Windows1252;
     return d;
 }
 
+Decoded decodeDocument(const QByteArray &bytes)
+{
+    Decoded d;
+    d.declared = declaredCharset(bytes);
+    // Bytes that are UTF-8 were written as UTF-8, whatever the head says.
+    if (readAsUtf8(bytes, &d))
+        return d;
+    const auto declares = [&d](Encoding e) { return d.declared && d.declared->encoding && *d.declared->encoding == e; };
+    if (declares(Encoding::Iso8859_15)) {
+        // Every byte is a character of the declared set: nothing is broken.
+        d.brokenUtf8 = false;
+        d.text = decodeLatin9(bytes);
+        d.encoding = Encoding::Iso8859_15;
+        return d;
+    }
+    d.text = decodeCp1252(bytes);
+    // Plain ASCII reads the same either way; the declaration decides how it is saved.
+    const bool ascii = std::none_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+    d.encoding = ascii && declares(Encoding::Utf8) ? Encoding::Utf8 : Encoding::Windows1252;
+    return d;
+}
+
 QByteArray encodeDocument(const QString &text, Encoding encoding, bool bom, bool *ok)
 {
-    if (encoding == Encoding::Utf8) {
+    switch (encoding) {
+    case Encoding::Utf8: {
         if (ok)
             *ok = true;
         QByteArray out = text.toUtf8();
@@ -252,7 +549,21 @@ QByteArray encodeDocument(const QString &text, Encoding encoding, bool bom, bool
             out.prepend("\xEF\xBB\xBF");
         return out;
     }
+    case Encoding::Iso8859_15: return encodeLatin9(text, ok);
+    case Encoding::Windows1252: break;
+    }
     return encodeCp1252(text, ok);
+}
+
+QByteArray encodeText(const QString &text)
+{
+    bool fits = true;
+    QByteArray bytes = encodeCp1252(text, &fits);
+    if (!fits)
+        bytes = text.toUtf8();
+    if (decodeText(bytes).text == text)
+        return bytes;
+    return encodeDocument(text, Encoding::Utf8, true);
 }
 
 LineBreak detectLineBreak(const QString &text, LineBreak fallback)
@@ -336,7 +647,7 @@ std::optional<QString> readDataFile(const QString &path)
     const FileRead f = readRegularFile(path);
     if (f.status != FileRead::Status::Ok)
         return std::nullopt;
-    return decodeDocument(f.bytes).text;
+    return decodeText(f.bytes).text;
 }
 
 std::optional<QStringList> readDataLines(const QString &path)
@@ -390,7 +701,7 @@ CheckedData checkDataBytes(const QByteArray &bytes, bool (*isEntry)(const QStrin
         c.why = QStringLiteral("innehåller binära data och är ingen textfil.");
         return c;
     }
-    c.text = decodeDocument(bytes).text;
+    c.text = decodeText(bytes).text;
     QStringList lines = splitLines(c.text);
     if (std::all_of(lines.cbegin(), lines.cend(), [](const QString &l) { return l.trimmed().isEmpty(); })) {
         c.problem = CheckedData::Problem::Empty;
@@ -454,11 +765,7 @@ bool writeDataLines(const QString &path, const QStringList &lines)
     QString text;
     for (const QString &l : lines)
         text += l + QStringLiteral("\r\n");
-    bool fits = true;
-    QByteArray bytes = encodeCp1252(text, &fits);
-    if (!fits)
-        bytes = text.toUtf8();
-    return writeFileAtomically(path, bytes);
+    return writeFileAtomically(path, encodeText(text));
 }
 
 bool appendDataLine(const QString &path, const QString &line, QString *why)
@@ -469,21 +776,19 @@ bool appendDataLine(const QString &path, const QString &line, QString *why)
             *why = QStringLiteral("filen kunde inte läsas hel");
         return false;
     }
-    const Decoded old = decodeDocument(read.bytes);
+    const Decoded old = decodeText(read.bytes);
     const QString br = lineBreakText(detectLineBreak(old.text, LineBreak::CrLf));
     QString addition;
     if (!old.text.isEmpty() && !old.text.endsWith(QLatin1Char('\n')) && !old.text.endsWith(QLatin1Char('\r')))
         addition = br;
     addition += line + br;
 
-    QByteArray bytes = read.bytes;
-    if (old.encoding == Encoding::Utf8) {
-        bytes += addition.toUtf8();
-    } else {
-        bool fits = true;
-        const QByteArray added = encodeCp1252(addition, &fits);
-        bytes = fits ? bytes + added : (old.text + addition).toUtf8();
-    }
+    bool fits = true;
+    QByteArray bytes = read.bytes + encodeDocument(addition, old.encoding, false, &fits);
+    // A letter the file's encoding cannot hold, or bytes that would read
+    // back as other letters: the whole file is written anew.
+    if (!fits || decodeText(bytes).text != old.text + addition)
+        bytes = encodeText(old.text + addition);
     return writeFileAtomically(path, bytes, why);
 }
 

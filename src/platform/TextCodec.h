@@ -6,20 +6,39 @@
 #include <optional>
 #include <string_view>
 
-// Text encodings. The program's own data files are Windows-1252; a document
-// is UTF-8 when its bytes are valid UTF-8 with at least one multi-byte
-// sequence, otherwise Windows-1252 (every byte maps to one character and back).
-// A document of plain ASCII takes the character set its head declares, so
-// that what is typed into it is saved the way the page says it is.
+// Text encodings. A document is read as a browser reads it: the UTF-8 mark
+// first; then UTF-8 when its bytes are valid UTF-8 with at least one
+// multi-byte sequence; otherwise by the character set its head declares
+// where a browser looks for it (the first 1024 bytes), else Windows-1252
+// (every byte maps to one character and back). The program's own data files
+// are Windows-1252, or UTF-8 where Windows-1252 would not read back the same;
+// a declaration in them means nothing.
 namespace TextCodec {
 
-enum class Encoding { Windows1252, Utf8 };
+enum class Encoding { Windows1252, Utf8, Iso8859_15 };
 enum class LineBreak { CrLf, Lf, Cr };
 
 QString decodeCp1252(const QByteArray &bytes);
 // Characters Windows-1252 cannot hold make *ok false (and become '?').
 QByteArray encodeCp1252(const QString &text, bool *ok = nullptr);
 bool fitsCp1252(const QString &text);
+
+// A character set a page's head names, as a browser's prescan of the first
+// 1024 bytes finds it: a meta tag's "charset", or "charset=" in the content
+// of one whose http-equiv is "content-type".
+struct Declaration {
+    QString label;                      // as written, lower case, blanks trimmed
+    std::optional<Encoding> encoding;   // when the program reads and writes that set
+};
+constexpr qsizetype kDeclarationReach = 1024;
+std::optional<Declaration> declaredCharset(QByteArrayView bytes);
+// The encoding of the declaration, when it is one of ours.
+std::optional<Encoding> declaredEncoding(QByteArrayView bytes);
+// Ours of the character set names HTTP gives (lower case): UTF-8 and the
+// names a browser reads as Windows-1252.
+std::optional<Encoding> encodingNamed(std::string_view name);
+// "Windows-1252", "UTF-8", "ISO-8859-15".
+QString encodingName(Encoding encoding);
 
 struct Decoded {
     QString text;          // line breaks as they were in the file
@@ -28,15 +47,23 @@ struct Decoded {
     // Read as Windows-1252 although the bytes hold valid UTF-8 sequences:
     // UTF-8 with a few broken bytes, whose letters now show wrong.
     bool brokenUtf8 = false;
+    // What the head declares (decodeDocument only).
+    std::optional<Declaration> declared;
 };
+// A page: the mark, UTF-8 by its bytes, the declaration, Windows-1252.
 Decoded decodeDocument(const QByteArray &bytes);
-// The character set a page's head declares in a meta tag ("charset=" in
-// either form, any case, quotes optional), when it is one of ours.
-std::optional<Encoding> declaredEncoding(QByteArrayView bytes);
-// Ours of the character set names pages use (lower case), when it is one.
-std::optional<Encoding> encodingNamed(std::string_view name);
+// Any other text, the program's own files among them: the mark, UTF-8 by
+// its bytes, Windows-1252. What the text says of itself is not looked at.
+Decoded decodeText(const QByteArray &bytes);
+// Single-byte sets (Windows-1252, ISO-8859-15): every byte is one character.
+QString decodeSingleByte(const QByteArray &bytes, Encoding encoding);
+bool fits(const QString &text, Encoding encoding);
 // Encodes for saving; false in *ok when the encoding cannot hold the text.
 QByteArray encodeDocument(const QString &text, Encoding encoding, bool bom, bool *ok = nullptr);
+// Bytes for the program's own files that decodeText reads back as the same
+// text: Windows-1252 when it can, else UTF-8, with the mark where the bytes
+// alone would be read otherwise (Windows-1252 bytes that make valid UTF-8).
+QByteArray encodeText(const QString &text);
 
 // The first line break of the text decides; a text without one gives the fallback.
 LineBreak detectLineBreak(const QString &text, LineBreak fallback = LineBreak::Lf);
@@ -74,11 +101,12 @@ CheckedData checkDataBytes(const QByteArray &bytes, bool (*isEntry)(const QStrin
 // bytes Windows-1252 leaves undefined, no replacement or non-characters.
 bool isTextLine(const QString &line);
 
-// Written in Windows-1252 (UTF-8 when a character does not fit) with CR LF, atomically.
+// Written by encodeText with CR LF, atomically.
 bool writeDataLines(const QString &path, const QStringList &lines);
 // Adds one line at the end, in the file's own encoding and line breaks, every
-// earlier byte kept as it was; a missing file is created with CR LF. A
-// character the file's encoding cannot hold turns the whole file into UTF-8.
+// earlier byte kept as it was; a missing file is created with CR LF. When
+// the bytes added would not read back as they were meant, the whole file is
+// written anew by encodeText.
 // False when the file could not be read whole or written; *why then says
 // which, in Swedish.
 bool appendDataLine(const QString &path, const QString &line, QString *why = nullptr);

@@ -85,7 +85,7 @@ std::optional<QString> readScript(const QString &path)
     const FileRead f = readRegularFile(path, MaxScriptBytes);
     if (f.status != FileRead::Status::Ok)
         return std::nullopt;
-    const std::optional<QString> script = scriptOf(TextCodec::decodeDocument(f.bytes).text);
+    const std::optional<QString> script = scriptOf(TextCodec::decodeText(f.bytes).text);
     if (!script)
         return std::nullopt;
     return TextCodec::normalizeLineBreaks(*script);
@@ -288,10 +288,7 @@ void ScriptsPage::Command7_Click()
     QString text;
     for (const QString &line : ScriptFiles::newFileLines(state().OwnerName, description))
         text += line + QStringLiteral("\r\n");
-    bool fits = true;
-    QByteArray bytes = TextCodec::encodeCp1252(text, &fits);
-    if (!fits)
-        bytes = text.toUtf8();
+    const QByteArray bytes = TextCodec::encodeText(text);
     QString why;
     if (!QDir().mkpath(m_folder) || !writeFileAtomically(path, bytes, &why)) {
         msgBox(QStringLiteral("Skapa nytt script"),

@@ -284,7 +284,7 @@ public:
                     const bool pair = written.at(i).isHighSurrogate() && i + 1 < written.size();
                     const QString letter = written.mid(i, pair ? 2 : 1);
                     i += pair ? 1 : 0;
-                    if (TextCodec::fitsCp1252(letter))
+                    if (TextCodec::fits(letter, d.encoding))
                         escaped += letter;
                     else
                         for (const char b : letter.toUtf8())

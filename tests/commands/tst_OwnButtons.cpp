@@ -154,6 +154,41 @@ private Q_SLOTS:
         QTest::newRow("no final break") << "text"_ba << u"text"_s << "text\r\n"_ba;
         QTest::newRow("LF file") << "a\nb\n"_ba << u"a\nb"_s << "a\r\nb\r\n"_ba;
         QTest::newRow("Windows-1252") << "r\xe4ksm\xf6rg\xe5s\r\n"_ba << u"räksmörgås"_s << "r\xe4ksm\xf6rg\xe5s\r\n"_ba;
+        // Windows-1252 would make valid UTF-8 of it: the mark keeps it as typed.
+        QTest::newRow("marked UTF-8") << "\xef\xbb\xbf\xc3\x83\xc2\xa5 ser ut\r\n"_ba << u"Ã¥ ser ut"_s
+                                      << "\xef\xbb\xbf\xc3\x83\xc2\xa5 ser ut\r\n"_ba;
+        QTest::newRow("UTF-8 written before") << "\xc3\xa5 ser ut\r\n"_ba << u"å ser ut"_s << "\xe5 ser ut\r\n"_ba;
+        QTest::newRow("beyond Windows-1252") << "\xce\xa9 \xc3\xa5\r\n"_ba << u"Ω å"_s << "\xce\xa9 \xc3\xa5\r\n"_ba;
+    }
+
+    // What is typed in the dialog is what the button inserts, whatever its
+    // bytes in Windows-1252 would look like.
+    void typedTextIsInsertedAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Windows-1252 bytes that make UTF-8") << u"Ã¥ ser ut"_s;
+        QTest::newRow("the same on the second line") << u"<P>rad ett</P>\nÃ¶ och Ã¤"_s;
+        QTest::newRow("the bytes of the UTF-8 mark first") << u"ï»¿start"_s;
+        QTest::newRow("Swedish letters") << u"räksmörgås €"_s;
+        QTest::newRow("beyond Windows-1252") << u"Ω och Ã¥"_s;
+    }
+    void typedTextIsInsertedAsTyped()
+    {
+        QFETCH(QString, typed);
+        edit(14, Edit::textOnly(typed));
+        m_doc->Text1->setText(QString());
+        click(u"Eget14"_s);
+        QCOMPARE(m_doc->Text1->text(), typed + u"\n"_s);
+        // And the dialog shows it again as it was typed.
+        QString shown;
+        m_fx->env.modal->driver = [&shown](QDialog *d) {
+            auto *dlg = qobject_cast<EgenTextMassa *>(d);
+            shown = dlg->Text1->toPlainText();
+            dlg->reject();
+        };
+        click(u"InstEget14"_s);
+        m_fx->env.modal->driver = nullptr;
+        QCOMPARE(shown, typed);
     }
     void dataFileRoundTrip()
     {

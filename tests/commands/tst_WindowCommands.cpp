@@ -618,8 +618,9 @@ private Q_SLOTS:
         QCOMPARE(ed()->text(), result);
         if (answer == Answer::Yes && !readFailure)
             QCOMPARE(ed()->selStart(), 0);
-        // The copy stays in the working folder.
+        // The copy stays in the working folder, still the program's for the next preview to replace.
         QCOMPARE(QFileInfo::exists(m_workDir + u"tempfil.htm"_s), !readFailure);
+        QCOMPARE(WritePreviewFile(), m_workDir + u"tempfil.htm"_s);
         if (readFailure) {
             // One full stop between the reason and what follows.
             const QString told = prompts()->shown.last().text;

@@ -47,8 +47,10 @@ private Q_SLOTS:
     void stampsAreRewrittenOnSave();
     void charactersTheEncodingCannotHold_data();
     void charactersTheEncodingCannotHold();
-    void savedAsUtf8IsReadAsUtf8ByABrowser_data();
-    void savedAsUtf8IsReadAsUtf8ByABrowser();
+    void savedBytesAreWhatABrowserReads_data();
+    void savedBytesAreWhatABrowserReads();
+    void unwritableCharsetIsToldBeforeSaving_data();
+    void unwritableCharsetIsToldBeforeSaving();
     void noticesAtOpen_data();
     void noticesAtOpen();
     void brokenUtf8IsNotDoubleEncoded();
@@ -64,12 +66,16 @@ private Q_SLOTS:
     void saveAll();
     void saveAllStopsAtAFailure();
     void previewFile();
+    void previewNeverTakesAUsersFile_data();
+    void previewNeverTakesAUsersFile();
     void docTitle_data();
     void docTitle();
     void saveAsName_data();
     void saveAsName();
     void publication();
 };
+
+using namespace Qt::StringLiterals;
 
 static QByteArray readAll(const QString &path)
 {
@@ -90,7 +96,32 @@ static QString browserEncoding(const QByteArray &bytes)
     const QString name = m.hasMatch() ? m.captured(1).toLower() : QString();
     if (name == QLatin1String("utf-8") || name == QLatin1String("utf8"))
         return QStringLiteral("utf-8");
+    if (name == QLatin1String("iso-8859-15") || name == QLatin1String("l9"))
+        return QStringLiteral("iso-8859-15");
     return QStringLiteral("windows-1252");
+}
+
+// The text a browser shows for the bytes, by the encoding it chose.
+static QString browserText(const QByteArray &bytes)
+{
+    const QString encoding = browserEncoding(bytes);
+    if (encoding == QLatin1String("utf-8"))
+        return QString::fromUtf8(bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes);
+    static const char16_t cp1252[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static const QHash<uchar, char16_t> latin9 = {{0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D},
+                                                  {0xB8, 0x017E}, {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178}};
+    QString text;
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        if (encoding == QLatin1String("iso-8859-15"))
+            text += QChar(latin9.value(b, b));
+        else
+            text += QChar(b >= 0x80 && b < 0xA0 ? cp1252[b - 0x80] : char16_t(b));
+    }
+    return text;
 }
 
 static Form1 *open(const QString &path)
@@ -496,52 +527,162 @@ void TestOpenSave::charactersTheEncodingCannotHold()
     }
 }
 
-void TestOpenSave::savedAsUtf8IsReadAsUtf8ByABrowser_data()
+// What is typed is what the browser reads: the saved bytes (and the
+// preview's) read by a browser's rules give the editor's text.
+void TestOpenSave::savedBytesAreWhatABrowserReads_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QByteArray>("file");     // empty: a new page
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("asked");       // the question answered Yes; empty: none
+    QTest::addColumn<QString>("told");        // the notice at opening; empty: none
+    QTest::addColumn<QString>("encoding");    // what the browser reads the saved bytes by
     QTest::addColumn<bool>("marked");
-    QTest::newRow("no declaration") << QByteArray("<p>b\xe5t</p>\n") << true << true;
-    QTest::newRow("iso-8859-1 declared")
-        << QByteArray("<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>\n"
-                      "<p>b\xe5t</p>\n")
-        << true << true;
-    QTest::newRow("utf-8 declared") << QByteArray("<head><META CHARSET=UTF-8></head>\n<p>b\xe5t</p>\n") << true
-                                    << false;
+    QTest::addColumn<QByteArray>("bytes");    // the bytes saved, when they matter; empty: not looked at
+    const QString toUtf8 = QStringLiteral("Vill du spara dokumentet som UTF-8 i stället?");
+    const QByteArray latin9 = "<head><meta charset=\"iso-8859-15\"></head>\n<p>\xa4 5</p>\n";
+
+    QTest::newRow("new page declaring utf-8")
+        << QByteArray() << u"<html><head><meta charset=\"utf-8\"></head><body>å é €</body></html>"_s << QString()
+        << QString() << u"utf-8"_s << false
+        << "<html><head><meta charset=\"utf-8\"></head><body>\xc3\xa5 \xc3\xa9 \xe2\x82\xac</body></html>\n"_ba;
+    QTest::newRow("ascii page, utf-8 typed into its head")
+        << "<html><head>\n"_ba
+        << u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n</head><body>å é €</body>"_s
+        << QString() << QString() << u"utf-8"_s << false << QByteArray();
+    QTest::newRow("iso-8859-15 page keeps its €") << latin9 << u"x"_s << QString() << QString() << u"iso-8859-15"_s
+                                                  << false << latin9 + "x\n";
+    QTest::newRow("Š and € typed into iso-8859-15") << latin9 << u"Š€"_s << QString() << QString()
+                                                     << u"iso-8859-15"_s << false << latin9 + "\xa6\xa4\n";
+    QTest::newRow("Yes to utf-8 keeps the page's €")
+        << latin9 << u"Ω"_s << u"inte kan sparas som ISO-8859-15"_s << QString() << u"utf-8"_s << true
+        << "\xef\xbb\xbf<head><meta charset=\"iso-8859-15\"></head>\n<p>\xe2\x82\xac 5</p>\n\xce\xa9\n"_ba;
+    QTest::newRow("windows-1252 declared, € typed")
+        << "<head><meta charset=windows-1252></head>\n"_ba << u"€"_s << QString() << QString() << u"windows-1252"_s
+        << false << "<head><meta charset=windows-1252></head>\n\x80\n"_ba;
+    QTest::newRow("no declaration: as it always was")
+        << "<p>b\xe5t</p>\n"_ba << u"ä"_s << QString() << QString() << u"windows-1252"_s << false
+        << "<p>b\xe5t</p>\n\xe4\n"_ba;
+    QTest::newRow("no declaration, Ω") << "<p>b\xe5t</p>\n"_ba << u"Ω"_s << toUtf8 << QString() << u"utf-8"_s << true
+                                       << QByteArray();
+    QTest::newRow("iso-8859-1 declared, Ω")
+        << "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>\n<p>b\xe5t</p>\n"_ba
+        << u"Ω"_s << toUtf8 << QString() << u"utf-8"_s << true << QByteArray();
+    // The head says UTF-8: the page's letters are turned into UTF-8 without a question.
+    QTest::newRow("utf-8 declared over windows-1252 bytes")
+        << "<head><META CHARSET=UTF-8></head>\n<p>b\xe5t</p>\n"_ba << u"Ω"_s << QString() << QString() << u"utf-8"_s
+        << false << "<head><META CHARSET=UTF-8></head>\n<p>b\xc3\xa5t</p>\n\xce\xa9\n"_ba;
     // Further in than a browser looks for it.
     QTest::newRow("utf-8 declared too late")
-        << (QByteArray("<head><!--") + QByteArray(1100, 'x') + QByteArray("--><meta charset=utf-8></head>\n<p>b\xe5t</p>\n"))
-        << true << true;
-    QTest::newRow("utf-8 already, no mark") << QByteArray("<p>b\xc3\xa5t</p>\n") << false << false;
+        << (QByteArray("<head><!--") + QByteArray(1100, 'x') + "--><meta charset=utf-8></head>\n<p>b\xe5t</p>\n")
+        << u"Ω"_s << toUtf8 << QString() << u"utf-8"_s << true << QByteArray();
+    QTest::newRow("utf-8 file under a latin-1 head")
+        << "<meta charset=iso-8859-1>\n<p>b\xc3\xa5t</p>\n"_ba << u"ä"_s << QString()
+        << u"Filen är skriven i UTF-8, men dess huvud anger teckenkodningen \"iso-8859-1\""_s << u"windows-1252"_s
+        << false << "<meta charset=iso-8859-1>\n<p>b\xe5t</p>\n\xe4\n"_ba;
 }
 
-void TestOpenSave::savedAsUtf8IsReadAsUtf8ByABrowser()
+void TestOpenSave::savedBytesAreWhatABrowserReads()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, asked);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, asked);
+    QFETCH(QString, told);
+    QFETCH(QString, encoding);
     QFETCH(bool, marked);
+    QFETCH(QByteArray, bytes);
     MainWindowWithEnv fx;
-    const QString path = fx.env.writeFile(QStringLiteral("båt.htm"), bytes);
-    Form1 *f = open(path);
+    QDir().mkpath(AppPaths::appPath() + QStringLiteral("/nyafiler"));
+    const QString path = file.isEmpty() ? fx.env.file(QStringLiteral("ny.htm"))
+                                        : fx.env.writeFile(QStringLiteral("båt.htm"), file);
+    if (!told.isEmpty())
+        fx.env.prompts->expect(told, Answer::OK, QStringLiteral("Öppna dokument"));
+    Form1 *f = file.isEmpty() ? NewDocument() : open(path);
     QVERIFY(f);
-    MainWindowWithEnv::type(f, QStringLiteral("Ω"));
-    if (asked)
-        fx.env.prompts->expect(QStringLiteral("Vill du spara dokumentet som UTF-8 i stället?"), Answer::Yes);
+    QVERIFY(fx.env.prompts->allUsed());
+    const qsizetype shownAtOpen = fx.env.prompts->shown.size();
+    MainWindowWithEnv::type(f, typed);
+    // The preview is written as the save will be, without a question.
+    const QString preview = WritePreviewFile();
+    QVERIFY(!preview.isEmpty());
+    QCOMPARE(fx.env.prompts->shown.size(), shownAtOpen);
+    if (!asked.isEmpty())
+        fx.env.prompts->expect(asked, Answer::Yes, QStringLiteral("Spara dokument"));
     QVERIFY(SaveDocument(path, 0));
     QVERIFY(fx.env.prompts->allUsed());
-    QCOMPARE(fx.env.prompts->shown.size(), asked ? 1 : 0);
+    QCOMPARE(fx.env.prompts->shown.size(), shownAtOpen + (asked.isEmpty() ? 0 : 1));
     const QByteArray saved = readAll(path);
+    if (!asked.isEmpty())   // the question tells what the file gets
+        QCOMPARE(fx.env.prompts->shown.last().text.contains(QStringLiteral("BOM")), marked);
+    QCOMPARE(browserEncoding(saved), encoding);
     QCOMPARE(saved.startsWith("\xef\xbb\xbf"), marked);
-    if (!asked) {
-        // What was UTF-8 keeps its bytes as it had them.
-        QCOMPARE(saved, bytes + QByteArray("\xce\xa9\n"));
+    QString shown = f->Text1->toRawText();
+    if (!shown.endsWith(QLatin1Char('\n')))
+        shown += QLatin1Char('\n');
+    QCOMPARE(browserText(saved), shown);
+    if (!bytes.isEmpty())
+        QCOMPARE(saved, bytes);
+    QCOMPARE(readAll(preview), saved);
+    // Saved again: the same bytes, nothing asked.
+    MainWindowWithEnv::type(f, QStringLiteral("y"));
+    QVERIFY(SaveDocument(path, 0));
+    QCOMPARE(fx.env.prompts->shown.size(), shownAtOpen + (asked.isEmpty() ? 0 : 1));
+    QCOMPARE(browserText(readAll(path)), f->Text1->toRawText() + QLatin1Char('\n'));
+}
+
+// A head that names a set the program cannot write is told before anything
+// is written; a text of ASCII alone is the same in every such set.
+void TestOpenSave::unwritableCharsetIsToldBeforeSaving_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("answer");   // 0: not asked
+    const QByteArray latin2 = "<head><meta charset=\"iso-8859-2\"></head>\n<p>\xb3\xf3" "d\xbc</p>\n";
+    QTest::newRow("Yes: the page's bytes kept") << latin2 << int(Answer::Yes);
+    QTest::newRow("No: nothing written") << latin2 << int(Answer::No);
+    QTest::newRow("ascii alone: not asked") << "<head><meta charset=koi8-r></head>\n"_ba << 0;
+}
+
+void TestOpenSave::unwritableCharsetIsToldBeforeSaving()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, answer);
+    MainWindowWithEnv fx;
+    const QString path = fx.env.writeFile(QStringLiteral("polska.htm"), file);
+    Form1 *f = open(path);
+    QVERIFY(f);
+    QVERIFY(fx.env.prompts->shown.isEmpty());
+    MainWindowWithEnv::type(f, QStringLiteral("x"));
+    QByteArray onDiskWhenAsked;
+    fx.env.prompts->onShow = [&](const MessageRequest &) {
+        if (onDiskWhenAsked.isEmpty())
+            onDiskWhenAsked = readAll(path);
+    };
+    if (answer) {
+        fx.env.prompts->expect(QStringLiteral("anger teckenkodningen \"iso-8859-2\""), answer,
+                               QStringLiteral("Spara dokument"));
+        if (answer == Answer::No)
+            fx.env.prompts->expect(QStringLiteral(" sparades inte."), Answer::OK);
+    }
+    QCOMPARE(SaveDocument(path, 0), answer != Answer::No);
+    QVERIFY(fx.env.prompts->allUsed());
+    if (!answer) {
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        QCOMPARE(readAll(path), file + "x\n");
         return;
     }
-    // The question tells what the file gets.
-    QCOMPARE(fx.env.prompts->shown.first().text.contains(QStringLiteral("BOM")), marked);
-    QCOMPARE(browserEncoding(saved), QStringLiteral("utf-8"));
-    QCOMPARE(QString::fromUtf8(marked ? saved.mid(3) : saved),
-             TextCodec::decodeDocument(bytes).text + QStringLiteral("Ω\n"));
+    QCOMPARE(onDiskWhenAsked, file);
+    QCOMPARE(fx.env.prompts->shown.first().defaultButton, int(Answer::No));
+    if (answer == Answer::No) {
+        QVERIFY(fx.env.prompts->shown.last().text.contains(QStringLiteral("utf-8")));
+        QCOMPARE(readAll(path), file);
+        QVERIFY(DocStates()[1].Dirty);
+        return;
+    }
+    QCOMPARE(readAll(path), file + "x\n");
+    // Asked once for that set.
+    MainWindowWithEnv::type(f, QStringLiteral("y"));
+    QVERIFY(SaveDocument(path, 0));
+    QCOMPARE(fx.env.prompts->shown.size(), 1);
+    QCOMPARE(readAll(path), file + "xy\n");
 }
 
 void TestOpenSave::noticesAtOpen_data()
@@ -858,21 +999,81 @@ void TestOpenSave::previewFile()
     Form1 *f = NewDocument();
     MainWindowWithEnv::type(f, QStringLiteral("<p>å"));
     QCOMPARE(state().WorkDir, folder);
-    writeTestFile(folder + QStringLiteral("/tempfil.htm"), "gammal förhandsvisning");
     const QString preview = WritePreviewFile();
     QCOMPARE(preview, folder + QStringLiteral("/tempfil.htm"));
     QCOMPARE(state().ChosenPath, folder + QStringLiteral("/"));
     QCOMPARE(readAll(preview), QByteArray("<p>\xe5\n"));
     QVERIFY(DocStates()[1].Dirty);   // a preview is no save
+    // The next preview replaces the program's own file.
     // A character Windows-1252 lacks: the browser is still to read UTF-8.
     MainWindowWithEnv::type(f, QStringLiteral("Ω"));
-    QCOMPARE(browserEncoding(readAll(WritePreviewFile())), QStringLiteral("utf-8"));
+    QCOMPARE(WritePreviewFile(), preview);
+    QCOMPARE(browserEncoding(readAll(preview)), QStringLiteral("utf-8"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tempfil.htm")});
 
     state().WorkDir = fx.env.file(QStringLiteral("finns-inte/"));
     fx.env.prompts->expect(QStringLiteral("Kunde ej skapa tempfilen ") + state().WorkDir
                                + QStringLiteral("tempfil.htm för att granska dokumentet i webläsaren!"),
                            Answer::OK, QStringLiteral("Granska dokument i webläsare"));
     QCOMPARE(WritePreviewFile(), QString());
+    QVERIFY(fx.env.prompts->allUsed());
+}
+
+// The preview's file never takes the name of a file the user has: the
+// user's file stays as it was, and the preview goes beside it, in the same
+// folder, so that the page's relative addresses still lead where they do.
+void TestOpenSave::previewNeverTakesAUsersFile_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("a page named tempfil.htm is open") << u"open"_s;
+    QTest::newRow("a file of that name the program did not write") << u"foreign"_s;
+    QTest::newRow("a preview the user has changed since") << u"changed"_s;
+    QTest::newRow("a preview the user saved a page over") << u"saved"_s;
+}
+
+void TestOpenSave::previewNeverTakesAUsersFile()
+{
+    QFETCH(QString, situation);
+    MainWindowWithEnv fx;
+    const QString page = fx.env.writeFile(QStringLiteral("webb/index.htm"), "<p>index</p>\n");
+    const QString folder = folderPart(page);
+    const QString tempfil = folder + QStringLiteral("tempfil.htm");
+    QByteArray users = "<p>sparad</p>\n";
+    Form1 *f = nullptr;
+    if (situation == QLatin1String("open")) {
+        fx.env.writeFile(QStringLiteral("webb/tempfil.htm"), users);
+        f = open(tempfil);
+    } else if (situation == QLatin1String("foreign")) {
+        fx.env.writeFile(QStringLiteral("webb/tempfil.htm"), users);
+        f = open(page);
+    } else {
+        f = open(page);
+        QCOMPARE(WritePreviewFile(), tempfil);
+        if (situation == QLatin1String("changed")) {
+            users = readAll(tempfil) + "<p>min rad</p>\n";
+            fx.env.writeFile(QStringLiteral("webb/tempfil.htm"), users);
+        } else {
+            // Saved with the very bytes the preview holds, and closed.
+            users = readAll(tempfil);
+            fx.env.prompts->expect(QStringLiteral("finns redan"), Answer::Yes);
+            QVERIFY(SaveDocument(tempfil, -1));
+            QCOMPARE(readAll(tempfil), users);
+            QVERIFY(MainWindowFixture::closeDoc(f, UnsavedChanges::Discard));
+            f = open(page);
+        }
+    }
+    QVERIFY(f);
+    MainWindowWithEnv::type(f, QStringLiteral("<p>utkast</p>"));
+    const QString preview = WritePreviewFile();
+    QCOMPARE(preview, folder + QStringLiteral("tempfil1.htm"));
+    QCOMPARE(state().WorkDir, folder);
+    QVERIFY(readAll(preview).endsWith("<p>utkast</p>\n"));
+    QCOMPARE(readAll(tempfil), users);
+    // The next preview takes its own file again.
+    MainWindowWithEnv::type(f, QStringLiteral("<p>mer</p>"));
+    QCOMPARE(WritePreviewFile(), preview);
+    QVERIFY(readAll(preview).endsWith("<p>mer</p>\n"));
+    QCOMPARE(readAll(tempfil), users);
     QVERIFY(fx.env.prompts->allUsed());
 }
 

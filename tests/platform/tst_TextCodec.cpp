@@ -15,6 +15,15 @@ private Q_SLOTS:
     void documentRule();
     void declaredCharset_data();
     void declaredCharset();
+    void prescan_data();
+    void prescan();
+    void iso885915_data();
+    void iso885915();
+    void ownFilesReadBackAsWritten_data();
+    void ownFilesReadBackAsWritten();
+    void dataFilesIgnoreDeclarations();
+    void appendedLinesReadBackAsWritten_data();
+    void appendedLinesReadBackAsWritten();
     void brokenUtf8IsTold_data();
     void brokenUtf8IsTold();
     void unencodableIsReported();
@@ -58,6 +67,12 @@ void TestTextCodec::documentRule_data()
     QTest::newRow("utf8 bom") << QByteArray("\xef\xbb\xbfhej") << int(Encoding::Utf8) << true << "hej";
     QTest::newRow("broken utf8 is 1252") << QByteArray("\xc3\xa4\xc3") << int(Encoding::Windows1252) << false
                                          << QString::fromUtf8("Ã¤Ã");
+    QTest::newRow("iso-8859-15 declared") << QByteArray("<meta charset=iso-8859-15>\xa4\xe5") << int(Encoding::Iso8859_15)
+                                          << false << QString::fromUtf8("<meta charset=iso-8859-15>€å");
+    // Bytes that are UTF-8 were written as UTF-8, whatever the head says.
+    QTest::newRow("utf-8 under iso-8859-15") << QByteArray("<meta charset=iso-8859-15>\xe2\x82\xac")
+                                             << int(Encoding::Utf8) << false
+                                             << QString::fromUtf8("<meta charset=iso-8859-15>€");
 }
 
 void TestTextCodec::documentRule()
@@ -94,8 +109,11 @@ void TestTextCodec::declaredCharset_data()
     QTest::newRow("first declaration wins") << QByteArray("<meta charset=iso-8859-1><meta charset=utf-8>") << cp;
     QTest::newRow("other charset: the usual rule") << QByteArray("<meta charset=koi8-r>") << cp;
     QTest::newRow("no declaration") << QByteArray("<head><title>utf-8</title></head>") << cp;
-    QTest::newRow("in the body only") << QByteArray("<head></head><body><meta charset=utf-8>") << cp;
-    QTest::newRow("after the body starts") << QByteArray("<body>\n<meta charset=utf-8>") << cp;
+    // A browser looks through the first 1024 bytes, the body's beginning too.
+    QTest::newRow("in the body") << QByteArray("<head></head><body><meta charset=utf-8>") << u8;
+    QTest::newRow("past where a browser looks")
+        << (QByteArray("<head><!--") + QByteArray(1100, 'x') + "--><meta charset=utf-8></head>") << cp;
+    QTest::newRow("iso-8859-15") << QByteArray("<meta charset=\"ISO-8859-15\">") << int(Encoding::Iso8859_15);
     QTest::newRow("inside a comment") << QByteArray("<head><!-- <meta charset=utf-8> --></head>") << cp;
     QTest::newRow("not a meta tag") << QByteArray("<metadata charset=utf-8>") << cp;
     // Bytes past ASCII: the bytes decide, not the declaration.
@@ -117,6 +135,160 @@ void TestTextCodec::declaredCharset()
     // What is typed later is saved the way the page declares.
     const QByteArray typed = encodeDocument(QStringLiteral("å"), d.encoding, d.bom);
     QCOMPARE(typed, encoding == int(Encoding::Utf8) ? QByteArray("\xc3\xa5") : QByteArray("\xe5"));
+}
+
+// The declaration as the HTML standard's prescan finds it; a label the
+// program cannot write is still the declaration.
+void TestTextCodec::prescan_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("label");   // empty: none found
+    QTest::addColumn<int>("encoding");    // -1: not one of ours
+    const int u8 = int(Encoding::Utf8), cp = int(Encoding::Windows1252), l9 = int(Encoding::Iso8859_15);
+    QTest::newRow("charset") << QByteArray("<meta charset=\"utf-8\">") << u"utf-8"_s << u8;
+    QTest::newRow("blanks inside the quotes") << QByteArray("<meta charset=' UTF-8 '>") << u"utf-8"_s << u8;
+    QTest::newRow("slash before the attribute") << QByteArray("<meta/charset=utf-8>") << u"utf-8"_s << u8;
+    QTest::newRow("http-equiv after content")
+        << QByteArray("<meta content='text/html; charset=\"l9\"' http-equiv=Content-Type>") << u"l9"_s << l9;
+    QTest::newRow("content without http-equiv") << QByteArray("<meta content=\"text/html; charset=utf-8\">")
+                                                << QString() << -1;
+    QTest::newRow("charset outranks content")
+        << QByteArray("<meta http-equiv=content-type content=\"charset=utf-8\" charset=windows-1252>")
+        << u"windows-1252"_s << cp;
+    QTest::newRow("latin-1 is windows-1252") << QByteArray("<meta charset=iso-8859-1>") << u"iso-8859-1"_s << cp;
+    QTest::newRow("utf-16 in a head read as ascii")
+        << QByteArray("<meta charset=utf-16le>") << u"utf-16le"_s << u8;
+    QTest::newRow("a set of no use here") << QByteArray("<meta charset=iso-8859-2><meta charset=utf-8>")
+                                           << u"iso-8859-2"_s << -1;
+    QTest::newRow("an empty label is none") << QByteArray("<meta charset=\"\"><meta charset=utf-8>") << u"utf-8"_s
+                                             << u8;
+    QTest::newRow("inside an attribute value")
+        << QByteArray("<a title=\"<meta charset=utf-8>\">x</a>") << QString() << -1;
+    QTest::newRow("after a comment that ends at once")
+        << QByteArray("<!--><meta charset=utf-8>-->") << u"utf-8"_s << u8;
+    QTest::newRow("inside a processing instruction")
+        << QByteArray("<?x <meta charset=utf-8> ?>") << QString() << -1;
+    QTest::newRow("cut off at 1024 bytes")
+        << (QByteArray(1010, ' ') + "<meta charset=utf-8>") << QString() << -1;
+    QTest::newRow("whole within 1024 bytes")
+        << (QByteArray(1000, ' ') + "<meta charset=utf-8>") << u"utf-8"_s << u8;
+    QTest::newRow("ends inside the tag") << QByteArray("<meta charset=utf-8") << QString() << -1;
+}
+
+void TestTextCodec::prescan()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, label);
+    QFETCH(int, encoding);
+    const std::optional<Declaration> d = TextCodec::declaredCharset(bytes);
+    QCOMPARE(d.has_value(), !label.isEmpty());
+    if (!d)
+        return;
+    QCOMPARE(d->label, label);
+    QCOMPARE(d->encoding ? int(*d->encoding) : -1, encoding);
+}
+
+void TestTextCodec::iso885915_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("the eight places") << u"€ŠšŽžŒœŸ"_s << "\xa4\xa6\xa8\xb4\xb8\xbc\xbd\xbe"_ba << true;
+    QTest::newRow("latin-1 letters") << u"åäö é"_s << "\xe5\xe4\xf6 \xe9"_ba << true;
+    QTest::newRow("what the eight places held") << u"¤½"_s << "??"_ba << false;
+    QTest::newRow("windows-1252 only") << u"…"_s << "?"_ba << false;
+}
+
+void TestTextCodec::iso885915()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fits);
+    bool ok = !fits;
+    QCOMPARE(encodeDocument(text, Encoding::Iso8859_15, false, &ok), bytes);
+    QCOMPARE(ok, fits);
+    QCOMPARE(TextCodec::fits(text, Encoding::Iso8859_15), fits);
+    if (fits)
+        QCOMPARE(decodeSingleByte(bytes, Encoding::Iso8859_15), text);
+    // Every byte reads as one character and back.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    QCOMPARE(encodeDocument(decodeSingleByte(all, Encoding::Iso8859_15), Encoding::Iso8859_15, false), all);
+}
+
+// What the program writes into its own files it reads back unchanged; what
+// Windows-1252 keeps as it is stays Windows-1252, as the files always were.
+void TestTextCodec::ownFilesReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("windows-1252 bytes that make utf-8")
+        << u"Ã¥ ser ut\r\n"_s << "\xef\xbb\xbf\xc3\x83\xc2\xa5 ser ut\r\n"_ba;
+    QTest::newRow("windows-1252 bytes that make the mark") << u"ï»¿start"_s
+                                                           << "\xef\xbb\xbf\xc3\xaf\xc2\xbb\xc2\xbfstart"_ba;
+    QTest::newRow("swedish letters") << u"räksmörgås €\r\n"_s << "r\xe4ksm\xf6rg\xe5s \x80\r\n"_ba;
+    QTest::newRow("a pair that is no utf-8 alone") << u"Ã och å"_s << "\xc3 och \xe5"_ba;
+    QTest::newRow("beyond windows-1252") << u"Ω och å"_s << "\xce\xa9 och \xc3\xa5"_ba;
+    QTest::newRow("beyond windows-1252, with Ã¥") << u"Ω Ã¥"_s << "\xce\xa9 \xc3\x83\xc2\xa5"_ba;
+    QTest::newRow("ascii") << u"<B>fet</B>"_s << "<B>fet</B>"_ba;
+}
+
+void TestTextCodec::ownFilesReadBackAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(encodeText(text), bytes);
+    QCOMPARE(decodeText(bytes).text, text);
+    // The same through the files' writer and reader.
+    TestEnv env(false);
+    const QString path = env.file("egen.dat");
+    const QStringList lines = splitLines(text);
+    QVERIFY(writeDataLines(path, lines));
+    QCOMPARE(readDataLines(path), std::optional<QStringList>(lines));
+    QCOMPARE(readCheckedDataLines(path).lines, lines);
+}
+
+// A data file may hold a page's head as text: a declaration in it says nothing of the file.
+void TestTextCodec::dataFilesIgnoreDeclarations()
+{
+    const QByteArray bytes("<meta charset=\"iso-8859-15\">\r\n\xa4 \xe5\r\n");
+    QCOMPARE(decodeText(bytes).text, u"<meta charset=\"iso-8859-15\">\r\n¤ å\r\n"_s);
+    QCOMPARE(decodeDocument(bytes).text, u"<meta charset=\"iso-8859-15\">\r\n€ å\r\n"_s);
+    QCOMPARE(decodeText(bytes).encoding, Encoding::Windows1252);
+    const QByteArray ascii("<meta charset=utf-8>\r\n");
+    QCOMPARE(decodeText(ascii).encoding, Encoding::Windows1252);
+}
+
+void TestTextCodec::appendedLinesReadBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("windows-1252 file, a letter") << "r\xe4ka\r\n"_ba << u"båt"_s << "r\xe4ka\r\nb\xe5t\r\n"_ba;
+    // The file's own letters keep it from reading as UTF-8: every byte stays.
+    QTest::newRow("windows-1252 file, bytes that make utf-8")
+        << "r\xe4ka\r\n"_ba << u"Ã¥"_s << "r\xe4ka\r\n\xc3\xa5\r\n"_ba;
+    QTest::newRow("ascii file, bytes that make utf-8")
+        << "a\n"_ba << u"Ã¥"_s << "\xef\xbb\xbf" "a\n\xc3\x83\xc2\xa5\n"_ba;
+    QTest::newRow("no file") << QByteArray() << u"Ã¥"_s << "\xef\xbb\xbf\xc3\x83\xc2\xa5\r\n"_ba;
+    QTest::newRow("utf-8 file") << "\xc3\xa5\r\n"_ba << u"Ã¥"_s << "\xc3\xa5\r\n\xc3\x83\xc2\xa5\r\n"_ba;
+    QTest::newRow("marked file") << "\xef\xbb\xbf" "a\r\n"_ba << u"ä"_s << "\xef\xbb\xbf" "a\r\n\xc3\xa4\r\n"_ba;
+}
+
+void TestTextCodec::appendedLinesReadBackAsWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, line);
+    QFETCH(QByteArray, bytes);
+    TestEnv env(false);
+    const QString path = file.isEmpty() ? env.file("koder.ini") : env.writeFile("koder.ini", file);
+    const QStringList before = readDataLines(path).value_or(QStringList());
+    QVERIFY(appendDataLine(path, line));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+    QCOMPARE(readDataLines(path), std::optional<QStringList>(before + QStringList{line}));
 }
 
 void TestTextCodec::brokenUtf8IsTold_data()

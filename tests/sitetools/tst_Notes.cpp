@@ -46,6 +46,10 @@ private Q_SLOTS:
     void unsavedDocumentIsRefused();
     void saveRegistersAndShowsAtOpen();
     void savingAgainKeepsOneHeader();
+    void noteComesBackAsTyped_data();
+    void noteComesBackAsTyped();
+    void earlierNoteFilesReadAsBefore_data();
+    void earlierNoteFilesReadAsBefore();
     void deleteOnlyUnregisters();
     void oldRegistrationStillLoads();
     void twoDocumentsKeepTheirNotesAcrossARestart_data();
@@ -269,6 +273,51 @@ void TstNotes::savingAgainKeepsOneHeader()
     const std::optional<QString> text = TextCodec::readDataFile(w->noteFile());
     QVERIFY(text);
     QCOMPARE(*text, u"Dokument från: 2026-12-14 10:30\r\n\r\nFörst\r\nSedan\r\n"_s);
+}
+
+// What is typed is what the note shows again, whatever its bytes in
+// Windows-1252 would look like.
+void TstNotes::noteComesBackAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Windows-1252 bytes that make UTF-8") << u"Ã¥ ser ut"_s;
+    QTest::newRow("Swedish letters") << u"Köp domän €"_s;
+    QTest::newRow("beyond Windows-1252") << u"Ω och Ã¥"_s;
+}
+
+void TstNotes::noteComesBackAsTyped()
+{
+    QFETCH(QString, typed);
+    const QString path = folderFile(u"a/index.htm"_s);
+    QVERIFY(savedDocument(path));
+    EgnaNotes *w = openNotes();
+    QVERIFY(w);
+    w->txtNotes->setPlainText(typed);
+    w->Command4->click();
+    w->Command2->click();
+    QTRY_VERIFY(!EgnaNotes::isLoaded());
+    w = openNotes();
+    QVERIFY(w);
+    QCOMPARE(w->txtNotes->toPlainText(), typed);
+    QCOMPARE(messagesOf([&] { ShowDocNoteAtOpen(path); }).value(1),
+             u"Dokument från: 2026-12-14 10:30\n\n"_s + typed + u"\n"_s);
+}
+
+void TstNotes::earlierNoteFilesReadAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Windows-1252") << QByteArray("Dokument fr\xe5n: 2026-12-14\r\n\r\nK\xf6p dom\xe4n\r\n");
+    QTest::newRow("UTF-8") << QByteArray("Dokument fr\xc3\xa5n: 2026-12-14\r\n\r\nK\xc3\xb6p dom\xc3\xa4n\r\n");
+}
+
+void TstNotes::earlierNoteFilesReadAsBefore()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = folderFile(u"b/sida.htm"_s);
+    const QString note = m_doc.env()->writeFile(u"app/anteckningar/sida.an2"_s, bytes);
+    Services::settings().set(Notes::Section, path, note);
+    QCOMPARE(messagesOf([&] { ShowDocNoteAtOpen(path); }).value(1),
+             u"Dokument från: 2026-12-14\n\nKöp domän\n"_s);
 }
 
 void TstNotes::deleteOnlyUnregisters()

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void projectFileHelpers();
     void onDiskPathFindsTheRealCase();
     void roundTripThroughTheConfiguration();
+    void pathsComeBackAsWritten_data();
+    void pathsComeBackAsWritten();
     void configurationLettersAreEachTheirOwn();
     void configurationStartsInTheName();
     void savingAsksBeforeReplacingAndReportsFailure();
@@ -206,6 +208,47 @@ void TstProjects::roundTripThroughTheConfiguration()
     k->Command2->click();
     QVERIFY(QFileInfo::exists(env.appPath() + u"/projekt/Tom.prj"_s));
     QCOMPARE(content(env.appPath() + u"/projekt/Tom.prj"_s), QByteArray());
+}
+
+// A project lists its documents as they were included, whatever their
+// names' bytes in Windows-1252 would look like; files written before read as
+// they always did.
+void TstProjects::pathsComeBackAsWritten_data()
+{
+    QTest::addColumn<QStringList>("docs");
+    QTest::addColumn<QByteArray>("earlier");   // a file written before, or empty: saved here
+    QTest::newRow("names whose Windows-1252 bytes make UTF-8")
+        << QStringList{u"/webb/Ã¥ ser ut.htm"_s, u"/webb/index.htm"_s} << QByteArray();
+    QTest::newRow("Swedish letters") << QStringList{u"/webb/ö/sida.htm"_s} << QByteArray();
+    QTest::newRow("beyond Windows-1252") << QStringList{u"/webb/Ω.htm"_s, u"/webb/Ã¥.htm"_s} << QByteArray();
+    QTest::newRow("earlier file, Windows-1252") << QStringList{u"/webb/ö/sida.htm"_s}
+                                                << QByteArray("/webb/\xf6/sida.htm\r\n");
+    QTest::newRow("earlier file, UTF-8") << QStringList{u"/webb/ö/sida.htm"_s}
+                                         << QByteArray("/webb/\xc3\xb6/sida.htm\r\n");
+}
+
+void TstProjects::pathsComeBackAsWritten()
+{
+    QFETCH(QStringList, docs);
+    QFETCH(QByteArray, earlier);
+    TestEnv env;
+    ProjektKonf *k = ProjektKonf::instance();
+    const QString file = env.appPath() + u"/projekt/Webb.prj"_s;
+    if (earlier.isEmpty()) {
+        k->Text1->setText(u"Webb"_s);
+        k->List1->addItems(docs);
+        k->Command2->click();
+        QVERIFY(env.prompts->shown.isEmpty());
+    } else {
+        writeTestFile(file, earlier);
+    }
+    k->Text1->clear();
+    k->List1->clear();
+    env.dialogs->openResults << std::optional<QString>(file);
+    k->Command9->click();
+    QCOMPARE(lines(k->List1), docs);
+    // The same lines for the window that opens the project.
+    QCOMPARE(ProjectFile::readLines(file), std::optional<QStringList>(docs));
 }
 
 void TstProjects::savingAsksBeforeReplacingAndReportsFailure()

@@ -65,7 +65,7 @@ bool PlainTextEditor::openFile(const QString &path)
                MsgIcon::Exclamation);
         return false;
     }
-    const TextCodec::Decoded d = TextCodec::decodeDocument(f.bytes);
+    const TextCodec::Decoded d = TextCodec::decodeText(f.bytes);
     m_path = path;
     m_encoding = d.encoding;
     m_bom = d.bom;
@@ -92,6 +92,13 @@ bool PlainTextEditor::save()
             return false;
         m_encoding = TextCodec::Encoding::Utf8;
         bytes = TextCodec::encodeDocument(text, m_encoding, m_bom, &fits);
+    }
+    if (TextCodec::decodeText(bytes).text != text) {
+        // Windows-1252 bytes that make valid UTF-8 would be read back as other
+        // letters: the mark keeps them as typed.
+        m_encoding = TextCodec::Encoding::Utf8;
+        m_bom = true;
+        bytes = TextCodec::encodeDocument(text, m_encoding, m_bom);
     }
     QString why;
     if (!writeFileAtomically(m_path, bytes, &why)) {

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +15,7 @@
 
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/PictureSize.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/base/MainWindow.h"
@@ -145,14 +145,18 @@ void MapBox::openFrom(const QString &picturePath, bool fromAlbum)
         m_picturePath = picturePath;
         Katalog->setText(picturePath);
         setWindowTitle(picturePath);
-        if (!loadPicture(picturePath)) {
-            tellCannotOpen(picturePath);
+        if (const Load l = loadPicture(picturePath); l != Load::Ok) {
+            tellCannotOpen(picturePath, l);
             setWindowTitle(NoPictureCaption);
             setPointer(Pointer::Arrow);
             return;
         }
     } else if (!picturePath.isEmpty()) {
-        if (!loadPicture(picturePath)) {
+        if (const Load l = loadPicture(picturePath); l != Load::Ok) {
+            // A picture the picker let through that cannot be read stays
+            // unsaid; one that is too big is told, or nothing would say why.
+            if (l == Load::TooBig)
+                tellCannotOpen(picturePath, l);
             setPointer(Pointer::Arrow);
             return;
         }
@@ -163,20 +167,21 @@ void MapBox::openFrom(const QString &picturePath, bool fromAlbum)
     setPointer(Pointer::Cross);
 }
 
-bool MapBox::loadPicture(const QString &path)
+MapBox::Load MapBox::loadPicture(const QString &path)
 {
     clearPicture();
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    m_picture = image.convertToFormat(QImage::Format_RGB32);
+        return Load::Failed;
+    // Read as every other window reads a picture: within the decoding budget
+    // they share, and turned by its orientation as browsers show it, so the
+    // areas drawn fit the picture the page shows.
+    const LoadedPicture picture = ::loadPicture(path);
+    if (picture.image.isNull())
+        return picture.tooBig ? Load::TooBig : Load::Failed;
+    m_picture = picture.image.convertToFormat(QImage::Format_RGB32);
     m_image = m_picture;
     Canvas->update();
-    return true;
+    return Load::Ok;
 }
 
 void MapBox::clearPicture()
@@ -186,10 +191,12 @@ void MapBox::clearPicture()
     Canvas->update();
 }
 
-void MapBox::tellCannotOpen(const QString &path)
+void MapBox::tellCannotOpen(const QString &path, Load why)
 {
     msgBox(QStringLiteral("Bild kunde ej öppnas"),
-           QStringLiteral("Kan ej öppna bilden ") + path + QStringLiteral(", den finns inte eller kan inte läsas!"),
+           QStringLiteral("Kan ej öppna bilden ") + path
+               + (why == Load::TooBig ? QStringLiteral(", den är för stor för att kunna visas!")
+                                      : QStringLiteral(", den finns inte eller kan inte läsas!")),
            MsgIcon::Exclamation, MsgButtons::OK);
 }
 
@@ -403,8 +410,8 @@ void MapBox::GetGif_Click()
     m_picturePath = *chosen;
     Katalog->setText(*chosen);
     setWindowTitle(*chosen);
-    if (!loadPicture(*chosen)) {
-        tellCannotOpen(*chosen);
+    if (const Load l = loadPicture(*chosen); l != Load::Ok) {
+        tellCannotOpen(*chosen, l);
         setWindowTitle(NoPictureCaption);
         setPointer(Pointer::Arrow);
         return;
@@ -416,8 +423,12 @@ void MapBox::ResetBegin_Click()
 {
     clearPicture();
     if (!m_picturePath.isEmpty()) {
-        if (loadPicture(m_picturePath)) {
+        const Load l = loadPicture(m_picturePath);
+        if (l == Load::Ok) {
             setPointer(Pointer::Cross);
+        } else if (l == Load::TooBig) {
+            tellCannotOpen(m_picturePath, l);
+            setPointer(Pointer::Arrow);
         } else {
             msgBox(QStringLiteral("Bild kunde ej läsas"),
                    QStringLiteral("Bilden ") + m_picturePath

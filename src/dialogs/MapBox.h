@@ -79,11 +79,12 @@ protected:
 private:
     MapBox();
     void openFrom(const QString &picturePath, bool fromAlbum);
-    bool loadPicture(const QString &path);
+    enum class Load { Ok, Failed, TooBig };
+    Load loadPicture(const QString &path);
     void clearPicture();
     void setPointer(Pointer p);
     void toggleTable();
-    void tellCannotOpen(const QString &path);
+    void tellCannotOpen(const QString &path, Load why);
     void drawFinishedMark(QPoint start, QPoint end);
     void addAreaLine(const QString &line);
     friend class MapCanvas;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -54,6 +55,10 @@ bool GranskaBild::showPicture(const QString &path, const QString &caption)
     w->setWindowTitle(caption);
     w->show();
     w->raise();
+    // The view is what the user turns to: its keys (Escape among them) are
+    // its own, not those of the window it was opened from.
+    w->activateWindow();
+    w->Area->setFocus(Qt::ActiveWindowFocusReason);
     return true;
 }
 
@@ -134,6 +139,15 @@ void GranskaBild::Close_Click()
 void GranskaBild::Picture1_Click()
 {
     unload();
+}
+
+void GranskaBild::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Close_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool GranskaBild::eventFilter(QObject *watched, QEvent *event)

@@ -46,6 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape closes the view, as "Stäng" does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     GranskaBild();

@@ -54,8 +54,9 @@ Thumbnail ThumbnailLoader::make(const QString &path, int frameSide)
     t.path = path;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QSize natural = reader.size();
-    if (!natural.isValid() || natural.isEmpty())
+    // A photo on its side is fitted as it is shown: turned.
+    const QSize natural = shownSize(reader);
+    if (!natural.isValid())
         return t;
     const AlbumFit fit = albumFit(natural, frameSide);
     t.natural = natural;

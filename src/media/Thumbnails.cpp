@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -71,6 +72,15 @@ Thumbnails::Thumbnails()
     grid->setVerticalSpacing(2);
     QFont nameFont(QStringLiteral("serif"));
     nameFont.setPointSizeF(7);
+    // Two lines of the name, with room for what stands above the capitals
+    // ("Ö", "Å") and hangs below the line: in whatever font "serif" turns
+    // out to be, those may reach past the font's ascent and descent.
+    const QFontMetrics nameMetrics(nameFont);
+    const int rise = qMax(0, -nameMetrics.boundingRect(QStringLiteral("ÅÄÖÉ")).top() - nameMetrics.ascent());
+    const int drop =
+        qMax(0, nameMetrics.boundingRect(QStringLiteral("gjpqyÅÄÖ")).bottom() + 1 - nameMetrics.descent());
+    const int nameHeight = qMax(29, rise + nameMetrics.ascent() + nameMetrics.lineSpacing()
+                                        + nameMetrics.descent() + drop);
     for (int i = 0; i < SlotCount; ++i) {
         Picture1[size_t(i)] = new QFrame(this);
         QFrame *f = Picture1[size_t(i)];
@@ -89,7 +99,8 @@ Thumbnails::Thumbnails()
         n->setFont(nameFont);
         n->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         n->setWordWrap(true);
-        n->setFixedSize(FrameSide, 29);
+        n->setContentsMargins(0, rise, 0, drop);
+        n->setFixedSize(FrameSide, nameHeight);
         n->setAutoFillBackground(true);
         grid->addWidget(f, (i / 4) * 2, i % 4);
         grid->addWidget(n, (i / 4) * 2 + 1, i % 4);

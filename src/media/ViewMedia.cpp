@@ -71,6 +71,16 @@ QString lastChangeText(const QFileInfo &fi)
 constexpr int WrittenNameRole = Qt::UserRole;
 constexpr int ShownLabelRole = Qt::UserRole + 1;
 
+// Room above and below a line of text for what a font draws past its
+// ascent and descent: the dots of "Ö" and the ring of "Å" over capitals,
+// the tails of "g" and "j", in whatever font the label turns out to have.
+QMargins roomForMarks(const QFontMetrics &fm)
+{
+    const int rise = qMax(0, -fm.boundingRect(QStringLiteral("ÅÄÖÉ")).top() - fm.ascent());
+    const int drop = qMax(0, fm.boundingRect(QStringLiteral("gjpqyÅÄÖ")).bottom() + 1 - fm.descent());
+    return QMargins(0, rise, 0, drop);
+}
+
 QLabel *valueLabel(QWidget *parent)
 {
     auto *l = new QLabel(parent);
@@ -247,6 +257,7 @@ ViewPics::ViewPics()
     auto *line1 = new QFrame(Frame1);
     line1->setFrameShape(QFrame::HLine);
     auto *Label7 = new QLabel(QStringLiteral("Överföringstid för alla bilder"), Frame1);
+    Label7->setContentsMargins(roomForMarks(Label7->fontMetrics()));
     auto *totals = new QFormLayout;
     totals->addRow(QStringLiteral("Total storlek:"), TotSize);
     totals->addRow(QStringLiteral("Tid via 14.400 modem:"), Mod14);

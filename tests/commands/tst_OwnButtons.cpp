@@ -243,6 +243,36 @@ private Q_SLOTS:
         QCOMPARE(m_doc->Text1->selStart(), 17);
     }
 
+    // One click is one write, however many lines its text has: one Ctrl+Z
+    // takes it all back and leaves nothing more to undo.
+    void clickIsOneUndoStep_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("one line") << QByteArray("<B>fet</B>\r\n") << u"<B>fet</B>\n"_s;
+        QTest::newRow("two lines") << QByteArray("<B>rad ett</B>\r\nrad tva\r\n") << u"<B>rad ett</B>\nrad tva\n"_s;
+        QTest::newRow("three lines, an empty one") << QByteArray("<P>\r\n\r\n</P>\r\n") << u"<P>\n\n</P>\n"_s;
+    }
+    void clickIsOneUndoStep()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, inserted);
+        QDir().mkpath(AppPaths::path(u"konfigdata"_s));
+        QFile f(AppPaths::path(u"konfigdata/Eget4.dat"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(stored);
+        f.close();
+        RichEdit *ed = m_doc->Text1;
+        ed->setText(u"[]"_s);
+        ed->setSelStart(1);
+        ed->document()->clearUndoRedoStacks();
+        click(u"Eget4"_s);
+        QCOMPARE(ed->text(), u"["_s + inserted + u"]"_s);
+        QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ed->text(), u"[]"_s);
+        QVERIFY(!ed->document()->isUndoAvailable());
+    }
+
     // OK stores caption, tooltip and icon in the stored layout at once, and
     // the text in its file; the next start reads the same back.
     void okSurvivesARestart()

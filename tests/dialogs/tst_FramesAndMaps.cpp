@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +35,8 @@
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
 #include "support/MarkedText.h"
+#include "support/TestPictures.h"
+#include "core/base/PictureSize.h"
 
 using FramesetWriter::Frameset;
 Q_DECLARE_METATYPE(FramesetWriter::Frameset)
@@ -145,7 +148,13 @@ private Q_SLOTS:
     void saveWritesTheMap();
     void saveNameQuestion();
     void saveRefusedWithoutPicture();
+    void saveIsOneUndoStep();
     void toolHookOpensTheEditor();
+    void photoOnItsSideIsShownTurned_data();
+    void photoOnItsSideIsShownTurned();
+    void largePhotoOpensFirstThing();
+    void pictureTooBigIsToldSo_data();
+    void pictureTooBigIsToldSo();
 
 private:
     Framebox *openFramebox();
@@ -189,6 +198,7 @@ void TstFramesAndMaps::cleanup()
     m_fx->env.dialogs->openResults.clear();
     m_fx->env.dialogs->saveResults.clear();
     m_fx->env.dialogs->requests.clear();
+    DecodeBudget::setTotalMegabytes(0);
     UrlBox::unload();
     Framebox::unload();
     MapBox::unload();
@@ -1187,6 +1197,25 @@ void TstFramesAndMaps::saveRefusedWithoutPicture()
     QVERIFY(MapBox::isLoaded());
 }
 
+// "Spara och infoga bildmapp..." is one write: one Ctrl+Z takes all of it
+// back, and nothing is left to undo.
+void TstFramesAndMaps::saveIsOneUndoStep()
+{
+    MarkedText::setUp(m_form->Text1, QStringLiteral("före|efter"));
+    m_form->Text1->document()->clearUndoRedoStacks();
+    const QString before = m_form->Text1->text();
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 100, 80));
+    QVERIFY(m);
+    m->List1->addItem(QStringLiteral("<AREA SHAPE=\"RECT\" COORDS=\"1,1,20,20\" HREF=\"a.htm\">"));
+    m->List1->addItem(QStringLiteral("<AREA SHAPE=\"RECT\" COORDS=\"30,1,60,20\" HREF=\"b.htm\">"));
+    m_prompts->expectInput(QStringLiteral("Ange ett unikt namn"), QStringLiteral("meny"));
+    m->SaveAll_Click();
+    QVERIFY(m_form->Text1->text().contains(QStringLiteral("</MAP>")));
+    QTest::keyClick(m_form->Text1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_form->Text1->text(), before);
+    QVERIFY(!m_form->Text1->document()->isUndoAvailable());
+}
+
 // The picture windows open the editor through their hook; "Avbryt" closes it.
 void TstFramesAndMaps::toolHookOpensTheEditor()
 {
@@ -1196,6 +1225,86 @@ void TstFramesAndMaps::toolHookOpensTheEditor()
     QCOMPARE(MapBox::existing()->picturePath(), path);
     MapBox::existing()->Avsluta->trigger();
     QVERIFY(!MapBox::isLoaded());
+}
+
+// A camera's portrait photo, stored on its side with the orientation that
+// stands it up, is marked out as browsers show it: the areas drawn fit the
+// picture on the page.
+void TstFramesAndMaps::photoOnItsSideIsShownTurned_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QPoint>("red");   // a point in the stored top-left quarter, as shown
+    QTest::newRow("1 as stored") << 1 << QSize(400, 300) << QPoint(100, 75);
+    QTest::newRow("6 turned right") << 6 << QSize(300, 400) << QPoint(225, 100);
+    QTest::newRow("8 turned left") << 8 << QSize(300, 400) << QPoint(75, 300);
+}
+
+void TstFramesAndMaps::photoOnItsSideIsShownTurned()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, shown);
+    QFETCH(QPoint, red);
+    const QString path = m_fx->env.file(QStringLiteral("bilder/foto%1.jpg").arg(orientation));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(TestPictures::writeBytes(path, TestPictures::jpegWithOrientation(400, 300, orientation)));
+    MapBox *m = openMap(path, true);
+    QVERIFY(m && m->hasPicture());
+    QCOMPARE(m->shownImage().size(), shown);
+    const QColor c = m->shownImage().pixelColor(red);
+    QVERIFY2(c.red() > 150 && c.blue() < 100, qPrintable(c.name()));
+}
+
+// Opened with "Öppna ny bild..." first thing in a session, before any other
+// window has read a large picture: a 36-megapixel photo opens.
+void TstFramesAndMaps::largePhotoOpensFirstThing()
+{
+    const QString path = m_fx->env.file(QStringLiteral("stort foto.jpg"));
+    QVERIFY(TestPictures::writeJpeg(path, 6000, 6000, 50));
+    // Qt's own decoding limit, as a session starts with it.
+    QImageReader::setAllocationLimit(128);
+    MapBox *m = openMap(QString());   // the picker cancelled
+    QVERIFY(m && !m->hasPicture());
+    m_fx->env.dialogs->openResults << path;
+    m->GetGif->trigger();
+    QVERIFY(m->hasPicture());
+    QCOMPARE(m->shownImage().size(), QSize(6000, 6000));
+    QCOMPARE(m->windowTitle(), path);
+    QCOMPARE(m->pointer(), MapBox::Pointer::Cross);
+    m->ResetBegin->trigger();
+    QVERIFY(m->hasPicture());
+}
+
+// A picture more than the decoding budget holds is told as too big, however
+// it comes to the editor.
+void TstFramesAndMaps::pictureTooBigIsToldSo_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("from the album") << QStringLiteral("album");
+    QTest::newRow("from the picker") << QStringLiteral("picker");
+    QTest::newRow("Öppna ny bild...") << QStringLiteral("open");
+}
+
+void TstFramesAndMaps::pictureTooBigIsToldSo()
+{
+    QFETCH(QString, way);
+    const QString path = m_fx->env.file(QStringLiteral("stor.jpg"));
+    QVERIFY(TestPictures::writeJpeg(path, 2000, 2000, 50));
+    DecodeBudget::setTotalMegabytes(8);
+    m_prompts->expect(QStringLiteral("Kan ej öppna bilden ") + path + QStringLiteral(", den är för stor"), Answer::OK,
+                      QStringLiteral("Bild kunde ej öppnas"));
+    MapBox *m = nullptr;
+    if (way == QLatin1String("open")) {
+        m = openMap(QString());
+        m_fx->env.dialogs->openResults << path;
+        m->GetGif->trigger();
+        QCOMPARE(m->windowTitle(), QStringLiteral("Ingen bild laddad"));
+    } else {
+        m = openMap(path, way == QLatin1String("album"));
+    }
+    QVERIFY(m && !m->hasPicture());
+    QCOMPARE(m->pointer(), MapBox::Pointer::Arrow);
+    QVERIFY(m_prompts->allUsed());
 }
 
 QTEST_MAIN(TstFramesAndMaps)

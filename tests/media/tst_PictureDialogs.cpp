@@ -113,6 +113,8 @@ private Q_SLOTS:
     void albumInfoAndInsert();
     void albumInsertWithoutSelection();
     void albumFilters();
+    void albumNamesHaveRoomForTheirLetters();
+    void albumFullViewTakesTheKeys();
 
     // The preview window.
     void previewWindow();
@@ -1195,8 +1197,56 @@ void TstPictureDialogs::albumFilters()
     waitForAlbum(t);
 }
 
-// ---------------------------------------------------------------------------
-// The preview window
+// A name label holds two lines of its font with the marks above the
+// capitals ("Ö", "Å") and what hangs below the line, whatever font the
+// name's font turns out to be.
+void TstPictureDialogs::albumNamesHaveRoomForTheirLetters()
+{
+    Thumbnails::showAlbum(pictures());
+    Thumbnails *t = Thumbnails::existing();
+    QVERIFY(t);
+    waitForAlbum(t);
+    for (QLabel *name : t->Bildnamn) {
+        const QFontMetrics fm(name->font());
+        const QRect inside = name->contentsRect();
+        const int above = qMax(fm.ascent(), -fm.boundingRect(u"ÖÅÄÉ"_s).top());
+        const int below = qMax(fm.descent(), fm.boundingRect(u"gjpqyÖ"_s).bottom() + 1);
+        // The first line's baseline lies an ascent below the top of the
+        // text: what rises higher must still be inside the label.
+        QVERIFY2(inside.top() + fm.ascent() >= above,
+                 qPrintable(u"%1 %2 %3"_s.arg(inside.top()).arg(fm.ascent()).arg(above)));
+        // The second line's descenders too.
+        QVERIFY2(inside.top() + fm.ascent() + fm.lineSpacing() + below <= name->height(),
+                 qPrintable(u"%1 %2 %3 %4"_s.arg(inside.top()).arg(fm.lineSpacing()).arg(below).arg(name->height())));
+        QVERIFY(name->height() >= above + below);
+    }
+}
+
+// The full-size view opened from the album takes the keys: Escape closes it
+// and leaves the album open behind it.
+void TstPictureDialogs::albumFullViewTakesTheKeys()
+{
+    Thumbnails::showAlbum(pictures());
+    Thumbnails *t = Thumbnails::existing();
+    QVERIFY(t);
+    waitForAlbum(t);
+    t->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), t);
+    t->slotPressed(3, Qt::RightButton);
+    GranskaBild *g = GranskaBild::existing();
+    QVERIFY(g && g->isVisible());
+    // A tool window counts as active with the window it belongs to, so the
+    // application's own active window is what tells.
+    QTRY_COMPARE(QApplication::activeWindow(), g);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->window(), g);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!GranskaBild::isLoaded());
+    QVERIFY(Thumbnails::isLoaded());
+    QVERIFY(t->isVisible());
+}
 
 void TstPictureDialogs::previewWindow()
 {

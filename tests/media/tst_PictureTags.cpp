@@ -6,6 +6,7 @@
 #include "documents/Form1.h"
 #include "core/base/PictureSize.h"
 #include "media/PictureTags.h"
+#include "media/ThumbnailLoader.h"
 #include "support/BrowserReading.h"
 #include "support/TestPictures.h"
 
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void sizeText_data();
     void sizeText();
     void sizeIsReadFromTheHeaderAndTheContent();
+    void photoOnItsSideIsTurned_data();
+    void photoOnItsSideIsTurned();
     void byteAndKbTexts_data();
     void byteAndKbTexts();
     void albumFits_data();
@@ -117,6 +120,77 @@ void TstPictureTags::sizeIsReadFromTheHeaderAndTheContent()
     QCOMPARE(*s, QSize(300, 200));
     QVERIFY(!pictureSize(QString()).has_value());
     QVERIFY(!pictureSize(m_dir.path()).has_value());   // a folder
+}
+
+namespace {
+
+// The corner of a picture made by jpegWithOrientation that shows its red
+// quarter.
+std::optional<Qt::Corner> redCorner(const QImage &image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const QList<QPair<Qt::Corner, QPoint>> samples = {{Qt::TopLeftCorner, {w / 4, h / 4}},
+                                                      {Qt::TopRightCorner, {w * 3 / 4, h / 4}},
+                                                      {Qt::BottomLeftCorner, {w / 4, h * 3 / 4}},
+                                                      {Qt::BottomRightCorner, {w * 3 / 4, h * 3 / 4}}};
+    std::optional<Qt::Corner> found;
+    for (const auto &[corner, at] : samples) {
+        const QColor c = image.pixelColor(at);
+        if (c.red() > 150 && c.blue() < 100) {
+            if (found)
+                return std::nullopt;
+            found = corner;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// A camera's photo stored 400 x 300 with the orientation that stands it up
+// is measured, previewed and fitted into the album as browsers show it.
+void TstPictureTags::photoOnItsSideIsTurned_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<int>("corner");   // where the stored top-left corner shows
+    QTest::newRow("1 as stored") << 1 << QSize(400, 300) << int(Qt::TopLeftCorner);
+    QTest::newRow("3 upside down") << 3 << QSize(400, 300) << int(Qt::BottomRightCorner);
+    QTest::newRow("5 mirrored and turned") << 5 << QSize(300, 400) << int(Qt::TopLeftCorner);
+    QTest::newRow("6 turned right") << 6 << QSize(300, 400) << int(Qt::TopRightCorner);
+    QTest::newRow("8 turned left") << 8 << QSize(300, 400) << int(Qt::BottomLeftCorner);
+}
+
+void TstPictureTags::photoOnItsSideIsTurned()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, shown);
+    QFETCH(int, corner);
+    const QString file = path(u"kamera-%1.jpg"_s.arg(orientation));
+    QVERIFY(TestPictures::writeBytes(file, TestPictures::jpegWithOrientation(400, 300, orientation)));
+
+    QCOMPARE(GetImageSizeAttr(file), u" WIDTH=%1 HEIGHT=%2"_s.arg(shown.width()).arg(shown.height()));
+    QCOMPARE(pictureSize(file), std::optional<QSize>(shown));
+
+    const LoadedPicture full = loadPicture(file);
+    QCOMPARE(full.natural, shown);
+    QCOMPARE(full.image.size(), shown);
+    QCOMPARE(redCorner(full.image), std::optional<Qt::Corner>(Qt::Corner(corner)));
+
+    // Reduced while it is decoded, within bounds wider than high: fitted as
+    // it is shown, not as it is stored.
+    const QSize bounds(150, 100);
+    const LoadedPicture reduced = loadPicture(file, bounds);
+    QCOMPARE(reduced.natural, shown);
+    QCOMPARE(reduced.image.size(), shown.scaled(bounds, Qt::KeepAspectRatio));
+    QCOMPARE(redCorner(reduced.image), std::optional<Qt::Corner>(Qt::Corner(corner)));
+
+    ThumbnailLoader::clearCache();
+    const Thumbnail thumbnail = ThumbnailLoader::make(file, 100);
+    QCOMPARE(thumbnail.natural, shown);
+    QCOMPARE(thumbnail.image.size(), albumFit(shown, 100).size);
+    QCOMPARE(redCorner(thumbnail.image), std::optional<Qt::Corner>(Qt::Corner(corner)));
 }
 
 void TstPictureTags::byteAndKbTexts_data()

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void findTag();
     void pictureOverview();
     void pictureOverviewCountsFromZeroEachTime();
+    void pictureOverviewLabelsAreWhole();
     void pictureNodeClicks();
     void goTo_data();
     void goTo();
@@ -857,6 +858,35 @@ void TstSoundMedia::pictureOverview()
     QCOMPARE(state().WorkDir, work);
     QCOMPARE(Services::settings().get(u"Default"_s, u"Temp"_s), u"orört"_s);
     QVERIFY(!ViewPics::isLoaded());
+}
+
+// The heading of the transfer times is whole: as high as its text needs,
+// the dots over its "Ö" and the tail of its "g" inside it, whatever the font.
+void TstSoundMedia::pictureOverviewLabelsAreWhole()
+{
+    savedPage(uR"(<IMG SRC="sol.gif"><IMG SRC="foto.jpg">)"_s);
+    MarkedText::run(u"Granska bilder"_s);
+    ViewPics *v = ViewPics::existing();
+    QVERIFY(v && v->isVisible());
+    v->lst_NodeClick(v->lst->topLevelItem(0)->child(1));
+    QVERIFY(!v->SizePix->text().isEmpty());
+    QCoreApplication::processEvents();
+    const QList<QLabel *> labels = v->Frame1->findChildren<QLabel *>();
+    const auto found = std::find_if(labels.begin(), labels.end(), [](const QLabel *l) {
+        return l->text() == u"Överföringstid för alla bilder"_s;
+    });
+    QVERIFY(found != labels.end());
+    const QLabel *heading = *found;
+    QVERIFY(heading->height() >= heading->sizeHint().height());
+    const QFontMetrics fm(heading->font());
+    const int above = qMax(fm.ascent(), -fm.boundingRect(u"Ö"_s).top());
+    const int below = qMax(fm.descent(), fm.boundingRect(u"g"_s).bottom() + 1);
+    // One line, centred in what lies inside the label's margins.
+    const QRect inside = heading->contentsRect();
+    const int lineTop = inside.top() + (inside.height() - fm.height()) / 2;
+    QVERIFY2(lineTop + fm.ascent() - above >= 0, qPrintable(u"%1 %2 %3"_s.arg(lineTop).arg(fm.ascent()).arg(above)));
+    QVERIFY2(lineTop + fm.ascent() + below <= heading->height(),
+             qPrintable(u"%1 %2 %3 %4"_s.arg(lineTop).arg(fm.ascent()).arg(below).arg(heading->height())));
 }
 
 void TstSoundMedia::pictureOverviewCountsFromZeroEachTime()

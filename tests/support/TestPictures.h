@@ -1,4 +1,5 @@
 #pragma once
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -123,6 +124,40 @@ inline bool writeJpeg(const QString &path, int width, int height, int quality = 
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(40, 120, 200));
     return image.save(path, "JPG", quality);
+}
+
+// A JPEG stored width x height whose EXIF data gives the orientation (1 to
+// 8), as a camera writes a photo taken on its side: the orientation in an
+// APP1 segment right after the start of the picture. The picture is blue
+// with a red top-left quarter as stored, so a reader can tell where that
+// corner went.
+inline QByteArray jpegWithOrientation(int width, int height, int orientation)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            image.setPixel(x, y, qRgb(220, 30, 30));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 80);
+    }
+    // A TIFF header (big-endian) with one IFD holding the orientation tag.
+    const char tiff[] = {'M', 'M', 0, 0x2A, 0, 0, 0, 8,           // header, IFD at 8
+                         0, 1,                                    // one entry
+                         0x01, 0x12, 0, 3, 0, 0, 0, 1,            // orientation, SHORT, one value
+                         0, char(orientation), 0, 0,              // the value
+                         0, 0, 0, 0};                             // no next IFD
+    QByteArray app1("Exif\0\0", 6);
+    app1.append(tiff, sizeof tiff);
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = int(app1.size()) + 2;
+    segment.append(char(length >> 8));
+    segment.append(char(length & 0xFF));
+    segment.append(app1);
+    return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
 } // namespace TestPictures

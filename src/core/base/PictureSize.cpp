@@ -7,6 +7,25 @@
 #include <QWaitCondition>
 #include <cmath>
 
+namespace {
+
+// Every orientation from 5 to 8 turns the picture a quarter round, whatever
+// it mirrors besides.
+bool turnsSideways(QImageReader &reader)
+{
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+} // namespace
+
+QSize shownSize(QImageReader &reader)
+{
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        return QSize();
+    return turnsSideways(reader) ? stored.transposed() : stored;
+}
+
 std::optional<QSize> pictureSize(const QString &path)
 {
     if (path.isEmpty())
@@ -14,10 +33,11 @@ std::optional<QSize> pictureSize(const QString &path)
     QImageReader reader(path);
     // The content decides: a name ending in .gif says nothing about the bytes.
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
     if (!reader.canRead())
         return std::nullopt;
-    QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
+    QSize size = shownSize(reader);
+    if (!size.isValid()) {
         // A format that does not tell its size up front.
         const QImage image = reader.read();
         if (image.isNull())
@@ -160,10 +180,11 @@ LoadedPicture loadPicture(const QString &path, const QSize &bounds)
         return out;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
     if (!reader.canRead())
         return out;
-    out.natural = reader.size();
-    if (!out.natural.isValid() || out.natural.isEmpty()) {
+    out.natural = shownSize(reader);
+    if (!out.natural.isValid()) {
         // A format that does not tell its size up front: small by nature.
         out.image = reader.read();
         out.natural = out.image.size();
@@ -178,8 +199,9 @@ LoadedPicture loadPicture(const QString &path, const QSize &bounds)
     if (bounds.isValid() && !bounds.isEmpty()
         && (out.natural.width() > bounds.width() || out.natural.height() > bounds.height()))
         target = out.natural.scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    // The decoder scales the picture as it is stored, before it is turned.
     if (target != out.natural)
-        reader.setScaledSize(target);
+        reader.setScaledSize(turnsSideways(reader) ? target.transposed() : target);
     // A header can claim gigapixels in a few bytes: the decodes of all
     // threads together stay within one budget.
     Reservation reservation;

@@ -4,16 +4,25 @@
 #include <QString>
 #include <optional>
 
+class QImageReader;
+
 // Measuring pictures and writing their sizes. A picture is measured from its
 // file's header (no window is made and the picture is not decoded when the
 // format tells its size up front), and by its content, not its name: a text
 // file named .gif has no size.
 
 // The width and height in pixels; nothing when the file is missing or not a
-// picture the program can read.
+// picture the program can read. A photo whose orientation (a camera's EXIF
+// data) stands it on its side is measured turned, as browsers show it: a
+// portrait stored 400 x 300 measures 300 x 400.
 std::optional<QSize> pictureSize(const QString &path);
+// The size a reader's picture is shown at: the size its header gives, with
+// width and height swapped for a picture turned a quarter round. Invalid
+// when the header gives no size.
+QSize shownSize(QImageReader &reader);
 
-// A picture read for showing. Pictures larger than Qt's decoding limit
+// A picture read for showing, turned by its orientation as browsers show it
+// (its natural size is that turned size too). Pictures larger than Qt's decoding limit
 // (128 MB decoded) are read all the same, up to MaxDecodeMegabytes: the
 // limit is raised only as far as the picture needs. What all decodes under
 // way may hold together is one budget of that size (DecodeBudget), shared by

@@ -440,9 +440,20 @@ void CommandBarView::emptyTrash()
 
 void CommandBarView::refillBand(CommandBand *band)
 {
-    for (CommandTool *t : band->tools())
-        if (t->kind() != CommandTool::Kind::Separator && !m_actions.contains(t))
-            makeAction(t);
+    for (CommandTool *t : band->tools()) {
+        if (t->kind() == CommandTool::Kind::Separator || m_actions.contains(t))
+            continue;
+        QAction *a = makeAction(t);
+        // A tool put back with its key (a menu reset) takes the key, unless
+        // another tool holds it: the first keeps it, as when the bar is drawn.
+        const QKeySequence key = t->shortcut();
+        if (key.isEmpty() || std::any_of(m_actions.cbegin(), m_actions.cend(),
+                                         [&key](const QAction *other) { return other->shortcut() == key; }))
+            continue;
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        m_window->addAction(a);
+    }
     if (band->kind() == CommandBand::Kind::Popup) {
         QMenu *m = m_menus.value(band->name());
         if (!m)
@@ -512,7 +523,8 @@ void CommandBarView::syncAction(QAction *a, CommandTool *tool)
     // "&" is a mnemonic sign in Qt's texts; the bar's captions show it as it
     // is. A main menu's letter is added to the drawing only: the caption the
     // model keeps (and the customise dialog shows) stays as it was given.
-    a->setText(menuLetterCaption(tool->caption(), m_menuLetters.value(tool, -1)));
+    const int letter = m_menuLetters.contains(tool) ? m_menuLetters.value(tool) : m_itemLetters.value(tool, -1);
+    a->setText(menuLetterCaption(tool->caption(), letter));
     a->setToolTip(tool->toolTip().isEmpty() ? tool->caption() : tool->toolTip());
     a->setIcon(tool->picture());
     a->setEnabled(tool->isEnabled());
@@ -540,6 +552,7 @@ QAction *CommandBarView::makeAction(CommandTool *tool)
     m_actions.insert(tool, a);
     connect(tool, &QObject::destroyed, this, [this, tool] {
         m_gone.insert(tool);
+        m_itemLetters.remove(tool);
         if (QAction *old = m_actions.take(tool)) {
             m_window->removeAction(old);
             discard(old);
@@ -573,8 +586,10 @@ QMenu *CommandBarView::buildMenu(CommandBand *band)
     QMenu *m = m_menus.value(band->name());
     fillMenu(m, band);
     connect(m, &QMenu::aboutToShow, this, [this, name = band->name()] {
-        if (CommandBand *b = m_bar->band(name))
+        if (CommandBand *b = m_bar->band(name)) {
+            assignItemLetters(b);
             m_bar->raiseBandEvent(b, 0);
+        }
     });
     connect(m, &QMenu::aboutToHide, this, [this, name = band->name()] {
         if (CommandBand *b = m_bar->band(name))
@@ -662,6 +677,7 @@ void CommandBarView::teardown()
     // (see emptyTrash).
     m_window->menuBar()->clear();
     m_menuLetters.clear();
+    m_itemLetters.clear();
     for (QToolBar *tb : std::as_const(m_toolBars)) {
         tb->removeEventFilter(this);
         m_window->removeToolBar(tb);
@@ -896,8 +912,20 @@ void CommandBarView::captureLayout()
         QToolBar *tb = m_toolBars.value(b->name());
         if (!tb || m_forcedHidden.contains(b->name()))
             continue;
-        b->setVisible(!tb->isHidden());
-        if (tb->isHidden())
+        // A band shown or hidden in the model since it was drawn (the
+        // customise dialog's "Visa menyn") keeps that: the screen has not
+        // caught up with it yet. Otherwise the screen tells what the user
+        // did with the toolbar.
+        const auto drawn = std::find_if(m_drawn.begin(), m_drawn.end(),
+                                        [b](const BandSig &sig) { return !sig.child && sig.name == b->name(); });
+        const bool changedInModel = drawn != m_drawn.end() && drawn->visible != b->isVisible();
+        if (!changedInModel) {
+            b->setVisible(!tb->isHidden());
+            // The model and the screen agree again.
+            if (drawn != m_drawn.end())
+                drawn->visible = b->isVisible();
+        }
+        if (!b->isVisible() || tb->isHidden())
             continue;
         const Qt::ToolBarArea area = m_window->toolBarArea(tb);
         const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
@@ -945,6 +973,27 @@ void CommandBarView::assignMenuLetters()
     for (CommandTool *t : band->tools())
         if (QAction *a = m_actions.value(t))
             syncAction(a, t);
+}
+
+void CommandBarView::assignItemLetters(CommandBand *band)
+{
+    // Letters are given as the menu is drawn, among the items it shows: a
+    // tool in two menus may have another letter in each.
+    QList<CommandTool *> tools;
+    QStringList captions;
+    for (CommandTool *t : band->tools()) {
+        if (t->kind() == CommandTool::Kind::Separator || t->kind() == CommandTool::Kind::Combo || !t->isVisible() ||
+            !m_actions.contains(t) || m_menuLetters.contains(t))
+            continue;
+        tools << t;
+        captions << t->caption();
+    }
+    const QList<int> letters = menuLetters(captions);
+    for (int i = 0; i < tools.size(); ++i) {
+        m_itemLetters.insert(tools.at(i), letters.at(i));
+        if (QAction *a = m_actions.value(tools.at(i)))
+            syncAction(a, tools.at(i));
+    }
 }
 
 void CommandBarView::openFirstMenu()

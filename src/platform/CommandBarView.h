@@ -61,8 +61,8 @@ private:
     QPointer<CommandTool> m_tool;
 };
 
-// The letter each main menu is opened by with Alt: for every caption in
-// order, the place of its first letter that no caption before it has taken
+// The letter each main menu is opened by with Alt (and each item of a menu
+// by, once it is open): for every caption in order, the place of its first letter that no caption before it has taken
 // (letters match without regard to case), or -1 when it has none left.
 QList<int> menuLetters(const QStringList &captions);
 // The caption as a menu shows it with its letter underlined at `position`
@@ -136,6 +136,9 @@ private:
     void applyBackground();
     CommandBand *menuBarBand() const;
     void assignMenuLetters();
+    // The items of a pop-up band, as its menu is drawn: each the first letter
+    // of its caption that no item above it has taken.
+    void assignItemLetters(CommandBand *band);
     void showCustomizeDialog();
     void teardown();
     // Keeps an object the drawing no longer uses until no command runs.
@@ -159,5 +162,6 @@ private:
     QSet<const CommandTool *> m_gone;   // tools deleted since: their address may come back
     QString m_drawnBackground;
     QHash<const CommandTool *, int> m_menuLetters;   // main menus: where their letter stands in the caption
+    QHash<const CommandTool *, int> m_itemLetters;   // menu items, as their menu was last drawn
     QAction *m_menuKey = nullptr;                    // F10
 };

@@ -616,6 +616,8 @@ bool CustomizeDialog::addTool(const QString &bandName, const QString &category, 
         t->setSplitDropDown(src->splitDropDown());
         t->setVisible(src->isVisible());
         t->setId(src->id());
+        // The designed key comes with the tool: a reset menu is the menu as designed.
+        t->setShortcut(src->shortcut());
         const QList<CommandTool *> same = m_bar->toolsNamed(src->name());
         t->setEnabled(same.isEmpty() ? true : same.first()->isEnabled());
         target->insertTool(t, position);

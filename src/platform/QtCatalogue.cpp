@@ -117,6 +117,17 @@ const QHash<QString, QString> &gapsInContext()
             {"QFileDialog", "&New Folder", "&Ny mapp"},
             {"QFileDialog", "New Folder", "Ny mapp"},
             {"QFileDialog", "Show ", "Visa "},
+            // The right-click menu of text boxes of several lines, in the
+            // words of the one-line boxes' menu (Qt's catalogue has them
+            // only under the older context name)
+            {"QWidgetTextControl", "&Undo", "&Ångra"},
+            {"QWidgetTextControl", "&Redo", "&Gör om"},
+            {"QWidgetTextControl", "Cu&t", "Klipp &ut"},
+            {"QWidgetTextControl", "&Copy", "&Kopiera"},
+            {"QWidgetTextControl", "Copy &Link Location", "Kopiera &länkplats"},
+            {"QWidgetTextControl", "&Paste", "Klistra &in"},
+            {"QWidgetTextControl", "Delete", "Ta bort"},
+            {"QWidgetTextControl", "Select All", "Markera alla"},
             // Font dialog: the styles Qt names itself (a font's own style
             // names, such as "Bold Italic", come from the font)
             {"QFontDatabase", "Normal", "Normal"},

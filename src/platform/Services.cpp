@@ -1,5 +1,6 @@
 #include "Services.h"
 #include "ChosenFolder.h"
+#include "ProgramWatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ QString Services::settingsFilePath(const QString &application)
 
 Prompts &Services::prompts() { return getOrMake<Prompts, QtPrompts>(holder().prompts); }
 FileDialogs &Services::fileDialogs() { return rememberingDialogs(); }
-Launcher &Services::launcher() { return getOrMake<Launcher, QtLauncher>(holder().launcher); }
+Launcher &Services::launcher() { return getOrMake<Launcher, QtWatchingLauncher>(holder().launcher); }
 Registry &Services::registry() { return getOrMake<Registry, NoRegistry>(holder().registry); }
 Trash &Services::trash() { return getOrMake<Trash, QtTrash>(holder().trash); }
 Clock &Services::clock() { return getOrMake<Clock, SystemClock>(holder().clock); }

@@ -14,6 +14,7 @@
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "platform/ProgramWatch.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 #include "sitetools/SiteServices.h"
@@ -277,8 +278,19 @@ bool PreviewInNetscape(const QString &file, bool inNewWindow)
         QCoreApplication::processEvents();
         return false;
     }
-    // The file goes as one argument of its own, whatever its name holds.
-    if (Services::launcher().startDetached(program, {file}))
+    // The file goes as one argument of its own, whatever its name holds. A
+    // browser that ends with a failure (Chromium run by root ends at once)
+    // shows nothing: that is told as the default browser's failure is.
+    const bool started = startWatched(program, {file}, [program, file](bool ok) {
+        if (ok)
+            return;
+        msgBox(QStringLiteral("Granska dokument i webläsare"),
+               QStringLiteral("Webläsaren ") + program + QStringLiteral(" kunde inte visa ") + file +
+                   QStringLiteral(", den avslutades med ett fel. Kontrollera webläsaren och sökvägen i menyn "
+                                  "\"Inställningar\\Inställningar\\Webläsare\"..."),
+               MsgIcon::Exclamation);
+    });
+    if (started)
         return true;
     msgBox(QStringLiteral("Webläsaren kan ej startas"),
            QStringLiteral("Webläsaren ") + program +

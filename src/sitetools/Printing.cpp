@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBoundaryFinder>
+#include <cmath>
 
 #include "SiteServices.h"
 #include "core/base/Dispatcher.h"
@@ -34,7 +35,8 @@ QFont printFont(bool bold)
 // Header block: a rule, an empty line, the four label lines, a rule and an empty line.
 constexpr int HeaderLines = 7;
 
-constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs;
+// Tabs are laid out by the printing itself (PrintRuns), so a run drawn holds none.
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
 QRectF printArea(QPrinter &printer)
 {
@@ -43,6 +45,54 @@ QRectF printArea(QPrinter &printer)
 }
 
 } // namespace
+
+qreal PrintTabWidth(const PrintMeasure &plain)
+{
+    return PrintTabSpaces * plain(QStringLiteral(" "));
+}
+
+QList<PrintRun> PrintRuns(const QString &line, const PrintMeasure &plain, qreal tabWidth)
+{
+    QList<PrintRun> runs;
+    qreal x = 0;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'), from);
+        const QString text = line.mid(from, tab < 0 ? -1 : tab - from);
+        if (!text.isEmpty())
+            runs.append({x, text});
+        if (tab < 0)
+            break;
+        x += text.isEmpty() ? 0 : plain(text);
+        // On to the next stop, also from a place that is one.
+        if (tabWidth > 0)
+            x = (std::floor(x / tabWidth + 1e-9) + 1) * tabWidth;
+        from = tab + 1;
+    }
+    if (runs.isEmpty() || line.endsWith(QLatin1Char('\t')))
+        runs.append({x, QString()});
+    return runs;
+}
+
+QStringList PrintPieces(const QString &line)
+{
+    if (line.size() <= PrintMaxLineLength)
+        return {line};
+    QStringList pieces;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    qsizetype from = 0;
+    int count = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        if (++count == PrintMaxLineLength) {
+            pieces << line.mid(from, at - from);
+            from = at;
+            count = 0;
+        }
+    }
+    if (from < line.size())
+        pieces << line.mid(from);
+    return pieces;
+}
 
 QStringList SplitToWidth(const QString &line, const PrintMeasure &measure, qreal width)
 {
@@ -104,10 +154,9 @@ QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure
             addLine(QString());
             continue;
         }
-        while (!piece.isEmpty()) {
-            for (const QString &part : SplitToWidth(piece.left(PrintMaxLineLength), measure, width))
+        for (const QString &cut : PrintPieces(piece)) {
+            for (const QString &part : SplitToWidth(cut, measure, width))
                 addLine(part);
-            piece.remove(0, qMin<qsizetype>(PrintMaxLineLength, piece.size()));
         }
     }
     if (!page.isEmpty() || pages.isEmpty())
@@ -126,14 +175,40 @@ QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, 
     };
 }
 
+namespace {
+
+// A text without tabs as it prints, in the printer's own resolution.
+PrintMeasure plainMeasure(QPrinter &printer)
+{
+    const QFontMetricsF fm(printFont(false), &printer);
+    return [fm](const QString &text) { return fm.horizontalAdvance(text); };
+}
+
+} // namespace
+
 PrintMeasure PrintLineMeasure(QPrinter &printer)
 {
-    // Measured as drawText lays the line out (tabs expanded), in the
-    // printer's own resolution.
-    const QFontMetricsF fm(printFont(false), &printer);
-    return [fm](const QString &line) {
-        return fm.boundingRect(QRectF(0, 0, 1e9, 1e6), TextFlags, line).width();
+    // Measured as the line is drawn: its runs between tabs, each where its tab stop puts it.
+    const PrintMeasure plain = plainMeasure(printer);
+    const qreal tabWidth = PrintTabWidth(plain);
+    return [plain, tabWidth](const QString &line) {
+        const QList<PrintRun> runs = PrintRuns(line, plain, tabWidth);
+        const PrintRun &last = runs.last();
+        return last.x + (last.text.isEmpty() ? 0 : plain(last.text));
     };
+}
+
+QList<QPair<QString, QString>> PrintHeaderFieldsFor(QPrinter &printer, const QString &name, int page,
+                                                    const QDateTime &now)
+{
+    QList<QPair<QString, QString>> fields = PrintHeaderFields(name, page, now);
+    const QFontMetricsF fm(printFont(true), &printer);
+    const qreal valueX = fm.horizontalAdvance(QString(30, QLatin1Char(' ')));
+    // A path wider than the header keeps its start and its file name, as
+    // the program's other long paths do.
+    const qreal room = printArea(printer).width() - valueX;
+    fields[0].second = fm.elidedText(fields[0].second, Qt::ElideMiddle, room);
+    return fields;
 }
 
 qreal PrintLineWidth(QPrinter &printer)
@@ -161,6 +236,8 @@ bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &cap
     const qreal lineHeight = qMin(fm.lineSpacing(), area.height() / (PrintLinesPerPage + HeaderLines));
     const QDateTime now = Services::clock().now();
     const int textFlags = TextFlags;
+    const PrintMeasure plain = plainMeasure(printer);
+    const qreal tabWidth = PrintTabWidth(plain);
 
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0)
@@ -173,7 +250,7 @@ bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &cap
         painter.setPen(rule);
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         y += lineHeight * 2;   // the rule's line and an empty line
-        for (const auto &field : PrintHeaderFields(caption, i + 1, now)) {
+        for (const auto &field : PrintHeaderFieldsFor(printer, caption, i + 1, now)) {
             painter.drawText(QRectF(area.left(), y, valueX, lineHeight), textFlags, field.first);
             painter.drawText(QRectF(area.left() + valueX, y, area.width() - valueX, lineHeight), textFlags,
                              field.second);
@@ -183,7 +260,11 @@ bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &cap
         y += lineHeight * 2;
         painter.setFont(bodyFont);
         for (const QString &line : pages.at(i)) {
-            painter.drawText(QRectF(area.left(), y, area.width(), lineHeight), textFlags, line);
+            for (const PrintRun &run : PrintRuns(line, plain, tabWidth)) {
+                if (!run.text.isEmpty())
+                    painter.drawText(QRectF(area.left() + run.x, y, area.width() - run.x, lineHeight), textFlags,
+                                     run.text);
+            }
             y += lineHeight;
         }
     }

@@ -9,13 +9,32 @@
 class QPrinter;
 
 // Printing a document's text: pages of 60 lines under a header naming the
-// document, lines longer than 110 characters split into pieces of 110, and
-// a piece still wider than the page broken again at the page's width.
+// document, lines longer than 110 characters split into pieces of 110 (as
+// the reader counts characters), and a piece still wider than the page
+// broken again at the page's width. A tab moves on to the next stop, every
+// eight spaces' width of the print font.
 constexpr int PrintLinesPerPage = 60;
 constexpr int PrintMaxLineLength = 110;
+constexpr int PrintTabSpaces = 8;
 
 // The width a line takes when it is printed.
 using PrintMeasure = std::function<qreal(const QString &)>;
+
+// A piece of a printed line between its tabs, and where it starts.
+struct PrintRun {
+    qreal x = 0;
+    QString text;
+};
+// The distance between tab stops: eight spaces by plain, the measure of a text without tabs.
+qreal PrintTabWidth(const PrintMeasure &plain);
+// The line's runs between its tabs, each placed where its tab stop puts it
+// (the next stop after the text before it); a line ending in a tab ends in
+// an empty run at the stop it reaches.
+QList<PrintRun> PrintRuns(const QString &line, const PrintMeasure &plain, qreal tabWidth);
+// A document line in pieces of at most 110 characters as a reader sees
+// them: never between the halves of a pair of surrogates, nor between a
+// letter and its accent.
+QStringList PrintPieces(const QString &line);
 
 // The text as printed pages, each a list of at most 60 lines. Every document
 // line prints (an empty one as an empty line); a line break at the very end
@@ -27,14 +46,18 @@ QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure
 // character wider than width stands alone.
 QStringList SplitToWidth(const QString &line, const PrintMeasure &measure, qreal width);
 
-// How the printing code measures a text line on this printer, and the width
-// it has for one.
+// How the printing code measures a text line on this printer (its tabs
+// laid out), and the width it has for one.
 PrintMeasure PrintLineMeasure(QPrinter &printer);
 qreal PrintLineWidth(QPrinter &printer);
 // The pages as they print on this printer.
 QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text);
 // The header's four label lines ("Dokument:", "Datum:", "Tid:", "Sida:") and their values.
 QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, const QDateTime &now);
+// The same as printed on this printer: a name wider than the header has
+// room for is shortened in its middle.
+QList<QPair<QString, QString>> PrintHeaderFieldsFor(QPrinter &printer, const QString &name, int page,
+                                                    const QDateTime &now);
 
 // Hands the active document's text to printing; an empty document is refused.
 void PrintDocument();

@@ -17,6 +17,10 @@ struct Command {
 // The first installed terminal of a short list, set to run the program with
 // its arguments; nothing when none is installed.
 std::optional<Command> inTerminal(const QString &program, const QStringList &arguments);
+// Whether the program opens a window of its own: one of the terminals
+// above, or a program whose desktop entry runs it without a terminal. Any
+// other (ssh, telnet, a script) is run in a terminal window.
+bool opensOwnWindow(const QString &program);
 // The terminal looked for first, named in the message when none is found.
 QString preferredTerminal();
 // Where the system's programs are, with a trailing "/": where telnet is looked

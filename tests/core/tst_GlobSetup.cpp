@@ -434,25 +434,26 @@ private Q_SLOTS:
         d->Command26->click();
         d->TipsNo->setChecked(true);
         d->Command14->click();
-        // Ticked but never applied: lost at OK.
-        d->KonvSweCharYes->setChecked(true);
+        // Ticked by the user but not applied: OK applies it.
+        d->KonvSweCharYes->click();
         // Apply writes only the store.
         QCOMPARE(caption("Autogranska"), QStringLiteral("Autogranska: Nej"));
+        QVERIFY(!store().contains(Def, QStringLiteral("KonvSweCharYes")));
 
         d->Command2->click();
         QVERIFY(!GlobSetup::isLoaded());
         QCOMPARE(caption("Autogranska"), QStringLiteral("Autogranska: Ja"));
         QCOMPARE(caption("Autokop"), QStringLiteral("Autokop: Nej"));
         QCOMPARE(caption("Br Länk"), QStringLiteral("Br Länk: Ja"));
-        QCOMPARE(caption("Autokonv"), QStringLiteral("Autokonv: Nej"));
+        QCOMPARE(caption("Autokonv"), QStringLiteral("Autokonv: Ja"));
         QVERIFY(!Prefs::AutoCopyYes.get());
-        QVERIFY(!store().contains(Def, QStringLiteral("KonvSweCharYes")));
+        QCOMPARE(store().get(Def, QStringLiteral("KonvSweCharYes")), QStringLiteral("1"));
 
         // The next opening shows the stored values again.
         GlobSetup *again = GlobSetup::instance();
         QVERIFY(again != d);
         QVERIFY(again->ChkCodeYes->isChecked());
-        QVERIFY(again->KonvSweCharNo->isChecked());
+        QVERIFY(again->KonvSweCharYes->isChecked());
         QVERIFY(again->TipsNo->isChecked());
         QCOMPARE(again->frontBox(), 7);
     }
@@ -486,14 +487,103 @@ private Q_SLOTS:
         QCOMPARE(d->TipsNo->isChecked(), !yes);
     }
 
-    void closeBoxWritesNothingAndUnloads()
+    // The close box, Escape and "Avbryt" apply nothing of what was changed.
+    void closingWritesNothingAndUnloads_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Avbryt") << "cancel";
+    }
+    void closingWritesNothingAndUnloads()
+    {
+        QFETCH(QString, how);
+        TestEnv env;
+        GlobSetup *d = GlobSetup::instance();
+        QCOMPARE(d->CancelButton->text(), QStringLiteral("Avbryt"));
+        d->ChkCodeYes->click();
+        QTest::keyClicks(d->EpostAdress, QStringLiteral("anna@exempel.se"));
+        if (how == QLatin1String("close"))
+            d->close();
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(d, Qt::Key_Escape);
+        else
+            d->CancelButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!GlobSetup::isLoaded());
+        QVERIFY(!store().contains(Def, QStringLiteral("ChkCodeYes")));
+        QVERIFY(!store().contains(Def, QStringLiteral("RegMailLink")));
+    }
+
+    // OK applies every page the user changed, as the page's own "Verkställ"
+    // would, and no other page.
+    void okAppliesTheChangedPages()
+    {
+        TestEnv env;
+        addStatusBand();
+        store().set(Def, QStringLiteral("SkipPathNS"), QStringLiteral("Yes"));
+        state().SetupReady = true;
+        GlobSetup *d = GlobSetup::instance();
+        d->showBox(1);
+        QTest::keyClicks(d->EpostAdress, QStringLiteral("anna@exempel.se"));
+        d->KonvSweCharYes->click();
+        d->MaxKb->lineEdit()->selectAll();
+        QTest::keyClicks(d->MaxKb->lineEdit(), QStringLiteral("5000"));
+        // A page whose field was filled in code, not by the user, is left alone.
+        d->PhotoEdit->setText(QStringLiteral("/usr/bin/gimp"));
+        d->Command2->click();
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(!GlobSetup::isLoaded());
+        QCOMPARE(store().get(Def, QStringLiteral("RegMailLink")), QStringLiteral("anna@exempel.se"));
+        QCOMPARE(store().get(Def, QStringLiteral("KonvSweCharYes")), QStringLiteral("1"));
+        QCOMPARE(store().get(Def, QStringLiteral("MaxKbColorText")), QStringLiteral("5000"));
+        QCOMPARE(caption("Autokonv"), QStringLiteral("Autokonv: Ja"));
+        for (const char *key : {"PhotoEdit", "ChkCodeYes", "BrYes", "ShowTip", "DefOpenValuesAuthor", "PathIE"})
+            QVERIFY2(!store().contains(Def, QString::fromLatin1(key)), key);
+    }
+
+    // A changed page whose values its apply refuses keeps the dialog open on
+    // that page; nothing of it is written.
+    void okStopsAtARefusedPage()
     {
         TestEnv env;
         GlobSetup *d = GlobSetup::instance();
-        d->ChkCodeYes->setChecked(true);
-        d->close();
-        QVERIFY(!GlobSetup::isLoaded());
-        QVERIFY(!store().contains(Def, QStringLiteral("ChkCodeYes")));
+        d->StandKat->setText(env.root());
+        d->showBox(7);
+        QTest::keyClicks(d->EpostAdress, QStringLiteral("anna.exempel.se"));
+        env.prompts->expect(QStringLiteral("Angiven epost-adress är inte korrekt"), Answer::OK,
+                            QStringLiteral("Fel epost-adress"));
+        d->Command2->click();
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(GlobSetup::isLoaded());
+        QCOMPARE(GlobSetup::instance(), d);
+        QCOMPARE(d->frontBox(), 1);
+        QVERIFY(!store().contains(Def, QStringLiteral("RegMailLink")));
+        QVERIFY(!store().contains(Def, QStringLiteral("AppPath")));   // nothing was reloaded
+    }
+
+    // The size typed is the size stored, never completed from the list.
+    void maxKbTakesTheNumberTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("5000") << "5000";
+        QTest::newRow("30") << "30";
+        QTest::newRow("8") << "8";
+        QTest::newRow("100000") << "100000";
+        QTest::newRow("1000000") << "1000000";
+    }
+    void maxKbTakesTheNumberTyped()
+    {
+        QFETCH(QString, typed);
+        TestEnv env;
+        GlobSetup *d = GlobSetup::instance();
+        d->showBox(14);
+        d->MaxKb->lineEdit()->selectAll();
+        QTest::keyClicks(d->MaxKb->lineEdit(), typed);
+        QCOMPARE(d->MaxKb->currentText(), typed);
+        d->Command21->click();
+        QVERIFY(env.prompts->allUsed());
+        QCOMPARE(store().get(Def, QStringLiteral("MaxKbColorText")), typed);
     }
 
     void logoAndMetaPagesPointAtEachOther()

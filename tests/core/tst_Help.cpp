@@ -656,15 +656,27 @@ private Q_SLOTS:
         QVERIFY(!HelpPopup::existing());
     }
 
+    // The window a pop-up's link opens is the whole help: its keyword list
+    // is filled and a search in it finds its topics.
     void popupLinkOpensHelpWindow()
     {
+        closeHelpWindows();
         ShowHelpPopup(1054);
         HelpPopup *p = HelpPopup::existing();
         QVERIFY(p);
         Q_EMIT p->browser->anchorClicked(QUrl(QStringLiteral("kursiv.htm")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!HelpPopup::existing());
-        QCOMPARE(HelpViewer::existing()->currentTopic(), contextTopic(1082));
+        HelpViewer *v = HelpViewer::existing();
+        QVERIFY(v);
+        QCOMPARE(v->currentTopic(), contextTopic(1082));
+        QCOMPARE(v->helpFile(), HelpFilePath());
+        QCOMPARE(v->listedKeywords().size(), mainIndex().keywords().size());
+        QTest::keyClicks(v->searchEdit, QStringLiteral("Fetst"));
+        QVERIFY(v->listedKeywords().contains(QStringLiteral("Fetstil")));
+        QTest::keyClick(v->searchEdit, Qt::Key_Return);
+        QCOMPARE(v->currentTopic(), keywordTopic(v->listedKeywords().first()));
+        QVERIFY(m_env->prompts->shown.isEmpty());
     }
 };
 

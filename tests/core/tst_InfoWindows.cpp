@@ -48,6 +48,7 @@ private Q_SLOTS:
 
     void creditsStandBelowThePicture();
     void creditsWithoutPicture();
+    void creditsCloseOnEscape();
     void sysBoxShowsTrueValues();
     void aboutBoxDoesNotBlock();
     void aboutBoxShowsTheProgramsIconAndOneLine();
@@ -231,6 +232,29 @@ void tst_InfoWindows::creditsWithoutPicture()
     QCOMPARE(env.prompts->shown.first().icon, MsgIcon::Exclamation);
     QVERIFY(box->picture().isNull());
     QVERIFY(box->width() > 0 && box->Label10->width() > 0);
+}
+
+// The window has no frame and so no close box: Escape closes it wherever the
+// focus is in it, as the tool "Tack till" opened it.
+void tst_InfoWindows::creditsCloseOnEscape()
+{
+    TestEnv env;
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    QVERIFY(img.save(AppPaths::path(QStringLiteral("sys/splash2.gif")), "PNG"));
+    for (const bool onButton : {false, true}) {
+        CommandBar bar;
+        CommandTool credits(&bar, QStringLiteral("TackTill"));
+        QVERIFY(Dispatcher::dispatch(&credits));
+        Creditbox *box = Creditbox::instance();
+        QVERIFY(box->isVisible());
+        QWidget *target = onButton ? static_cast<QWidget *>(box->Command1) : box;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY2(!box->isVisible(), onButton ? "focus on OK" : "focus on the window");
+        dropDeleted();
+        QVERIFY(!Creditbox::isLoaded());
+    }
+    QVERIFY(env.prompts->shown.isEmpty());
 }
 
 void tst_InfoWindows::sysBoxShowsTrueValues()

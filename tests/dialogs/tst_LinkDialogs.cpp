@@ -1267,6 +1267,41 @@ void TstLinkDialogs::mailReminderOnce()
     QVERIFY(MailLink::existing()->isVisible());
     QCOMPARE(MailLink::existing()->Text1->text(), QString());
     QCOMPARE(m_prompts->shown.size(), 2);
+    MailLink::unload();
+
+    // Typed in the settings window and confirmed with OK, without its page's
+    // own "Verkställ": OK applies the page, and the dialog opens with it.
+    Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("RegMailLink"));
+    m_prompts->expect(reminder, Answer::OK);
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *g = qobject_cast<GlobSetup *>(d);
+        QVERIFY(g);
+        ++shown;
+        g->StandKat->setText(QDir::tempPath());   // as the preference load fills it
+        QTest::keyClicks(g->EpostAdress, QStringLiteral("skrivet@exempel.se"));
+        g->Command2->click();
+    };
+    MailLink::showModeless();
+    QCOMPARE(shown, 3);
+    QCOMPARE(MailLink::existing()->Text1->text(), QStringLiteral("skrivet@exempel.se"));
+    QCOMPARE(Services::settings().get(QStringLiteral("Default"), QStringLiteral("RegMailLink")),
+             QStringLiteral("skrivet@exempel.se"));
+    QVERIFY(!GlobSetup::isLoaded());
+
+    // Typed and closed with Avbryt: nothing is kept.
+    Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("RegMailLink"));
+    MailLink::unload();
+    m_prompts->expect(reminder, Answer::OK);
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *g = qobject_cast<GlobSetup *>(d);
+        QVERIFY(g);
+        QTest::keyClicks(g->EpostAdress, QStringLiteral("bort@exempel.se"));
+        g->CancelButton->click();
+    };
+    MailLink::showModeless();
+    QCOMPARE(MailLink::existing()->Text1->text(), QString());
+    QVERIFY(!Services::settings().contains(QStringLiteral("Default"), QStringLiteral("RegMailLink")));
+    QVERIFY(m_prompts->allUsed());
 }
 
 void TstLinkDialogs::mailToolWithoutDocument()

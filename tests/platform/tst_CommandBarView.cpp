@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -611,6 +612,146 @@ private Q_SLOTS:
         w.env.modal->driver = [&](QDialog *d) { shown = qobject_cast<CustomizeDialog *>(d) != nullptr; };
         w.bar->customize();
         QVERIFY(shown);
+    }
+
+    // A band hidden and a menu reset in the customise dialog stay so when
+    // the bar is drawn anew and after a restart (the layout saved and loaded).
+    void customizeChangesLast()
+    {
+        QByteArray d = design();
+        d.replace(R"("About": {"caption": "Om Orbelune..."})",
+                  R"("About": {"caption": "Om Orbelune..."}, "end": {"caption": "Avsluta", "shortcut": "Ctrl+Q"})");
+        d.replace(R"("tools": ["Öppna", "-", "Spara"])", R"("tools": ["Öppna", "-", "Spara", "end"])");
+        QTemporaryDir keep;   // outlives the first run's own folders
+        QVERIFY(keep.isValid());
+        const QString layout = keep.filePath(u"orbmeny.tb"_s);
+        {
+            World w(d);
+            w.show();
+            CustomizeDialog dlg(w.bar);
+            dlg.selectBand(u"Standard"_s);
+            QVERIFY(dlg.bandShown->isChecked());
+            dlg.bandShown->click();
+            QVERIFY(!w.bar->band(u"Standard"_s)->isVisible());
+            // The bar is drawn anew while the dialog is open, and at its end.
+            QCoreApplication::processEvents();
+            w.bar->refresh();
+            QVERIFY(!w.bar->band(u"Standard"_s)->isVisible());
+            QVERIFY(w.view->toolBar(u"Standard"_s)->isHidden());
+            dlg.selectBand(u"Verktyg"_s);
+            dlg.selectBand(u"Standard"_s);
+            QVERIFY(!dlg.bandShown->isChecked());
+
+            // "Återställ meny" brings the designed menu back, keys included.
+            CommandBand *file = w.bar->band(u"Arkiv"_s);
+            while (!file->tools().isEmpty())
+                QVERIFY(dlg.removeTool(u"Arkiv"_s, 0));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(dlg.resetMenu(u"Arkiv"_s));
+            w.bar->refresh();
+            QStringList names;
+            for (CommandTool *t : file->tools())
+                names << t->name();
+            QCOMPARE(names, (QStringList{u"Öppna"_s, u"-"_s, u"Spara"_s, u"end"_s}));
+            QCOMPARE(file->tools().at(0)->shortcut(), QKeySequence(u"Ctrl+O"_s));
+            QCOMPARE(file->tools().at(2)->shortcut(), QKeySequence(u"Ctrl+S"_s));
+            CommandTool *end = file->tools().at(3);
+            QCOMPARE(end->shortcut(), QKeySequence(u"Ctrl+Q"_s));
+            QCOMPARE(w.view->action(end)->shortcut(), QKeySequence(u"Ctrl+Q"_s));
+            QVERIFY(w.bar->isShortcut(Qt::Key_Q, Qt::ControlModifier));
+            QVERIFY(w.bar->saveLayout(layout));
+            QVERIFY(!w.bar->band(u"Standard"_s)->isVisible());
+        }
+
+        // The next start.
+        World again(d);
+        QVERIFY(again.bar->loadLayout(layout));
+        again.show();
+        again.bar->refresh();
+        QVERIFY(!again.bar->band(u"Standard"_s)->isVisible());
+        QVERIFY(again.view->toolBar(u"Standard"_s)->isHidden());
+        CommandBand *file = again.bar->band(u"Arkiv"_s);
+        QCOMPARE(file->tools().size(), 4);
+        CommandTool *end = file->tools().at(3);
+        QCOMPARE(end->shortcut(), QKeySequence(u"Ctrl+Q"_s));
+        QCOMPARE(again.view->action(end)->shortcut(), QKeySequence(u"Ctrl+Q"_s));
+        CustomizeDialog dlg(again.bar);
+        dlg.selectBand(u"Standard"_s);
+        QVERIFY(!dlg.bandShown->isChecked());
+        // Ticked again, it shows again.
+        dlg.bandShown->click();
+        again.bar->refresh();
+        QVERIFY(again.bar->band(u"Standard"_s)->isVisible());
+        QVERIFY(!again.view->toolBar(u"Standard"_s)->isHidden());
+    }
+
+    // The items of a menu get letters as the menu is drawn: each the first
+    // letter of its caption that no item above it took. The captions the
+    // model keeps do not change.
+    void menuItemsTakeTheFirstFreeLetter_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("Infoga")
+            << QStringList{u"Tabell..."_s, u"Formulär..."_s, u"Ramar (frames)..."_s, u"Kodguiden..."_s,
+                           u"Länkar"_s, u"Bilder"_s, u"Ljud och film"_s, u"Formulärfält"_s, u"ASP-script"_s,
+                           u"META"_s, u"Auto-uppdatering..."_s, u"Layoutmall (CSS)..."_s, u"Datum och tid"_s,
+                           u"Specialtecken..."_s, u"Inkludera fil..."_s, u"Egna knappar"_s}
+            << QStringList{u"&Tabell..."_s, u"&Formulär..."_s, u"&Ramar (frames)..."_s, u"&Kodguiden..."_s,
+                           u"&Länkar"_s, u"&Bilder"_s, u"L&jud och film"_s, u"F&ormulärfält"_s, u"&ASP-script"_s,
+                           u"&META"_s, u"A&uto-uppdatering..."_s, u"La&youtmall (CSS)..."_s, u"&Datum och tid"_s,
+                           u"&Specialtecken..."_s, u"&Inkludera fil..."_s, u"&Egna knappar"_s};
+        QTest::newRow("ampersands stay") << QStringList{u"Spara & stäng"_s, u"Stäng"_s}
+                                         << QStringList{u"&Spara && stäng"_s, u"S&täng"_s};
+        QTest::newRow("no letter left") << QStringList{u"ab"_s, u"ba"_s, u"a b"_s} << QStringList{u"&ab"_s, u"&ba"_s, u"a b"_s};
+    }
+
+    void menuItemsTakeTheFirstFreeLetter()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, shown);
+        World w(design());
+        CommandBand *menu = w.bar->addBand(u"Prov"_s, CommandBand::Kind::Popup);
+        menu->setCaption(u"Prov"_s);
+        QList<CommandTool *> tools;
+        for (int i = 0; i < captions.size(); ++i) {
+            CommandTool *t = w.bar->createTool(u"prov%1"_s.arg(i));
+            t->setCaption(captions.at(i));
+            menu->insertTool(t);
+            tools << t;
+            if (i == 1)
+                menu->insertTool(w.bar->createTool(u"-"_s, CommandTool::Kind::Separator));
+        }
+        w.bar->refresh();
+        QMenu *m = w.view->menu(u"Prov"_s);
+        QVERIFY(m);
+        Q_EMIT m->aboutToShow();
+        QStringList texts;
+        for (CommandTool *t : tools)
+            texts << w.view->action(t)->text();
+        QCOMPARE(texts, shown);
+        for (int i = 0; i < tools.size(); ++i)
+            QCOMPARE(tools.at(i)->caption(), captions.at(i));
+        // A tool's change keeps its letter.
+        tools.first()->setEnabled(false);
+        QCOMPARE(w.view->action(tools.first())->text(), shown.first());
+    }
+
+    // Alt and the menu's letter open it; the item's letter then runs the item.
+    void menuItemRunsByItsLetter()
+    {
+        World w(design());
+        w.show();
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QSignalSpy clicked(w.bar, &CommandBar::toolClicked);
+        QTest::keyClick(&w.window, Qt::Key_A, Qt::AltModifier);
+        QMenu *file = w.view->menu(u"Arkiv"_s);
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(w.view->action(w.bar->band(u"Arkiv"_s)->tools().at(2))->text(), u"&Spara"_s);
+        QTest::keyClick(file, Qt::Key_S);
+        QTRY_COMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().value<CommandTool *>()->name(), u"Spara"_s);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "platform/Launcher.h"
+#include "platform/ProgramWatch.h"
 #include "support/DesktopOpener.h"
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,48 @@ private Q_SLOTS:
         qputenv("PATH", QFile::encodeName(m_bin.path()));
     }
     void cleanupTestCase() { qputenv("PATH", m_oldPath); }
+
+    // A watched start tells how the program ended: well, with a failure
+    // code, or not started at all. Scripts of the test's own stand for them.
+    void watchedStart_data()
+    {
+        QTest::addColumn<QByteArray>("script");   // empty: no such program
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ends well") << QByteArray("#!/bin/sh\nexit 0\n") << true << true;
+        QTest::newRow("ends at once with a failure") << QByteArray("#!/bin/sh\nexit 1\n") << true << false;
+        QTest::newRow("killed") << QByteArray("#!/bin/sh\nkill -9 $$\n") << true << false;
+        QTest::newRow("not there") << QByteArray() << false << false;
+    }
+    void watchedStart()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, started);
+        QFETCH(bool, ok);
+        const QString path = m_bin.filePath(u"webblasare"_s);
+        QFile::remove(path);
+        if (!script.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(script);
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QtWatchingLauncher launcher;
+        int ends = 0;
+        bool endedWell = false;
+        QCOMPARE(launcher.startWatched(path, {u"sida.htm"_s}, [&](bool good) {
+            ++ends;
+            endedWell = good;
+        }),
+                 started);
+        if (started) {
+            QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 60000);
+            QCOMPARE(endedWell, ok);
+        }
+        QTest::qWait(10);
+        QCOMPARE(ends, started ? 1 : 0);
+    }
 
     void findProgram_data()
     {

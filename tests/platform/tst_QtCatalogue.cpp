@@ -7,6 +7,11 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -23,6 +28,8 @@ private Q_SLOTS:
     void textsOfQtWindows_data();
     void textsOfQtWindows();
     void printerPropertiesSpeakSwedish();
+    void textBoxMenusSpeakSwedish_data();
+    void textBoxMenusSpeakSwedish();
 };
 
 void tst_QtCatalogue::stockButtonsSpeakSwedish_data()
@@ -188,6 +195,74 @@ void tst_QtCatalogue::printerPropertiesSpeakSwedish()
                              QStringLiteral("Orientering"), QStringLiteral("Marginaler"), QStringLiteral("Sidlayout"),
                              QStringLiteral("Millimeter (mm)")})
         QVERIFY2(texts.contains(s), qPrintable(s + QStringLiteral(" in ") + texts.join(QLatin1Char('|'))));
+}
+
+// The entries of a box's right-click menu as shown, without the keys Qt
+// writes after a tab.
+static QStringList menuTexts(QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            out << a->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    return out;
+}
+
+// The right-click menu of text boxes of several lines says what the one-line
+// boxes' menu says, whatever the machine's language.
+void tst_QtCatalogue::textBoxMenusSpeakSwedish_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList editing{QStringLiteral("&Ångra"),      QStringLiteral("&Gör om"),  QStringLiteral("Klipp &ut"),
+                              QStringLiteral("&Kopiera"),    QStringLiteral("Klistra &in"), QStringLiteral("Ta bort"),
+                              QStringLiteral("Markera alla")};
+    QTest::newRow("plain text") << QStringLiteral("QPlainTextEdit") << editing;
+    QTest::newRow("rich text") << QStringLiteral("QTextEdit") << editing;
+    QTest::newRow("read only") << QStringLiteral("QTextBrowser")
+                               << QStringList{QStringLiteral("&Kopiera"), QStringLiteral("Kopiera &länkplats"),
+                                              QStringLiteral("Markera alla")};
+}
+
+void tst_QtCatalogue::textBoxMenusSpeakSwedish()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, texts);
+    QVERIFY(installSwedishQtCatalogue());
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QPlainTextEdit plain(QStringLiteral("text"));
+    QTextEdit rich(QStringLiteral("text"));
+    QTextBrowser browser;
+    std::unique_ptr<QMenu> menu;   // a child of its box: gone before it
+    browser.setHtml(QStringLiteral("<a href=\"x.htm\">text</a>"));
+    if (box == QLatin1String("QPlainTextEdit"))
+        menu.reset(plain.createStandardContextMenu());
+    else if (box == QLatin1String("QTextEdit"))
+        menu.reset(rich.createStandardContextMenu());
+    else
+        menu.reset(browser.createStandardContextMenu(QPoint(2, 2)));
+    QVERIFY(menu);
+    const QStringList shown = menuTexts(menu.get());
+    for (const QString &t : texts)
+        QVERIFY2(shown.contains(t), qPrintable(t + QStringLiteral(" not in ") + shown.join(QLatin1Char('|'))));
+    // Every entry the one-line boxes have is worded as there.
+    QLineEdit line(QStringLiteral("text"));
+    std::unique_ptr<QMenu> lineMenu(line.createStandardContextMenu());
+    for (const QString &t : menuTexts(lineMenu.get())) {
+        const QString bare = QString(t).remove(QLatin1Char('&'));
+        for (const QString &s : shown) {
+            if (QString(s).remove(QLatin1Char('&')) == bare)
+                QCOMPARE(s, t);
+        }
+    }
+    for (const QString &s : shown) {
+        const QString bare = QString(s).remove(QLatin1Char('&'));
+        for (const char *english : {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Copy Link Location"})
+            QVERIFY2(bare != QLatin1String(english), english);
+    }
 }
 
 QTEST_MAIN(tst_QtCatalogue)

@@ -7,6 +7,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/ProgramWatch.h"
 #include "platform/RichEdit.h"
 #include "platform/TextCodec.h"
 #include "sidepanel/CodeLibraryPage.h"
@@ -48,6 +49,29 @@ bool underlinedAt(RichEdit *ed, int pos)
 // The broken-link check over a small site, the code check with its updates
 // of the reference list and the code library, and the browser previews and
 // web pages.
+namespace {
+// The fake launcher that also watches what it starts: a started program
+// runs until the test ends it, well or with a failure code.
+class WatchingFakeLauncher : public FakeLauncher, public ProgramWatch {
+public:
+    bool startWatched(const QString &program, const QStringList &arguments,
+                      std::function<void(bool ok)> ended) override
+    {
+        calls.append({program, arguments, false});
+        if (startResult)
+            running.append(std::move(ended));
+        return startResult;
+    }
+    void endStarted(bool ok)
+    {
+        const QList<std::function<void(bool)>> ending = std::exchange(running, {});
+        for (const auto &ended : ending)
+            ended(ok);
+    }
+    QList<std::function<void(bool)>> running;
+};
+} // namespace
+
 class TstDocumentChecks : public QObject {
     Q_OBJECT
 
@@ -585,6 +609,11 @@ void TstDocumentChecks::previewInTheDefaultBrowser()
 
 void TstDocumentChecks::previewInTheSecondBrowser()
 {
+    // The program's own launcher watches the browsers it starts; so does this one.
+    auto watching = std::make_unique<WatchingFakeLauncher>();
+    WatchingFakeLauncher *watcher = watching.get();
+    m_doc.env()->launcher = watcher;
+    Services::setLauncher(std::move(watching));
     Services::settings().set(Default, u"PathNS"_s, u"/opt/webb läsare/bin"_s);
     GlobSetup::instance()->PathNS->setText(u"/opt/webb läsare/bin"_s);
     MarkedText::setUp(editor(), u"<P>x|"_s);
@@ -597,6 +626,21 @@ void TstDocumentChecks::previewInTheSecondBrowser()
     // No file to show: nothing is started.
     QVERIFY(!PreviewInNetscape(QString(), false));
     QCOMPARE(launcher()->calls.size(), 1);
+
+    // A browser that ends well (it showed the page, or handed it to the
+    // browser already running) says nothing.
+    watcher->endStarted(true);
+    QVERIFY(m_doc.prompts()->shown.isEmpty());
+
+    // One that starts and ends at once with a failure (Chromium run by root)
+    // showed nothing: told as the default browser's failure is.
+    QVERIFY(PreviewInNetscape(site() + u"/sida.htm"_s, false));
+    QVERIFY(m_doc.prompts()->shown.isEmpty());
+    m_doc.prompts()->expect(u"Webläsaren /opt/webb läsare/bin kunde inte visa "_s + site() + u"/sida.htm"_s,
+                            Answer::OK, u"Granska dokument i webläsare"_s);
+    watcher->endStarted(false);
+    QVERIFY(m_doc.prompts()->allUsed());
+    QCOMPARE(m_doc.prompts()->shown.last().icon, MsgIcon::Exclamation);
 
     launcher()->startResult = false;
     m_doc.prompts()->expect(u"kunde inte startas"_s, Answer::OK, u"Webläsaren kan ej startas"_s);

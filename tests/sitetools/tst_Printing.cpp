@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/FileDialogs.h"
 #include "sitetools/Printing.h"
@@ -178,6 +180,150 @@ private Q_SLOTS:
         }
         QCOMPARE(total, 60 * perLine);
         QCOMPARE(pages.size(), (60 * perLine + PrintLinesPerPage - 1) / PrintLinesPerPage);
+    }
+
+    // Pieces of 110 characters as the reader counts them: a character made of
+    // two UTF-16 units, or of a letter and its accent, is never torn.
+    void piecesOf110Characters_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("pieces");
+        const QString smiley = QString::fromUcs4(U"\U0001F600");
+        const QString flag = QString::fromUcs4(U"\U0001F1F8\U0001F1EA");   // two regional indicators, one flag
+        QTest::newRow("110 letters") << QString(110, u'a') << QStringList{QString(110, u'a')};
+        QTest::newRow("111 letters") << QString(111, u'a') << QStringList{QString(110, u'a'), u"a"_s};
+        QTest::newRow("emoji as the 110th")
+            << (QString(109, u'a') + smiley + u"bc"_s) << QStringList{QString(109, u'a') + smiley, u"bc"_s};
+        QTest::newRow("emoji as the 111th")
+            << (QString(110, u'a') + smiley) << QStringList{QString(110, u'a'), smiley};
+        QTest::newRow("110 emoji") << QStringList(110, smiley).join(QString()) + u"x"_s
+                                   << QStringList{QStringList(110, smiley).join(QString()), u"x"_s};
+        QTest::newRow("flag") << (QString(109, u'a') + flag + u"b"_s)
+                              << QStringList{QString(109, u'a') + flag, u"b"_s};
+        QTest::newRow("accent") << (QString(109, u'a') + u"e\u0301b"_s)
+                                << QStringList{QString(109, u'a') + u"e\u0301"_s, u"b"_s};
+    }
+    void piecesOf110Characters()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, pieces);
+        QCOMPARE(PrintPieces(line), pieces);
+        QCOMPARE(PaginateText(line).first(), pieces);
+    }
+
+    // Where the runs of a line between its tabs print: each tab moves on to
+    // the next stop, every eight spaces ("x" one unit wide, the stops every 8).
+    void tabStops_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<qreal>>("starts");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("no tab") << u"xx"_s << QList<qreal>{0} << QStringList{u"xx"_s};
+        QTest::newRow("two tabs") << u"\t\txx"_s << QList<qreal>{16} << QStringList{u"xx"_s};
+        QTest::newRow("text before the stop") << u"xxx\tx"_s << QList<qreal>{0, 8} << QStringList{u"xxx"_s, u"x"_s};
+        QTest::newRow("text up to the stop") << u"xxxxxxxx\tx"_s << QList<qreal>{0, 16}
+                                              << QStringList{u"xxxxxxxx"_s, u"x"_s};
+        QTest::newRow("ends in a tab") << u"x\t"_s << QList<qreal>{0, 8} << QStringList{u"x"_s, QString()};
+        QTest::newRow("only tabs") << u"\t\t\t"_s << QList<qreal>{24} << QStringList{QString()};
+        QTest::newRow("empty") << QString() << QList<qreal>{0} << QStringList{QString()};
+    }
+    void tabStops()
+    {
+        QFETCH(QString, line);
+        QFETCH(QList<qreal>, starts);
+        QFETCH(QStringList, texts);
+        const PrintMeasure units = [](const QString &t) { return qreal(t.size()); };
+        QCOMPARE(PrintTabWidth(units), 8.0);
+        QList<qreal> x;
+        QStringList t;
+        for (const PrintRun &run : PrintRuns(line, units, PrintTabWidth(units))) {
+            x << run.x;
+            t << run.text;
+        }
+        QCOMPARE(x, starts);
+        QCOMPARE(t, texts);
+    }
+
+    // On an A4 PDF printer, with the measures the printing itself uses: an
+    // indented line prints on one line, a line of tabs on as few as its
+    // stops need, and an emoji reaches the paper whole.
+    void tabsAndEmojiOnA4()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_env->file(QStringLiteral("tabbar.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const PrintMeasure measure = PrintLineMeasure(printer);
+        const qreal width = PrintLineWidth(printer);
+        const qreal space = measure(u" "_s);
+        QVERIFY(space > 0);
+        // A tab is eight spaces of the print font, at any resolution.
+        QVERIFY(qAbs(measure(u"\t"_s) - 8 * space) < 0.01);
+        QVERIFY(qAbs(measure(u"\t\tx"_s) - (16 * space + measure(u"x"_s))) < 0.01);
+        const QString smiley = QString::fromUcs4(U"\U0001F600");
+        const QString indented = u"\t\t<td>cell</td>"_s;
+        const QString tabs(44, u'\t');
+        const QString emoji = QString(109, u'a') + smiley + u"slut"_s;
+        const QString text = u"<tr>\r\n"_s + indented + u"\r\n"_s + tabs + u"\r\n"_s + emoji + u"\r\nefter"_s;
+        const QList<QStringList> pages = PaginateTextFor(printer, text);
+        QCOMPARE(pages.size(), 1);
+        const QStringList printed = pages.first();
+        QCOMPARE(printed.at(0), u"<tr>"_s);
+        QCOMPARE(printed.at(1), indented);
+        // 44 tabs reach 44 stops: as many lines as that width needs, not one a tab.
+        const int stopsPerLine = int(std::floor(width / (8 * space)));
+        QVERIFY(stopsPerLine > 0);
+        const int tabLines = (44 + stopsPerLine - 1) / stopsPerLine;
+        QVERIFY2(tabLines <= 2, qPrintable(QString::number(tabLines)));
+        QCOMPARE(printed.mid(2, tabLines).join(QString()), tabs);
+        const QStringList emojiLines = printed.mid(2 + tabLines, printed.size() - 3 - tabLines);
+        QCOMPARE(emojiLines.join(QString()), emoji);
+        QCOMPARE(printed.last(), u"efter"_s);
+        for (const QString &line : printed) {
+            QVERIFY2(measure(line) <= width + 0.01, qPrintable(line));
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                const QChar c = line.at(i);
+                if (c.isHighSurrogate()) {
+                    QVERIFY2(i + 1 < line.size() && line.at(i + 1).isLowSurrogate(), qPrintable(line));
+                    ++i;
+                } else {
+                    QVERIFY2(!c.isLowSurrogate(), qPrintable(line));
+                }
+            }
+        }
+        QVERIFY(std::any_of(emojiLines.cbegin(), emojiLines.cend(),
+                            [&](const QString &l) { return l.contains(smiley); }));
+        m_env->dialogs->printResults << true;
+        PrintTextPages(text, u"tabbar.htm"_s, printer);
+        QCOMPARE(pdfPageCount(printer.outputFileName()), 1);
+        QVERIFY(m_env->prompts->shown.isEmpty());
+    }
+
+    // A path wider than the header is shortened in its middle: its start
+    // and its file name stay; a path that fits prints whole.
+    void longPathShortenedInTheHeader()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_env->file(QStringLiteral("huvud.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QDateTime now(QDate(2026, 12, 14), QTime(10, 30));
+        const QString shortPath = u"/hem/anna/webb/Sida.htm"_s;
+        QCOMPARE(PrintHeaderFieldsFor(printer, shortPath, 1, now).at(0).second, shortPath);
+        const QString longPath = u"/hem/anna/"_s + QStringList(40, u"en mapp med långt namn"_s).join(u'/') +
+                                 u"/Sida.htm"_s;
+        const auto fields = PrintHeaderFieldsFor(printer, longPath, 2, now);
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields.at(0).first, u"Dokument:"_s);
+        const QString shown = fields.at(0).second;
+        QVERIFY2(shown.size() < longPath.size() / 2, qPrintable(shown));
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.startsWith(u"/hem/anna/"_s), qPrintable(shown));
+        QVERIFY2(shown.endsWith(u"/Sida.htm"_s), qPrintable(shown));
+        QCOMPARE(fields.at(3), qMakePair(u"Sida:"_s, u"2"_s));
+        m_env->dialogs->printResults << true;
+        PrintTextPages(u"rad"_s, longPath, printer);
+        QCOMPARE(pdfPageCount(printer.outputFileName()), 1);
     }
 
     void headerNamesTheDocument()

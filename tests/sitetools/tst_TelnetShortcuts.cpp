@@ -124,12 +124,73 @@ private Q_SLOTS:
         QCOMPARE(Services::settings().get(u"Default"_s, u"TelnetApplication"_s), own);
         QCOMPARE(env.launcher->calls.size(), 1);
         if (secondAnswer == Answer::Yes) {
-            QCOMPARE(env.launcher->calls.first().program, own);
-            QCOMPARE(env.launcher->calls.first().arguments, QStringList());
+            // A program the desktop does not know as a window of its own runs in a terminal.
+            QCOMPARE(env.launcher->calls.first().program, xterm);
+            QCOMPARE(env.launcher->calls.first().arguments, (QStringList{u"-e"_s, own}));
         } else {
             QCOMPARE(env.launcher->calls.first().program, xterm);
             QCOMPARE(env.launcher->calls.first().arguments, (QStringList{u"-e"_s, telnet}));
         }
+    }
+
+    // Yes with a program chosen before: a console program (ssh, telnet)
+    // gets the desktop's terminal window, one that opens a window of its own
+    // starts as it is. "desktop entry" is what the program's desktop entry
+    // says ("" none); "terminal" the terminal installed ("" none).
+    void ownProgramStarts_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("desktopEntry");
+        QTest::addColumn<QString>("terminal");
+        QTest::addColumn<bool>("inTerminal");
+        QTest::newRow("ssh") << u"ssh"_s << QString() << u"xterm"_s << true;
+        QTest::newRow("ssh, konsole") << u"ssh"_s << QString() << u"konsole"_s << true;
+        QTest::newRow("a terminal itself") << u"gnome-terminal"_s << QString() << u"xterm"_s << false;
+        QTest::newRow("graphical by its entry") << u"putty"_s << u"Terminal=false"_s << u"xterm"_s << false;
+        QTest::newRow("entry asks a terminal") << u"mosh"_s << u"Terminal=true"_s << u"xterm"_s << true;
+        QTest::newRow("ssh, no terminal") << u"ssh"_s << QString() << QString() << true;
+    }
+    void ownProgramStarts()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, desktopEntry);
+        QFETCH(QString, terminal);
+        QFETCH(bool, inTerminal);
+        TestEnv env;
+        const QString own = env.writeFile(u"program/"_s + program, "#!/bin/sh\n");
+        const QString terminalPath = terminal.isEmpty() ? QString() : env.launcher->install(terminal);
+        const QString entry = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) + u"/"_s
+                              + program + u"-test.desktop"_s;
+        if (!desktopEntry.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(entry).absolutePath()));
+            QFile f(entry);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((u"[Desktop Entry]\nType=Application\nName="_s + program + u"\nExec=\""_s + own + u"\" %U\n"_s
+                     + desktopEntry + u"\n"_s).toUtf8());
+        }
+        const auto removeEntry = qScopeGuard([&] { QFile::remove(entry); });
+        Services::settings().set(u"Default"_s, u"TelnetApplication"_s, own);
+        env.prompts->expect(Question, Answer::Yes);
+        if (inTerminal && terminal.isEmpty())
+            env.prompts->expect(u"Filen /usr/bin/x-terminal-emulator för Telnet-modulen saknas! Installera paketet xterm"_s,
+                                Answer::OK, u"Fil saknas"_s);
+        Dispatcher::handler(u"Telnet"_s)(nullptr);
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(env.dialogs->titles.isEmpty());
+        if (inTerminal && terminal.isEmpty()) {
+            QVERIFY(env.launcher->calls.isEmpty());
+            return;
+        }
+        QCOMPARE(env.launcher->calls.size(), 1);
+        if (inTerminal) {
+            QCOMPARE(env.launcher->calls.first().program, terminalPath);
+            const QString marker = terminal == u"xterm"_s || terminal == u"konsole"_s ? u"-e"_s : u"--"_s;
+            QCOMPARE(env.launcher->calls.first().arguments, (QStringList{marker, own}));
+        } else {
+            QCOMPARE(env.launcher->calls.first().program, own);
+            QCOMPARE(env.launcher->calls.first().arguments, QStringList());
+        }
+        QVERIFY(!env.launcher->calls.first().waited);
     }
 
     void choiceCancelled()

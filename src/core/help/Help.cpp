@@ -224,7 +224,7 @@ void ShowHelpPopup(int contextNumber)
                MsgIcon::Exclamation);
         return;
     }
-    HelpPopup::showTopic(topic, QCursor::pos());
+    HelpPopup::showTopic(topic, QCursor::pos(), helpFile);
 }
 
 const QList<ButtonHelpEntry> &ButtonHelpTable()

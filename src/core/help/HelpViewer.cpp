@@ -305,9 +305,14 @@ HelpPopup::HelpPopup()
     // A link in a pop-up leads on into the help window.
     connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         const QUrl target = browser->source().resolved(url);
+        const QString helpFile = m_helpFile;
         close();
         if (target.isLocalFile()) {
             HelpViewer *v = HelpViewer::instance();
+            // The window gets the pop-up's help file with its keyword index,
+            // so its list is filled and searchable as when opened at a keyword.
+            if (!helpFile.isEmpty() && (v->helpFile() != helpFile || v->index().keywords().isEmpty()))
+                v->openHelpFile(helpFile);
             v->showTopic(target.toLocalFile());
         }
     });
@@ -315,13 +320,14 @@ HelpPopup::HelpPopup()
 
 HelpPopup::~HelpPopup() = default;
 
-HelpPopup *HelpPopup::showTopic(const QString &topicPath, const QPoint &where)
+HelpPopup *HelpPopup::showTopic(const QString &topicPath, const QPoint &where, const QString &helpFile)
 {
     if (g_popup)
         g_popup->close();
     auto *p = new HelpPopup;
     g_popup = p;
     p->m_topic = topicPath;
+    p->m_helpFile = helpFile;
     p->browser->setSource(QUrl::fromLocalFile(topicPath));
     const int width = 420;
     // Measured on a copy: the browser lays its own document out to its current width.

@@ -76,8 +76,9 @@ class HelpPopup : public QFrame {
     Q_OBJECT
 public:
     static HelpPopup *existing();
-    // Shows the topic near the given screen position.
-    static HelpPopup *showTopic(const QString &topicPath, const QPoint &where);
+    // Shows the topic near the given screen position. helpFile is the index
+    // the topic comes from: a link in the pop-up opens the help window on it.
+    static HelpPopup *showTopic(const QString &topicPath, const QPoint &where, const QString &helpFile = QString());
 
     QString topic() const { return m_topic; }
     QTextBrowser *browser = nullptr;
@@ -89,4 +90,5 @@ private:
     HelpPopup();
     ~HelpPopup() override;
     QString m_topic;
+    QString m_helpFile;
 };

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -308,6 +309,16 @@ void Creditbox::FixaPos()
 void Creditbox::Command1_Click()
 {
     close();
+}
+
+void Creditbox::keyPressEvent(QKeyEvent *event)
+{
+    // A window without a frame has no close box: Escape closes it, as it does a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Command1_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Creditbox::paintEvent(QPaintEvent *)

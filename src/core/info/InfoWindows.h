@@ -72,6 +72,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;   // Form_QueryUnload
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Creditbox();

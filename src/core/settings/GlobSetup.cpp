@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -252,6 +253,10 @@ void GlobSetup::createControls()
     Command2 = new QPushButton(QStringLiteral("&OK"), this);
     Command2->setAutoDefault(false);
     Command2->setMinimumWidth(100);
+    CancelButton = new QPushButton(QStringLiteral("Avbryt"), this);
+    CancelButton->setAutoDefault(false);
+    CancelButton->setMinimumWidth(100);
+    CancelButton->setToolTip(QStringLiteral("Stäng utan att spara ändringar som inte verkställts"));
 
     m_pages = new QStackedWidget(this);
     createPages();
@@ -264,6 +269,7 @@ void GlobSetup::createControls()
     auto *okRow = new QHBoxLayout;
     okRow->addStretch(1);
     okRow->addWidget(Command2);
+    okRow->addWidget(CancelButton);
     right->addLayout(okRow);
     auto *lay = new QHBoxLayout(this);
     lay->addLayout(left);
@@ -431,8 +437,10 @@ void GlobSetup::TreeView1_NodeClick(QTreeWidgetItem *node)
             UpDown2_Change();
         } else if (page.box == 11) {
             const QString folder = StandKat->text();
-            if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+                const QScopedValueRollback<bool> showing(m_showingStandKat, true);
                 Dir1->setFolder(folder);
+            }
         } else if (page.box == 12) {
             SetupMenuBox();
         }
@@ -457,6 +465,10 @@ void GlobSetup::Command2_Click()
                MsgIcon::Exclamation);
         return;
     }
+    // OK takes what the user changed on every page, as each page's own
+    // "Verkställ" would; closing the window (Avbryt) takes none of it.
+    if (!applyChangedPages())
+        return;
     ReloadSetup();
     setResult(QDialog::Accepted);
     if (isDefaultInstance(this))
@@ -498,8 +510,10 @@ void GlobSetup::GetFile(const QString &title, const QString &fileName, const QSt
     request.fileName = fileName;
     request.filter = filter;
     const std::optional<QString> chosen = Services::fileDialogs().openFile(request);
-    if (chosen && !chosen->isEmpty())
+    if (chosen && !chosen->isEmpty()) {
         target->setText(*chosen);
+        markChanged(target);
+    }
 }
 
 void GlobSetup::OpenLogo_Click()
@@ -537,7 +551,11 @@ void GlobSetup::File1_Click()
 
 void GlobSetup::Dir1_Change()
 {
+    const QString before = StandKat->text();
     StandKat->setText(Dir1->folder());
+    // The list following the box when its page comes forward is no change of the user's.
+    if (!m_showingStandKat && StandKat->text() != before)
+        markChanged(StandKat);
 }
 
 CommandBar *GlobSetup::bar() const

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <optional>
 
@@ -190,7 +191,8 @@ public:
     QList<QIcon> ImageList1;           // the group nodes' pictures 1 to 7
     QList<QGroupBox *> Box;            // the sixteen pages
     QCheckBox *Check1 = nullptr;       // "Visa alla undermenyer"
-    QPushButton *Command2 = nullptr;   // "&OK"
+    QPushButton *Command2 = nullptr;   // "&OK": applies every changed page, then reloads
+    QPushButton *CancelButton = nullptr;   // "Avbryt": closes, applying nothing
 
     // Controls that the preference load fills.
     QRadioButton *ChkCodeYes = nullptr, *ChkCodeNo = nullptr;
@@ -297,8 +299,22 @@ private:
     void setTabPosition(int position);
     void copyLogoIntoSys(const QString &logoPath);
     CommandBar *bar() const;
+    // The pages with an apply button, in the order OK applies them.
+    static constexpr int ApplyPages[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 14, 15};
+    // Marks the page holding the control as changed by the user.
+    void markChanged(QWidget *control);
+    void trackChanges();
+    // The page's apply; false when the page refused its values (and said why).
+    bool applyBox(int box);
+    bool applyMailPage();
+    bool applyMetaPage();
+    bool applyColourPage();
+    // Applies every page changed since it was filled or applied; false when one refused.
+    bool applyChangedPages();
 
     QStackedWidget *m_pages = nullptr;
+    QSet<int> m_changed;              // pages changed and not yet applied
+    bool m_showingStandKat = false;   // the folder list follows the box, not the user
 };
 
 // Installs what the pickers and the tip of the day ask of the settings window.

@@ -1,5 +1,7 @@
 // The option pages' apply buttons and their other buttons.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -50,54 +52,140 @@ bool isInside(const QString &path, const QString &folder)
 // ---------------------------------------------------------------------------
 // Apply buttons
 
+// ---------------------------------------------------------------------------
+// Changed pages
+
+void GlobSetup::markChanged(QWidget *control)
+{
+    for (int i = 0; i < Box.size(); ++i) {
+        if (Box.at(i)->isAncestorOf(control))
+            m_changed.insert(i);
+    }
+}
+
+void GlobSetup::trackChanges()
+{
+    // What the user changes on a page with an apply button marks the page;
+    // the preference load filling the controls does not.
+    for (const int box : ApplyPages) {
+        QGroupBox *page = Box.at(box);
+        const auto mark = [this, box] { m_changed.insert(box); };
+        for (QLineEdit *edit : page->findChildren<QLineEdit *>())
+            connect(edit, &QLineEdit::textEdited, this, mark);
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+            if (button->isCheckable())
+                connect(button, &QAbstractButton::clicked, this, mark);
+        }
+        for (QComboBox *combo : page->findChildren<QComboBox *>())
+            connect(combo, &QComboBox::activated, this, mark);
+    }
+}
+
+bool GlobSetup::applyBox(int box)
+{
+    switch (box) {
+    case 0: Command12_Click(); return true;
+    case 1: return applyMailPage();
+    case 2: Command14_Click(); return true;
+    case 3: Command15_Click(); return true;
+    case 4: Command16_Click(); return true;
+    case 6: Command18_Click(); return true;
+    case 7: Command26_Click(); return true;
+    case 8: Command20_Click(); return true;
+    case 9: Command22_Click(); return true;
+    case 10: Command23_Click(); return true;
+    case 11: Command9_Click(); return true;
+    case 14: return applyColourPage();
+    case 15: return applyMetaPage();
+    default: return true;
+    }
+}
+
+bool GlobSetup::applyChangedPages()
+{
+    for (const int box : ApplyPages) {
+        if (!m_changed.contains(box))
+            continue;
+        // A page that refuses its values (its message said why) stays in
+        // front, with the dialog open, for the user to mend.
+        if (!applyBox(box)) {
+            showBox(box);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Apply buttons
+
 void GlobSetup::Command15_Click()
 {
     put(QStringLiteral("ChkCodeYes"), yes(ChkCodeYes));
+    m_changed.remove(3);
 }
 
 void GlobSetup::Command23_Click()
 {
     put(QStringLiteral("KonvSweCharYes"), yes(KonvSweCharYes));
+    m_changed.remove(10);
 }
 
 void GlobSetup::Command16_Click()
 {
     put(QStringLiteral("AutoCopyYes"), yes(AutoCopyYes));
+    m_changed.remove(4);
 }
 
 void GlobSetup::Command22_Click()
 {
     put(QStringLiteral("BrYes"), yes(BrYes));
+    m_changed.remove(9);
 }
 
 void GlobSetup::Command14_Click()
 {
     put(QStringLiteral("ShowTip"), yes(TipsYes));
+    m_changed.remove(2);
 }
 
 void GlobSetup::Command20_Click()
 {
     put(QStringLiteral("PhotoEdit"), PhotoEdit->text());
+    m_changed.remove(8);
 }
 
 void GlobSetup::Command12_Click()
 {
     put(QStringLiteral("PathNS"), PathNS->text());
     put(QStringLiteral("PathIE"), PathIE->text());
+    m_changed.remove(0);
 }
 
 void GlobSetup::Command11_Click()
+{
+    applyMailPage();
+}
+
+bool GlobSetup::applyMailPage()
 {
     const QString address = EpostAdress->text();
     if (!address.isEmpty() && !address.contains(QLatin1Char('@'))) {
         msgBox(QStringLiteral("Fel epost-adress"), QStringLiteral("Angiven epost-adress är inte korrekt, försök igen..."),
                MsgIcon::Exclamation);
-        return;
+        return false;
     }
     put(QStringLiteral("RegMailLink"), address);
+    m_changed.remove(1);
+    return true;
 }
 
 void GlobSetup::Command10_Click()
+{
+    applyMetaPage();
+}
+
+bool GlobSetup::applyMetaPage()
 {
     const QString keywords = DefOpenValuesKeywords->text();
     if (!keywords.isEmpty() && !keywords.contains(QLatin1Char(','))) {
@@ -106,11 +194,13 @@ void GlobSetup::Command10_Click()
                               "igen..."),
                MsgIcon::Exclamation, MsgButtons::OK, 0, true);
         DefOpenValuesKeywords->setFocus();
-        return;
+        return false;
     }
     put(QStringLiteral("DefOpenValuesAuthor"), DefOpenValuesAuthor->text());
     put(QStringLiteral("DefOpenValuesDescription"), DefOpenValuesDescription->text());
     put(QStringLiteral("DefOpenValuesKeywords"), keywords);
+    m_changed.remove(15);
+    return true;
 }
 
 void GlobSetup::Command9_Click()
@@ -119,6 +209,7 @@ void GlobSetup::Command9_Click()
     Prefs::StandKat.set(folder);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         QDir().mkdir(folder);   // a folder that cannot be made is left to the next LoadSetup
+    m_changed.remove(11);
     msgBox(QStringLiteral("Viktigt"), QStringLiteral("Standard arbetskatalog förändras ej förrän du skapar ett nytt dokument!"),
            MsgIcon::Information);
 }
@@ -162,6 +253,7 @@ void GlobSetup::Command18_Click()
     put(QStringLiteral("SidFotUrl"), SidFotUrl->text());
     put(QStringLiteral("SidFotLocation"), Sidhuvud->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
     put(QStringLiteral("AddLogoYes"), yes(AddLogoYes));
+    m_changed.remove(6);
 }
 
 void GlobSetup::Command26_Click()
@@ -173,6 +265,7 @@ void GlobSetup::Command26_Click()
     put(QStringLiteral("AssistanceHelp"), yes(AssHelp));
     if (Autokod->isEnabled())
         put(QStringLiteral("AddStopTaggs"), yes(Autokod));
+    m_changed.remove(7);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,8 +23,10 @@ const QString Def = QStringLiteral("Default");
 void GlobSetup::pickSwatchColor(ColorSwatch *swatch)
 {
     Colorpalett::showModal();
-    if (state().ChosenColor != NoColorChosen)
+    if (state().ChosenColor != NoColorChosen) {
         swatch->setBackColor(HexColorToLong(state().ChosenColor));
+        markChanged(swatch);
+    }
 }
 
 void GlobSetup::CodeColor_Click()
@@ -65,6 +67,7 @@ void GlobSetup::Command1_Click()
     ColorRem->setBackColor(255);
     EditBackCol->setBackColor(16777215);
     ColorText->setBackColor(4210752);
+    markChanged(ColorText);
 }
 
 void GlobSetup::Command8_Click()
@@ -74,9 +77,15 @@ void GlobSetup::Command8_Click()
     ColorTagg->setBackColor(12582912);
     ColorRem->setBackColor(192);
     ColorText->setBackColor(0);
+    markChanged(ColorText);
 }
 
 void GlobSetup::Command21_Click()
+{
+    applyColourPage();
+}
+
+bool GlobSetup::applyColourPage()
 {
     // Colour coding reads the limit as a number: only a positive whole number is stored.
     const std::optional<int> limit = positiveWholeNumber(MaxKb->currentText());
@@ -86,7 +95,7 @@ void GlobSetup::Command21_Click()
                               "Försök igen..."),
                MsgIcon::Exclamation);
         MaxKb->setFocus();
-        return;
+        return false;
     }
     SettingsStore &s = Services::settings();
     s.set(Def, QStringLiteral("UseColorTaggs"), UseColorTaggs->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -97,6 +106,8 @@ void GlobSetup::Command21_Click()
     s.set(Def, QStringLiteral("EditorBackColor"), QString::number(EditBackCol->backColor()));
     s.set(Def, QStringLiteral("ColorText"), QString::number(ColorText->backColor()));
     s.set(Def, QStringLiteral("MaxKbColorText"), QString::number(*limit));
+    m_changed.remove(14);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -439,6 +439,9 @@ void GlobSetup::createColoursPage(QWidget *b, QVBoxLayout *lay)
     MaxKb = new QComboBox(b);
     MaxKb->setEditable(true);
     MaxKb->setValidator(new QIntValidator(1, 1000000000, MaxKb));
+    // The number typed is the number meant: no completion from the list
+    // (a typed 5000 would become 50000).
+    MaxKb->setCompleter(nullptr);
     MaxKb->setToolTip(QStringLiteral("Tillgängliga värden i kilobyte..."));
     MaxKb->setMinimumContentsLength(8);
     auto *limit = new QHBoxLayout;
@@ -572,4 +575,6 @@ void GlobSetup::connectHandlers()
     };
     for (const auto &c : clicks)
         connect(c.first, &QPushButton::clicked, this, c.second);
+    connect(CancelButton, &QPushButton::clicked, this, &GlobSetup::reject);
+    trackChanges();
 }

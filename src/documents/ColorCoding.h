@@ -37,12 +37,13 @@ void FindAndColorText();
 // of text in the editor, case ignored, occurrences not overlapping. Returns
 // their number, also left in DialogAnswer.
 int MarkAllOccurrences(RichEdit *editor, const QString &text, int color, int colorFlag, int underlineFlag);
-// The same for places already known (each start and length in the editor's
-// text), in the order given: the last one marked stays selected.
+// A place in the editor's text.
 struct MarkRange {
     int start = 0;
     int length = 0;
 };
+// Marks as MarkAllOccurrences does, the places given rather than those of a
+// text, in the order given: the last one marked stays selected.
 int MarkRanges(RichEdit *editor, const QList<MarkRange> &ranges, int color, int colorFlag, int underlineFlag);
 
 // Typing colour while tag colouring is on, of the document being written

@@ -277,8 +277,8 @@ bool classify(const QString &target, const QString &pageFile, const QString &fol
         if (folderTarget && !key.endsWith(QLatin1Char('/')))
             key += QLatin1Char('/');
         out.key = key + suffix;
-        // Shown as the page writes it ("b%E5t.htm", "x#y.htm"); only a folder
-        // named without its "/" gets one, as the browser's server adds it.
+        // Shown as the page writes it ("b%E5t.htm", "x#y.htm"), with a "/"
+        // after a bare name taken for a folder ("sub" is "sub/").
         out.text = target;
         if (folderTarget && suffix.isEmpty() && !target.endsWith(QLatin1Char('/'))
             && !target.endsWith(QLatin1Char('\\')))

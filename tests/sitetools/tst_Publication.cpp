@@ -2088,12 +2088,16 @@ void TstPublication::closingStopsThePublishing_data()
     QTest::addColumn<int>("pictures");
     QTest::addColumn<QString>("message");   // %1: the publication folder
     QTest::addColumn<bool>("folderMade");
+    QTest::addColumn<bool>("replacing");   // an earlier publication of the name, answered Ja
     QTest::newRow("looking up the files")
         << u"Kontrollerar var filerna ligger"_s << 3000
-        << u"Publiceringen avbröts innan någon fil kopierades. Inget publicerades."_s << false;
+        << u"Publiceringen avbröts innan någon fil kopierades. Inget publicerades."_s << false << false;
     QTest::newRow("copying") << u"Kopierar "_s << 300
                              << u"Publiceringen avbröts! 0 av 301 filer hann kopieras till publikationskatalogen %1"_s
-                             << true;
+                             << true << false;
+    QTest::newRow("copying a replacement")
+        << u"Kopierar "_s << 300 << u"Publiceringen avbröts! Den tidigare publikationen i %1 är kvar som den var."_s
+        << true << true;
 }
 
 void TstPublication::closingStopsThePublishing()
@@ -2102,8 +2106,12 @@ void TstPublication::closingStopsThePublishing()
     QFETCH(int, pictures);
     QFETCH(QString, message);
     QFETCH(bool, folderMade);
+    QFETCH(bool, replacing);
     TestEnv env;
     QTemporaryDir dir;
+    const QString publications = env.appPath() + u"/publikationer"_s;
+    if (replacing)
+        writeTestFile(publications + u"/Halv/gammal.htm"_s, "the old publication");
     const QString start = dir.path() + u"/start.htm"_s;
     QByteArray page;
     for (int i = 0; i < pictures; ++i) {
@@ -2128,7 +2136,9 @@ void TstPublication::closingStopsThePublishing()
     });
     closer.start();
     env.prompts->expectInput(u"Ange namn"_s, u"Halv"_s);
-    const QString folder = env.appPath() + u"/publikationer/Halv"_s;
+    if (replacing)
+        env.prompts->expect(u"] finns redan sparad "_s, Answer::Yes, u"Skriv över katalog"_s);
+    const QString folder = publications + u"/Halv"_s;
     env.prompts->expect(message.contains(u"%1"_s) ? message.arg(folder) : message, Answer::OK,
                         u"Publiceringen avbröts"_s);
     w->Command2->click();
@@ -2136,7 +2146,13 @@ void TstPublication::closingStopsThePublishing()
     QVERIFY(closed);
     QVERIFY(env.prompts->allUsed());
     QCOMPARE(QFileInfo::exists(folder), folderMade);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // A replacement stopped half-way leaves the old publication as it was,
+    // and nothing of the new one beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             replacing ? QStringList{u"gammal.htm"_s} : QStringList());
+    QCOMPARE(QDir(publications).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+             folderMade ? 1 : 0);
+    QVERIFY(env.trash->trashed.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!ExportList::isLoaded());
 }

@@ -797,6 +797,10 @@ void Collector::addNamed(const QString &value, bool address, const QString &hold
     const QString path = UrlToLocalPath(value, folderPart(holder), m_site);
     if (path.isEmpty())
         return;
+    // A text that is no address (a picture's ALT, its file's own name)
+    // names a file only where there is one.
+    if (!address && !QFileInfo(path).isFile())
+        return;
     if (const std::optional<ListKind> kind = kindOfFile(path))
         addFound(*kind, path, holder);
     else if (address && QFileInfo(path).isFile())

@@ -272,7 +272,8 @@ void TstWindowRequests::tableBackgroundFromTheBackgroundChooser()
     QFile::remove(folder + u"/Prov.gif"_s);
     QCOMPARE(title, u"Välj bild att använda som bakgrundsbild"_s);
     QCOMPARE(opened, FolderBrowser::cleanFolder(folder));
-    QCOMPARE(t->BgPic->text(), u"Prov.gif"_s);
+    // Copying is off: the picture is named by the way to it where it lies.
+    QCOMPARE(t->BgPic->text(), QDir(m_pics.path()).relativeFilePath(folder + u"/Prov.gif"_s));
     QCOMPARE(ed()->text(), QString());
 }
 

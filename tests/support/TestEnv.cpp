@@ -11,6 +11,7 @@
 
 #include "commands/FontLists.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "documents/Documents.h"
 #include "platform/AppPaths.h"
 #include "sitetools/Browsers.h"
@@ -55,8 +56,11 @@ TestEnv::TestEnv(bool withInstall)
     // through the fake launcher, any of its programs); a test that wants one
     // puts it here.
     BrowserDetection::defaultBrowserName = [] { return QString(); };
-    if (withInstall)
+    if (withInstall) {
         AppPaths::ensureInstalled();
+        // The standard folder of new pages, as the settings load at start makes it.
+        QDir().mkpath(Prefs::StandKat.fallback());
+    }
 }
 
 TestEnv::~TestEnv()

@@ -448,14 +448,16 @@ private Q_SLOTS:
         write(site + u"/bilder och ljud/häst10.htm"_s, "<a href=\"../index.htm\">hem</a>");
         QVERIFY(OpenDocument(site + u"/index.htm"_s));
         LoadTreeDocument(ActiveDocument()->Caption());
-        QCOMPARE(childTexts(docItem()), (QStringList{u"bilder och ljud/häst10.htm"_s, u"bilder och ljud/föl.htm"_s}));
+        // Shown as the page writes them, opened where the browser finds them.
+        QCOMPARE(childTexts(docItem()),
+                 (QStringList{u"bilder%20och%20ljud/häst10.htm"_s, u"bilder%20och%20ljud/föl.htm"_s}));
         QTreeWidget *tree = linkPage()->Tree;
-        tree->setCurrentItem(childNamed(docItem(), u"bilder och ljud/häst10.htm"_s));
+        tree->setCurrentItem(childNamed(docItem(), u"bilder%20och%20ljud/häst10.htm"_s));
         linkPage()->Command23_Click();
         QVERIFY(fx.env.prompts->allUsed());
         QCOMPARE(ActiveDocument()->Caption(), site + u"/bilder och ljud/häst10.htm"_s);
 
-        tree->setCurrentItem(childNamed(docItem(), u"bilder och ljud/föl.htm"_s));
+        tree->setCurrentItem(childNamed(docItem(), u"bilder%20och%20ljud/föl.htm"_s));
         fx.env.prompts->expect(u"Det dokument du vill öppna saknas på hårddisken"_s, Answer::Yes);
         fx.env.prompts->expectInput(u"Ange titel"_s, u"Föl"_s);
         fx.env.prompts->answerAllWith(Answer::OK);

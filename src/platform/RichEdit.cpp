@@ -1372,6 +1372,13 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
         }
     }
     const SelectionEdit edit = beginSelectionEdit();
+    // A line break in an empty line also gives the new line its character
+    // format, a change of its own in the document's history: kept in one
+    // block with the break, one Ctrl+Z takes back one Enter.
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QTextCursor step(document());
+    if (lineBreak)
+        step.beginEditBlock();
     // A line break is always a plain one: Shift+Enter would otherwise put a
     // line separator into the text, which no file holds.
     if (event->matches(QKeySequence::InsertLineSeparator)) {
@@ -1382,6 +1389,11 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
         QPlainTextEdit::keyPressEvent(event);
     }
     endSelectionEdit(edit);
+    if (lineBreak) {
+        step.endEditBlock();
+        // The new line is laid out only now that the block has ended.
+        ensureCursorVisible();
+    }
 }
 
 QList<QImage> RichEdit::imagesIn(const QMimeData *source)

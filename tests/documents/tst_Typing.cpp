@@ -45,6 +45,8 @@ private Q_SLOTS:
     void endTag_data();
     void endTag();
     void endTagIsOneUndoStep();
+    void enterIsOneUndoStep_data();
+    void enterIsOneUndoStep();
     void undoKeys_data();
     void undoKeys();
     void endTagNeedsSettings_data();
@@ -197,6 +199,36 @@ void TstTyping::endTagIsOneUndoStep()
     QCOMPARE(editor()->toRawText(), QStringLiteral("<table>"));
     typeText(editor(), QStringLiteral("x"));
     QCOMPARE(editor()->toRawText(), QStringLiteral("<table>x"));
+}
+
+void TstTyping::enterIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("colouring");
+    QTest::newRow("empty line") << QStringLiteral("<BODY>\n\n</BODY>") << 7 << 1;
+    QTest::newRow("empty line, no colouring") << QStringLiteral("<BODY>\n\n</BODY>") << 7 << 0;
+    QTest::newRow("end of a line") << QStringLiteral("<BODY>\ntext\n</BODY>") << 11 << 1;
+    QTest::newRow("inside a tag") << QStringLiteral("<BODY>") << 3 << 1;
+    QTest::newRow("empty document") << QString() << 0 << 1;
+}
+
+// One Enter is one step back, wherever it breaks the line: a step that
+// changes nothing would make the user press Ctrl+Z twice for it.
+void TstTyping::enterIsOneUndoStep()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, colouring);
+    Prefs::UseColorTaggs.set(QString::number(colouring));
+    editor()->setText(text);
+    editor()->document()->clearUndoRedoStacks();
+    editor()->setSelStart(caret);
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QCOMPARE(editor()->toRawText().size(), text.size() + 1);
+    editor()->undo();
+    QCOMPARE(editor()->toRawText(), text);
+    QVERIFY(!editor()->document()->isUndoAvailable());
 }
 
 void TstTyping::endTagNeedsSettings_data()

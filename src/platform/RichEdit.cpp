@@ -1388,12 +1388,13 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
     } else {
         QPlainTextEdit::keyPressEvent(event);
     }
-    endSelectionEdit(edit);
-    if (lineBreak) {
+    if (lineBreak)
         step.endEditBlock();
-        // The new line is laid out only now that the block has ended.
+    // After the block has ended: only then has the document told what changed.
+    endSelectionEdit(edit);
+    // The new line is laid out only now that the block has ended.
+    if (lineBreak)
         ensureCursorVisible();
-    }
 }
 
 QList<QImage> RichEdit::imagesIn(const QMimeData *source)

@@ -120,16 +120,24 @@ QString saveTemporaryName(const QString &fileName, int slot)
            QString::number(slot, 36) + QStringLiteral(".tmp");
 }
 
+// A new file of that name, locked so a sweep knows a save holds it; -1 with
+// errno when it cannot be made (EEXIST: the name is taken).
+static int openLockedNew(const QByteArray &path, int mode)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
 int createSaveTemporary(const QByteArray &dir, const QByteArray &name, QByteArray *path, int mode)
 {
     for (int round = 0; round < 2; ++round) {
         for (int slot = 0; slot < kTemporarySlots; ++slot) {
             *path = temporaryPath(dir, name, slot);
-            const int fd = ::open(path->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0) {
-                ::flock(fd, LOCK_EX | LOCK_NB);
+            const int fd = openLockedNew(*path, mode);
+            if (fd >= 0)
                 return fd;
-            }
             if (errno != EEXIST)
                 return -1;
         }
@@ -140,11 +148,9 @@ int createSaveTemporary(const QByteArray &dir, const QByteArray &name, QByteArra
     // name of its own, which the sweep at start finds.
     for (int attempt = 0; attempt < 100; ++attempt) {
         *path = dir + "/.orbelune-" + randomPart() + ".tmp";
-        const int fd = ::open(path->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
+        const int fd = openLockedNew(*path, mode);
+        if (fd >= 0)
             return fd;
-        }
         if (errno != EEXIST)
             return -1;
     }

@@ -759,14 +759,18 @@ void ExportList::Command2_Click()
         copyOutside, goOn);
     if (!self)
         return;
-    // Made the site's own meanwhile: nothing was written.
-    if (!result.refused.isEmpty()) {
+    // Nothing was published after all: the copying stops and its log goes.
+    const auto stopAndDropLog = [this] {
         if (m_movie)
             m_movie->stop();
         Animation1->hide();
         m_busy = false;
         m_holdLog = false;
         m_logLines.clear();
+    };
+    // Made the site's own meanwhile: nothing was written.
+    if (!result.refused.isEmpty()) {
+        stopAndDropLog();
         msgBox(QStringLiteral("Publikationen kan inte sparas"), result.refused, MsgIcon::Exclamation,
                MsgButtons::OK);
         if (self)
@@ -779,12 +783,7 @@ void ExportList::Command2_Click()
         QString oldAt, why;
         const Publication::Replaced replaced = Publication::finishReplacement(folder, writeInto, &oldAt, &why);
         if (replaced == Publication::Replaced::Failed) {
-            if (m_movie)
-                m_movie->stop();
-            Animation1->hide();
-            m_busy = false;
-            m_holdLog = false;
-            m_logLines.clear();
+            stopAndDropLog();
             msgBox(QStringLiteral("Publikationen kan inte sparas"),
                    QStringLiteral("Publikationskatalogen ") + folder + QStringLiteral(" kunde inte ersättas: ") + why
                        + QStringLiteral(". Den tidigare publikationen är kvar som den var."),

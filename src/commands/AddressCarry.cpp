@@ -18,14 +18,6 @@ namespace AddressCarry {
 
 namespace {
 
-bool namesAFile(QStringView attribute)
-{
-    for (const char16_t *name : {u"href", u"src", u"background", u"lowsrc", u"dynsrc", u"data"})
-        if (attribute == name)
-            return true;
-    return false;
-}
-
 bool isAsciiLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -88,7 +80,7 @@ QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString 
         if (t.kind != HtmlTokenKind::StartTag || !t.closed)
             continue;
         for (const HtmlAttribute &a : tagAttributes(text, t)) {
-            if (!namesAFile(a.name) || a.valueStart < 0 || !a.closed)
+            if (!isFileAddressAttribute(a.name) || a.valueStart < 0 || !a.closed)
                 continue;
             const QString address = trimmedAddress(a.value);
             if (!isRelative(address))

@@ -221,6 +221,14 @@ QString addressPath(QStringView address)
     return decodePercentEscapes(path);
 }
 
+bool isFileAddressAttribute(QStringView name)
+{
+    for (const char16_t *known : {u"href", u"src", u"background", u"lowsrc", u"dynsrc", u"data"})
+        if (name == known)
+            return true;
+    return false;
+}
+
 QString attributeAddressPath(QStringView raw)
 {
     return addressPath(decodeAttributeValue(raw));

@@ -435,9 +435,7 @@ QString folderIndexPage(const QString &folder)
 
 bool isAddressAttribute(const QString &name)
 {
-    static const QStringList names{QStringLiteral("href"),   QStringLiteral("src"),    QStringLiteral("background"),
-                                   QStringLiteral("lowsrc"), QStringLiteral("dynsrc"), QStringLiteral("data")};
-    return names.contains(name);
+    return isFileAddressAttribute(name);
 }
 
 QList<Attribute> tagAttributes(const QString &inner)

@@ -1,5 +1,7 @@
 #include "TextCommands.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -8,6 +10,7 @@
 #include "commands/KonvertType.h"
 #include "core/base/AppState.h"
 #include "core/info/StatusWindows.h"
+#include "documents/CssAddresses.h"
 #include "documents/DocWriter.h"
 #include "documents/FindReplace.h"
 #include "documents/Form1.h"
@@ -170,9 +173,13 @@ qsizetype characterCodeLength(QStringView text, qsizetype at)
 
 namespace {
 
-// Attributes whose values are addresses: a server that tells letter cases
-// apart finds a file only by the name as written.
-bool holdsAddress(const QString &name)
+// Attributes whose values a browser matches by their exact letter case.
+// Addresses: a server that tells letter cases apart finds a file only by the
+// name as written. Names: an element's own (ID, NAME, CLASS) and those that
+// point at one (a label's FOR, the frame of a link's TARGET, a cell's
+// HEADERS, ...); kept with the addresses, a fragment and the name it points
+// at stay matched.
+bool keepsItsCase(const QString &name)
 {
     static const QStringList names{
         QStringLiteral("href"),     QStringLiteral("src"),      QStringLiteral("background"),
@@ -181,8 +188,27 @@ bool holdsAddress(const QString &name)
         QStringLiteral("cite"),     QStringLiteral("longdesc"), QStringLiteral("poster"),
         QStringLiteral("classid"),  QStringLiteral("archive"),  QStringLiteral("code"),
         QStringLiteral("profile"),  QStringLiteral("manifest"), QStringLiteral("formaction"),
-        QStringLiteral("icon"),     QStringLiteral("srcset"),   QStringLiteral("pluginspage")};
+        QStringLiteral("icon"),     QStringLiteral("srcset"),   QStringLiteral("pluginspage"),
+        QStringLiteral("id"),       QStringLiteral("name"),     QStringLiteral("class"),
+        QStringLiteral("for"),      QStringLiteral("target"),   QStringLiteral("headers"),
+        QStringLiteral("list"),     QStringLiteral("form"),     QStringLiteral("itemref"),
+        QStringLiteral("aria-activedescendant"), QStringLiteral("aria-controls"),
+        QStringLiteral("aria-describedby"),      QStringLiteral("aria-details"),
+        QStringLiteral("aria-errormessage"),     QStringLiteral("aria-flowto"),
+        QStringLiteral("aria-labelledby"),       QStringLiteral("aria-owns")};
     return names.contains(name);
+}
+
+// Where the address of a META refresh's content begins: after the delay
+// ("30; url=Sida.htm"), as the browser reads it.
+qsizetype refreshAddressStart(QStringView content)
+{
+    qsizetype i = 0;
+    while (i < content.size() && content.at(i).isSpace())
+        ++i;
+    while (i < content.size() && (content.at(i).isDigit() || content.at(i) == u'.'))
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -211,14 +237,39 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
         }
         ++i;
     }
+    QStringView element;   // the name of the last start tag
     for (const HtmlToken &t : tokenizeHtml(text)) {
         if (t.start >= end)
             break;
-        if (t.kind != HtmlTokenKind::StartTag || t.end <= start)
+        if (t.kind == HtmlTokenKind::StartTag)
+            element = tokenName(text, t);
+        if (t.end <= start)
             continue;
-        for (const HtmlAttribute &a : tagAttributes(text, t)) {
-            if (a.valueStart >= 0 && holdsAddress(a.name))
+        // A style sheet names classes, elements by their ID and addresses,
+        // all matched by case; its own words read alike in any case.
+        if (t.kind == HtmlTokenKind::RawText && sameNameIgnoringCase(element, u"style"))
+            protect(t.start, t.end);
+        if (t.kind != HtmlTokenKind::StartTag)
+            continue;
+        const QList<HtmlAttribute> attributes = tagAttributes(text, t);
+        const bool refresh = sameNameIgnoringCase(element, u"meta")
+                             && std::any_of(attributes.cbegin(), attributes.cend(), [](const HtmlAttribute &a) {
+                                    return a.name == QLatin1String("http-equiv")
+                                           && sameNameIgnoringCase(a.value, u"refresh");
+                                });
+        for (const HtmlAttribute &a : attributes) {
+            if (a.valueStart < 0)
+                continue;
+            const QStringView raw = text.mid(a.valueStart, a.valueEnd - a.valueStart);
+            if (keepsItsCase(a.name)) {
                 protect(a.valueStart, a.valueEnd);
+            } else if (a.name == QLatin1String("style")) {
+                forEachCssAddress(raw.toString(), [&](const QString &, qsizetype from, qsizetype to) {
+                    protect(a.valueStart + from, a.valueStart + to);
+                });
+            } else if (refresh && a.name == QLatin1String("content")) {
+                protect(a.valueStart + refreshAddressStart(raw), a.valueEnd);
+            }
         }
     }
     QString out;

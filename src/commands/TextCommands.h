@@ -65,9 +65,14 @@ QList<std::pair<int, int>> rawTextSpans(QStringView text);
 // tag names and attribute names. What a browser would then read differently
 // stays as written, also where the part only touches it: character
 // references ("&aring;", "&#xE5;", and "&nbsp" or "&auml" that a browser
-// reads without ";"; "&ARING;" names no character) and the values of
+// reads without ";"; "&ARING;" names no character); the values of
 // attributes that hold addresses (HREF, SRC, BACKGROUND, ACTION, USEMAP and
-// the like: a server that tells letter cases apart would not find the file).
+// the like: a server that tells letter cases apart would not find the file),
+// the addresses in a STYLE attribute's url() and after a META refresh's
+// delay; the values that name an element or point at one (ID, NAME, CLASS,
+// FOR, TARGET, HEADERS and the like), so that "#topp" still finds ID="topp"
+// and a map its NAME; and a <style> block, whose selectors name classes and
+// IDs.
 QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, bool upper);
 
 // "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".

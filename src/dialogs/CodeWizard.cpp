@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +32,7 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
+#include "dialogs/CellText.h"
 #include "dialogs/DialogHooks.h"
 #include "documents/TagLibrary.h"
 #include "dialogs/UrlBox.h"
@@ -117,9 +120,60 @@ bool needsPlaceholderNotice(const QList<Row> &rows)
 
 namespace {
 
+// A value is one line without control characters, as the table dialog's
+// cells are: what is pasted comes in so, and Backspace takes the whole
+// character before the caret.
+class ValueEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Paste)) {
+            if (!isReadOnly())
+                insert(asCellText(QGuiApplication::clipboard()->text()));
+            event->accept();
+            return;
+        }
+        const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+        if (event->key() == Qt::Key_Backspace && plain && !hasSelectedText() && cursorPosition() > 0) {
+            const int caret = cursorPosition();
+            const int from = int(lastCharacterStart(text().left(caret)));
+            setSelection(from, caret - from);
+            del();
+            event->accept();
+            return;
+        }
+        const QString typed = typedCellText(event);
+        if (!typed.isEmpty()) {
+            insert(typed);
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
 class ValueCellDelegate : public QStyledItemDelegate {
 public:
     ValueCellDelegate(CodeWizard *wizard, QObject *parent) : QStyledItemDelegate(parent), m_wizard(wizard) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *editor = new ValueEditor(parent);
+        editor->setFrame(false);
+        return editor;
+    }
+    // Dropped or pasted through the editor's own menu, text comes in
+    // without passing its keys.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (const auto *line = qobject_cast<QLineEdit *>(editor))
+            model->setData(index, asCellText(line->text()), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
     static QRect buttonRect(const QRect &cell)
     {
@@ -646,12 +700,24 @@ bool CodeWizard::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    // The keyboard's way to the values: F4 or Alt+Down, as in a combo box.
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The keyboard's way to the values: F4 or Alt+Down, as in a combo box.
         if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
             DBGrid1_ButtonClick(DBGrid1->currentRow());
             return true;
+        }
+        // Pasted on a value cell not being edited, the clipboard's text
+        // becomes the value, as a typed letter begins a new one; the view
+        // itself pastes nothing.
+        const QModelIndex index = DBGrid1->currentIndex();
+        if (key->matches(QKeySequence::Paste) && index.isValid() && !DBGrid1->indexWidget(index)
+            && (index.flags() & Qt::ItemIsEditable)) {
+            DBGrid1->edit(index);
+            if (QWidget *editor = DBGrid1->indexWidget(index)) {
+                QApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, key);
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -1,10 +1,12 @@
 #include "dialogs/Tablebox.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -27,6 +29,7 @@
 #include "core/info/StatusWindows.h"
 #include "core/pickers/Pickers.h"
 #include "core/base/MainWindow.h"
+#include "dialogs/CellText.h"
 #include "dialogs/DialogHooks.h"
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
@@ -78,8 +81,14 @@ protected:
             onKey(QString(), true);
             return;
         }
+        if (!moves && event->matches(QKeySequence::Paste)) {
+            onKey(QGuiApplication::clipboard()->text(), false);
+            return;
+        }
+        // A key with a text is the cell's, also one that types nothing
+        // (Delete, Ctrl+Z): the view would move or select on it.
         if (!moves && !event->text().isEmpty()) {
-            onKey(event->text(), false);
+            onKey(typedCellText(event), false);
             return;
         }
         QTableWidget::keyPressEvent(event);
@@ -420,10 +429,13 @@ void Tablebox::setCellText(int row, int column, const QString &text)
 {
     if (row < 0 || column < 0 || row >= Grid1->rowCount() || column >= Grid1->columnCount())
         return;
+    // Whatever way it comes (typed, pasted, the input box, a template
+    // saved before), the cell holds one line without control characters.
+    const QString line = asCellText(text);
     if (QTableWidgetItem *item = Grid1->item(row, column))
-        item->setText(text);
+        item->setText(line);
     else
-        Grid1->setItem(row, column, new QTableWidgetItem(text));
+        Grid1->setItem(row, column, new QTableWidgetItem(line));
 }
 
 QString Tablebox::currentCellText() const
@@ -463,7 +475,7 @@ void Tablebox::Grid1_KeyPress(const QString &typed, bool backspace)
     if (backspace) {
         if (text.isEmpty())
             return;
-        text.chop(1);
+        text.truncate(lastCharacterStart(text));
     } else {
         text += typed;
     }

@@ -2,11 +2,7 @@
 
 #include <QTextBoundaryFinder>
 
-namespace {
-
-// Moves pos back (or forward) to the nearest grapheme boundary so that no
-// cut lands inside a character the user sees as one.
-qsizetype boundaryAtOrBefore(const QString &text, qsizetype pos)
+qsizetype characterStartAtOrBefore(const QString &text, qsizetype pos)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     finder.setPosition(pos);
@@ -15,6 +11,8 @@ qsizetype boundaryAtOrBefore(const QString &text, qsizetype pos)
     const qsizetype before = finder.toPreviousBoundary();
     return before < 0 ? 0 : before;
 }
+
+namespace {
 
 qsizetype boundaryAtOrAfter(const QString &text, qsizetype pos)
 {
@@ -39,7 +37,7 @@ QString shortenedInMiddle(const QString &text, int maxChars)
     // The end usually names the file, so it gets the larger half.
     const qsizetype head = keep / 2;
     const qsizetype tail = keep - head;
-    const qsizetype headEnd = boundaryAtOrBefore(text, head);
+    const qsizetype headEnd = characterStartAtOrBefore(text, head);
     const qsizetype tailStart = boundaryAtOrAfter(text, text.size() - tail);
     return text.left(headEnd) + ellipsis + text.mid(tailStart);
 }

@@ -7,3 +7,8 @@
 // a character pair (surrogates, a letter and its combining accent) is never
 // split.
 QString shortenedInMiddle(const QString &text, int maxChars = 80);
+
+// Where the character the reader sees at pos begins: pos itself when it
+// starts one, else the start of the character it lies inside (a surrogate
+// pair, a letter with its combining accents, an emoji with its modifiers).
+qsizetype characterStartAtOrBefore(const QString &text, qsizetype pos);

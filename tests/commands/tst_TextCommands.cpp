@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QFile>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
+#include "support/BrowserReading.h"
 #include "support/DocumentCase.h"
 #include "support/MarkedText.h"
 
@@ -42,6 +45,66 @@ QString longPage(int lines)
         page += u"<P CLASS=\"rad\">Rad %1: Åsa &amp; Örjan äter gröt, é &lt;ok&gt; <A HREF=\"s%1.htm\">länk</A></P>\n"_s
                     .arg(i);
     return page + u"</BODY>\n</HTML>\n"_s;
+}
+
+// What a browser matches by exact letter case in a page: the in-page
+// pointers that find nothing (a fragment without its ID or anchor, a map
+// without its NAME, a label without its element, a link without its frame,
+// a class its <style> block does not name) and every address it loads.
+struct CaseMatches {
+    QStringList unmatched;
+    QStringList addresses;
+};
+
+CaseMatches caseMatches(const QString &page)
+{
+    using BrowserReading::StartTag;
+    const QList<StartTag> tags = BrowserReading::readStartTags(page);
+    const auto named = [&tags](const QString &name, const QString &attribute, const QStringList &elements) {
+        return std::any_of(tags.cbegin(), tags.cend(), [&](const StartTag &t) {
+            return (elements.isEmpty() || elements.contains(t.name)) && t.has(attribute) && t.value(attribute) == name;
+        });
+    };
+    static const QRegularExpression styleBlock(u"<style[^>]*>(.*?)</style"_s,
+                                               QRegularExpression::CaseInsensitiveOption
+                                                   | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cssUrl(u"url\\(\\s*['\"]?([^'\")]*)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression refreshUrl(u"^\\s*[\\d.]*\\s*[;,]?\\s*(?:url\\s*=\\s*)?['\"]?([^'\"]*)"_s,
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto urlsOf = [](const QString &css, QStringList &out) {
+        for (const QRegularExpressionMatch &m : cssUrl.globalMatch(css))
+            out << m.captured(1);
+    };
+    QString styleSheet;
+    for (const QRegularExpressionMatch &m : styleBlock.globalMatch(page))
+        styleSheet += m.captured(1);
+    CaseMatches found;
+    for (const StartTag &t : tags) {
+        for (const auto &[name, value] : t.attributes) {
+            bool matched = true;
+            if ((name == u"href"_s || name == u"usemap"_s) && value.startsWith(u'#')) {
+                const QString fragment = value.mid(1);
+                matched = name == u"usemap"_s ? named(fragment, u"name"_s, {u"map"_s})
+                                              : named(fragment, u"id"_s, {}) || named(fragment, u"name"_s, {u"a"_s});
+            } else if (name == u"for"_s) {
+                matched = named(value, u"id"_s, {});
+            } else if (name == u"target"_s) {
+                matched = named(value, u"name"_s, {u"frame"_s, u"iframe"_s});
+            } else if (name == u"class"_s && !styleSheet.isEmpty()) {
+                matched = styleSheet.contains(u'.' + value);
+            }
+            if (!matched)
+                found.unmatched << name + u'=' + value;
+            if (name == u"href"_s || name == u"src"_s)
+                found.addresses << value;
+            else if (name == u"style"_s)
+                urlsOf(value, found.addresses);
+            else if (name == u"content"_s && t.value(u"http-equiv"_s).compare(u"refresh"_s, Qt::CaseInsensitive) == 0)
+                found.addresses << refreshUrl.match(value).captured(1);
+        }
+    }
+    urlsOf(styleSheet, found.addresses);
+    return found;
 }
 
 // How the table window is answered: 1 or 2 picks that table and OK, 0 closes
@@ -689,6 +752,85 @@ private Q_SLOTS:
         setUp(editor(), before);
         run(tool);
         QCOMPARE(marked(editor()), after);
+    }
+
+    // A whole page in upper (lower) case, read back as a browser matches
+    // it: every fragment still finds its ID or anchor, a map its NAME, a
+    // label its element, a link its frame, a class its style, and every
+    // address (a STYLE's url(), a refresh's) loads the same file; the text
+    // the reader sees has changed.
+    void caseKeepsWhatABrowserMatches_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("an in-page link")
+            << u"Versaler"_s << u"<p id=\"topp\">Överst</p>\n<a href=\"#topp\">upp</a>"_s
+            << u"<P ID=\"topp\">ÖVERST</P>\n<A HREF=\"#topp\">UPP</A>"_s;
+        QTest::newRow("a named anchor, lower")
+            << u"Gemener"_s << u"<A NAME=Mitten>Här</A> <A HREF='#Mitten'>Dit</A>"_s
+            << u"<a name=Mitten>här</a> <a href='#Mitten'>dit</a>"_s;
+        QTest::newRow("an image map")
+            << u"Versaler"_s
+            << u"<img src=\"Karta.gif\" usemap=\"#karta\"><map name=\"karta\"><area shape=\"rect\" "
+               "coords=\"0,0,9,9\" href=\"Sida.htm\" alt=\"Sida\"></map>"_s
+            << u"<IMG SRC=\"Karta.gif\" USEMAP=\"#karta\"><MAP NAME=\"karta\"><AREA SHAPE=\"RECT\" "
+               "COORDS=\"0,0,9,9\" HREF=\"Sida.htm\" ALT=\"SIDA\"></MAP>"_s;
+        QTest::newRow("a picture in a STYLE")
+            << u"Versaler"_s << u"<body style=\"background:url(Bilder/Bg.gif)\">Text</body>"_s
+            << u"<BODY STYLE=\"BACKGROUND:url(Bilder/Bg.gif)\">TEXT</BODY>"_s;
+        QTest::newRow("a quoted picture in a STYLE, lower")
+            << u"Gemener"_s << u"<DIV STYLE='Color:Red; Background: URL(\"Bilder/Bg Ett.gif\") No-Repeat'>X</DIV>"_s
+            << u"<div style='color:red; background: URL(\"Bilder/Bg Ett.gif\") no-repeat'>x</div>"_s;
+        QTest::newRow("a refresh")
+            << u"Versaler"_s << u"<meta http-equiv=\"refresh\" content=\"30; url=Sida.htm\">"_s
+            << u"<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"30; url=Sida.htm\">"_s;
+        QTest::newRow("a refresh, content first, lower")
+            << u"Gemener"_s << u"<META CONTENT=\"5;URL='Ny/Sida.htm'\" HTTP-EQUIV=Refresh>"_s
+            << u"<meta content=\"5;URL='Ny/Sida.htm'\" http-equiv=refresh>"_s;
+        QTest::newRow("content that is no refresh")
+            << u"Versaler"_s << u"<meta name=\"keywords\" content=\"båt, hav\">"_s
+            << u"<META NAME=\"keywords\" CONTENT=\"BÅT, HAV\">"_s;
+        QTest::newRow("a class and its style block")
+            << u"Versaler"_s
+            << u"<style>.nav { color: red } #topp { margin: 0 }</style><p class=\"nav\" id=\"topp\">Meny</p>"_s
+            << u"<STYLE>.nav { color: red } #topp { margin: 0 }</STYLE><P CLASS=\"nav\" ID=\"topp\">MENY</P>"_s;
+        QTest::newRow("a label")
+            << u"Versaler"_s << u"<label for=\"f1\">Namn</label><input id=\"f1\" name=\"namn\" type=\"text\">"_s
+            << u"<LABEL FOR=\"f1\">NAMN</LABEL><INPUT ID=\"f1\" NAME=\"namn\" TYPE=\"TEXT\">"_s;
+        QTest::newRow("a link into a frame")
+            << u"Versaler"_s
+            << u"<frameset cols=\"20%,*\"><frame src=\"Meny.htm\" name=\"Huvud\"></frameset>"
+               "<a href=\"Sida2.htm\" target=\"Huvud\">Nästa</a>"_s
+            << u"<FRAMESET COLS=\"20%,*\"><FRAME SRC=\"Meny.htm\" NAME=\"Huvud\"></FRAMESET>"
+               "<A HREF=\"Sida2.htm\" TARGET=\"Huvud\">NÄSTA</A>"_s;
+        QTest::newRow("all of them in one page")
+            << u"Versaler"_s
+            << u"<html><head><meta http-equiv=\"refresh\" content=\"30; url=Sida.htm\"></head>\n"
+               "<body style=\"background:url(Bilder/Bg.gif)\">\n<p id=\"topp\" class=\"nav\">Överst</p>\n"
+               "<img src=\"Karta.gif\" usemap=\"#karta\"><map name=\"karta\"></map>\n"
+               "<label for=\"f1\">Namn</label> <input id=\"f1\">\n<a href=\"#topp\">Upp</a>\n</body></html>"_s
+            << u"<HTML><HEAD><META HTTP-EQUIV=\"REFRESH\" CONTENT=\"30; url=Sida.htm\"></HEAD>\n"
+               "<BODY STYLE=\"BACKGROUND:url(Bilder/Bg.gif)\">\n<P ID=\"topp\" CLASS=\"nav\">ÖVERST</P>\n"
+               "<IMG SRC=\"Karta.gif\" USEMAP=\"#karta\"><MAP NAME=\"karta\"></MAP>\n"
+               "<LABEL FOR=\"f1\">NAMN</LABEL> <INPUT ID=\"f1\">\n<A HREF=\"#topp\">UPP</A>\n</BODY></HTML>"_s;
+    }
+
+    void caseKeepsWhatABrowserMatches()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, page);
+        QFETCH(QString, after);
+        const CaseMatches before = caseMatches(page);
+        QCOMPARE(before.unmatched, QStringList());
+        setUp(editor(), u'[' + page + u']');
+        run(tool);
+        QCOMPARE(editor()->text(), after);
+        const CaseMatches now = caseMatches(after);
+        QCOMPARE(now.unmatched, QStringList());
+        QCOMPARE(now.addresses, before.addresses);
+        const QString seen = BrowserReading::readText(page);
+        QCOMPARE(BrowserReading::readText(after), tool == u"Versaler"_s ? seen.toUpper() : seen.toLower());
     }
 
     void caseWithoutSelection_data()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QGroupBox>
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void borderWidthDrawsTheGrid();
     void inputBox();
     void typingIntoACell();
+    void keysAsThePlatformGivesThem_data();
+    void keysAsThePlatformGivesThem();
     void lettersFromTheInputMethod_data();
     void lettersFromTheInputMethod();
     void keysInTheGrid_data();
@@ -436,6 +439,10 @@ void TstTablebox::inputBox()
     t->Grid1_DblClick();
     QCOMPARE(t->currentCellText(), QStringLiteral("ny text"));
     QCOMPARE(t->Grid1->rowHeight(0), Tablebox::FilledRowHeight);
+    // Lines pasted into the box come in as one, without control characters.
+    m_prompts->expectInput(QStringLiteral("Mata in text för denna kolumn:"), QStringLiteral("två\r\nrader\x7f"));
+    t->SSCommand1->click();
+    QCOMPARE(t->currentCellText(), QStringLiteral("två rader"));
 }
 
 void TstTablebox::typingIntoACell()
@@ -455,6 +462,66 @@ void TstTablebox::typingIntoACell()
     // The arrows move the current cell.
     QTest::keyClick(t->Grid1, Qt::Key_Left);
     QCOMPARE(t->Grid1->currentColumn(), 0);
+}
+
+// Keys as the platform delivers them, with their text: a key that commands
+// types nothing (Delete comes with 7F, Ctrl+V with 16, Ctrl+Z with 1A,
+// Ctrl+A with 01), Ctrl+V puts the clipboard's text in as one line, and
+// Backspace takes the last character as the reader sees it. The written
+// table holds the cell's text and not one control character.
+void TstTablebox::keysAsThePlatformGivesThem_data()
+{
+    QTest::addColumn<QStringList>("steps");   // "type x", "key Name" (pressPlatformKey), "commit x"
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("cell");
+    const QString lines = u"ett\r\ntvå\ntre\x01\x7f\u009b!"_s;
+    QTest::newRow("Delete") << QStringList{u"type ab"_s, u"key Delete"_s, u"type Z"_s} << QString() << u"abZ"_s;
+    QTest::newRow("Ctrl+V") << QStringList{u"type a "_s, u"key Ctrl+V"_s, u"type ."_s} << lines
+                            << u"a ett två tre!."_s;
+    QTest::newRow("Ctrl+V, an empty clipboard") << QStringList{u"type a"_s, u"key Ctrl+V"_s} << QString() << u"a"_s;
+    QTest::newRow("Ctrl+Z, Ctrl+A") << QStringList{u"type ab"_s, u"key Ctrl+Z"_s, u"key Ctrl+A"_s, u"type c"_s}
+                                    << QString() << u"abc"_s;
+    QTest::newRow("Backspace after an emoji")
+        << QStringList{u"type A😀"_s, u"key Backspace"_s, u"type B"_s} << QString() << u"AB"_s;
+    QTest::newRow("Backspace after a flag")
+        << QStringList{u"type A🇸🇪"_s, u"key Backspace"_s, u"type B"_s} << QString() << u"AB"_s;
+    QTest::newRow("Backspace after a thumb and its skin tone")
+        << QStringList{u"type A👍🏽"_s, u"key Backspace"_s, u"type B"_s} << QString() << u"AB"_s;
+    QTest::newRow("Backspace after a letter and its accent")
+        << QStringList{u"type Ae\u0301"_s, u"key Backspace"_s, u"type B"_s} << QString() << u"AB"_s;
+    QTest::newRow("an emoji from the input method, Backspace")
+        << QStringList{u"type A"_s, u"commit 😀"_s, u"key Backspace"_s, u"type B"_s} << QString() << u"AB"_s;
+}
+
+void TstTablebox::keysAsThePlatformGivesThem()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, cell);
+    QGuiApplication::clipboard()->setText(clipboard);
+    MarkedText::setUp(editor(), QStringLiteral("|"));
+    Tablebox::showModeless();
+    Tablebox *t = box();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    t->Grid1->setCurrentCell(0, 0);
+    t->Grid1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), t->Grid1);
+    for (const QString &step : steps) {
+        const QString arg = step.section(u' ', 1);
+        if (step.startsWith(u"type"_s))
+            typeText(t->Grid1, arg);
+        else if (step.startsWith(u"key"_s))
+            pressPlatformKey(t->Grid1, arg);
+        else
+            commitText(t->Grid1, arg);
+    }
+    QCOMPARE(t->cellText(0, 0), cell);
+    t->Command3D4->click();
+    QVERIFY(!Tablebox::isLoaded());
+    const QString written = editor()->text();
+    QVERIFY2(written.contains(u'\n' + cell + u'\n'), qPrintable(written));
+    for (const QChar c : written)
+        QVERIFY2(c == u'\n' || c.category() != QChar::Other_Control, qPrintable(QString::number(c.unicode(), 16)));
 }
 
 // Letters made with a dead key (a compose key, an input method) come as the

@@ -3,6 +3,7 @@
 #include <QInputMethodEvent>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void lettersTypedAtOnceAfterAClickLandInTheCell();
     void composedLetterStartsTheCell_data();
     void composedLetterStartsTheCell();
+    void valueKeysAsThePlatformGivesThem_data();
+    void valueKeysAsThePlatformGivesThem();
     void wizardStartsInTheGrid_data();
     void wizardStartsInTheGrid();
     void writesIntoTheActiveDocument();
@@ -127,6 +130,7 @@ private Q_SLOTS:
 private:
     void useLibrary(const QByteArray &bytes);
     CodeWizard *openWizard(const QString &documentText = QStringLiteral("x|y"));
+    CodeWizard *wizardOnTheTitle();
     RichEdit *editor() const { return m_form->Text1; }
 
     DocumentCase m_doc;
@@ -192,6 +196,21 @@ CodeWizard *TstTagLibraryDialogs::openWizard(const QString &documentText)
     MarkedText::setUp(editor(), documentText);
     CodeWizard::showModeless();
     return CodeWizard::existing();
+}
+
+// The wizard of the test library's <P>, active, with the focus in its grid
+// on the value of TITLE, not yet edited; nothing when it does not get there.
+CodeWizard *TstTagLibraryDialogs::wizardOnTheTitle()
+{
+    useLibrary(TestLibrary);
+    CodeWizard *w = openWizard();
+    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<P>")));
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentCell(1, 1);
+    return QApplication::focusWidget() == w->DBGrid1 ? w : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -811,14 +830,8 @@ void TstTagLibraryDialogs::composedLetterStartsTheCell()
 {
     QFETCH(QString, committed);
     QFETCH(QString, typed);
-    useLibrary(TestLibrary);
-    CodeWizard *w = openWizard();
-    w->TaggCombo->setCurrentIndex(w->TaggCombo->findText(QStringLiteral("<P>")));
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->DBGrid1->setFocus();
-    w->DBGrid1->setCurrentCell(1, 1);
-    QCOMPARE(QApplication::focusWidget(), w->DBGrid1);
+    CodeWizard *w = wizardOnTheTitle();
+    QVERIFY(w);
     QInputMethodQueryEvent asked(Qt::ImEnabled);
     QApplication::sendEvent(w->DBGrid1, &asked);
     QVERIFY(asked.value(Qt::ImEnabled).toBool());
@@ -841,6 +854,61 @@ void TstTagLibraryDialogs::composedLetterStartsTheCell()
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(w->DBGrid1->item(1, 1)->text(), committed + typed + QStringLiteral("ü"));
+}
+
+// Keys as the platform delivers them, with their text, on a value cell: a
+// key that commands types nothing (Delete comes with 7F, Ctrl+V with 16,
+// Ctrl+Z with 1A, Ctrl+A with 01), Ctrl+V puts the clipboard's text in as
+// one line, also on a cell not yet edited, and Backspace takes the
+// character before the caret as the reader sees it.
+void TstTagLibraryDialogs::valueKeysAsThePlatformGivesThem_data()
+{
+    QTest::addColumn<QStringList>("steps");   // "type x", "key Name" (pressPlatformKey)
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("value");
+    const QString lines = QStringLiteral("ett\r\ntvå\ntre\x01\x7f\u009b!");
+    QTest::newRow("Delete") << QStringList{"type ab", "key Delete", "type Z"} << QString() << QStringLiteral("abZ");
+    QTest::newRow("Ctrl+V on the cell") << QStringList{"key Ctrl+V"} << lines << QStringLiteral("ett två tre!");
+    QTest::newRow("Ctrl+V while typing") << QStringList{"type a ", "key Ctrl+V", "type ."} << lines
+                                         << QStringLiteral("a ett två tre!.");
+    QTest::newRow("Ctrl+A") << QStringList{"type ab", "key Ctrl+A", "type c"} << QString() << QStringLiteral("c");
+    QTest::newRow("Ctrl+Z") << QStringList{"type ab", "key Ctrl+Z", "type c"} << QString() << QStringLiteral("c");
+    QTest::newRow("Backspace after an emoji")
+        << QStringList{"type A😀", "key Backspace", "type B"} << QString() << QStringLiteral("AB");
+    QTest::newRow("Backspace after a flag")
+        << QStringList{"type A🇸🇪", "key Backspace", "type B"} << QString() << QStringLiteral("AB");
+    QTest::newRow("Backspace after a letter and its accent")
+        << QStringList{QStringLiteral("type Ae\u0301"), "key Backspace", "type B"} << QString() << QStringLiteral("AB");
+    QTest::newRow("Backspace in the middle")
+        << QStringList{"type A👍🏽B", "key Left", "key Backspace"} << QString() << QStringLiteral("AB");
+}
+
+void TstTagLibraryDialogs::valueKeysAsThePlatformGivesThem()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, value);
+    QGuiApplication::clipboard()->setText(clipboard);
+    CodeWizard *w = wizardOnTheTitle();
+    QVERIFY(w);
+    for (const QString &step : steps) {
+        const QString arg = step.section(u' ', 1);
+        if (step.startsWith(QLatin1String("type"))) {
+            // Key by key to whatever has the focus: the first one opens the editor.
+            for (qsizetype i = 0; i < arg.size(); ++i) {
+                const qsizetype length = arg.at(i).isHighSurrogate() ? 2 : 1;
+                typeText(QApplication::focusWidget(), arg.mid(i, length));
+                i += length - 1;
+            }
+        } else
+            pressPlatformKey(QApplication::focusWidget(), arg);
+    }
+    QVERIFY(QApplication::focusWidget() != w->DBGrid1);   // the value is being edited
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->DBGrid1->item(1, 1)->text(), value);
+    w->Command1_Click();
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x<P TITLE=\"") + value + QStringLiteral("\">|y"));
 }
 
 void TstTagLibraryDialogs::wizardStartsInTheGrid_data()

@@ -116,7 +116,8 @@ void fillInstallation()
 
 void typeText(QWidget *widget, const QString &text)
 {
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.unicode() < 0x80 && c.isPrint()) {
             QTest::keyClick(widget, c.toLatin1());
             continue;
@@ -126,7 +127,10 @@ void typeText(QWidget *widget, const QString &text)
             key = Qt::Key_Return;
         else if (c == QLatin1Char('\t'))
             key = Qt::Key_Tab;
-        const QString t = (key == Qt::Key_Return) ? QStringLiteral("\r") : QString(c);
+        // A character beyond the first 65536 (an emoji) is one key's text,
+        // both halves of its surrogate pair.
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString t = (key == Qt::Key_Return) ? QStringLiteral("\r") : pair ? text.mid(i++, 2) : QString(c);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
         QApplication::sendEvent(widget, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
@@ -139,6 +143,28 @@ void commitText(QWidget *widget, const QString &text)
     QInputMethodEvent ev;
     ev.setCommitString(text);
     QApplication::sendEvent(widget, &ev);
+}
+
+void pressPlatformKey(QWidget *widget, const QString &name)
+{
+    struct PlatformKey {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        char16_t text;
+    };
+    static const PlatformKey keys[] = {
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, 0x08}, {"Delete", Qt::Key_Delete, Qt::NoModifier, 0x7F},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, 0x01},       {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, 0x16},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, 0x1A},       {"Left", Qt::Key_Left, Qt::NoModifier, 0},
+    };
+    for (const PlatformKey &k : keys) {
+        if (name == QLatin1String(k.name)) {
+            QTest::sendKeyEvent(QTest::Click, widget, k.key, k.text ? QString(QChar(k.text)) : QString(), k.modifiers);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no such key: ") + name));
 }
 
 #include <csignal>

@@ -50,6 +50,11 @@ void fillInstallation();
 void typeText(QWidget *widget, const QString &text);
 // Delivers text as an input method commits it.
 void commitText(QWidget *widget, const QString &text);
+// Presses and releases a key with the text the platform gives it, by its
+// name: "Backspace" (08), "Delete" (7F), "Ctrl+A" (01), "Ctrl+V" (16),
+// "Ctrl+Z" (1A), "Left" (none). Shortcuts see it first, as they see a real
+// key.
+void pressPlatformKey(QWidget *widget, const QString &name);
 
 // While it lives, no file can grow past the given size: writes fail as on a
 // full disk, for root too.

@@ -46,24 +46,23 @@ QList<Tag> walkTags(const QString &text)
     return tags;
 }
 
-QString quotedValue(const QString &content)
-{
-    const qsizetype first = content.indexOf(QLatin1Char('"'));
-    if (first < 0)
-        return QString();
-    const qsizetype second = content.indexOf(QLatin1Char('"'), first + 1);
-    if (second < 0)
-        return content.mid(first + 1);
-    return content.mid(first + 1, second - first - 1);
-}
-
 namespace {
 
-void look(LinkTree::PathResolver &resolver, const QString &folder, const Tag &tag, const QString &value,
-          QList<CheckedLink> &out)
+// Whether what the address names is there as a browser would get it: a
+// folder address ("bilder/", "..") needs the folder, any other the file itself.
+bool reaches(const LinkTree::PathResolver::Result &r, const QString &path)
 {
-    CheckedLink link{tag.pos, tag.content, value, QString(), false, QString()};
-    const QString address = trimmedAddress(decodeAttributeValue(value));
+    if (!r.exists)
+        return false;
+    const QString last = path.section(QLatin1Char('/'), -1);
+    const bool folderAddress = last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
+    return folderAddress ? r.isDir : !r.isDir;
+}
+
+void look(LinkTree::PathResolver &resolver, const QString &folder, const HtmlToken &token, const QString &text,
+          const HtmlAttribute &attribute, QList<CheckedLink> &out)
+{
+    const QString address = trimmedAddress(attribute.value);
     // An address with a scheme ("http:", "data:", "C:") names no file of the site.
     if (!LinkTree::schemeOf(address).isEmpty())
         return;
@@ -74,9 +73,14 @@ void look(LinkTree::PathResolver &resolver, const QString &folder, const Tag &ta
     // which the program cannot know.
     if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')))
         return;
+    CheckedLink link;
+    link.pos = token.start;
+    // Between the brackets: what the underline marks.
+    link.content = text.mid(token.start + 1, token.end - token.start - 2);
+    link.value = text.mid(attribute.valueStart, attribute.valueEnd - attribute.valueStart);
     const LinkTree::PathResolver::Result r = resolver.resolve(folder, relative);
     link.path = r.path;
-    link.found = r.exists && !r.isDir;
+    link.found = reaches(r, relative);
     if (!link.found)
         link.caseOnlyMatch = r.caseOnlyMatch;
     out.append(link);
@@ -88,21 +92,18 @@ QList<CheckedLink> checkLinks(const QString &text, const QString &folder)
 {
     QList<CheckedLink> out;
     LinkTree::PathResolver resolver;
-    for (const Tag &tag : walkTags(text)) {
-        const QString &c = tag.content;
-        if (c.startsWith(QLatin1Char('/')))
-            continue;   // an end tag
-        const QString lower = c.toLower();
-        if (!lower.contains(QLatin1String("http:")) && !lower.contains(QLatin1String("www.")) &&
-            !lower.contains(QLatin1Char(':')) && lower.contains(QLatin1String(".htm"))) {
-            const QString v = quotedValue(c);
-            if (lower.contains(QLatin1String("a href")) && !v.isEmpty())
-                look(resolver, folder, tag, v, out);
-        }
-        if (lower.startsWith(QLatin1String("img src="))) {
-            const QString v = quotedValue(c);
-            if (!v.isEmpty() && c.contains(QLatin1Char('.')))
-                look(resolver, folder, tag, v, out);
+    for (const HtmlToken &token : tokenizeHtml(text)) {
+        // A tag the text ends inside of is dropped by the browser: it loads nothing.
+        if (token.kind != HtmlTokenKind::StartTag || !token.closed)
+            continue;
+        QStringList seen;
+        for (const HtmlAttribute &a : tagAttributes(text, token)) {
+            // Of an attribute written twice the browser keeps the first.
+            if (seen.contains(a.name))
+                continue;
+            seen.append(a.name);
+            if (isFileAddressAttribute(a.name) && a.valueStart >= 0)
+                look(resolver, folder, token, text, a, out);
         }
     }
     return out;

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The two checks over a document's text: the broken-link check (local
-// documents and pictures missing from the document's folder) and the code
+// files a page names missing from the document's folder) and the code
 // check (tags missing from the reference list "sys/refkoder.dat", which the
 // user may add to it and, as marker lines, to the code library "koder.ini").
 // The text work is here as plain functions; CheckBrokenLinks and
@@ -21,27 +21,28 @@ struct Tag {
 };
 QList<Tag> walkTags(const QString &text);
 
-// The text between the content's first and second double quote; with one
-// quote only, the rest after it; with none, the empty text.
-QString quotedValue(const QString &content);
-
-// A link or picture of a tag that the link check looks up.
+// An address of a tag that the link check looks up.
 struct CheckedLink {
     int pos = 0;          // the tag's "<"
-    QString content;      // the tag's content, as found
+    QString content;      // the tag's content, between its brackets
     QString value;        // the value as written
     QString path;         // the file looked for
     bool found = false;
     QString caseOnlyMatch; // not found, but there in another letter case: its path on disk
 };
-// The links and pictures of the text the check looks up, each with the file
-// it names in folder and whether that file is there. End tags are never
-// looked at, nor absolute addresses: one with a scheme ("http:"), and one
-// from the server's root ("/..." or "//..."), which lies outside what the
-// program knows of the site. A value is looked up as the browser reads it
-// (attributeAddressPath): "b&aring;t.gif" is "båt.gif", "#..." and "?..."
-// are left out, "%xx" decoded, and "/" or "\" separate folders below
-// folder; a name must be spelt as on disk, as a case-sensitive web server
+// Every address of a file in the text that the check looks up, each with the
+// file it names in folder and whether that file is there. The start tags are
+// those a browser finds (HtmlTokenizer), read whatever the attribute order
+// and quoting, and every attribute that names a file a browser loads or
+// follows (isFileAddressAttribute) is looked at, whatever the kind of file;
+// of an attribute written twice only the first, as the browser does. Passed
+// over: an address with a scheme ("http:"), and one from the server's root
+// ("/..." or "//..."), which lies outside what the program knows of the
+// site, and one of only "#..." or "?...". A value is looked up as the
+// browser reads it: "b&aring;t.gif" is "båt.gif", "#..." and "?..." are
+// left out, "%xx" decoded, and "/" or "\" separate folders below folder; an
+// address ending in "/", "." or ".." names a folder, which must be there,
+// any other a file. A name must be spelt as on disk, as a case-sensitive web server
 // wants it (caseOnlyMatch names the file when only letter case differs).
 QList<CheckedLink> checkLinks(const QString &text, const QString &folder);
 // Those of them that are missing.

@@ -208,7 +208,7 @@ void TstAddressReading::toolsFindTheFileTheBrowserLoads_data()
     QTest::newRow("decimal") << u"<IMG SRC=\"b&#229;t2.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("hexadecimal") << u"<IMG SRC=\"b&#xe5;t3.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("link") << u"<A HREF=\"v&auml;gen.htm\">v</A>"_s << u"href"_s << u"ct"_s;
-    QTest::newRow("background") << u"<BODY BACKGROUND=\"h&ouml;st.jpg\">"_s << u"background"_s << QString();
+    QTest::newRow("background") << u"<BODY BACKGROUND=\"h&ouml;st.jpg\">"_s << u"background"_s << u"c"_s;
     QTest::newRow("&amp;") << u"<IMG SRC=\"a&amp;b.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("&#39; before a name") << u"<IMG SRC=\"c&#39;d.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("& written bare") << u"<IMG SRC=\"x&y.gif\">"_s << u"src"_s << u"cp"_s;
@@ -218,9 +218,9 @@ void TstAddressReading::toolsFindTheFileTheBrowserLoads_data()
         << u"<DIV STYLE=\"background: url(&quot;m&ouml;nster.png&quot;)\">"_s << u"style"_s << QString();
     QTest::newRow("%20 in a folder") << u"<A HREF=\"bilder%20och%20ljud/h&auml;st10.htm\">h</A>"_s << u"href"_s
                                      << u"ct"_s;
-    QTest::newRow("unquoted") << u"<IMG SRC=b&aring;t5.gif ALT=b>"_s << u"src"_s << QString();
+    QTest::newRow("unquoted") << u"<IMG SRC=b&aring;t5.gif ALT=b>"_s << u"src"_s << u"c"_s;
     QTest::newRow("% before a dot") << u"<IMG SRC=\"50%.png\">"_s << u"src"_s << u"cp"_s;
-    QTest::newRow("link, % before a dot") << u"<A HREF=\"50%.png\">50</A>"_s << u"href"_s << u"t"_s;
+    QTest::newRow("link, % before a dot") << u"<A HREF=\"50%.png\">50</A>"_s << u"href"_s << u"ct"_s;
     QTest::newRow("page, % before a dot") << u"<A HREF=\"50%.htm\">50</A>"_s << u"href"_s << u"ct"_s;
     QTest::newRow("% before one hex digit") << u"<IMG SRC=\"p%4.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("% before no hex digit") << u"<IMG SRC=\"x%zz.gif\">"_s << u"src"_s << u"cp"_s;

@@ -102,8 +102,6 @@ private Q_SLOTS:
 
     void walk_data();
     void walk();
-    void quotedValue_data();
-    void quotedValue();
     void linkCheckOverASite_data();
     void linkCheckOverASite();
     void brokenLinksAreCountedAndUnderlinedOnYes();
@@ -146,9 +144,9 @@ void TstDocumentChecks::initTestCase()
     QVERIFY(m_site.isValid());
     m_doc.start();
     // The site: pages, a picture and a sub-folder, one name in mixed case.
-    for (const char *name :
-         {"index.htm", "sida.htm", "p001.htm", "Blandat.HTM", "bild.gif", "under/djup.htm", "under/ikon.gif"})
-        writeBytes(site() + u'/' + QString::fromLatin1(name), "x");
+    for (const char *name : {"index.htm", "sida.htm", "p001.htm", "Blandat.HTM", "bild.gif", "under/djup.htm",
+                             "under/ikon.gif", "handbok.pdf", "stil.css", "båt.gif", "med blank.gif"})
+        writeBytes(site() + u'/' + QString::fromUtf8(name), "x");
     QDir().mkpath(site() + u"/mapp.htm"_s);   // a folder with a page's name is no page
 }
 
@@ -174,22 +172,6 @@ void TstDocumentChecks::walk()
     for (const DocChecks::Tag &t : DocChecks::walkTags(text))
         got << QString::number(t.pos) + u':' + t.content + (t.closed ? QString() : u"!"_s);
     QCOMPARE(got, tags);
-}
-
-void TstDocumentChecks::quotedValue_data()
-{
-    QTest::addColumn<QString>("content");
-    QTest::addColumn<QString>("value");
-    QTest::newRow("quoted") << u"A HREF=\"sida.htm\" TARGET=\"_top\""_s << u"sida.htm"_s;
-    QTest::newRow("unclosed quote takes the rest") << u"A HREF=\"sida.htm TARGET=x"_s << u"sida.htm TARGET=x"_s;
-    QTest::newRow("no quotes") << u"A HREF=sida.htm"_s << QString();
-}
-
-void TstDocumentChecks::quotedValue()
-{
-    QFETCH(QString, content);
-    QFETCH(QString, value);
-    QCOMPARE(DocChecks::quotedValue(content), value);
 }
 
 void TstDocumentChecks::linkCheckOverASite_data()
@@ -231,15 +213,49 @@ void TstDocumentChecks::linkCheckOverASite_data()
     QTest::newRow("web picture") << u"<IMG SRC=\"http://example.com/borta.gif\">"_s << u"skipped"_s;
     QTest::newRow("picture in the page") << u"<IMG SRC=\"data:image/gif;base64,R0lGOD.lh\">"_s << u"skipped"_s;
     QTest::newRow("absolute address") << u"<A HREF=\"http:borta.htm\">"_s << u"skipped"_s;
-    QTest::newRow("www address") << u"<A HREF=\"www.borta.htm\">"_s << u"skipped"_s;
-    QTest::newRow("unquoted value") << u"<A HREF=borta.htm>"_s << u"skipped"_s;
-    QTest::newRow("unclosed quote") << u"<A HREF=\"borta.htm>"_s << u"broken"_s;
+    QTest::newRow("only a query") << u"<A HREF=\"?sok=1\">"_s << u"skipped"_s;
+    // A browser reads "www." as the start of a file name in the page's folder.
+    QTest::newRow("www address") << u"<A HREF=\"www.borta.htm\">"_s << u"broken"_s;
     QTest::newRow("area tag") << u"<AREA HREF=\"borta.htm\" SHAPE=rect>"_s << u"broken"_s;
     QTest::newRow("picture found") << u"<IMG SRC=\"bild.gif\">"_s << u"found"_s;
     QTest::newRow("picture missing") << u"<IMG SRC=\"borta.gif\" ALT=\"x\">"_s << u"broken"_s;
-    QTest::newRow("picture with another attribute first") << u"<IMG ALT=\"x\" SRC=\"borta.gif\">"_s << u"skipped"_s;
-    QTest::newRow("picture with two blanks") << u"<IMG  SRC=\"borta.gif\">"_s << u"skipped"_s;
-    QTest::newRow("not a page") << u"<A HREF=\"borta.txt\">"_s << u"skipped"_s;
+
+    // Every start tag as the browser reads it, whatever the order of the
+    // attributes and their quoting.
+    QTest::newRow("class before href") << u"<a class=\"nav\" href=\"saknad3.htm\">"_s << u"broken"_s;
+    QTest::newRow("alt before src") << u"<img alt=\"a\" src=\"saknad2.png\">"_s << u"broken"_s;
+    QTest::newRow("two blanks before src") << u"<IMG  SRC=\"borta.gif\">"_s << u"broken"_s;
+    QTest::newRow("style after href") << u"<a href=\"saknad8.htm\" style=\"color:red\">"_s << u"broken"_s;
+    QTest::newRow("unquoted value") << u"<a href=saknad5.htm>"_s << u"broken"_s;
+    QTest::newRow("unquoted value found") << u"<a href=sida.htm>"_s << u"found"_s;
+    QTest::newRow("single quotes") << u"<a href='saknad.htm'>"_s << u"broken"_s;
+    // Only the address is looked up, never another attribute's value.
+    QTest::newRow("single quotes and a title") << u"<a href='index.htm' title=\"Hem\">"_s << u"found"_s;
+    QTest::newRow("a title only") << u"<a title=\"Hem.htm\" name=\"x.htm\">"_s << u"skipped"_s;
+    QTest::newRow("attribute without a value") << u"<a href>"_s << u"skipped"_s;
+    QTest::newRow("written twice, the first counts") << u"<a href=\"sida.htm\" href=\"borta.htm\">"_s << u"found"_s;
+    // Any kind of file, by any attribute that names one.
+    QTest::newRow("document of another kind") << u"<a href=\"dok.pdf\">"_s << u"broken"_s;
+    QTest::newRow("document of another kind found") << u"<a href=\"handbok.pdf\">"_s << u"found"_s;
+    QTest::newRow("not a page") << u"<A HREF=\"borta.txt\">"_s << u"broken"_s;
+    QTest::newRow("style sheet") << u"<link rel=\"stylesheet\" href=\"stil.css\">"_s << u"found"_s;
+    QTest::newRow("missing style sheet") << u"<LINK HREF=saknad.css REL=stylesheet>"_s << u"broken"_s;
+    QTest::newRow("script") << u"<script src=\"saknad.js\"></script>"_s << u"broken"_s;
+    QTest::newRow("page background") << u"<BODY BACKGROUND=\"saknad.gif\">"_s << u"broken"_s;
+    QTest::newRow("frame") << u"<FRAME NAME=\"meny\" SRC=\"saknad.htm\">"_s << u"broken"_s;
+    // Folders: an address ending in "/" needs the folder.
+    QTest::newRow("missing folder") << u"<a href=\"saknad9/\">"_s << u"broken"_s;
+    QTest::newRow("existing folder") << u"<a href=\"under/\">"_s << u"found"_s;
+    QTest::newRow("a page is no folder") << u"<a href=\"sida.htm/\">"_s << u"broken"_s;
+    QTest::newRow("back up to the folder") << u"<a href=\"under/..\">"_s << u"found"_s;
+    QTest::newRow("the folder itself") << u"<a href=\"./\">"_s << u"found"_s;
+    // Names read as the browser asks for them.
+    QTest::newRow("character reference") << u"<img src=\"b&aring;t.gif\">"_s << u"found"_s;
+    QTest::newRow("percent escape") << u"<img src=\"med%20blank.gif\">"_s << u"found"_s;
+    // What the browser reads as no tag loads nothing.
+    QTest::newRow("in a comment") << u"<!-- <a href=\"borta.htm\"> -->"_s << u"skipped"_s;
+    QTest::newRow("in a script") << u"<script>t='<img src=\"borta.gif\">';</script>"_s << u"skipped"_s;
+    QTest::newRow("a tag the text ends inside") << u"<A HREF=\"borta.htm>"_s << u"skipped"_s;
 }
 
 void TstDocumentChecks::linkCheckOverASite()
@@ -299,6 +315,23 @@ void TstDocumentChecks::onlyTheBrokenTagsAreUnderlined()
         {u"<img src=\"bild.gif\"/>"_s, false},
         {u"<A HREF=\"/p002.htm\">"_s, false},   // from the server's root: passed over
         {u"<A HREF=\"p001.htm\">"_s, false},
+        // However the tag is written, and whatever kind of file it names.
+        {u"<a class=\"nav\" href=\"saknad3.htm\">"_s, true},
+        {u"<img alt=\"a\" src=\"saknad2.png\">"_s, true},
+        {u"<a href=saknad5.htm>"_s, true},
+        {u"<a href=\"dok.pdf\">"_s, true},
+        {u"<a href=\"saknad9/\">"_s, true},
+        {u"<a href=\"saknad8.htm\" style=\"color:red\">"_s, true},
+        {u"<a href='index.htm' title=\"Hem\">"_s, false},
+        {u"<a href=\"under/\">"_s, false},
+        {u"<img src=\"b&aring;t.gif\" alt=\"Båt\">"_s, false},
+        {u"<img src=\"med%20blank.gif\">"_s, false},
+        {u"<a href=\"sida.htm?sok=1\">"_s, false},
+        {u"<a href=\"#topp\">"_s, false},
+        {u"<a href=\"//example.com/saknas.htm\">"_s, false},
+        {u"<a href=\"https://example.com/Saknas.htm\">"_s, false},
+        // Two missing files in one tag: two broken links, one tag underlined.
+        {u"<img src=\"saknad2.png\" lowsrc=\"saknad4.gif\">"_s, true},
     };
     QString page = u"<P>"_s;
     QList<int> starts;
@@ -310,7 +343,7 @@ void TstDocumentChecks::onlyTheBrokenTagsAreUnderlined()
     page += u"A HREF=\"P001.HTM\" och bilder/borta.gif|"_s;
     MarkedText::setUp(editor(), page);
     const int caret = editor()->selStart();
-    m_doc.prompts()->expect(u"innehåller brutna länkar"_s, Answer::Yes, u"Varning: 4 st brutna länkar"_s);
+    m_doc.prompts()->expect(u"innehåller brutna länkar"_s, Answer::Yes, u"Varning: 12 st brutna länkar"_s);
     CheckBrokenLinks(editor()->text(), u"index.htm"_s);
     QVERIFY(m_doc.prompts()->allUsed());
     for (qsizetype i = 0; i < tags.size(); ++i) {

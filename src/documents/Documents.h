@@ -105,5 +105,8 @@ QString WritePreviewFile();
 // The preview file at path, changed by a companion program the program ran
 // on it, is still the program's own, for the next preview to replace.
 void KeepPreviewFile(const QString &path);
+// At exit: the preview files the program wrote are removed, each only while
+// it still holds what the program wrote there, and forgotten.
+void RemovePreviewFiles();
 QString GetDocTitle(const QString &text);
 void OpenPublication();

@@ -7,6 +7,7 @@
 
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
 #include "core/base/Version.h"
 #include "documents/ColorCoding.h"
 #include "documents/DocumentEvents.h"
@@ -274,6 +275,31 @@ void forgetPreview(const QString &path)
     Services::settings().removeKey(kPreviewSection, path);
 }
 
+// The folder a document was last opened from or saved into, also from an
+// earlier run: where the user is working on a site. The standard folder is
+// only where a page starts out, not where the user keeps it.
+const Pref<QString> LastDocumentFolder{DefaultSectionName, "LastDocumentFolder", {}, PrefRules::parseText};
+
+void rememberDocumentFolder(const QString &path)
+{
+    const QString folder = folderPart(path);
+    // A project opens many documents from one folder: written once.
+    if (!folder.isEmpty() && LastDocumentFolder.stored() != folder)
+        LastDocumentFolder.set(folder);
+}
+
+// Where the save dialog of a page opens: a saved page's own folder (the
+// working folder); a new page's in the folder last worked in, while it is there.
+QString saveDialogFolder(const Form1 *form)
+{
+    if (form && form->isNeverSaved()) {
+        const QString last = LastDocumentFolder.get();
+        if (!last.isEmpty() && QFileInfo(last).isDir())
+            return last;
+    }
+    return state().WorkDir;
+}
+
 } // namespace
 
 bool OpenDocument(const QString &path)
@@ -333,6 +359,7 @@ bool OpenDocument(const QString &path)
     if (doc && slot < DocStates().size() && doc->Text1->text() == textAtLoad)
         DocStates()[slot].Dirty = false;
     ShowActiveDocEdited();
+    rememberDocumentFolder(path);
     Q_EMIT events.opened(doc, st.WorkDir + fileName);
     return true;
 }
@@ -354,7 +381,7 @@ QString GetSaveAsNameOf(Form1 *form, QString &defaultName)
         defaultName = nameFromTitle(text);
     FileDialogRequest request;
     request.fileName = defaultName.toLower();
-    request.startDir = state().WorkDir;
+    request.startDir = saveDialogFolder(form);
     request.title = QStringLiteral("Spara som");
     request.filter = kSaveFilter;
     const std::optional<QString> chosen = Services::fileDialogs().saveFile(request);
@@ -432,6 +459,7 @@ bool SaveDocumentOf(Form1 *form, const QString &path, int askOverwrite)
             }
             doc->setCaption(path);
             forgetPreview(path);
+            rememberDocumentFolder(path);
             if (owner)
                 releaseFile(owner);
             // Saved under a new name, the document's folder is the working
@@ -535,6 +563,19 @@ void KeepPreviewFile(const QString &path)
     const FileRead read = readRegularFile(path);
     if (read.status == FileRead::Status::Ok && Services::settings().contains(kPreviewSection, path))
         Services::settings().set(kPreviewSection, path, previewMark(read.bytes));
+}
+
+void RemovePreviewFiles()
+{
+    SettingsStore &store = Services::settings();
+    for (const QPair<QString, QString> &entry : store.list(kPreviewSection)) {
+        const QString &path = entry.first;
+        // One the user has changed since is theirs now; one that cannot be
+        // removed is still the program's, for the next preview to take.
+        if (isOwnPreview(path) && !QFile::remove(path))
+            continue;
+        store.removeKey(kPreviewSection, path);
+    }
 }
 
 QString ProposedNameAs(Form1 *form, const QString &extension)

@@ -1362,11 +1362,14 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
     if (mayEdit(event))
         colorAroundSelection();
     // Alt+Backspace is an undo key too, the one users of older editors know.
+    // It is told apart before the platform's key bindings are asked: some
+    // desktops bind it to Undo, others to nothing, and it undoes on all.
     const bool altBackspace = event->key() == Qt::Key_Backspace
                               && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) || altBackspace) {
+    const bool redoKey = !altBackspace && event->matches(QKeySequence::Redo);
+    if (altBackspace || redoKey || event->matches(QKeySequence::Undo)) {
         if (!isReadOnly()) {
-            event->matches(QKeySequence::Redo) ? redo() : undo();
+            redoKey ? redo() : undo();
             event->accept();
             return;
         }

@@ -232,6 +232,8 @@ void MDIForm1::SaveSettingsOnExit()
 void MDIForm1::MDIForm_Unload()
 {
     ignoreErrors([this] { SaveSettingsOnExit(); });
+    // The previews would otherwise stay in the site's folders for good.
+    RemovePreviewFiles();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     // The settings are written: a new start may begin now, even while this

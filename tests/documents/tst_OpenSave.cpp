@@ -13,6 +13,7 @@
 
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/Preferences.h"
 #include "shell/MDIForm1.h"
 #include "documents/DocumentEvents.h"
 #include "documents/Documents.h"
@@ -20,6 +21,8 @@
 #include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
 #include "platform/SaveRecovery.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "support/MainWindowFixture.h"
 #include "documents/DocumentsInternal.h"
 #include "platform/AppPaths.h"
@@ -68,10 +71,13 @@ private Q_SLOTS:
     void previewFile();
     void previewNeverTakesAUsersFile_data();
     void previewNeverTakesAUsersFile();
+    void previewsGoAtExit();
     void docTitle_data();
     void docTitle();
     void saveAsName_data();
     void saveAsName();
+    void newPageSavesWhereTheUserWorks_data();
+    void newPageSavesWhereTheUserWorks();
     void publication();
 };
 
@@ -1028,6 +1034,7 @@ void TestOpenSave::previewNeverTakesAUsersFile_data()
     QTest::newRow("a page named tempfil.htm is open") << u"open"_s;
     QTest::newRow("a file of that name the program did not write") << u"foreign"_s;
     QTest::newRow("a preview the user has changed since") << u"changed"_s;
+    QTest::newRow("a preview changed to the same size") << u"same size"_s;
     QTest::newRow("a preview the user saved a page over") << u"saved"_s;
 }
 
@@ -1052,6 +1059,10 @@ void TestOpenSave::previewNeverTakesAUsersFile()
         if (situation == QLatin1String("changed")) {
             users = readAll(tempfil) + "<p>min rad</p>\n";
             fx.env.writeFile(QStringLiteral("webb/tempfil.htm"), users);
+        } else if (situation == QLatin1String("same size")) {
+            users = readAll(tempfil).replace("index", "INDEX");
+            QCOMPARE(users.size(), readAll(tempfil).size());
+            fx.env.writeFile(QStringLiteral("webb/tempfil.htm"), users);
         } else {
             // Saved with the very bytes the preview holds, and closed.
             users = readAll(tempfil);
@@ -1075,6 +1086,36 @@ void TestOpenSave::previewNeverTakesAUsersFile()
     QVERIFY(readAll(preview).endsWith("<p>mer</p>\n"));
     QCOMPARE(readAll(tempfil), users);
     QVERIFY(fx.env.prompts->allUsed());
+}
+
+// The previews the program wrote go when it ends, so they do not stay in the
+// site's folders; what the user has put in their place stays.
+void TestOpenSave::previewsGoAtExit()
+{
+    MainWindowWithEnv fx;
+    const QString kept = fx.env.writeFile(QStringLiteral("webb/index.htm"), "<p>index</p>\n");
+    const QString changed = fx.env.writeFile(QStringLiteral("annan/sida.htm"), "<p>sida</p>\n");
+    const QString users = fx.env.writeFile(QStringLiteral("tredje/tempfil.htm"), "<p>min</p>\n");
+    const QString third = fx.env.writeFile(QStringLiteral("tredje/sida.htm"), "<p>tredje</p>\n");
+    QStringList previews;
+    for (const QString &page : {kept, changed, third}) {
+        open(page);
+        previews << WritePreviewFile();
+    }
+    QCOMPARE(previews.last(), folderPart(third) + QStringLiteral("tempfil1.htm"));
+    // Changed outside the program, to the same size.
+    QByteArray edited = readAll(previews.at(1)).replace("sida", "SIDA");
+    writeTestFile(previews.at(1), edited);
+    // The previews were written for documents that were never changed: no question.
+    QVERIFY(fx.main->close());
+    QVERIFY(fx.env.prompts->shown.isEmpty());
+    QVERIFY(!QFileInfo::exists(previews.at(0)));
+    QVERIFY(!QFileInfo::exists(previews.at(2)));
+    QCOMPARE(readAll(previews.at(1)), edited);
+    QCOMPARE(readAll(users), QByteArray("<p>min</p>\n"));
+    QCOMPARE(readAll(kept), QByteArray("<p>index</p>\n"));
+    // Nothing is looked after any more: the changed one is the user's now.
+    QVERIFY(Services::settings().list(QStringLiteral("Preview Files")).isEmpty());
 }
 
 void TestOpenSave::docTitle_data()
@@ -1127,6 +1168,60 @@ void TestOpenSave::saveAsName()
     QCOMPARE(r.startDir, state().WorkDir);
     QVERIFY(r.filter.startsWith(QStringLiteral("Htm-dokument (*.htm)|*.htm|Html-dokument (*.html)|*.html| Html-dokument (*.shtml)")));
     QVERIFY(r.filter.endsWith(QStringLiteral("|Unix-script (*.sh)|*.sh")));
+}
+
+// A new page is saved where the user is working: in the folder a document
+// was last opened from or saved into, also after a restart, not in the
+// standard folder. A page with a file of its own starts in its own folder.
+void TestOpenSave::newPageSavesWhereTheUserWorks_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("newPage");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("nothing opened or saved yet") << u""_s << true << u"standard"_s;
+    QTest::newRow("a page opened") << u"open"_s << true << u"site/"_s;
+    QTest::newRow("a page saved into another folder") << u"save as"_s << true << u"annan/"_s;
+    QTest::newRow("a new page saved") << u"save new"_s << true << u"annan/"_s;
+    QTest::newRow("after a restart") << u"restart"_s << true << u"site/"_s;
+    QTest::newRow("that folder gone since") << u"gone"_s << true << u"standard"_s;
+    QTest::newRow("a saved page: its own folder") << u"open other"_s << false << u"site/"_s;
+}
+
+void TestOpenSave::newPageSavesWhereTheUserWorks()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, newPage);
+    QFETCH(QString, start);
+    MainWindowWithEnv fx;
+    const QString page = fx.env.writeFile(QStringLiteral("site/index.htm"), "<p>index</p>\n");
+    const QString other = fx.env.file(QStringLiteral("annan/"));
+    QDir().mkpath(other);
+    Form1 *pageDoc = before.isEmpty() || before == QLatin1String("save new") ? nullptr : open(page);
+    if (before == QLatin1String("save as")) {
+        QVERIFY(SaveDocument(other + QStringLiteral("kopia.htm"), -1));
+    } else if (before == QLatin1String("save new")) {
+        MainWindowWithEnv::type(NewDocument(), QStringLiteral("<p>ny</p>"));
+        QVERIFY(SaveDocument(other + QStringLiteral("ny.htm"), -1));
+    } else if (before == QLatin1String("open other")) {
+        QVERIFY(open(fx.env.writeFile(QStringLiteral("annan/sida.htm"), "<p>sida</p>\n")));
+        MainWindowFixture::activate(pageDoc);
+    } else if (before == QLatin1String("restart")) {
+        QVERIFY(MainWindowFixture::closeDoc(pageDoc));
+        const QString file = Services::settings().filePath();
+        Services::setSettings(std::make_unique<SettingsStore>(file));
+    } else if (before == QLatin1String("gone")) {
+        QVERIFY(MainWindowFixture::closeDoc(pageDoc));
+        QVERIFY(QDir(folderPart(page)).removeRecursively());
+    }
+    if (newPage)
+        NewDocument();
+    QCOMPARE(ActiveDocument()->isNeverSaved(), newPage);
+    const QString expected = start == QLatin1String("standard") ? Prefs::StandKat.get() : fx.env.file(start);
+    fx.env.dialogs->saveResults << std::nullopt;
+    QString name = QStringLiteral("dokument.htm");
+    QCOMPARE(GetSaveAsName(name), QString());
+    QCOMPARE(fx.env.dialogs->requests.last().startDir, expected);
+    QVERIFY(fx.env.prompts->allUsed());
 }
 
 void TestOpenSave::publication()

@@ -171,9 +171,14 @@ void TstTyping::undoKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("after");
-    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << QStringLiteral("ab");
-    QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << int(Qt::AltModifier) << QStringLiteral("ab");
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QStringLiteral("abXY");
+    QTest::newRow("Ctrl+Z undoes") << int(Qt::Key_Z) << int(Qt::ControlModifier) << QStringLiteral("ab");
+    // This platform binds Alt+Backspace to Undo itself, a desktop may bind it
+    // to nothing: the editor decides on it before asking the platform, so
+    // this row sees the editor's own handling.
+    QTest::newRow("Alt+Backspace undoes") << int(Qt::Key_Backspace) << int(Qt::AltModifier) << QStringLiteral("ab");
+    QTest::newRow("Ctrl+Shift+Z redoes") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                         << QStringLiteral("QabXYZ");
+    QTest::newRow("Backspace deletes") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << QStringLiteral("abXY");
 }
 
 void TstTyping::undoKeys()
@@ -185,6 +190,12 @@ void TstTyping::undoKeys()
     editor()->document()->clearUndoRedoStacks();
     editor()->setSelStart(2);
     editor()->setSelText(QStringLiteral("XYZ"));
+    editor()->setSelStart(0);
+    editor()->setSelText(QStringLiteral("Q"));
+    // A step to undo and one to redo: the three outcomes differ.
+    editor()->undo();
+    QCOMPARE(editor()->toRawText(), QStringLiteral("abXYZ"));
+    editor()->setSelStart(5);
     QTest::keyClick(editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(editor()->toRawText(), after);
 }
@@ -206,11 +217,18 @@ void TstTyping::enterIsOneUndoStep_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("caret");
     QTest::addColumn<int>("colouring");
-    QTest::newRow("empty line") << QStringLiteral("<BODY>\n\n</BODY>") << 7 << 1;
-    QTest::newRow("empty line, no colouring") << QStringLiteral("<BODY>\n\n</BODY>") << 7 << 0;
-    QTest::newRow("end of a line") << QStringLiteral("<BODY>\ntext\n</BODY>") << 11 << 1;
-    QTest::newRow("inside a tag") << QStringLiteral("<BODY>") << 3 << 1;
-    QTest::newRow("empty document") << QString() << 0 << 1;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int enter = Qt::Key_Return, none = Qt::NoModifier;
+    QTest::newRow("empty line") << QStringLiteral("<BODY>\n\n</BODY>") << 7 << 1 << enter << none;
+    QTest::newRow("empty line, no colouring") << QStringLiteral("<BODY>\n\n</BODY>") << 7 << 0 << enter << none;
+    QTest::newRow("end of a line") << QStringLiteral("<BODY>\ntext\n</BODY>") << 11 << 1 << enter << none;
+    QTest::newRow("inside a tag") << QStringLiteral("<BODY>") << 3 << 1 << enter << none;
+    QTest::newRow("empty document") << QString() << 0 << 1 << enter << none;
+    QTest::newRow("empty line, keypad Enter") << QStringLiteral("<BODY>\n\n</BODY>") << 7 << 1 << int(Qt::Key_Enter)
+                                              << int(Qt::KeypadModifier);
+    QTest::newRow("end of a line, keypad Enter") << QStringLiteral("<BODY>\ntext\n</BODY>") << 11 << 1
+                                                 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
 }
 
 // One Enter is one step back, wherever it breaks the line: a step that
@@ -220,11 +238,13 @@ void TstTyping::enterIsOneUndoStep()
     QFETCH(QString, text);
     QFETCH(int, caret);
     QFETCH(int, colouring);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     Prefs::UseColorTaggs.set(QString::number(colouring));
     editor()->setText(text);
     editor()->document()->clearUndoRedoStacks();
     editor()->setSelStart(caret);
-    QTest::keyClick(editor(), Qt::Key_Return);
+    QTest::keyClick(editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(editor()->toRawText().size(), text.size() + 1);
     editor()->undo();
     QCOMPARE(editor()->toRawText(), text);

@@ -191,10 +191,22 @@ void proposePrintFile(QPrintDialog &dialog, const QString &fileName)
         box->setText(fileName);
 }
 
+void preparePrintDialog(QPrintDialog &dialog, const QString &title, const QString &fileName)
+{
+    dialog.setWindowTitle(title);
+    // Only what the printing honours: the pages from and to, copies with or
+    // without collation, the order (the dialog's own "Omvänd ordning"), the
+    // paper and a print to a file. Neither a selection nor a current page is
+    // offered; what else a print queue offers (page sets, several pages a
+    // sheet) the queue does itself, and Qt's dialog turns it off for a file.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    proposePrintFile(dialog, fileName);
+}
+
 bool QtFileDialogs::print(QPrinter &printer, const QString &title, const QString &fileName)
 {
     QPrintDialog dlg(&printer, QApplication::activeWindow());
-    dlg.setWindowTitle(title);
-    proposePrintFile(dlg, fileName);
+    preparePrintDialog(dlg, title, fileName);
     return dlg.exec() == QDialog::Accepted;
 }

@@ -51,3 +51,6 @@ public:
 // Puts fileName into the print dialog's output-file box, which Qt would
 // otherwise fill from the working folder and the printer's document name.
 void proposePrintFile(QPrintDialog &dialog, const QString &fileName);
+// Sets up the print dialog the print seam shows: its title, the choices it
+// offers, and fileName proposed for a print to a file.
+void preparePrintDialog(QPrintDialog &dialog, const QString &title, const QString &fileName);

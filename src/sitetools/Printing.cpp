@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 
 #include "SiteServices.h"
@@ -76,27 +77,12 @@ QList<PrintRun> PrintRuns(const QString &line, const PrintMeasure &plain, qreal 
 
 QStringList PrintPieces(const QString &line)
 {
-    if (line.size() <= PrintMaxLineLength)
-        return {line};
-    QStringList pieces;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
-    qsizetype from = 0;
-    int count = 0;
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
-        if (++count == PrintMaxLineLength) {
-            pieces << line.mid(from, at - from);
-            from = at;
-            count = 0;
-        }
-    }
-    if (from < line.size())
-        pieces << line.mid(from);
-    return pieces;
+    return SplitToWidth(line, {}, 0);
 }
 
 QStringList SplitToWidth(const QString &line, const PrintMeasure &measure, qreal width)
 {
-    if (!measure || line.isEmpty() || measure(line) <= width)
+    if (line.size() <= PrintMaxLineLength && (!measure || measure(line) <= width))
         return {line};
     // Where a line may be cut: between characters as the reader sees them,
     // so no pair of surrogates or accent is torn from its letter.
@@ -107,21 +93,23 @@ QStringList SplitToWidth(const QString &line, const PrintMeasure &measure, qreal
     QStringList parts;
     qsizetype from = 0;
     qsizetype first = 0;   // index in cuts of the first cut after from
-    while (from < line.size()) {
-        if (measure(line.mid(from)) <= width) {
-            parts << line.mid(from);
-            break;
-        }
-        // The longest run that fits, found by halving; at least one character.
-        qsizetype lo = first, hi = cuts.size() - 1;
-        qsizetype best = first;
-        while (lo <= hi) {
-            const qsizetype mid = (lo + hi) / 2;
-            if (measure(line.mid(from, cuts.at(mid) - from)) <= width) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
+    while (first < cuts.size()) {
+        // Never more than 110 characters; only those are measured, so a
+        // line of any length costs no more than its parts.
+        const qsizetype longest = qMin<qsizetype>(first + PrintMaxLineLength, cuts.size()) - 1;
+        qsizetype best = longest;
+        if (measure && measure(line.mid(from, cuts.at(longest) - from)) > width) {
+            // The longest run that fits, found by halving; at least one character.
+            qsizetype lo = first, hi = longest - 1;
+            best = first;
+            while (lo <= hi) {
+                const qsizetype mid = (lo + hi) / 2;
+                if (measure(line.mid(from, cuts.at(mid) - from)) <= width) {
+                    best = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
             }
         }
         parts << line.mid(from, cuts.at(best) - from);
@@ -154,10 +142,8 @@ QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure
             addLine(QString());
             continue;
         }
-        for (const QString &cut : PrintPieces(piece)) {
-            for (const QString &part : SplitToWidth(cut, measure, width))
-                addLine(part);
-        }
+        for (const QString &part : SplitToWidth(piece, measure, width))
+            addLine(part);
     }
     if (!page.isEmpty() || pages.isEmpty())
         pages << page;
@@ -221,9 +207,38 @@ QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text)
     return PaginateText(text, PrintLineMeasure(printer), PrintLineWidth(printer));
 }
 
-bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &caption)
+QList<int> PrintPageSequence(int pageCount, int fromPage, int toPage, bool reverse, int copies, bool collate)
 {
-    const QList<QStringList> pages = PaginateTextFor(printer, text);
+    const int first = fromPage > 0 ? fromPage : 1;
+    const int last = toPage > 0 ? qMin(toPage, pageCount) : pageCount;
+    QList<int> set;
+    for (int page = first; page <= last; ++page)
+        set << page;
+    if (reverse)
+        std::reverse(set.begin(), set.end());
+    copies = qMax(1, copies);
+    QList<int> sequence;
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            sequence += set;
+    } else {
+        for (int page : std::as_const(set))
+            sequence += QList<int>(copies, page);
+    }
+    return sequence;
+}
+
+QList<int> PrintPageSequenceFor(const QPrinter &printer, int pageCount)
+{
+    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    return PrintPageSequence(pageCount, range ? printer.fromPage() : 0, range ? printer.toPage() : 0,
+                             printer.pageOrder() == QPrinter::LastPageFirst,
+                             printer.supportsMultipleCopies() ? 1 : printer.copyCount(), printer.collateCopies());
+}
+
+bool PrintPagesTo(QPrinter &printer, const QList<QStringList> &pages, const QList<int> &sequence,
+                  const QString &caption)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -239,9 +254,10 @@ bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &cap
     const PrintMeasure plain = plainMeasure(printer);
     const qreal tabWidth = PrintTabWidth(plain);
 
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
+    for (qsizetype sheet = 0; sheet < sequence.size(); ++sheet) {
+        if (sheet > 0)
             printer.newPage();
+        const int number = sequence.at(sheet);
         qreal y = area.top();
         painter.setFont(headFont);
         const qreal valueX = QFontMetricsF(headFont, &printer).horizontalAdvance(QString(30, QLatin1Char(' ')));
@@ -250,7 +266,7 @@ bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &cap
         painter.setPen(rule);
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         y += lineHeight * 2;   // the rule's line and an empty line
-        for (const auto &field : PrintHeaderFieldsFor(printer, caption, i + 1, now)) {
+        for (const auto &field : PrintHeaderFieldsFor(printer, caption, number, now)) {
             painter.drawText(QRectF(area.left(), y, valueX, lineHeight), textFlags, field.first);
             painter.drawText(QRectF(area.left() + valueX, y, area.width() - valueX, lineHeight), textFlags,
                              field.second);
@@ -259,7 +275,7 @@ bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &cap
         painter.drawLine(QPointF(area.left(), y + lineHeight / 2), QPointF(area.right(), y + lineHeight / 2));
         y += lineHeight * 2;
         painter.setFont(bodyFont);
-        for (const QString &line : pages.at(i)) {
+        for (const QString &line : pages.at(number - 1)) {
             for (const PrintRun &run : PrintRuns(line, plain, tabWidth)) {
                 if (!run.text.isEmpty())
                     painter.drawText(QRectF(area.left() + run.x, y, area.width() - run.x, lineHeight), textFlags,
@@ -293,10 +309,22 @@ void PrintTextPages(const QString &text, const QString &caption, QPrinter &print
         return;
     BusyCursor busy;
     ShowStatus(QStringLiteral("Skriver ut dokument, vänta..."));
-    const bool ok = PrintTextPagesTo(printer, text, caption);
+    const QList<QStringList> pages = PaginateTextFor(printer, text);
+    const QList<int> sequence = PrintPageSequenceFor(printer, int(pages.size()));
+    // A range past the end prints nothing, so no empty file or sheet is made.
+    const bool ok = sequence.isEmpty() || PrintPagesTo(printer, pages, sequence, caption);
     HideStatus();
     busy.end();
-    if (!ok)
+    if (sequence.isEmpty()) {
+        const QString count = pages.size() == 1 ? QStringLiteral("1 sida")
+                                                : QStringLiteral("%1 sidor").arg(pages.size());
+        msgBox(QStringLiteral("Utskrift"),
+               QStringLiteral("Dokumentet har bara %1, så sidorna från %2 till %3 finns inte. Inget skrevs ut.")
+                   .arg(count)
+                   .arg(printer.fromPage())
+                   .arg(printer.toPage()),
+               MsgIcon::Exclamation, MsgButtons::OK);
+    } else if (!ok)
         msgBox(QStringLiteral("Utskrift"),
                QStringLiteral("Dokumentet kunde inte skrivas ut. Kontrollera skrivaren, eller vid utskrift till fil att mappen finns och går att skriva i."),
                MsgIcon::Exclamation, MsgButtons::OK);

@@ -9,10 +9,10 @@
 class QPrinter;
 
 // Printing a document's text: pages of 60 lines under a header naming the
-// document, lines longer than 110 characters split into pieces of 110 (as
-// the reader counts characters), and a piece still wider than the page
-// broken again at the page's width. A tab moves on to the next stop, every
-// eight spaces' width of the print font.
+// document, a line longer than the page takes cut into printed lines of at
+// most 110 characters (as the reader counts characters) and no wider than
+// the page, each cut where the first of the two limits falls. A tab moves on
+// to the next stop, every eight spaces' width of the print font.
 constexpr int PrintLinesPerPage = 60;
 constexpr int PrintMaxLineLength = 110;
 constexpr int PrintTabSpaces = 8;
@@ -38,13 +38,26 @@ QStringList PrintPieces(const QString &line);
 
 // The text as printed pages, each a list of at most 60 lines. Every document
 // line prints (an empty one as an empty line); a line break at the very end
-// starts no further line. With a measure, a piece still wider than width is
-// broken again where it fills the width (never inside a character), so every
-// character reaches the paper; each such part is a line of the page.
+// starts no further line. A long line is cut as SplitToWidth cuts it, so
+// every character reaches the paper; each part is a line of the page.
 QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure = {}, qreal width = 0);
-// The parts of one line that each fit width by measure, in order; a single
+// The printed lines of one document line, in order: each at most 110
+// characters as the reader counts them and, with a measure, no wider than
+// width. Each ends where the first of the two limits falls, so every one
+// but the last is full and no short stub is left between them; a single
 // character wider than width stands alone.
 QStringList SplitToWidth(const QString &line, const PrintMeasure &measure, qreal width);
+
+// The document's pages (numbered from 1) in the order they go onto paper:
+// those from fromPage to toPage (0 for both: every page; a range running
+// past the last page ends there), the last first when reverse, and copies
+// times over: whole sets one after the other when collate, else each page's
+// copies together. Empty when the range starts after the last page.
+QList<int> PrintPageSequence(int pageCount, int fromPage, int toPage, bool reverse, int copies, bool collate);
+// The same as the print dialog left the choices on the printer. Copies a
+// printer makes itself (a print queue does) are not laid out a second time;
+// printing to a file makes none, so they are laid out here.
+QList<int> PrintPageSequenceFor(const QPrinter &printer, int pageCount);
 
 // How the printing code measures a text line on this printer (its tabs
 // laid out), and the width it has for one.
@@ -73,5 +86,8 @@ QString PrintFileProposal(const QString &name);
 // fileName is what a print to a file proposes.
 void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer,
                     const QString &fileName = QString());
-// Prints on a printer that is already set up; false when the printer could not be started.
-bool PrintTextPagesTo(QPrinter &printer, const QString &text, const QString &caption);
+// Prints pages (as PaginateTextFor gives them) on a printer that is already
+// set up, in the order sequence names them, each under the header of its
+// own page number; false when the printer could not be started.
+bool PrintPagesTo(QPrinter &printer, const QList<QStringList> &pages, const QList<int> &sequence,
+                  const QString &caption);

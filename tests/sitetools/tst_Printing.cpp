@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
+#include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -24,6 +26,14 @@ QString lines(int count, const QString &end = QString())
     return l.join(QLatin1Char('\n')) + end;
 }
 
+// Prints to a PDF file of A4 pages.
+void toA4Pdf(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
 int pdfPageCount(const QString &path)
 {
     QFile f(path);
@@ -36,7 +46,89 @@ int pdfPageCount(const QString &path)
         ++n;
     return n;
 }
+// A printer to a PDF file (its resolution, page and choices) whose pages are
+// recorded instead of written: every text drawn, where and how wide, as the
+// program draws it on that paint device.
+class RecordingPrinter : public QPrinter {
+public:
+    struct Text {
+        int sheet;      // from 0, in the order the sheets come out
+        QPointF at;     // start of its baseline, in the printer's pixels
+        qreal width;
+        QString text;
+    };
+    RecordingPrinter() : QPrinter(QPrinter::HighResolution)
+    {
+        // No file name: the pages go to the recording alone.
+        setOutputFormat(QPrinter::PdfFormat);
+        setPageSize(QPageSize(QPageSize::A4));
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    bool newPage() override
+    {
+        ++m_engine.sheet;
+        return true;
+    }
+    const QList<Text> &texts() const { return m_engine.texts; }
+    int sheets() const { return m_engine.texts.isEmpty() ? 0 : m_engine.sheet + 1; }
+    // Each sheet's page number in its header ("Sida:") and its first text line.
+    QList<QPair<int, QString>> headedSheets() const
+    {
+        QList<QPair<int, QString>> out;
+        const QList<Text> &all = texts();
+        for (qsizetype i = 0; i + 2 < all.size(); ++i) {
+            if (all.at(i).text == u"Sida:"_s)
+                out.append({all.at(i + 1).text.toInt(), all.at(i + 2).text});
+        }
+        return out;
+    }
+    // Where each text line of the first sheet ends, from its left edge, top to bottom.
+    QList<qreal> lineEnds() const
+    {
+        QMap<qreal, qreal> ends;
+        bool body = false;
+        qreal headerY = 0;
+        for (const Text &t : texts()) {
+            if (t.sheet != 0)
+                break;
+            if (t.text == u"Sida:"_s) {
+                headerY = t.at.y();
+                body = true;
+            } else if (body && t.at.y() > headerY) {
+                ends[t.at.y()] = qMax(ends.value(t.at.y()), t.at.x() + t.width);
+            }
+        }
+        return ends.values();
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override
+        {
+            sheet = 0;
+            texts.clear();
+            return true;
+        }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            texts.append({sheet, p, item.width(), item.text()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+        int sheet = 0;
+        QList<Text> texts;
+    };
+    mutable Engine m_engine;
+};
+
+using Choices = FakeFileDialogs::PrintChoices;
 } // namespace
+
+Q_DECLARE_METATYPE(Choices)
 
 class tst_Printing : public QObject {
     Q_OBJECT
@@ -50,6 +142,7 @@ private Q_SLOTS:
     {
         m_env->prompts->shown.clear();
         m_env->dialogs->titles.clear();
+        m_env->dialogs->printChoices.clear();
     }
     void pagination_data()
     {
@@ -93,32 +186,78 @@ private Q_SLOTS:
     void splitToWidth_data()
     {
         QTest::addColumn<QString>("line");
+        QTest::addColumn<qreal>("width");
         QTest::addColumn<QStringList>("parts");
-        QTest::newRow("fits") << u"abcdefghij"_s << QStringList{u"abcdefghij"_s};
-        QTest::newRow("one over") << u"abcdefghijk"_s << QStringList{u"abcdefghij"_s, u"k"_s};
-        QTest::newRow("wide letters") << u"WWWWWWWa"_s << QStringList{u"WWW"_s, u"WWW"_s, u"Wa"_s};
-        QTest::newRow("wide and narrow") << u"aaaaaaaaWbb"_s << QStringList{u"aaaaaaaa"_s, u"Wbb"_s};
+        QTest::newRow("fits") << u"abcdefghij"_s << 10.0 << QStringList{u"abcdefghij"_s};
+        QTest::newRow("one over") << u"abcdefghijk"_s << 10.0 << QStringList{u"abcdefghij"_s, u"k"_s};
+        QTest::newRow("wide letters") << u"WWWWWWWa"_s << 10.0 << QStringList{u"WWW"_s, u"WWW"_s, u"Wa"_s};
+        QTest::newRow("wide and narrow") << u"aaaaaaaaWbb"_s << 10.0 << QStringList{u"aaaaaaaa"_s, u"Wbb"_s};
         // A letter wider than the page still prints, alone on its line.
-        QTest::newRow("letter wider than the page") << u"a@b"_s << QStringList{u"a"_s, u"@"_s, u"b"_s};
+        QTest::newRow("letter wider than the page") << u"a@b"_s << 10.0 << QStringList{u"a"_s, u"@"_s, u"b"_s};
         // Never between the halves of a character outside the BMP, nor
         // between a letter and its accent.
-        QTest::newRow("surrogate pair") << (u"aaaaaaaaa"_s + QString::fromUcs4(U"\U0001F600") + u"b"_s)
+        QTest::newRow("surrogate pair") << (u"aaaaaaaaa"_s + QString::fromUcs4(U"\U0001F600") + u"b"_s) << 10.0
                                         << QStringList{u"aaaaaaaaa"_s, QString::fromUcs4(U"\U0001F600") + u"b"_s};
-        QTest::newRow("accent") << u"aaaaaaaaae\u0301b"_s << QStringList{u"aaaaaaaaa"_s, u"e\u0301b"_s};
-        QTest::newRow("empty") << QString() << QStringList{QString()};
+        QTest::newRow("accent") << u"aaaaaaaaae\u0301b"_s << 10.0 << QStringList{u"aaaaaaaaa"_s, u"e\u0301b"_s};
+        QTest::newRow("empty") << QString() << 10.0 << QStringList{QString()};
+        // A long line is cut where the first of the two limits falls, 110
+        // characters or the width, so no short stub stands between full lines.
+        QTest::newRow("the width first") << QString(250, u'x') << 100.0
+                                         << QStringList{QString(100, u'x'), QString(100, u'x'), QString(50, u'x')};
+        QTest::newRow("110 first") << QString(250, u'x') << 1000.0
+                                   << QStringList{QString(110, u'x'), QString(110, u'x'), QString(30, u'x')};
+        QTest::newRow("each limit in turn") << (QString(40, u'W') + QString(150, u'x')) << 120.0
+                                            << QStringList{QString(40, u'W'), QString(110, u'x'), QString(40, u'x')};
     }
     void splitToWidth()
     {
         QFETCH(QString, line);
+        QFETCH(qreal, width);
         QFETCH(QStringList, parts);
-        // Each UTF-16 unit one unit wide, "W" three, "@" twelve; the page ten.
+        // Each UTF-16 unit one unit wide, "W" three, "@" twelve.
         const PrintMeasure measure = [](const QString &s) {
             qreal w = 0;
             for (QChar c : s)
                 w += c == u'W' ? 3 : c == u'@' ? 12 : 1;
             return w;
         };
-        QCOMPARE(SplitToWidth(line, measure, 10), parts);
+        QCOMPARE(SplitToWidth(line, measure, width), parts);
+    }
+
+    // A 300 KB line without a break (a picture written into the page) on A4,
+    // measured as the printing measures: every printed line but the last is
+    // full, by either limit, and the pages are the fewest those lines need.
+    void unbrokenLineFillsEveryLine()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        toA4Pdf(printer, m_env->file(QStringLiteral("rad.pdf")));
+        const PrintMeasure measure = PrintLineMeasure(printer);
+        const qreal width = PrintLineWidth(printer);
+        const QString digits = u"iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg"_s;
+        QString line;
+        while (line.size() < 300000)
+            line += digits;
+        line.truncate(300000);
+        const QList<QStringList> pages = PaginateTextFor(printer, line);
+        QStringList printed;
+        for (const QStringList &page : pages)
+            printed += page;
+        QCOMPARE(printed.join(QString()), line);
+        qsizetype at = 0;
+        int byWidth = 0;
+        for (qsizetype i = 0; i + 1 < printed.size(); ++i) {
+            const QString &l = printed.at(i);
+            at += l.size();
+            const bool full = l.size() == PrintMaxLineLength || measure(l + line.at(at)) > width;
+            QVERIFY2(full && measure(l) <= width, qPrintable(QStringLiteral("line %1: %2").arg(i).arg(l)));
+            byWidth += l.size() < PrintMaxLineLength;
+        }
+        // The page is narrower than 110 of these letters: the width is the limit that bites.
+        QVERIFY(byWidth > 0);
+        QCOMPARE(pages.size(), (printed.size() + PrintLinesPerPage - 1) / PrintLinesPerPage);
+        m_env->dialogs->printResults << true;
+        PrintTextPages(line, u"rad.htm"_s, printer);
+        QCOMPARE(pdfPageCount(printer.outputFileName()), int(pages.size()));
     }
 
     // On A4, with the metrics the printing itself uses: every character of
@@ -137,9 +276,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, line);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_env->file(QStringLiteral("bred.pdf")));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        toA4Pdf(printer, m_env->file(QStringLiteral("bred.pdf")));
         const PrintMeasure measure = PrintLineMeasure(printer);
         const qreal width = PrintLineWidth(printer);
         QVERIFY(width > 0);
@@ -166,9 +303,7 @@ private Q_SLOTS:
     void brokenLinesFillPages()
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_env->file(QStringLiteral("sidor.pdf")));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        toA4Pdf(printer, m_env->file(QStringLiteral("sidor.pdf")));
         const QString wide = QString(109, u'W');
         const qsizetype perLine = SplitToWidth(wide, PrintLineMeasure(printer), PrintLineWidth(printer)).size();
         QVERIFY(perLine >= 2);
@@ -250,9 +385,7 @@ private Q_SLOTS:
     void tabsAndEmojiOnA4()
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_env->file(QStringLiteral("tabbar.pdf")));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        toA4Pdf(printer, m_env->file(QStringLiteral("tabbar.pdf")));
         const PrintMeasure measure = PrintLineMeasure(printer);
         const qreal width = PrintLineWidth(printer);
         const qreal space = measure(u" "_s);
@@ -299,14 +432,100 @@ private Q_SLOTS:
         QVERIFY(m_env->prompts->shown.isEmpty());
     }
 
+    // Where a tab-indented word lands on the paper: at the stop eight spaces
+    // of the print font reach on the printer's own paint device, as the same
+    // eight spaces typed out put it (a stop measured with the screen's
+    // metrics lands a fraction of that from the edge).
+    void tabbedWordsLandOnTheStops()
+    {
+        RecordingPrinter printer;
+        m_env->dialogs->printResults << true;
+        PrintTextPages(u"        ord\nord\n\tord\nab\tord\n\t\tord\nabcdefghijklmnopq\tord"_s, u"tabb.htm"_s,
+                       printer);
+        const QList<qreal> ends = printer.lineEnds();
+        QCOMPARE(ends.size(), 6);
+        const qreal word = ends.at(1);
+        const qreal stop = ends.at(0) - word;   // eight spaces as drawn
+        QVERIFY(stop > word / 3);
+        // The word's start, in stops from the edge: one tab, text short of
+        // the first stop, two tabs, text past the first stop (on to the
+        // next stop it has not reached).
+        const QList<qreal> stops{1, 1, 2, std::round((ends.at(5) - word) / stop)};
+        QVERIFY(stops.at(3) >= 2);
+        for (int i = 0; i < stops.size(); ++i) {
+            const qreal expected = word + stops.at(i) * stop;
+            QVERIFY2(qAbs(ends.at(i + 2) - expected) <= stop / 50,
+                     qPrintable(QStringLiteral("line %1 ends at %2, not %3").arg(i + 3).arg(ends.at(i + 2)).arg(expected)));
+        }
+    }
+
+    // What the print dialog was set to reaches the paper: the pages from and
+    // to, the copies, collated or not, and the order. A page of 2,000 lines
+    // has 34 pages; each sheet is named by its page's header number and its
+    // first line, and the same print to a PDF file has as many pages.
+    void printDialogChoices_data()
+    {
+        QTest::addColumn<Choices>("choices");
+        QTest::addColumn<QList<int>>("sheets");
+        QList<int> all;
+        for (int page = 1; page <= 34; ++page)
+            all << page;
+        QTest::newRow("every page") << Choices{} << all;
+        QTest::newRow("pages 2 to 3") << Choices{2, 3} << QList<int>{2, 3};
+        QTest::newRow("page 5 alone") << Choices{5, 5} << QList<int>{5};
+        QTest::newRow("past the end") << Choices{33, 40} << QList<int>{33, 34};
+        QTest::newRow("two copies") << Choices{0, 0, 2} << all + all;
+        QTest::newRow("two copies collated") << Choices{2, 3, 2, true} << QList<int>{2, 3, 2, 3};
+        QTest::newRow("two copies not collated") << Choices{2, 3, 2, false} << QList<int>{2, 2, 3, 3};
+        QList<int> reversed = all;
+        std::reverse(reversed.begin(), reversed.end());
+        QTest::newRow("reverse") << Choices{0, 0, 1, true, true} << reversed;
+        QTest::newRow("reverse, collated") << Choices{2, 4, 2, true, true} << QList<int>{4, 3, 2, 4, 3, 2};
+        QTest::newRow("reverse, not collated") << Choices{2, 3, 3, false, true} << QList<int>{3, 3, 3, 2, 2, 2};
+    }
+    void printDialogChoices()
+    {
+        QFETCH(Choices, choices);
+        QFETCH(QList<int>, sheets);
+        const QString text = lines(2000);
+        RecordingPrinter recorder;
+        m_env->dialogs->printResults << true;
+        m_env->dialogs->printChoices << choices;
+        PrintTextPages(text, u"lang.htm"_s, recorder);
+        QList<QPair<int, QString>> expected;
+        for (int page : sheets)
+            expected.append({page, QStringLiteral("rad %1").arg((page - 1) * PrintLinesPerPage + 1)});
+        QCOMPARE(recorder.headedSheets(), expected);
+        QCOMPARE(recorder.sheets(), int(sheets.size()));
+
+        QPrinter printer(QPrinter::HighResolution);
+        toA4Pdf(printer, m_env->file(QStringLiteral("val.pdf")));
+        m_env->dialogs->printResults << true;
+        m_env->dialogs->printChoices << choices;
+        PrintTextPages(text, u"lang.htm"_s, printer);
+        QCOMPARE(pdfPageCount(printer.outputFileName()), int(sheets.size()));
+        QVERIFY(m_env->prompts->shown.isEmpty());
+    }
+
+    // Pages that start after the last one: told, and no file is made.
+    void pagesPastTheEndAreTold()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        toA4Pdf(printer, m_env->file(QStringLiteral("inga.pdf")));
+        m_env->dialogs->printResults << true;
+        m_env->dialogs->printChoices << Choices{40, 50};
+        m_env->prompts->expect(u"bara 34 sidor, så sidorna från 40 till 50 finns inte"_s, Answer::OK, u"Utskrift"_s);
+        PrintTextPages(lines(2000), u"lang.htm"_s, printer);
+        QVERIFY(m_env->prompts->allUsed());
+        QVERIFY(!QFile::exists(printer.outputFileName()));
+    }
+
     // A path wider than the header is shortened in its middle: its start
     // and its file name stay; a path that fits prints whole.
     void longPathShortenedInTheHeader()
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_env->file(QStringLiteral("huvud.pdf")));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        toA4Pdf(printer, m_env->file(QStringLiteral("huvud.pdf")));
         const QDateTime now(QDate(2026, 12, 14), QTime(10, 30));
         const QString shortPath = u"/hem/anna/webb/Sida.htm"_s;
         QCOMPARE(PrintHeaderFieldsFor(printer, shortPath, 1, now).at(0).second, shortPath);
@@ -398,17 +617,23 @@ private Q_SLOTS:
         QCOMPARE(PrintFileProposal(expand(name)), expand(proposal));
     }
 
-    // Qt's print dialog takes the proposal into its output-file box.
+    // Qt's print dialog takes the proposal into its output-file box, and
+    // offers no choice the printing does not honour.
     void printDialogShowsTheProposal()
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("stat.htm"));
         QPrintDialog dialog(&printer);
         const QString pdf = m_env->file(QStringLiteral("stat.pdf"));
-        proposePrintFile(dialog, pdf);
+        preparePrintDialog(dialog, u"Skriv ut"_s, pdf);
         auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
         QVERIFY(box);
         QCOMPARE(box->text(), pdf);
+        QCOMPARE(dialog.windowTitle(), u"Skriv ut"_s);
+        QVERIFY(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+        QVERIFY(dialog.testOption(QAbstractPrintDialog::PrintCollateCopies));
+        QVERIFY(!dialog.testOption(QAbstractPrintDialog::PrintSelection));
+        QVERIFY(!dialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
     }
 
     void unwritableOutputIsReported()

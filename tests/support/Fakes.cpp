@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPrinter>
 #include <QTest>
 #include <utility>
 
@@ -115,11 +116,25 @@ std::optional<QFont> FakeFileDialogs::font(const QFont &, const QString &title)
     return takeOrFail(fontResults, "font dialog", std::optional<QFont>());
 }
 
-bool FakeFileDialogs::print(QPrinter &, const QString &title, const QString &fileName)
+bool FakeFileDialogs::print(QPrinter &printer, const QString &title, const QString &fileName)
 {
     titles << title;
     printFiles << fileName;
-    return takeOrFail(printResults, "print dialog", false);
+    const bool accepted = takeOrFail(printResults, "print dialog", false);
+    if (accepted && !printChoices.isEmpty()) {
+        const PrintChoices choice = printChoices.takeFirst();
+        if (choice.fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(choice.fromPage, qMax(choice.fromPage, choice.toPage));
+        } else {
+            printer.setPrintRange(QPrinter::AllPages);
+            printer.setFromTo(0, 0);
+        }
+        printer.setCopyCount(choice.copies);
+        printer.setCollateCopies(choice.collate);
+        printer.setPageOrder(choice.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    }
+    return accepted;
 }
 
 std::optional<int> FakeLauncher::runAndWait(const QString &program, const QStringList &arguments)

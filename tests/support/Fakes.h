@@ -58,6 +58,16 @@ public:
     std::optional<QColor> color(const QColor &initial, const QString &title) override;
     std::optional<QFont> font(const QFont &initial, const QString &title) override;
     QStringList printFiles;               // the file each print dialog proposed
+    // What the user sets in the print dialog beside the printer; an accepted
+    // dialog leaves it on the printer as Qt's own does.
+    struct PrintChoices {
+        int fromPage = 0;                 // "Sidor från" (0: every page)
+        int toPage = 0;                   // "till"
+        int copies = 1;                   // "Kopior"
+        bool collate = true;              // "Sortera"
+        bool reverse = false;             // "Omvänd ordning"
+    };
+    QList<PrintChoices> printChoices;     // for the next accepted print dialogs; none: the printer's own
     bool print(QPrinter &printer, const QString &title, const QString &fileName) override;
 };
 

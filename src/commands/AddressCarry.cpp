@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTextCursor>
 
 #include "commands/AttributeValues.h"
@@ -75,6 +76,11 @@ QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString 
         return changes;
     // Each file is taken in once: one question, one name, wherever the page names it.
     QHash<QString, QString> nameOf;
+    // The names in the new folder that addresses of this page now lead to
+    // bare. Another file of such a name is never put there: it would take
+    // the place of the file those addresses want (the copy just made, or one
+    // that was there already).
+    QSet<QString> namedBare;
     int shift = 0;
     for (const HtmlToken &t : tokens) {
         if (t.kind != HtmlTokenKind::StartTag || !t.closed)
@@ -89,12 +95,33 @@ QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString 
             if (path.isEmpty())
                 continue;
             const QString file = QDir::cleanPath(joinPath(from, path));
-            if (!QFileInfo(file).isFile() || sameBytesAt(file, QDir::cleanPath(joinPath(to, path))))
+            if (!QFileInfo(file).isFile())
                 continue;
             const QString key = QFileInfo(file).canonicalFilePath();
             auto known = nameOf.constFind(key);
-            if (known == nameOf.cend())
-                known = nameOf.insert(key, CopyToFolder(to, folderPart(file), fileNamePart(file)));
+            if (known == nameOf.cend()) {
+                // Still reached from the new folder, perhaps the long way
+                // round (up from the old folder and down again, which holds
+                // only on this disk, not on a server whose top is the site):
+                // the file is named by the shortest way, never copied.
+                const QString there = QDir::cleanPath(joinPath(to, path));
+                const bool reached = QFileInfo(there).canonicalFilePath() == key;
+                const QString name = fileNamePart(file);
+                if (!reached && sameBytesAt(file, there)) {
+                    // A copy there already, which the address leads to as it stands.
+                    if (QDir::cleanPath(path) == fileNamePart(there))
+                        namedBare.insert(fileNamePart(there));
+                    continue;
+                }
+                const WorkDirCopy copy = namedBare.contains(name) ? WorkDirCopy::Never : WorkDirCopy::AsSet;
+                known = nameOf.insert(key, reached ? shortestWay(to, file)
+                                                   : CopyToFolder(to, folderPart(file), name, copy));
+                if (*known == name)
+                    namedBare.insert(name);
+            }
+            // Named so already, as the browser reads it: left as written.
+            if (*known == path)
+                continue;
             const QString carried = fileAddress(*known) + address.mid(addressPathEnd(address));
             if (carried == address)
                 continue;

@@ -12,22 +12,29 @@ class Form1;
 // lead its readers to other files, or to none: "bild.gif" written for the
 // standard folder names the site's own, different bild.gif. Before such a
 // save each of its addresses that leads to a file is carried over to the
-// new folder the way a chosen file is taken in (CopyToFolder): copied into
-// the new folder and named bare, or named by the way to it where it lies
-// (copying off, "Nej" to replacing another file of that name, a page).
+// new folder: named by the shortest way from there when it still reaches
+// the file (never up and down again through a folder the two share, which
+// holds on this disk but not on a server whose top is the site), else taken
+// in the way a chosen file is (CopyToFolder): copied into the new folder and
+// named bare, or named by the shortest way to it where it lies (copying off,
+// "Nej" to replacing another file of that name, a page or a style sheet).
 namespace AddressCarry {
 
 // The changes that carry the addresses of text, written for the folder
 // from, over to the folder to. An address counts when it stands in a
 // start tag a browser reads (HREF, SRC, BACKGROUND, LOWSRC, DYNSRC, DATA),
-// is relative (no scheme, not from the top of a disk or server), leads to
-// an existing file from `from`, and does not lead to a file of the same
-// bytes from `to`. Such an address gets the name CopyToFolder gives for
-// `to`, as fileAddress writes it, with its query and fragment kept; each
-// file is taken in (and asked about) once. Nothing for a page whose BASE
-// names its own base address. The changes come in text order, each at its
-// position in the text as the ones before it leave it
-// (RichEdit::replaceEach).
+// is relative (no scheme, not from the top of a disk or server) and leads to
+// an existing file from `from`. One that leads from `to` to the very file
+// is written the shortest way; one that leads from `to` to a copy of the
+// same bytes stays; any other gets the name CopyToFolder gives for `to`.
+// Each is written as fileAddress writes it, with its query and fragment
+// kept; an address already naming the file so, as the browser reads it,
+// stays as written. Each file is taken in (and asked about) once, and a
+// name in `to` that an address of the page now leads to bare is never
+// taken by another file of that name: that one is named where it lies,
+// without a question. Nothing for a page whose BASE names its own base
+// address. The changes come in text order, each at its position in the
+// text as the ones before it leave it (RichEdit::replaceEach).
 QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString &from, const QString &to);
 
 // Carries the addresses of document over from the folder from to the

@@ -25,6 +25,8 @@
 #include "core/help/Help.h"
 #include "core/info/StatusWindows.h"
 #include "core/base/MainWindow.h"
+#include "core/base/Preferences.h"
+#include "core/info/CopyToWorkDir.h"
 #include "dialogs/IndexPage.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
@@ -389,10 +391,16 @@ void Framebox::pickInto(QLineEdit *box)
         return;
     const AppState &st = state();
     FrameDocFolder = folderPart(st.ChosenFile);
-    // The box shows the picked name as the address the frame gets: typed
-    // over, it stands as typed.
-    if (self)
-        box->setText(fileAddress(st.ChosenPath));
+    if (!self)
+        return;
+    // The box shows the address the frame gets, the way from the page's
+    // folder to the picked document where it lies (the page is new, so its
+    // folder is the standard one until it is saved, which carries the
+    // address over); typed over, it stands as typed. The documents are
+    // never copied.
+    const Form1 *page = emptyPageWindow();
+    const QString pageFolder = page ? page->workDir() : Prefs::StandKat.get();
+    box->setText(fileAddress(CopyToFolder(pageFolder, FrameDocFolder, st.ChosenPath, WorkDirCopy::Never)));
 }
 
 void Framebox::PickDoc_Click(int Index)
@@ -447,6 +455,11 @@ Form1 *Framebox::pageDocument() const
     return m_document.data();
 }
 
+Form1 *Framebox::emptyPageWindow() const
+{
+    return m_document && m_document->Text1->text().isEmpty() ? m_document.data() : nullptr;
+}
+
 FramesetWriter::Frameset Framebox::frameset() const
 {
     const int t = qBound(0, SSTab1->currentIndex(), 2);
@@ -476,8 +489,8 @@ void Framebox::Command3D4_Click()
     const FramesetWriter::Frameset f = frameset();
     // The page goes into the empty window made for it; never over the text
     // of another document.
-    QPointer<Form1> doc = m_document;
-    if (!doc || !doc->Text1->text().isEmpty())
+    QPointer<Form1> doc = emptyPageWindow();
+    if (!doc)
         doc = NewDocument();
 
     AppState &st = state();

@@ -97,6 +97,9 @@ private:
     Framebox();
     QWidget *makeTab(int tab);
     void pickInto(QLineEdit *box);
+    // The window the page goes into: the empty one made for it; none once
+    // that holds text or is gone (a new page is made for it then).
+    Form1 *emptyPageWindow() const;
     void repaintPreview();
     QPointer<Form1> m_document;
     QString m_savedWorkDir;

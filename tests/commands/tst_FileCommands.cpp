@@ -1,12 +1,14 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
+#include "core/base/Helpers.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/UrlBox.h"
 #include "media/Fotolista.h"
@@ -70,6 +72,46 @@ class TestFileCommands : public QObject {
         for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(html))
             out << t.value(t.name == QLatin1String("a") ? QStringLiteral("href") : QStringLiteral("src"));
         return out;
+    }
+
+    // The addresses of files in the page: every HREF and SRC, in order.
+    static QStringList fileAddresses(const QString &html)
+    {
+        QStringList out;
+        for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(html))
+            for (const auto &[name, value] : t.attributes)
+                if (name == QLatin1String("href") || name == QLatin1String("src"))
+                    out << value;
+        return out;
+    }
+
+    // The bytes a browser loads for each of those addresses, read from the
+    // page's folder; for a style sheet also what its url() load, read from
+    // the sheet's own folder.
+    static QList<QByteArray> reached(const QString &html, const QString &folder)
+    {
+        static const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+        QList<QByteArray> out;
+        for (const QString &address : fileAddresses(html)) {
+            const QString file = BrowserReading::resolvedFile(address, folder);
+            out << bytes(file);
+            if (!file.endsWith(QLatin1String(".css")))
+                continue;
+            for (auto m = url.globalMatch(QString::fromUtf8(bytes(file))); m.hasNext();)
+                out << bytes(BrowserReading::resolvedFile(m.next().captured(1), folderPart(file)));
+        }
+        return out;
+    }
+
+    // New pages start in the folder relative (made), and chosen files are
+    // copied into a page's folder or not.
+    static QString useStandardFolder(MainWindowWithEnv &fx, const QString &relative, bool copying)
+    {
+        Prefs::AutoCopyYes.set(copying ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString standard = fx.env.file(relative);
+        QDir().mkpath(standard);
+        Prefs::StandKat.set(standard);
+        return standard;
     }
 
     // A picture put in with "GIF-bild" and a page linked with the link
@@ -278,10 +320,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(QString, src);
         MainWindowWithEnv fx;
-        Prefs::AutoCopyYes.set(copying ? QStringLiteral("1") : QStringLiteral("0"));
-        const QString standard = fx.env.file(QStringLiteral("nya"));
-        QVERIFY(QDir().mkpath(standard));
-        Prefs::StandKat.set(standard);
+        const QString standard = useStandardFolder(fx, QStringLiteral("nya"), copying);
         const QByteArray picture = TestPictures::gifBytes(12, 8);
         const QByteArray sitesOwn = TestPictures::gifBytes(30, 20);
         const QByteArray pageBytes = "<html>sidan som länkas</html>";
@@ -331,6 +370,126 @@ private Q_SLOTS:
         // One step takes the carrying back.
         f->Text1->undo();
         QCOMPARE(f->Text1->text(), written);
+    }
+
+    // A page moved through the program's own saves: the first save of a new
+    // page whose files were put in for the standard folder, "kopia med nytt
+    // namn" into another folder and back. After each save every address
+    // leads a browser to the bytes it led to before, in the editor and in
+    // the file written, and is written the shortest way from the page's new
+    // folder (never up and down again through a folder the two share, which
+    // holds on this disk only, not on a server whose top is the site). A
+    // page and a style sheet are linked where they lie, never copied; two
+    // files of one name in one page are two files, and nothing is asked.
+    void movedPageKeepsEveryAddress_data()
+    {
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<QString>("start");   // the folder of the page opened, or "" for a new page
+        QTest::addColumn<QString>("text");    // "" for a new page: a picture and a page put in with the windows
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<QStringList>("expected");   // the addresses after the last save
+        QTest::addColumn<QStringList>("absent");     // files that no save may have made
+        QTest::addColumn<QStringList>("copies");     // copies there before: "copy=original"
+        const QString site = QStringLiteral("web/site");
+        const QString other = QStringLiteral("web/annan");
+        const QString pictureAndPage = QStringLiteral("<IMG SRC=\"bilder/bild.gif\"><A HREF=\"../syskon/sida2.htm\">s</A>");
+        QTest::newRow("new page, copying off") << false << QString() << QString() << QStringList{site}
+                                               << QStringList{"bilder/bild.gif", "../syskon/sida2.htm"}
+                                               << QStringList{"web/site/bild.gif", "web/site/sida2.htm"} << QStringList{};
+        QTest::newRow("new page, copying on") << true << QString() << QString() << QStringList{site}
+                                              << QStringList{"bild.gif", "../syskon/sida2.htm"}
+                                              << QStringList{"web/site/sida2.htm"} << QStringList{};
+        QTest::newRow("there and back, copying off")
+            << false << site << pictureAndPage << QStringList{other, site}
+            << QStringList{"bilder/bild.gif", "../syskon/sida2.htm"} << QStringList{"web/annan/bild.gif"} << QStringList{};
+        QTest::newRow("there and back, copying on")
+            << true << site << pictureAndPage << QStringList{other, site}
+            << QStringList{"bild.gif", "../syskon/sida2.htm"} << QStringList{"web/annan/sida2.htm"} << QStringList{};
+        QTest::newRow("the long way round, copying on")
+            << true << other
+            << QStringLiteral("<IMG SRC=\"../site/./bilder/bild.gif\"><A HREF=\"../../web/syskon/sida2.htm#del\">s</A>")
+            << QStringList{site} << QStringList{"bilder/bild.gif", "../syskon/sida2.htm#del"}
+            << QStringList{"web/site/bild.gif"} << QStringList{};
+        QTest::newRow("two files of one name")
+            << true << site << QStringLiteral("<IMG SRC=\"logo.gif\"><IMG SRC=\"bilder/logo.gif?v=2\">")
+            << QStringList{other} << QStringList{"logo.gif", "../site/bilder/logo.gif?v=2"} << QStringList{} << QStringList{};
+        QTest::newRow("two files of one name, there and back")
+            << true << site << QStringLiteral("<IMG SRC=\"logo.gif\"><IMG SRC=\"bilder/logo.gif\">")
+            << QStringList{other, site} << QStringList{"logo.gif", "bilder/logo.gif"} << QStringList{} << QStringList{};
+        QTest::newRow("style sheet with url(), copying on")
+            << true << site << QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"stil.css\"><IMG SRC=\"bilder/bild.gif\">")
+            << QStringList{other} << QStringList{"../site/stil.css", "bild.gif"}
+            << QStringList{"web/annan/stil.css", "web/annan/bg.gif"} << QStringList{};
+        QTest::newRow("style sheet, there and back")
+            << true << site << QStringLiteral("<LINK REL=stylesheet HREF=stil.css>") << QStringList{other, site}
+            << QStringList{"stil.css"} << QStringList{"web/annan/stil.css"} << QStringList{};
+        QTest::newRow("two files of one name, the first one's copy there")
+            << true << site << QStringLiteral("<IMG SRC=\"logo.gif\"><IMG SRC=\"bilder/logo.gif\">")
+            << QStringList{other} << QStringList{"logo.gif", "../site/bilder/logo.gif"} << QStringList{}
+            << QStringList{"web/annan/logo.gif=web/site/logo.gif"};
+        QTest::newRow("frameset page, first save")
+            << true << QString()
+            << QStringLiteral("<FRAMESET COLS=\"20%,*\"><FRAME SRC=\"../../web/site/meny.htm\" NAME=\"Ram1\">"
+                              "<FRAME SRC=\"../../web/site/main.htm\" NAME=\"Ram2\"></FRAMESET>")
+            << QStringList{site} << QStringList{"meny.htm", "main.htm"} << QStringList{} << QStringList{};
+    }
+
+    void movedPageKeepsEveryAddress()
+    {
+        QFETCH(bool, copying);
+        QFETCH(QString, start);
+        QFETCH(QString, text);
+        QFETCH(QStringList, moves);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        QFETCH(QStringList, copies);
+        MainWindowWithEnv fx;
+        const QString standard = useStandardFolder(fx, QStringLiteral("Documents/Webbsidor"), copying);
+        fx.env.writeFile(QStringLiteral("web/site/bilder/bild.gif"), TestPictures::gifBytes(12, 8));
+        fx.env.writeFile(QStringLiteral("web/site/logo.gif"), TestPictures::gifBytes(20, 10));
+        fx.env.writeFile(QStringLiteral("web/site/bilder/logo.gif"), TestPictures::gifBytes(7, 7));
+        fx.env.writeFile(QStringLiteral("web/site/stil.css"), "body { background: url(stil/bg.gif) }\r\n");
+        fx.env.writeFile(QStringLiteral("web/site/stil/bg.gif"), TestPictures::gifBytes(3, 4));
+        fx.env.writeFile(QStringLiteral("web/site/meny.htm"), "<html>meny</html>");
+        fx.env.writeFile(QStringLiteral("web/site/main.htm"), "<html>huvudsida</html>");
+        fx.env.writeFile(QStringLiteral("web/syskon/sida2.htm"), "<html>syskon</html>");
+        QVERIFY(QDir().mkpath(fx.env.file(QStringLiteral("web/annan"))));
+        for (const QString &copy : copies)
+            fx.env.writeFile(copy.section(u'=', 0, 0), bytes(fx.env.file(copy.section(u'=', 1))));
+
+        Form1 *f = nullptr;
+        QString folder;
+        if (start.isEmpty()) {
+            f = NewDocument();
+            QVERIFY(f);
+            folder = standard + u'/';
+            if (text.isEmpty())
+                insertPictureAndPage(fx, fx.env.file(QStringLiteral("web/site/bilder/bild.gif")),
+                                     fx.env.file(QStringLiteral("web/syskon/sida2.htm")));
+            else
+                f->Text1->setText(text);
+        } else {
+            QVERIFY(OpenDocument(fx.env.writeFile(start + QStringLiteral("/sida.htm"), text.toUtf8())));
+            f = ActiveDocument();
+            folder = fx.env.file(start) + u'/';
+        }
+        const QList<QByteArray> before = reached(f->Text1->text(), folder);
+        QVERIFY(!before.isEmpty());
+        QVERIFY(!before.contains(QByteArray()));
+
+        for (const QString &move : moves) {
+            const QString target = fx.env.file(move + QStringLiteral("/ny.htm"));
+            fx.env.dialogs->saveResults << target;
+            run(f->isNeverSaved() ? QStringLiteral("Spara") : QStringLiteral("SparaNyttDok"));
+            QCOMPARE(f->Caption(), target);
+            folder = fx.env.file(move) + u'/';
+            QCOMPARE(reached(f->Text1->text(), folder), before);
+            QCOMPARE(reached(QString::fromUtf8(bytes(target)), folder), before);
+        }
+        QCOMPARE(fileAddresses(f->Text1->text()), expected);
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        for (const QString &file : absent)
+            QVERIFY2(!QFileInfo::exists(fx.env.file(file)), qPrintable(file));
     }
 
     // Saved into the folder its addresses were written for, under another

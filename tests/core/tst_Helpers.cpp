@@ -501,8 +501,8 @@ void TestHelpers::copyToWorkDirAsksBeforeReplacingAnotherFile()
 // The name written for a chosen file leads a browser to that file's bytes
 // from the page's folder, copied or not: the bare name only where the
 // working folder holds those bytes under it, else the way to the file. A
-// page is never copied: a copy would be another page, whose own links lead
-// elsewhere.
+// page or a style sheet is never copied: a copy would read its own
+// addresses from another folder.
 void TestHelpers::copyToWorkDirNamesTheChosenFile_data()
 {
     QTest::addColumn<QString>("name");      // a picture in bilder/ or a page in sidor/
@@ -532,6 +532,15 @@ void TestHelpers::copyToWorkDirNamesTheChosenFile_data()
     QTest::newRow("page, on, itself") << "sida.htm" << "on" << "itself" << 0 << "sida.htm" << false;
     QTest::newRow("page, off") << "sida.htm" << "off" << "nothing" << 0 << page << false;
     QTest::newRow("page named .HTML") << "Sida.HTML" << "on" << "nothing" << 0 << "../sidor/Sida.HTML" << false;
+    // A style sheet reads its url() from its own folder: a copy of it alone
+    // would lose its pictures.
+    const QString sheet = "../sidor/stil.css";
+    QTest::newRow("style sheet, on") << "stil.css" << "on" << "nothing" << 0 << sheet << false;
+    QTest::newRow("style sheet, on, same bytes there") << "stil.css" << "on" << "same" << 0 << sheet << false;
+    QTest::newRow("style sheet, on, other there") << "stil.css" << "on" << "other" << 0 << sheet << false;
+    QTest::newRow("style sheet, on, itself") << "stil.css" << "on" << "itself" << 0 << "stil.css" << false;
+    QTest::newRow("style sheet named .CSS, off") << "Stil.CSS" << "off" << "nothing" << 0 << "../sidor/Stil.CSS"
+                                                 << false;
 }
 
 void TestHelpers::copyToWorkDirNamesTheChosenFile()

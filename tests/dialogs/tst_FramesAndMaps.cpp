@@ -12,9 +12,11 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include "commands/BarCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
 #include "core/base/MainWindow.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/Framebox.h"
 #include "dialogs/FramesetWriter.h"
@@ -114,6 +116,7 @@ private Q_SLOTS:
     void pickedDocumentsAndTheirFolder();
     void pickedDocumentIsTheFramesAddress_data();
     void pickedDocumentIsTheFramesAddress();
+    void pickedFramesLeadToThePickedPages();
     void closingRestoresTheWorkingFolder();
     void importantHint();
     void insertWritesAndSavesThePage();
@@ -172,6 +175,7 @@ private:
 
 void TstFramesAndMaps::initTestCase()
 {
+    registerFileCommands();   // a page saved into another folder carries its addresses
     registerFrameboxCommands();
     registerMapBoxCommands();
     registerPictureCommands();
@@ -483,12 +487,14 @@ void TstFramesAndMaps::pickedDocumentsAndTheirFolder()
     };
     Framebox *b = openFramebox();
     QVERIFY(b);
+    // Each box holds the way from the new page's folder to the picked document.
+    const QString pageFolder = QDir(b->pageDocument()->workDir()).absolutePath() + u'/';
     b->PickDoc[0]->click();
-    QCOMPARE(b->Text1[0]->text(), QStringLiteral("Meny.htm"));
+    QCOMPARE(BrowserReading::resolvedFile(b->Text1[0]->text(), pageFolder), one + QStringLiteral("/Meny.htm"));
     QCOMPARE(Framebox::FrameDocFolder, one + u'/');
     b->SSTab1->setCurrentIndex(2);
     b->PickDoc3[2]->click();
-    QCOMPARE(b->Text3[2]->text(), QStringLiteral("sida.htm"));
+    QCOMPARE(BrowserReading::resolvedFile(b->Text3[2]->text(), pageFolder), two + QStringLiteral("/sida.htm"));
     QCOMPARE(Framebox::FrameDocFolder, two + u'/');
     QPointer<Framebox> alive(b);
     b->Command3D2_Click();
@@ -520,7 +526,6 @@ void TstFramesAndMaps::pickedDocumentIsTheFramesAddress()
 {
     QFETCH(QString, name);
     TestEnv &env = m_fx->env;
-    const QString folder = env.file(QStringLiteral("ramar")) + u'/';
     const QString file = env.writeFile(QStringLiteral("ramar/") + name, "<html>");
     env.modal->driver = [&](QDialog *) {
         state().ChosenPath = name;
@@ -528,6 +533,7 @@ void TstFramesAndMaps::pickedDocumentIsTheFramesAddress()
     };
     Framebox *b = openFramebox();
     QVERIFY(b);
+    const QString pageFolder = QDir(b->pageDocument()->workDir()).absolutePath() + u'/';
     b->PickDoc[0]->click();
     const QString typed = QStringLiteral("http://example.org/a b.htm?x=1&y=\"2\"");
     b->Text2[0]->setText(typed);
@@ -535,8 +541,73 @@ void TstFramesAndMaps::pickedDocumentIsTheFramesAddress()
         BrowserReading::readStartTags(piecesText(FramesetWriter::framesetPieces(b->frameset())));
     QCOMPARE(frames.size(), 3);
     QCOMPARE(frames.at(1).name, QStringLiteral("frame"));
-    QCOMPARE(BrowserReading::resolvedFile(frames.at(1).value(QStringLiteral("src")), folder), file);
+    QCOMPARE(BrowserReading::resolvedFile(frames.at(1).value(QStringLiteral("src")), pageFolder), file);
     QCOMPARE(frames.at(2).value(QStringLiteral("src")), typed);
+}
+
+// The pages picked for the frames lead there from the new page's folder,
+// also where that folder holds another page of the same name; saved beside
+// them, the page names them bare. Nothing is copied or asked.
+void TstFramesAndMaps::pickedFramesLeadToThePickedPages()
+{
+    TestEnv &env = m_fx->env;
+    const QString keptStandard = Prefs::StandKat.get();
+    const auto restore = qScopeGuard([&] { Prefs::StandKat.set(keptStandard); });
+    const QString standard = env.file(QStringLiteral("egen/Webbsidor"));
+    QVERIFY(QDir().mkpath(standard));
+    Prefs::StandKat.set(standard);
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    env.writeFile(QStringLiteral("egen/Webbsidor/meny.htm"), "<html>en annan meny</html>");
+    const QString site = env.file(QStringLiteral("webbplats")) + u'/';
+    const QByteArray menu = "<html>sajtens meny</html>";
+    const QByteArray main = "<html>huvudsida</html>";
+    env.writeFile(QStringLiteral("webbplats/meny.htm"), menu);
+    env.writeFile(QStringLiteral("webbplats/main.htm"), main);
+    QStringList picks{QStringLiteral("meny.htm"), QStringLiteral("main.htm")};
+    env.modal->driver = [&](QDialog *) {
+        state().ChosenPath = picks.takeFirst();
+        state().ChosenFile = site + state().ChosenPath;
+    };
+    const auto loaded = [](const QString &html, const QString &folder) {
+        QList<QByteArray> out;
+        for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(html)) {
+            if (t.name != QLatin1String("frame"))
+                continue;
+            QFile f(BrowserReading::resolvedFile(t.value(QStringLiteral("src")), folder));
+            out << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return out;
+    };
+
+    Framebox *b = openFramebox();
+    QVERIFY(b);
+    QPointer<Form1> page = b->pageDocument();
+    b->PickDoc[0]->click();
+    b->PickDoc2[0]->click();
+    QVERIFY(picks.isEmpty());
+    QCOMPARE(loaded(piecesText(FramesetWriter::framesetPieces(b->frameset())), standard + u'/'),
+             (QList<QByteArray>{menu, main}));
+
+    const QString path = site + QStringLiteral("index.htm");
+    m_prompts->expectInput(QStringLiteral("Ange titel"), QStringLiteral("Ramar"));
+    m_prompts->expect(QStringLiteral("filnamnet 'index.htm'"), Answer::OK);
+    m_prompts->expect(QStringLiteral("Skapa eller redigera"), Answer::OK);
+    env.dialogs->saveResults << path;
+    b->Command3D4_Click();
+    QVERIFY(m_prompts->allUsed());
+    QCOMPARE(m_prompts->shown.size(), 2);
+    QVERIFY(page);
+    QCOMPARE(page->Caption(), path);
+    QStringList sources;
+    for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(page->Text1->text()))
+        if (t.name == QLatin1String("frame"))
+            sources << t.value(QStringLiteral("src"));
+    QCOMPARE(sources, (QStringList{QStringLiteral("meny.htm"), QStringLiteral("main.htm")}));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(loaded(QString::fromUtf8(saved.readAll()), site), (QList<QByteArray>{menu, main}));
+    QCOMPARE(QDir(site).entryList(QDir::Files),
+             (QStringList{QStringLiteral("index.htm"), QStringLiteral("main.htm"), QStringLiteral("meny.htm")}));
 }
 
 void TstFramesAndMaps::closingRestoresTheWorkingFolder()

@@ -99,15 +99,6 @@ bool copyInPlace(const QString &source, const QString &target, const QFileInfo &
     return true;
 }
 
-// The way from the working folder to the file where it lies, as the page
-// in that folder names it.
-QString wayFromWorkDir(const QString &workDir, const QString &source)
-{
-    const QString from = QDir::cleanPath(QFileInfo(workDir).absoluteFilePath());
-    const QString to = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
-    return QDir(from).relativeFilePath(to);
-}
-
 // The working folder holds the chosen file under its name: the very file,
 // or the same bytes.
 bool workDirHolds(const QFileInfo &src, const QFileInfo &dst)
@@ -119,11 +110,22 @@ bool workDirHolds(const QFileInfo &src, const QFileInfo &dst)
 
 } // namespace
 
-bool isPageFile(const QString &fileName)
+bool isNamedWhereItLies(const QString &fileName)
 {
-    static const QStringList pages{QStringLiteral("htm"),   QStringLiteral("html"), QStringLiteral("shtml"),
-                                   QStringLiteral("dhtml"), QStringLiteral("xhtml"), QStringLiteral("asp")};
-    return pages.contains(QFileInfo(fileName).suffix().toLower());
+    static const QStringList readFromTheirFolder{QStringLiteral("htm"),   QStringLiteral("html"),
+                                                 QStringLiteral("shtml"), QStringLiteral("dhtml"),
+                                                 QStringLiteral("xhtml"), QStringLiteral("asp"),
+                                                 QStringLiteral("css")};
+    return readFromTheirFolder.contains(QFileInfo(fileName).suffix().toLower());
+}
+
+QString shortestWay(const QString &folder, const QString &file)
+{
+    // A browser takes "../" off the path as written, also where a folder
+    // on it is a symbolic link: the way is counted on the paths as given.
+    const QString from = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString to = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    return QDir(from).relativeFilePath(to);
 }
 
 QString CopyToWorkDir(const QString &sourceFolder, const QString &fileName)
@@ -143,14 +145,14 @@ QString CopyToFolder(const QString &workDir, const QString &sourceFolder, const 
         HideStatus();
         return fileName;
     }
-    // A copy of a page is another page, whose own addresses lead elsewhere:
-    // a page is named where it lies.
-    if (isPageFile(fileName))
-        return wayFromWorkDir(workDir, source);
+    // A copy of a page or a style sheet reads its own addresses from
+    // another folder: it is named where it lies.
+    if (isNamedWhereItLies(fileName))
+        return shortestWay(workDir, source);
     if (copy == WorkDirCopy::Never || !Prefs::AutoCopyYes.get()) {
         const bool there = workDirHolds(src, dst);
         HideStatus();
-        return there ? fileName : wayFromWorkDir(workDir, source);
+        return there ? fileName : shortestWay(workDir, source);
     }
     // Asked before the status window shows, so the question stands alone.
     Verdict verdict = judge(src, dst);
@@ -161,5 +163,5 @@ QString CopyToFolder(const QString &workDir, const QString &sourceFolder, const 
             verdict = Verdict::Keep;
     }
     HideStatus();
-    return verdict == Verdict::Keep ? wayFromWorkDir(workDir, source) : fileName;
+    return verdict == Verdict::Keep ? shortestWay(workDir, source) : fileName;
 }

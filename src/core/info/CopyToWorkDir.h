@@ -7,10 +7,18 @@
 // window whose own box says not to copy).
 enum class WorkDirCopy { AsSet, Never };
 
-// A page (an HTML document, by its name's ending). A copy of a page is
-// another page, whose own relative addresses lead elsewhere or nowhere, so
-// a page is never copied into the working folder: it is named where it lies.
-bool isPageFile(const QString &fileName);
+// A file whose own relative addresses are read from its folder, by its
+// name's ending: a page (an HTML document) or a style sheet (".css", whose
+// url() name pictures and fonts). A copy of it elsewhere is another file
+// whose addresses lead elsewhere or nowhere (a style sheet copied alone
+// loses its background), so it is never copied into the working folder: it
+// is named where it lies.
+bool isNamedWhereItLies(const QString &fileName);
+
+// The way a page in folder names file: the shortest, climbing no higher
+// than the folder the two share ("bilder/bild.gif", "../sidor/sida.htm"),
+// as a path (not yet an address).
+[[nodiscard]] QString shortestWay(const QString &folder, const QString &file);
 
 // Copies sourceFolder + fileName into the working folder when automatic
 // copying is on. Never removes the only copy (same file) and never builds a
@@ -18,17 +26,17 @@ bool isPageFile(const QString &fileName);
 // is replaced only when the user says so ("Nej" is the default, and keeps
 // both files as they are); a file already there with the same content, or
 // the very file itself, asks nothing and copies nothing. The question is a
-// modal message box: never call this while a drag is under way. A page is
-// never copied.
+// modal message box: never call this while a drag is under way. A page or
+// a style sheet is never copied (isNamedWhereItLies).
 //
 // Returns the name the page is to use for the file, as a path (not yet an
 // address): the bare fileName when the working folder holds the chosen
 // bytes under it (the copy made, the same file or a copy with the same
 // bytes already there), or when there is no such file; otherwise (copying
-// off, Nej, a closed question, a failed copy, a page that lies elsewhere)
-// the way from the working folder to the chosen file where it lies, such
-// as "sidor/index.htm" or "../bilder/logo.gif", since the bare name would
-// lead to another file or to none.
+// off, Nej, a closed question, a failed copy, a page or style sheet that
+// lies elsewhere) the shortest way from the working folder to the chosen
+// file where it lies, such as "sidor/index.htm" or "../bilder/logo.gif",
+// since the bare name would lead to another file or to none.
 [[nodiscard]] QString CopyToWorkDir(const QString &sourceFolder, const QString &fileName);
 
 // The same for the working folder workDir, the folder of the page that is

@@ -10,7 +10,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include "core/base/AppState.h"
@@ -47,12 +50,14 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *e) override
     {
         QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Window));
+        // Only what is in sight: a photo is tens of millions of pixels.
+        const QRect area = e->rect();
+        p.fillRect(area, palette().color(QPalette::Window));
         if (!m_box->m_image.isNull())
-            p.drawImage(0, 0, m_box->m_image);
+            p.drawImage(area.topLeft(), m_box->m_image, area);
         if (m_box->m_dragging || m_box->m_asking) {
             p.setCompositionMode(QPainter::RasterOp_NotDestination);
             QPen pen(Qt::black, 1, Qt::DotLine);
@@ -92,29 +97,35 @@ MapBox::MapBox()
     m_markColour = MapWriter::MarkPurple;
 
     Canvas = new MapCanvas(this);
+    // The canvas is the picture's size (at least the window's), so the
+    // points the mouse gives are the picture's own, however far it is scrolled.
+    Scroller = new QScrollArea(this);
+    Scroller->setWidgetResizable(true);
+    Scroller->setFrameShape(QFrame::NoFrame);
+    Scroller->setWidget(Canvas);
     List1 = new QListWidget(this);
     List1->viewport()->installEventFilter(this);
     Katalog = new QLabel(this);
     Katalog->hide();
     m_stack = new QStackedWidget(this);
-    m_stack->addWidget(Canvas);
+    m_stack->addWidget(Scroller);
     m_stack->addWidget(List1);
     setCentralWidget(m_stack);
 
-    Arkiv = menuBar()->addMenu(QStringLiteral("Arkiv"));
-    GetGif = Arkiv->addAction(QStringLiteral("Öppna ny bild..."), this, &MapBox::GetGif_Click);
-    ResetBegin = Arkiv->addAction(QStringLiteral("Nollställ allt och börja om"), this, &MapBox::ResetBegin_Click);
+    Arkiv = menuBar()->addMenu(QStringLiteral("&Arkiv"));
+    GetGif = Arkiv->addAction(QStringLiteral("&Öppna ny bild..."), this, &MapBox::GetGif_Click);
+    ResetBegin = Arkiv->addAction(QStringLiteral("&Nollställ allt och börja om"), this, &MapBox::ResetBegin_Click);
     Arkiv->addSeparator();
-    SaveAll = Arkiv->addAction(QStringLiteral("Spara och infoga bildmapp i dokumentet där markören är placerad"), this,
+    SaveAll = Arkiv->addAction(QStringLiteral("&Spara och infoga bildmapp i dokumentet där markören är placerad"), this,
                                &MapBox::SaveAll_Click);
     Arkiv->addSeparator();
-    Avsluta = Arkiv->addAction(QStringLiteral("Avbryt"), this, &MapBox::Avsluta_Click);
+    Avsluta = Arkiv->addAction(QStringLiteral("&Avbryt"), this, &MapBox::Avsluta_Click);
 
-    MarkColor = menuBar()->addMenu(QStringLiteral("Markeringsfärg"));
+    MarkColor = menuBar()->addMenu(QStringLiteral("&Markeringsfärg"));
     auto *colours = new QActionGroup(this);
-    Purple = MarkColor->addAction(QStringLiteral("Lila"));
-    Green = MarkColor->addAction(QStringLiteral("Grön"));
-    Vit = MarkColor->addAction(QStringLiteral("Grå"));
+    Purple = MarkColor->addAction(QStringLiteral("&Lila"));
+    Green = MarkColor->addAction(QStringLiteral("&Grön"));
+    Vit = MarkColor->addAction(QStringLiteral("G&rå"));
     for (QAction *a : {Purple, Green, Vit}) {
         a->setCheckable(true);
         colours->addAction(a);
@@ -122,17 +133,17 @@ MapBox::MapBox()
     }
     Purple->setChecked(true);
 
-    Maplista = menuBar()->addMenu(QStringLiteral("Bildmapps-tabell"));
-    Visa = Maplista->addAction(QStringLiteral("Visa"), this, &MapBox::Visa_Click);
-    Hidelist = Maplista->addAction(QStringLiteral("Dölj"), this, &MapBox::Hidelist_Click);
+    Maplista = menuBar()->addMenu(QStringLiteral("&Bildmapps-tabell"));
+    Visa = Maplista->addAction(QStringLiteral("&Visa"), this, &MapBox::Visa_Click);
+    Hidelist = Maplista->addAction(QStringLiteral("&Dölj"), this, &MapBox::Hidelist_Click);
     Visa->setCheckable(true);
     Hidelist->setCheckable(true);
     Hidelist->setChecked(true);
     Maplista->addSeparator();
-    DelMap = Maplista->addAction(QStringLiteral("Ta bort markerad rad"), this, &MapBox::DelMap_Click);
+    DelMap = Maplista->addAction(QStringLiteral("&Ta bort markerad rad"), this, &MapBox::DelMap_Click);
     DelMap->setEnabled(false);
 
-    WhatMap = menuBar()->addAction(QStringLiteral("Hjälp"));
+    WhatMap = menuBar()->addAction(QStringLiteral("&Hjälp"));
     connect(WhatMap, &QAction::triggered, this, [] { ShowHelpKey2(QStringLiteral("imagemap")); });
 
     resize(640, 480);
@@ -180,7 +191,7 @@ MapBox::Load MapBox::loadPicture(const QString &path)
         return picture.tooBig ? Load::TooBig : Load::Failed;
     m_picture = picture.image.convertToFormat(QImage::Format_RGB32);
     m_image = m_picture;
-    Canvas->update();
+    fitCanvas();
     return Load::Ok;
 }
 
@@ -188,6 +199,15 @@ void MapBox::clearPicture()
 {
     m_picture = QImage();
     m_image = QImage();
+    fitCanvas();
+}
+
+void MapBox::fitCanvas()
+{
+    // The scroll area lets the canvas fill the window and no less than this.
+    Canvas->setMinimumSize(m_image.size());
+    Scroller->horizontalScrollBar()->setValue(0);
+    Scroller->verticalScrollBar()->setValue(0);
     Canvas->update();
 }
 
@@ -241,6 +261,8 @@ void MapBox::Canvas_MouseMove(QPoint at)
     if (!m_dragging)
         return;
     m_current = at;
+    // A mark larger than the window: the picture follows the mouse.
+    Scroller->ensureVisible(at.x(), at.y(), 0, 0);
     Canvas->update();
 }
 
@@ -355,7 +377,7 @@ void MapBox::Hidelist_Click()
 {
     Hidelist->setChecked(true);
     Visa->setChecked(false);
-    m_stack->setCurrentWidget(Canvas);
+    m_stack->setCurrentWidget(Scroller);
     DelMap->setEnabled(false);
     Arkiv->menuAction()->setEnabled(true);
     MarkColor->menuAction()->setEnabled(true);

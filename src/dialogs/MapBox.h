@@ -11,10 +11,12 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QScrollArea;
 class QStackedWidget;
 
 // "Skapa bildmap/imagemap av Gif- eller Jpgbild": the image map editor. The
-// picture fills the window at its own size; the user drags rectangles on it
+// picture is shown at its own size, scrolled when it is larger than the
+// window, so every part of it can be marked; the user drags rectangles on it
 // (right and down), the link dialog gives each its AREA line in the map
 // table, and "Spara och infoga bildmapp..." writes the IMG tag with USEMAP
 // and the MAP element at the caret of the active document. One default
@@ -40,7 +42,8 @@ public:
     bool isTableShown() const;
     int markColour() const { return m_markColour; }
 
-    QWidget *Canvas = nullptr;        // the drawing surface
+    QWidget *Canvas = nullptr;        // the drawing surface: the picture's own pixels
+    QScrollArea *Scroller = nullptr;  // scrolls Canvas over a picture larger than the window
     QListWidget *List1 = nullptr;     // the map table
     QLabel *Katalog = nullptr;        // the picture path (not shown)
     QMenu *Arkiv = nullptr;
@@ -58,7 +61,8 @@ public:
     QAction *DelMap = nullptr;        // "Ta bort markerad rad"
     QAction *WhatMap = nullptr;       // "Hjälp"
 
-    // Mouse events of the picture (pixels from its top-left corner).
+    // Mouse events of the picture (pixels from its top-left corner, wherever
+    // it is scrolled to).
     void Canvas_MouseDown(Qt::MouseButton button, QPoint at);
     void Canvas_MouseMove(QPoint at);
     void Canvas_MouseUp(Qt::MouseButton button, QPoint at);
@@ -82,6 +86,8 @@ private:
     enum class Load { Ok, Failed, TooBig };
     Load loadPicture(const QString &path);
     void clearPicture();
+    // The canvas takes the picture's size, scrolled back to its top-left corner.
+    void fitCanvas();
     void setPointer(Pointer p);
     void toggleTable();
     void tellCannotOpen(const QString &path, Load why);

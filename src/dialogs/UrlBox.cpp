@@ -502,7 +502,10 @@ void UrlBox::SSCommand1_Click()
     const QString folder = chosen->left(chosen->size() - name.size());
     // Without a copy in the working folder the link leads to the file where it lies.
     const QString written = CopyToWorkDir(folder, name);
-    Adress->setText(pageText(name));
+    if (Adress->text().isEmpty() || Adress->text() == m_filledDescription) {
+        m_filledDescription = pageText(name);
+        Adress->setText(m_filledDescription);
+    }
     Url->setText(fileAddress(written));
 }
 
@@ -517,6 +520,7 @@ void UrlBox::ListView1_ItemClick(QTreeWidgetItem *item)
         return;
     Url->setText(item->text(1));
     Adress->setText(item->text(0));
+    m_filledDescription = Adress->text();
 }
 
 void UrlBox::SSOption1_Click()

@@ -165,6 +165,9 @@ private:
     bool m_localFile = false;
     Asked m_asked;
     QString m_extras;
+    // The description as the dialog itself last filled it in (from a file or
+    // a list entry): a chosen file may replace that, never what the user typed.
+    QString m_filledDescription;
     QButtonGroup *m_targets = nullptr;
 };
 

@@ -39,6 +39,10 @@ Q_SIGNALS:
     void saveEnded(const QString &path, bool written);
     // A document window became the active one.
     void activated(Form1 *document);
+    // A document window has closed: it is out of sight and out of the
+    // document band, its caption still names it. The last one's closing is
+    // followed by lastClosed.
+    void closed(Form1 *document);
     // The last document window has closed.
     void lastClosed();
 };

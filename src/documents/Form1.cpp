@@ -203,6 +203,8 @@ void Form1::Form_Unload()
     RemoveDocTool(Tag);
     if (Tag > 0 && Tag < DocStates().size())
         DocStates()[Tag].Deleted = true;
+    if (self)
+        Q_EMIT DocumentEvents::instance().closed(this);
     if (!AnyDocumentsLeft())
         DocumentsEmptied();
     if (self && Tag > 0 && Tag < DocWindows().size() && DocWindows()[Tag] == this)

@@ -95,9 +95,12 @@ void LoadRecentFiles(CommandBar *bar)
     else
         band = bar->addBand(kBand, CommandBand::Kind::Popup);
     band->setKind(CommandBand::Kind::Popup);
-    for (const QString &f : files) {
+    // Each entry is keyed by its place in the list, not by letters of a path
+    // the entries share.
+    for (int i = 0; i < files.size(); ++i) {
         CommandTool *t = band->addTool(0, kTool);
-        t->setCaption(f);
+        t->setCaption(files.at(i));
+        t->setMenuNumber(i + 1);
     }
 }
 

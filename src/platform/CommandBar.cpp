@@ -113,6 +113,15 @@ void CommandTool::setSplitDropDown(bool split)
     notify();
 }
 
+void CommandTool::setMenuNumber(int number)
+{
+    number = qMax(0, number);
+    if (number == m_menuNumber)
+        return;
+    m_menuNumber = number;
+    notify();
+}
+
 void CommandTool::clearItems()
 {
     m_items.clear();

@@ -59,6 +59,12 @@ public:
     // command and only its arrow opens the band; false when a click opens the band.
     bool splitDropDown() const { return m_split; }
     void setSplitDropDown(bool split);
+    // A tool a menu lists under a number (the recent files): the number
+    // stands before its caption there, and its last digit is the item's
+    // letter, so an entry keeps the key of its place however the captions
+    // read. 0 for none.
+    int menuNumber() const { return m_menuNumber; }
+    void setMenuNumber(int number);
 
     // Combo tools.
     void clearItems();
@@ -95,6 +101,7 @@ private:
     QStringList m_items;
     int m_listIndex = -1;
     int m_comboStyle = 0;
+    int m_menuNumber = 0;
 };
 
 // A band: the menu bar, a menu, a toolbar, a pop-up or drop-down band, the

@@ -50,26 +50,105 @@ CommandBand::Dock dockOf(Qt::ToolBarArea area)
     }
 }
 
+// What a menu shows of a tool: a numbered tool's number before its caption.
+QString menuText(const CommandTool *tool)
+{
+    if (tool->menuNumber() <= 0)
+        return tool->caption();
+    return QString::number(tool->menuNumber()) + QLatin1Char(' ') + tool->caption();
+}
+
+// Where a numbered tool's letter stands in its menu text: the last digit of
+// its number; -1 for any other tool.
+int numberLetter(const CommandTool *tool)
+{
+    return tool->menuNumber() > 0 ? int(QString::number(tool->menuNumber()).size()) - 1 : -1;
+}
+
+// Gives each of the tools its letter, as one menu shows them.
+void assignLetters(const QList<CommandTool *> &tools, QHash<const CommandTool *, int> &letters)
+{
+    QStringList texts;
+    QList<int> given;
+    for (const CommandTool *t : tools) {
+        texts << menuText(t);
+        given << numberLetter(t);
+    }
+    const QList<int> found = menuLetters(texts, given);
+    for (int i = 0; i < tools.size(); ++i)
+        letters.insert(tools.at(i), found.at(i));
+}
+
 } // namespace
 
-QList<int> menuLetters(const QStringList &captions)
+QList<int> menuLetters(const QStringList &captions, const QList<int> &given)
 {
-    QList<int> out;
-    QSet<QString> taken;
-    for (const QString &caption : captions) {
-        int found = -1;
-        for (int i = 0; i < caption.size(); ++i) {
-            if (!caption.at(i).isLetter())
-                continue;
-            const QString key = caption.at(i).toLower();
-            if (taken.contains(key))
-                continue;
-            taken.insert(key);
-            found = i;
-            break;
-        }
-        out.append(found);
+    const int count = int(captions.size());
+    QList<int> out(count, -1);
+    QList<bool> fixed(count, false);
+    QHash<QString, int> owner;   // a key taken, and the caption that has it
+    const auto keyAt = [&captions](int item, int pos) { return QString(captions.at(item).at(pos).toLower()); };
+    for (int i = 0; i < count; ++i) {
+        const int pos = given.value(i, -1);
+        if (pos < 0 || pos >= captions.at(i).size())
+            continue;
+        out[i] = pos;
+        fixed[i] = true;
+        if (!owner.contains(keyAt(i, pos)))
+            owner.insert(keyAt(i, pos), i);
     }
+    // A caption without a key takes one: a free one of its own, else one a
+    // chain of others gives up by each moving to another of their own (the
+    // shortest chain, so as few as possible change).
+    const auto freeOne = [&](int start, auto usable) {
+        QHash<int, QPair<int, int>> via;   // a caption moving on, and who takes its key at which place
+        QList<int> queue{start};
+        QSet<int> seen{start};
+        for (qsizetype q = 0; q < queue.size(); ++q) {
+            const int item = queue.at(q);
+            for (int pos = 0; pos < captions.at(item).size(); ++pos) {
+                if (!usable(captions.at(item).at(pos)))
+                    continue;
+                const QString key = keyAt(item, pos);
+                const int holder = owner.value(key, -1);
+                if (holder < 0) {
+                    int taker = item;
+                    int at = pos;
+                    for (;;) {
+                        out[taker] = at;
+                        owner.insert(keyAt(taker, at), taker);
+                        if (taker == start)
+                            return;
+                        const QPair<int, int> prev = via.value(taker);
+                        taker = prev.first;
+                        at = prev.second;
+                    }
+                }
+                if (holder == item || fixed.at(holder) || seen.contains(holder))
+                    continue;
+                seen.insert(holder);
+                via.insert(holder, {item, pos});
+                queue.append(holder);
+            }
+        }
+    };
+    const auto takeKeys = [&](auto usable) {
+        for (int i = 0; i < count; ++i) {
+            if (out.at(i) >= 0)
+                continue;
+            for (int pos = 0; pos < captions.at(i).size(); ++pos)
+                if (usable(captions.at(i).at(pos)) && !owner.contains(keyAt(i, pos))) {
+                    out[i] = pos;
+                    owner.insert(keyAt(i, pos), i);
+                    break;
+                }
+        }
+        for (int i = 0; i < count; ++i)
+            if (out.at(i) < 0)
+                freeOne(i, usable);
+    };
+    takeKeys([](QChar c) { return c.isLetter(); });
+    takeKeys([](QChar c) { return c.isDigit(); });
     return out;
 }
 
@@ -524,7 +603,7 @@ void CommandBarView::syncAction(QAction *a, CommandTool *tool)
     // is. A main menu's letter is added to the drawing only: the caption the
     // model keeps (and the customise dialog shows) stays as it was given.
     const int letter = m_menuLetters.contains(tool) ? m_menuLetters.value(tool) : m_itemLetters.value(tool, -1);
-    a->setText(menuLetterCaption(tool->caption(), letter));
+    a->setText(menuLetterCaption(menuText(tool), letter));
     a->setToolTip(tool->toolTip().isEmpty() ? tool->caption() : tool->toolTip());
     a->setIcon(tool->picture());
     a->setEnabled(tool->isEnabled());
@@ -961,15 +1040,10 @@ void CommandBarView::assignMenuLetters()
     if (!band)
         return;
     QList<CommandTool *> tools;
-    QStringList captions;
     for (CommandTool *t : band->tools())
-        if (t->kind() != CommandTool::Kind::Separator && t->isVisible() && m_actions.contains(t)) {
+        if (t->kind() != CommandTool::Kind::Separator && t->isVisible() && m_actions.contains(t))
             tools << t;
-            captions << t->caption();
-        }
-    const QList<int> letters = menuLetters(captions);
-    for (int i = 0; i < tools.size(); ++i)
-        m_menuLetters.insert(tools.at(i), letters.at(i));
+    assignLetters(tools, m_menuLetters);
     for (CommandTool *t : band->tools())
         if (QAction *a = m_actions.value(t))
             syncAction(a, t);
@@ -980,20 +1054,16 @@ void CommandBarView::assignItemLetters(CommandBand *band)
     // Letters are given as the menu is drawn, among the items it shows: a
     // tool in two menus may have another letter in each.
     QList<CommandTool *> tools;
-    QStringList captions;
     for (CommandTool *t : band->tools()) {
         if (t->kind() == CommandTool::Kind::Separator || t->kind() == CommandTool::Kind::Combo || !t->isVisible() ||
             !m_actions.contains(t) || m_menuLetters.contains(t))
             continue;
         tools << t;
-        captions << t->caption();
     }
-    const QList<int> letters = menuLetters(captions);
-    for (int i = 0; i < tools.size(); ++i) {
-        m_itemLetters.insert(tools.at(i), letters.at(i));
-        if (QAction *a = m_actions.value(tools.at(i)))
-            syncAction(a, tools.at(i));
-    }
+    assignLetters(tools, m_itemLetters);
+    for (CommandTool *t : tools)
+        if (QAction *a = m_actions.value(t))
+            syncAction(a, t);
 }
 
 void CommandBarView::openFirstMenu()

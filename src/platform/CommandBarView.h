@@ -62,9 +62,14 @@ private:
 };
 
 // The letter each main menu is opened by with Alt (and each item of a menu
-// by, once it is open): for every caption in order, the place of its first letter that no caption before it has taken
-// (letters match without regard to case), or -1 when it has none left.
-QList<int> menuLetters(const QStringList &captions);
+// by, once it is open): for every caption, the place of its key in it, or -1
+// when it has none. Keys match without regard to case. A caption with a
+// place in `given` (0 or more) keeps that key. The others take, in order,
+// their first letter no caption before them has taken; one whose letters
+// are all taken has one freed for it when a caption holding one of them can
+// move to a free letter of its own; one that still has none takes its first
+// free digit.
+QList<int> menuLetters(const QStringList &captions, const QList<int> &given = {});
 // The caption as a menu shows it with its letter underlined at `position`
 // (-1: none); every other "&" is shown as it is.
 QString menuLetterCaption(const QString &caption, int position);

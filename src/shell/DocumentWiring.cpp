@@ -26,8 +26,10 @@ void wireDocuments()
         CheckBrokenLinks(doc->Text1->text(), fileNamePart(path));
         HideStatus();
     });
-    QObject::connect(events, &DocumentEvents::opened, events,
-                     [](Form1 *, const QString &path) { ShowDocNoteAtOpen(path); });
+    QObject::connect(events, &DocumentEvents::opened, events, [](Form1 *doc, const QString &path) {
+        SidePanelDocumentOpened(doc);
+        ShowDocNoteAtOpen(path);
+    });
     QObject::connect(events, &DocumentEvents::openedByUser, events,
                      [](const QString &path) { LoadTreeDocument(path); });
     QObject::connect(events, &DocumentEvents::pageColorsChanged, events, [] { ReadBodyColors(); });
@@ -37,7 +39,8 @@ void wireDocuments()
             GranskaHtmlCodes();
     });
     QObject::connect(events, &DocumentEvents::saveEnded, events, [] { FillFileTypeTree(); });
-    QObject::connect(events, &DocumentEvents::activated, events, [] { SidePanelDocumentActivated(); });
+    QObject::connect(events, &DocumentEvents::activated, events, [](Form1 *doc) { SidePanelDocumentActivated(doc); });
+    QObject::connect(events, &DocumentEvents::closed, events, [](Form1 *doc) { SidePanelDocumentClosed(doc); });
     QObject::connect(events, &DocumentEvents::lastClosed, events, [] {
         SidePanelTreeInit();
         DisableDocTools();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -169,6 +170,7 @@ void LinkStructurePage::TreeInit()
     m_model.init();
     addItems();
     m_lastNode = 0;
+    m_document.clear();
 }
 
 void LinkStructurePage::LoadTreeDocument(const QString &documentName)
@@ -187,6 +189,7 @@ void LinkStructurePage::showDocument(const QString &documentName, const QString 
     const int doc = m_model.addDocument(documentName, folderOfDocument(documentName));
     if (doc < 0)
         return;
+    m_document = documentName;
     if (m_model.node(doc).children.isEmpty())
         m_model.addLinks(doc, text);
     // One pass of adding, then one of showing: a site's worth of nodes goes in
@@ -195,6 +198,42 @@ void LinkStructurePage::showDocument(const QString &documentName, const QString 
     addItems();
     Tree->expandAll();
     Tree->setUpdatesEnabled(true);
+}
+
+void LinkStructurePage::showOpenDocument(Form1 *doc)
+{
+    Command23->setEnabled(false);
+    BusyCursor busy;
+    showDocument(doc->Caption(), doc->Text1->toRawText());
+}
+
+void LinkStructurePage::documentActivated(Form1 *doc)
+{
+    if (!doc || doc->isUnloaded() || m_locked || m_openingFromTree || doc->Caption() == m_document)
+        return;
+    showOpenDocument(doc);
+}
+
+void LinkStructurePage::documentOpened(Form1 *doc)
+{
+    if (!doc || doc->isUnloaded() || m_locked || m_openingFromTree || doc != ActiveDocument())
+        return;
+    showOpenDocument(doc);
+}
+
+void LinkStructurePage::documentClosed(Form1 *doc)
+{
+    if (!doc || m_document.isEmpty() || doc->Caption() != m_document)
+        return;
+    // While windows close without a word (all at once, or the program
+    // ending) the one left in front is only passed through.
+    Form1 *active = ActiveDocument();
+    if (!m_locked && DocumentActivationOn() && active && active != doc && !active->isUnloaded()) {
+        showOpenDocument(active);
+        return;
+    }
+    Command23->setEnabled(false);
+    TreeInit();
 }
 
 void LinkStructurePage::Tree_NodeClick(QTreeWidgetItem *item)
@@ -244,6 +283,7 @@ void LinkStructurePage::Command23_Click()
         return;
     const LinkTree::Node n = m_model.node(node);
     const bool isPage = !n.file.isEmpty() && !n.isFolder;
+    const QScopedValueRollback<bool> fromTree(m_openingFromTree, true);
     if (n.image == LinkTree::MissingImage && isPage) {
         const int answer = msgBox(
             QStringLiteral("Aktuellt dokument saknas på hårddisken"),

@@ -6,6 +6,7 @@
 
 #include "documents/LinkTree.h"
 
+class Form1;
 class QToolButton;
 class QPushButton;
 class QTreeWidget;
@@ -34,6 +35,23 @@ public:
     void LoadTreeDocument(const QString &documentName);
     // The tree of a document with the given text, lock or not.
     void showDocument(const QString &documentName, const QString &text);
+    // The name of the document the tree was built for; empty while it shows none.
+    QString shownDocument() const { return m_document; }
+
+    // The tree follows the active document, as the lock's tooltip promises,
+    // except for a page opened from the tree itself: the user goes on
+    // walking the site there.
+    // Another document window became the active one: its tree is shown,
+    // unless the page is locked or shows that document already.
+    void documentActivated(Form1 *doc);
+    // A file has been read into its window (the window was activated while
+    // still empty): its tree is built again from its text, when it is the
+    // active document and the page is not locked.
+    void documentOpened(Form1 *doc);
+    // A document window has closed: the tree of that document goes, for the
+    // active document's while the page is not locked and windows are
+    // activated as usual, else for none.
+    void documentClosed(Form1 *doc);
 
     void Tree_NodeClick(QTreeWidgetItem *item);
     void Tree_Click();
@@ -52,11 +70,15 @@ public:
 
 private:
     void addItems();
+    // The tree of an open document from the text its window holds now.
+    void showOpenDocument(Form1 *doc);
     static QIcon iconFor(int image);
 
     LinkTree::Model m_model;
     QList<QTreeWidgetItem *> m_items;   // by node number
     QHash<int, QIcon> m_icons;
     int m_lastNode = 0;                 // the node expanded last (LastTreeNode)
+    QString m_document;                 // the document the tree was built for
+    bool m_openingFromTree = false;     // Command23 is opening or making a page
     bool m_locked = false;
 };

@@ -327,11 +327,29 @@ void SidePanelTreeInit()
         p->TreeInit();
 }
 
-void SidePanelDocumentActivated()
+void SidePanelDocumentActivated(Form1 *doc)
+{
+    SidePanel *p = sidePanel();
+    if (!p)
+        return;
+    if (p->linkPage)
+        p->linkPage->documentActivated(doc);
+    if (p->isPageShown(SidePanel::TextJump))
+        p->CheckWhatToLoad();
+}
+
+void SidePanelDocumentOpened(Form1 *doc)
 {
     if (SidePanel *p = sidePanel())
-        if (p->isPageShown(SidePanel::TextJump))
-            p->CheckWhatToLoad();
+        if (p->linkPage)
+            p->linkPage->documentOpened(doc);
+}
+
+void SidePanelDocumentClosed(Form1 *doc)
+{
+    if (SidePanel *p = sidePanel())
+        if (p->linkPage)
+            p->linkPage->documentClosed(doc);
 }
 
 bool SwitchPanelFocus()

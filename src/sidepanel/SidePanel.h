@@ -6,6 +6,7 @@
 #include <functional>
 
 class FilePage;
+class Form1;
 class LinkStructurePage;
 class QAbstractButton;
 class QMainWindow;
@@ -97,7 +98,11 @@ void ChkTreeAction(QTreeWidget *tree, QAbstractButton *button);
 void FillFileTypeTree();
 void LoadTreeDocument(const QString &path);
 void SidePanelTreeInit();
-void SidePanelDocumentActivated();
+// What the documents tell the panel's pages: a window activated, a file read
+// into its window, a window closed.
+void SidePanelDocumentActivated(Form1 *doc);
+void SidePanelDocumentOpened(Form1 *doc);
+void SidePanelDocumentClosed(Form1 *doc);
 // The key that moves between the panel and the document: from the panel to
 // the active document's text, from anywhere else to the page shown (to the
 // document while the panel is hidden). False when there is nowhere to go.

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -156,6 +158,8 @@ private Q_SLOTS:
     void photoOnItsSideIsShownTurned_data();
     void photoOnItsSideIsShownTurned();
     void largePhotoOpensFirstThing();
+    void bigPhotoScrollsAndKeepsItsCoordinates();
+    void menusHaveTheirLetters();
     void pictureTooBigIsToldSo_data();
     void pictureTooBigIsToldSo();
 
@@ -1344,6 +1348,97 @@ void TstFramesAndMaps::largePhotoOpensFirstThing()
     QCOMPARE(m->pointer(), MapBox::Pointer::Cross);
     m->ResetBegin->trigger();
     QVERIFY(m->hasPicture());
+}
+
+// A photo larger than the window scrolls: its far corner can be marked, and
+// an area marked there is given in the photo's own pixels, not the window's.
+// A drag past the window's edge takes the picture along.
+void TstFramesAndMaps::bigPhotoScrollsAndKeepsItsCoordinates()
+{
+    const QString path = m_fx->env.file(QStringLiteral("bilder/kamera.jpg"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(TestPictures::writeJpeg(path, 7360, 4912, 50));
+    MapBox *m = openMap(path, true);
+    QVERIFY(m && m->hasPicture());
+    QCOMPARE(m->shownImage().size(), QSize(7360, 4912));
+    QWidget *view = m->Scroller->viewport();
+    QScrollBar *across = m->Scroller->horizontalScrollBar();
+    QScrollBar *down = m->Scroller->verticalScrollBar();
+    QTRY_VERIFY(view->width() > 200 && view->height() > 200);
+    QVERIFY(view->width() < 7360 && view->height() < 4912);
+
+    // The picture's bottom-right corner comes into sight.
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    QVERIFY(view->rect().contains(m->Canvas->mapTo(view, QPoint(7359, 4911))));
+
+    // A drag where the window shows the corner, sent where the window sends it.
+    const QPoint from(view->width() - 100, view->height() - 80);
+    const QPoint to(view->width() - 20, view->height() - 10);
+    QWidget *target = view->childAt(from);
+    QCOMPARE(target, m->Canvas);
+    const QColor before = m->shownImage().pixelColor(7300, 4870);
+    answerLinks({QStringLiteral("hörn.htm")});
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(view, from));
+    QTest::mouseMove(target, target->mapFrom(view, (from + to) / 2));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(view, to));
+    QCOMPARE(m->areaLines(),
+             QStringList{"<AREA SHAPE=\"RECT\" COORDS=\"7260,4832,7340,4902\" HREF=\"hörn.htm\" TARGET=\"_top\">"});
+    // The mark lies on the photo where the area is.
+    QVERIFY(m->shownImage().pixelColor(7300, 4870) != before);
+    QCOMPARE(m->shownImage().pixelColor(7200, 4870), before);
+
+    // From the top-left corner the mouse is dragged out past the window's
+    // bottom-right edge: the picture follows it.
+    across->setValue(0);
+    down->setValue(0);
+    answerLinks({QString()});
+    QTest::mousePress(m->Canvas, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(m->Canvas, QPoint(view->width() + 150, view->height() + 120));
+    QVERIFY(across->value() >= 150 && down->value() >= 120);
+    QTest::mouseRelease(m->Canvas, Qt::LeftButton, {}, QPoint(view->width() + 150, view->height() + 120));
+    QCOMPARE(m->areaLines().size(), 1);
+
+    // Another picture starts at its top-left corner.
+    m_fx->env.dialogs->openResults << whitePicture(m_fx->env.file(QStringLiteral("liten.png")), 100, 80);
+    across->setValue(across->maximum());
+    m->GetGif->trigger();
+    QCOMPARE(m->shownImage().size(), QSize(100, 80));
+    QCOMPARE(across->value(), 0);
+}
+
+// Every menu of the editor and every item in it has a letter of its own,
+// with the captions as they are.
+void TstFramesAndMaps::menusHaveTheirLetters()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 100, 80));
+    QVERIFY(m);
+    const auto keysOf = [](const QList<QAction *> &actions, QStringList &captions) {
+        QStringList keys;
+        for (QAction *a : actions) {
+            if (a->isSeparator())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            keys << key.toString();
+            QVERIFY2(!key.isEmpty(), qPrintable(a->text()));
+            captions << QString(a->text()).remove(QLatin1Char('&'));
+        }
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+    };
+    QStringList captions;
+    keysOf(m->menuBar()->actions(), captions);
+    QCOMPARE(captions, (QStringList{"Arkiv", "Markeringsfärg", "Bildmapps-tabell", "Hjälp"}));
+    const QList<QPair<QMenu *, QStringList>> menus{
+        {m->Arkiv,
+         {"Öppna ny bild...", "Nollställ allt och börja om",
+          "Spara och infoga bildmapp i dokumentet där markören är placerad", "Avbryt"}},
+        {m->MarkColor, {"Lila", "Grön", "Grå"}},
+        {m->Maplista, {"Visa", "Dölj", "Ta bort markerad rad"}}};
+    for (const auto &[menu, expected] : menus) {
+        captions.clear();
+        keysOf(menu->actions(), captions);
+        QCOMPARE(captions, expected);
+    }
 }
 
 // A picture more than the decoding budget holds is told as too big, however

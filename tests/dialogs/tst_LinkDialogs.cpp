@@ -118,6 +118,8 @@ private Q_SLOTS:
     void modelessWritesIntoTheActiveDocument();
     void fileFromDisk();
     void fileFromDiskCancelled();
+    void fileFromDiskKeepsATypedDescription_data();
+    void fileFromDiskKeepsATypedDescription();
     void fileFromDiskOverAnotherOfThatName_data();
     void fileFromDiskOverAnotherOfThatName();
     void pageIsLinkedWhereItLies_data();
@@ -847,6 +849,56 @@ void TstLinkDialogs::fileFromDiskCancelled()
     box()->SSCommand1->click();
     QVERIFY(!box()->linkIsLocalFile());
     QCOMPARE(box()->Url->text(), QStringLiteral("kvar.htm"));
+}
+
+// A chosen file fills the description only where the user has not written
+// one: an empty box, or one the dialog itself filled (from an earlier file
+// or a list entry) and the user left as it was.
+void TstLinkDialogs::fileFromDiskKeepsATypedDescription_data()
+{
+    QTest::addColumn<QString>("before");        // how the box got its text before the file is chosen
+    QTest::addColumn<QString>("description");   // what it holds afterwards, and the link shows
+    QTest::newRow("empty") << "" << "Logo.GIF";
+    QTest::newRow("typed") << "typed" << "Vår logga";
+    QTest::newRow("an earlier file") << "file" << "Logo.GIF";
+    QTest::newRow("an earlier file, then edited") << "file, edited" << "Första.htm, ändrad";
+    QTest::newRow("a list entry") << "list" << "Logo.GIF";
+    QTest::newRow("a list entry, then edited") << "list, edited" << "Exempel, ändrad";
+}
+
+void TstLinkDialogs::fileFromDiskKeepsATypedDescription()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, description);
+    const QString work = m_fx->env.file(QStringLiteral("webb/"));
+    const QString first = m_fx->env.writeFile(QStringLiteral("webb/Första.htm"), "<html>");
+    const QString picture = m_fx->env.writeFile(QStringLiteral("webb/Bilder/Logo.GIF"), "GIF89a");
+    state().WorkDir = work;
+    Prefs::AutoCopyYes.set(QStringLiteral("0"));
+    UrlBox::showModeless();
+    UrlBox *b = box();
+    if (before == QLatin1String("typed")) {
+        b->Adress->setFocus();
+        typeText(b->Adress, QStringLiteral("Vår logga"));
+    } else if (before.startsWith(QLatin1String("file"))) {
+        m_fx->env.dialogs->openResults << first;
+        b->SSCommand1->click();
+        QCOMPARE(b->Adress->text(), QStringLiteral("Första.htm"));
+    } else if (before.startsWith(QLatin1String("list"))) {
+        auto *item = new QTreeWidgetItem(b->ListView1, {QStringLiteral("Exempel"), QStringLiteral("http://example.se/")});
+        b->ListView1_ItemClick(item);
+    }
+    if (before.endsWith(QLatin1String("edited"))) {
+        b->Adress->setFocus();
+        b->Adress->end(false);
+        typeText(b->Adress, QStringLiteral(", ändrad"));
+    }
+    m_fx->env.dialogs->openResults << picture;
+    b->SSCommand1->click();
+    QCOMPARE(b->Url->text(), QStringLiteral("Bilder/Logo.GIF"));
+    QCOMPARE(b->Adress->text(), description);
+    b->Command3D4->click();
+    QCOMPARE(editor()->text(), QStringLiteral("<A HREF=\"Bilder/Logo.GIF\">") + description + QStringLiteral("</A>"));
 }
 
 // A file taken from disk is written even after the description was emptied,

@@ -71,6 +71,8 @@ void TstDocumentEvents::init()
         }),
         connect(e, &DocumentEvents::activated, this,
                 [this, caption](Form1 *doc) { m_log << u"activated "_s + caption(doc); }),
+        connect(e, &DocumentEvents::closed, this,
+                [this, caption](Form1 *doc) { m_log << u"closed "_s + caption(doc); }),
         connect(e, &DocumentEvents::lastClosed, this, [this] { m_log << u"lastClosed"_s; }),
     };
 }
@@ -191,10 +193,13 @@ void TstDocumentEvents::onlyTheLastCloseIsTold()
                         [&] { documentsLeftWhenTold = AnyDocumentsLeft(); });
     m_log.clear();
     QVERIFY(MainWindowFixture::closeDoc(second));
+    QVERIFY(m_log.contains(u"closed Dokument:2"_s));
     QVERIFY(!m_log.contains(u"lastClosed"_s));
+    m_log.clear();
     QVERIFY(MainWindowFixture::closeDoc(first));
     disconnect(seen);
-    QCOMPARE(m_log.count(u"lastClosed"_s), 1);
+    // Every window's closing is told, by its caption; the last one's is followed by lastClosed.
+    QCOMPARE(m_log, (QStringList{u"closed Dokument:1"_s, u"lastClosed"_s}));
     QVERIFY(!documentsLeftWhenTold);
 }
 

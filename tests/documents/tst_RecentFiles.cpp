@@ -104,6 +104,32 @@ private Q_SLOTS:
         QCOMPARE(bar.band(QStringLiteral("RecentFiles"))->kind(), CommandBand::Kind::Popup);
     }
 
+    // Each entry is numbered by its place, the newest 1, so its menu key
+    // follows the list and not the letters of its path.
+    void entriesAreNumberedByTheirPlace()
+    {
+        CommandBar bar;
+        const auto numbers = [&bar] {
+            QList<int> out;
+            for (CommandTool *t : bar.band(QStringLiteral("RecentFiles"))->tools())
+                out << t->menuNumber();
+            return out;
+        };
+        for (int i = 1; i <= 10; ++i)
+            AddRecentFile(&bar, QStringLiteral("/hem/anna/webb/sida%1.htm").arg(i));
+        QCOMPARE(numbers(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        AddRecentFile(&bar, QStringLiteral("/hem/anna/webb/ny.htm"));
+        QCOMPARE(numbers(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(bar.band(QStringLiteral("RecentFiles"))->tools().first()->caption(),
+                 QStringLiteral("/hem/anna/webb/ny.htm"));
+        // A gap among the stored keys leaves none in the numbers.
+        Services::settings().removeSection(Section);
+        Services::settings().set(Section, QStringLiteral("RecentFile1"), QStringLiteral("/ett.htm"));
+        Services::settings().set(Section, QStringLiteral("RecentFile3"), QStringLiteral("/tre.htm"));
+        LoadRecentFiles(&bar);
+        QCOMPARE(numbers(), (QList<int>{1, 2}));
+    }
+
     void readdingKeepsTheOrder()
     {
         CommandBar bar;

@@ -117,22 +117,36 @@ private Q_SLOTS:
     void mainMenusTakeTheFirstFreeLetter_data()
     {
         QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("given");
         QTest::addColumn<QList<int>>("letters");
         QTest::newRow("designed menus") << QStringList{u"Arkiv"_s, u"Redigera"_s, u"Infoga"_s, u"Format"_s,
                                                        u"Verktyg"_s, u"Fönster"_s, u"Hjälp"_s, u"Övrigt"_s}
-                                        << QList<int>{0, 0, 0, 0, 0, 1, 0, 4};
+                                        << QList<int>{} << QList<int>{0, 0, 0, 0, 0, 1, 0, 4};
         QTest::newRow("case is one letter") << QStringList{u"arkiv"_s, u"Arkiv2"_s, u"ÅÄÖ"_s, u"åx"_s}
-                                            << QList<int>{0, 1, 0, 1};
-        QTest::newRow("signs are no letters") << QStringList{u"& 1 2"_s, u"Tabeller & ramar"_s, u"-"_s}
-                                              << QList<int>{-1, 0, -1};
-        QTest::newRow("all taken") << QStringList{u"ab"_s, u"BA"_s, u"AB"_s} << QList<int>{0, 0, -1};
+                                            << QList<int>{} << QList<int>{0, 1, 0, 1};
+        QTest::newRow("signs are no letters, digits come last") << QStringList{u"& 1 2"_s, u"Tabeller & ramar"_s, u"-"_s}
+                                              << QList<int>{} << QList<int>{2, 0, -1};
+        QTest::newRow("all taken") << QStringList{u"ab"_s, u"BA"_s, u"AB"_s} << QList<int>{} << QList<int>{0, 0, -1};
+        // A caption whose letters are all taken gets one freed by one before
+        // it that can move to a free letter of its own.
+        QTest::newRow("freed for a later one") << QStringList{u"ab"_s, u"A"_s} << QList<int>{} << QList<int>{1, 0};
+        QTest::newRow("freed along a chain") << QStringList{u"ab"_s, u"bc"_s, u"a"_s} << QList<int>{}
+                                             << QList<int>{1, 1, 0};
+        // One whose letters cannot be freed takes a digit of its own.
+        QTest::newRow("then a digit") << QStringList{u"ab"_s, u"ba"_s, u"a 12"_s, u"b 1 2"_s} << QList<int>{}
+                                      << QList<int>{0, 0, 2, 4};
+        // A given key stays where it is given and is never freed for another.
+        QTest::newRow("given keys") << QStringList{u"1 abc"_s, u"2 abc"_s, u"10 abc"_s, u"abc"_s, u"a"_s}
+                                    << QList<int>{0, 0, 1, -1, -1} << QList<int>{0, 0, 1, 1, 0};
+        QTest::newRow("given letter") << QStringList{u"1 a"_s, u"a"_s} << QList<int>{2, -1} << QList<int>{2, -1};
     }
 
     void mainMenusTakeTheFirstFreeLetter()
     {
         QFETCH(QStringList, captions);
+        QFETCH(QList<int>, given);
         QFETCH(QList<int>, letters);
-        QCOMPARE(menuLetters(captions), letters);
+        QCOMPARE(menuLetters(captions, given), letters);
     }
 
     void menuLetterCaptionKeepsOtherAmpersands_data()
@@ -704,6 +718,30 @@ private Q_SLOTS:
         QTest::newRow("ampersands stay") << QStringList{u"Spara & stäng"_s, u"Stäng"_s}
                                          << QStringList{u"&Spara && stäng"_s, u"S&täng"_s};
         QTest::newRow("no letter left") << QStringList{u"ab"_s, u"ba"_s, u"a b"_s} << QStringList{u"&ab"_s, u"&ba"_s, u"a b"_s};
+        QTest::newRow("Arkiv")
+            << QStringList{u"Nytt dokument"_s, u"Öppna dokument"_s, u"Öppna annat"_s, u"Senast öppnade"_s,
+                           u"Spara"_s, u"Spara som"_s, u"Spara alla öppnade..."_s, u"Importera"_s, u"Exportera"_s,
+                           u"Konvertera RTF till HTML"_s, u"Publikation"_s, u"Granska i webbläsare"_s,
+                           u"Skriv ut"_s, u"Stäng aktuellt dokument"_s, u"Stäng alla dokument"_s,
+                           u"Stäng alla dokument utan att spara"_s, u"Radera sparade filnamn..."_s, u"Avsluta"_s}
+            << QStringList{u"&Nytt dokument"_s, u"&Öppna dokument"_s, u"Ö&ppna annat"_s, u"&Senast öppnade"_s,
+                           u"Sp&ara"_s, u"Spa&ra som"_s, u"Spara a&lla öppnade..."_s, u"&Importera"_s,
+                           u"&Exportera"_s, u"&Konvertera RTF till HTML"_s, u"Pu&blikation"_s,
+                           u"&Granska i webbläsare"_s, u"Skri&v ut"_s, u"S&täng aktuellt dokument"_s,
+                           u"St&äng alla dokument"_s, u"Stäng alla &dokument utan att spara"_s,
+                           u"Radera sparade &filnamn..."_s, u"Avsl&uta"_s};
+        QStringList own, ownShown;
+        for (int n = 1; n <= 15; ++n)
+            own << u"Inställningar för knapp %1"_s.arg(n);
+        ownShown = QStringList{u"&Inställningar för knapp 1"_s, u"I&nställningar för knapp 2"_s,
+                               u"In&ställningar för knapp 3"_s, u"Ins&tällningar för knapp 4"_s,
+                               u"Inst&ällningar för knapp 5"_s, u"Instä&llningar för knapp 6"_s,
+                               u"Inställnin&gar för knapp 7"_s, u"Inställning&ar för knapp 8"_s,
+                               u"Inställninga&r för knapp 9"_s, u"Inställningar &för knapp 10"_s,
+                               u"Inställningar f&ör knapp 11"_s, u"Inställningar för &knapp 12"_s,
+                               u"Inställningar för kna&pp 13"_s, u"Inställningar för knapp &14"_s,
+                               u"Inställningar för knapp 1&5"_s};
+        QTest::newRow("Egna knappar: digits when the letters are gone") << own << ownShown;
     }
 
     void menuItemsTakeTheFirstFreeLetter()
@@ -735,6 +773,59 @@ private Q_SLOTS:
         // A tool's change keeps its letter.
         tools.first()->setEnabled(false);
         QCOMPARE(w.view->action(tools.first())->text(), shown.first());
+    }
+
+    // Numbered items (the recent files) are keyed by their numbers, whatever
+    // their captions share; the others take letters around them.
+    void numberedItemsTakeTheirNumbers()
+    {
+        World w(design());
+        CommandBand *menu = w.bar->addBand(u"Senaste"_s, CommandBand::Kind::Popup);
+        const auto fill = [&](const QStringList &paths) {
+            menu->removeAllTools();
+            for (int i = 0; i < paths.size(); ++i) {
+                CommandTool *t = menu->addTool(0, u"MRUFile"_s);
+                t->setCaption(paths.at(i));
+                t->setMenuNumber(i + 1);
+            }
+            CommandTool *clear = menu->addTool(0, u"Rensa"_s);
+            clear->setCaption(u"1 Rensa & börja om"_s);
+            w.bar->refresh();
+            QMenu *m = w.view->menu(u"Senaste"_s);
+            Q_EMIT m->aboutToShow();
+            QStringList texts;
+            for (QAction *a : m->actions())
+                texts << a->text();
+            return texts;
+        };
+        QStringList paths;
+        for (int n = 1; n <= 10; ++n)
+            paths << u"/hem/anna/webb/sida%1.htm"_s.arg(n);
+        QStringList shown = fill(paths);
+        QCOMPARE(shown.size(), 11);
+        QCOMPARE(shown.first(), u"&1 /hem/anna/webb/sida1.htm"_s);
+        QCOMPARE(shown.at(1), u"&2 /hem/anna/webb/sida2.htm"_s);
+        QCOMPARE(shown.at(9), u"1&0 /hem/anna/webb/sida10.htm"_s);
+        QCOMPARE(shown.last(), u"1 &Rensa && börja om"_s);
+        // The model keeps the path as its caption.
+        QCOMPARE(menu->tools().first()->caption(), paths.first());
+
+        // A file added in front: every entry has the key of its new place.
+        paths.prepend(u"/hem/anna/webb/ny.htm"_s);
+        paths.removeLast();
+        shown = fill(paths);
+        QCOMPARE(shown.first(), u"&1 /hem/anna/webb/ny.htm"_s);
+        QCOMPARE(shown.at(1), u"&2 /hem/anna/webb/sida1.htm"_s);
+
+        // The number's key runs the entry.
+        w.show();
+        QMenu *m = w.view->menu(u"Senaste"_s);
+        QSignalSpy clicked(w.bar, &CommandBar::toolClicked);
+        m->popup(w.window.mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(m->isVisible());
+        QTest::keyClick(m, Qt::Key_2);
+        QTRY_COMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().value<CommandTool *>()->caption(), u"/hem/anna/webb/sida1.htm"_s);
     }
 
     // Alt and the menu's letter open it; the item's letter then runs the item.

@@ -189,8 +189,8 @@ void TstDocumentWiring::codeCheckBeforeTheWrite()
     QCOMPARE(titles, expected);
 }
 
-// The open command's document is shown in the link structure; opening a
-// document by itself leaves the structure as it was.
+// The open command's document is shown in the link structure, as is one
+// opened by itself: the structure follows the active document.
 void TstDocumentWiring::openCommandShowsTheLinkStructure()
 {
     registerOpenmenuCommands();
@@ -199,7 +199,7 @@ void TstDocumentWiring::openCommandShowsTheLinkStructure()
     const QString index = fx.env.writeFile(u"Sajt/Index.htm"_s, "<a href=\"kontakt.htm\">k</a>\r\n");
     QTreeWidget *tree = sidePanel()->linkPage->Tree;
     QVERIFY(OpenDocument(first));
-    QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), u"forsta.htm"_s);
 
     state().WorkDir = folderPart(index);
     fx.env.modal->driver = [](QDialog *d) {
@@ -243,7 +243,7 @@ void TstDocumentWiring::otherCommandsShowTheLinkStructure()
     }
     QVERIFY(OpenDocument(first));
     QTreeWidget *tree = sidePanel()->linkPage->Tree;
-    QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), u"forsta.htm"_s);
 
     QVERIFY(Dispatcher::dispatch(&tool));
     QCOMPARE(ActiveDocument()->Caption(), index);

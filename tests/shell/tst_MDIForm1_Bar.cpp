@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 
 #include "commands/FontLists.h"
 #include "core/base/Dispatcher.h"
@@ -53,6 +54,56 @@ class TestMDIForm1Bar : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { registerAllCommands(); }
+
+    // In the designed bar every main menu, and every item of a menu, has a
+    // key of its own: "Avsluta" too, the own buttons' settings beyond the
+    // letters there are, and the recent files, whose paths share their letters.
+    void everyMenuItemHasAKeyOfItsOwn()
+    {
+        TestEnv env;
+        for (int n = 1; n <= 10; ++n)
+            Services::settings().set(QStringLiteral("Recent Files"), QStringLiteral("RecentFile%1").arg(n),
+                                     QStringLiteral("/hem/anna/webbplats/sida%1.htm").arg(n));
+        MDIForm1 *w = start();
+        const auto keysOf = [](const QList<QAction *> &actions, const QString &where) {
+            QHash<QString, QString> taken;
+            for (QAction *a : actions) {
+                // A caption of signs alone ("<% %>") has nothing to underline.
+                const QString text = a->text();
+                if (a->isSeparator() || !a->isVisible()
+                    || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isDigit(); }))
+                    continue;
+                const QString key = QKeySequence::mnemonic(a->text()).toString();
+                QVERIFY2(!key.isEmpty(), qPrintable(where + QStringLiteral(": ") + a->text()));
+                QVERIFY2(!taken.contains(key),
+                         qPrintable(where + QStringLiteral(": ") + a->text() + QStringLiteral(" / ") + taken.value(key)));
+                taken.insert(key, a->text());
+            }
+        };
+        keysOf(w->menuBar()->actions(), QStringLiteral("menyraden"));
+        QStringList checked;
+        for (CommandBand *band : w->barMain->bands()) {
+            QMenu *menu = w->barView->menu(band->name());
+            if (!menu)
+                continue;
+            Q_EMIT menu->aboutToShow();
+            keysOf(menu->actions(), band->name());
+            checked << band->name();
+        }
+        QVERIFY(checked.contains(QStringLiteral("Arkiv")));
+        QVERIFY(checked.contains(QStringLiteral("Egen knapp")));
+        QVERIFY(checked.contains(QStringLiteral("RecentFiles")));
+        const auto textOf = [w](const QString &band, int at) {
+            return w->barView->action(w->barMain->band(band)->tools().at(at))->text();
+        };
+        QCOMPARE(textOf(QStringLiteral("RecentFiles"), 0), QStringLiteral("&1 /hem/anna/webbplats/sida1.htm"));
+        QCOMPARE(textOf(QStringLiteral("RecentFiles"), 9), QStringLiteral("1&0 /hem/anna/webbplats/sida10.htm"));
+        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 13), QStringLiteral("Inställningar för knapp &14"));
+        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 14), QStringLiteral("Inställningar för knapp 1&5"));
+        QVERIFY(w->barView->action(w->barMain->band(QStringLiteral("Arkiv"))->tool(QStringLiteral("end")))
+                    ->text()
+                    .contains(QLatin1Char('&')));
+    }
 
     void cleanup() { MDIForm1::destroyInstance(); }
 
@@ -129,6 +180,10 @@ private Q_SLOTS:
 
         QVERIFY(sidePanel()->isHidden());
         QCOMPARE(w->menuBar()->actions().first()->text(), QStringLiteral("&Arkiv"));
+        // A recent file is keyed by its number.
+        QMenu *recentMenu = w->barView->menu(QStringLiteral("RecentFiles"));
+        Q_EMIT recentMenu->aboutToShow();
+        QCOMPARE(recentMenu->actions().at(1)->text(), QStringLiteral("&2 /hem/b.htm"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(env.prompts->shown.isEmpty());
     }

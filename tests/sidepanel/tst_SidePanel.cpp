@@ -393,6 +393,74 @@ private Q_SLOTS:
         QCOMPARE(docItem()->text(0), u"om.htm"_s);
     }
 
+    // The tree follows the active document, as the lock's tooltip says: a
+    // document opened by any road but the tree's own button, another window
+    // activated, the window whose tree is shown closed. Locked it stays, but
+    // never on a closed document; with no document it is empty.
+    void linkPageFollowsTheActiveDocument()
+    {
+        MainWindowWithEnv fx;
+        QString site;
+        Form1 *index = openSite(fx, &site);
+        QVERIFY(index);
+        const auto shown = [] {
+            QTreeWidgetItem *d = docItem();
+            return d ? d->text(0) + u": "_s + childTexts(d).join(u", "_s) : QString();
+        };
+        const QString indexTree = shown();
+        QVERIFY(indexTree.startsWith(u"index.htm: om.htm, bilder/galleri.htm"_s));
+        const QString omTree = u"om.htm: index.htm"_s;
+
+        // Opened without the link structure asked for (as a publication or
+        // the command line opens one).
+        QVERIFY(OpenDocument(site + u"/om.htm"_s));
+        Form1 *om = ActiveDocument();
+        QCOMPARE(shown(), omTree);
+        QVERIFY(OpenDocument(site + u"/bilder/galleri.htm"_s));
+        Form1 *gallery = ActiveDocument();
+        QCOMPARE(shown(), u"galleri.htm: ../index.htm, bild1.htm"_s);
+
+        // Activating another window shows its tree, from the text it holds now.
+        MainWindowFixture::type(index, u"<a href=\"ny.htm\">ny</a>"_s);
+        MainWindowFixture::activate(index);
+        QCOMPARE(ActiveDocument(), index);
+        QVERIFY(shown().startsWith(indexTree));
+        QVERIFY(shown().endsWith(u", ny.htm"_s));
+        QVERIFY(!linkPage()->Command23->isEnabled());
+        MainWindowFixture::activate(om);
+        QCOMPARE(shown(), omTree);
+
+        // Closing a window in the background leaves the tree shown.
+        fx.env.prompts->answerAllWith(Answer::No);
+        QVERIFY(MainWindowFixture::closeDoc(gallery));
+        QCOMPARE(shown(), omTree);
+        // Closing the window whose tree is shown: the active one's comes.
+        QVERIFY(MainWindowFixture::closeDoc(om));
+        QCOMPARE(ActiveDocument(), index);
+        QVERIFY(shown().startsWith(indexTree));
+
+        // Locked, the tree stays while others open and come forward...
+        linkPage()->Command24_Click();
+        QVERIFY(OpenDocument(site + u"/om.htm"_s));
+        om = ActiveDocument();
+        MainWindowFixture::activate(index);
+        MainWindowFixture::activate(om);
+        QVERIFY(shown().startsWith(indexTree));
+        // ... but not when its own document closes.
+        QVERIFY(MainWindowFixture::closeDoc(index));
+        QCOMPARE(linkPage()->Tree->topLevelItemCount(), 1);
+        QCOMPARE(linkPage()->Tree->topLevelItem(0)->childCount(), 0);
+        QVERIFY(linkPage()->shownDocument().isEmpty());
+        linkPage()->Command24_Click();
+        QVERIFY(!linkPage()->isLocked());
+
+        // The last one closed: empty.
+        run(u"93"_s);
+        QCOMPARE(shown(), omTree);
+        QVERIFY(MainWindowFixture::closeDoc(om));
+        QCOMPARE(linkPage()->Tree->topLevelItem(0)->childCount(), 0);
+    }
+
     void openButtonOpensOrCreates()
     {
         MainWindowWithEnv fx;
@@ -400,10 +468,17 @@ private Q_SLOTS:
         QVERIFY(openSite(fx, &site));
         QTreeWidget *tree = linkPage()->Tree;
 
-        // A found page opens in its own window; the tree stays.
+        // A found page opens in its own window; the tree stays, to be walked
+        // on, until the user brings another window forward.
         tree->setCurrentItem(childNamed(docItem(), u"om.htm#slut"_s));
         linkPage()->Command23_Click();
         QCOMPARE(ActiveDocument()->Caption(), site + u"/om.htm"_s);
+        QCOMPARE(docItem()->text(0), u"index.htm"_s);
+        Form1 *om = ActiveDocument();
+        MainWindowFixture::activate(DocWindows()[1]);
+        MainWindowFixture::activate(om);
+        QCOMPARE(docItem()->text(0), u"om.htm"_s);
+        MainWindowFixture::activate(DocWindows()[1]);
         QCOMPARE(docItem()->text(0), u"index.htm"_s);
 
         // A link within the page cannot be opened.

@@ -131,13 +131,29 @@ DocumentRead readDocumentFile(const QString &path, qint64 maxBytes)
     return r;
 }
 
-QByteArray encodeDocumentText(const QString &editorText, const DocumentFormat &format, bool *fits)
+namespace {
+
+// The text as the file holds it: its line breaks, and the final one.
+QString fileText(const QString &editorText, const DocumentFormat &format)
 {
     QString t = editorText;
     if (format.finalLineBreak && !t.isEmpty() && !t.endsWith(QLatin1Char('\n')))
         t += QLatin1Char('\n');
-    t = TextCodec::applyLineBreaks(t, format.lineBreak);
-    return TextCodec::encodeDocument(t, format.encoding, format.bom, fits);
+    return TextCodec::applyLineBreaks(t, format.lineBreak);
+}
+
+} // namespace
+
+QByteArray encodeDocumentText(const QString &editorText, const DocumentFormat &format, bool *fits)
+{
+    return TextCodec::encodeDocument(fileText(editorText, format), format.encoding, format.bom, fits);
+}
+
+bool readsBackAsWritten(const QString &editorText, const DocumentFormat &format, const QByteArray &bytes)
+{
+    // Broken UTF-8 goes back in the form it came in; mended, it reads as
+    // the letters it was meant to be.
+    return format.brokenUtf8 || TextCodec::decodeDocument(bytes).text == fileText(editorText, format);
 }
 
 SaveEncoding saveEncodingFor(const QString &editorText, const DocumentFormat &format)

@@ -52,6 +52,11 @@ DocumentRead readDocumentFile(const QString &path, qint64 maxBytes = kMaxDocumen
 // The editor's text ("\n" line breaks) as the file's bytes. *fits is false
 // when the format's encoding cannot hold every character.
 QByteArray encodeDocumentText(const QString &editorText, const DocumentFormat &format, bool *fits = nullptr);
+// The bytes encodeDocumentText made, opened again, show the same text.
+// Single-byte text can make valid UTF-8 by chance ("LÖ" and a no-break
+// space in a page that names no character set), which would be read as
+// other letters.
+bool readsBackAsWritten(const QString &editorText, const DocumentFormat &format, const QByteArray &bytes);
 
 // How the text is to be saved so that a browser reads the bytes as they are
 // written: the UTF-8 mark, else the character set the head declares where a

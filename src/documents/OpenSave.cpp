@@ -192,16 +192,17 @@ std::optional<QByteArray> bytesToSave(const QString &text, DocumentFormat &forma
         return std::nullopt;
     bool fits = true;
     QByteArray bytes = encodeDocumentText(text, plan.format, &fits);
-    if (fits) {
+    if (fits && readsBackAsWritten(text, plan.format, bytes)) {
         format = plan.format;
         return bytes;
     }
     const QString set = TextCodec::encodingName(plan.format.encoding);
     const bool mark = needsUtf8Mark(text, plan.format);
+    const QString why = fits ? QStringLiteral(" innehåller tecken som, sparade som ") + set
+                                   + QStringLiteral(", läses som andra tecken när dokumentet öppnas igen.")
+                             : QStringLiteral(" innehåller tecken som inte kan sparas som ") + set + QLatin1Char('.');
     const int answer = msgBox(QStringLiteral("Spara dokument"),
-                              QStringLiteral("Dokumentet ") + path
-                                  + QStringLiteral(" innehåller tecken som inte kan sparas som ") + set
-                                  + QStringLiteral(".\r\n\r\n")
+                              QStringLiteral("Dokumentet ") + path + why + QStringLiteral("\r\n\r\n")
                                   + (mark ? QStringLiteral("Som UTF-8 får filen ett UTF-8-märke (BOM) först, så att "
                                                            "webbläsare läser tecknen rätt.\r\n\r\n")
                                           : QString())
@@ -546,7 +547,7 @@ QString WritePreviewFile()
     DocumentFormat format = saveEncodingFor(text, doc->format).format;
     bool fits = true;
     QByteArray bytes = encodeDocumentText(text, format, &fits);
-    if (!fits) {
+    if (!fits || !readsBackAsWritten(text, format, bytes)) {
         format.bom = needsUtf8Mark(text, format);
         format.encoding = TextCodec::Encoding::Utf8;
         bytes = encodeDocumentText(text, format, nullptr);

@@ -210,9 +210,8 @@ void Fotolista::PreviewPic()
         return;
     }
     const QSize n = natural.value_or(image.size());
-    setWindowTitle(QStringLiteral("Storlek i pixels: ") + QString::number(n.width()) + QStringLiteral(" x ")
-                   + QString::number(n.height()) + QStringLiteral(", ") + QString::number(QFileInfo(path).size())
-                   + QStringLiteral(" bytes"));
+    setWindowTitle(QStringLiteral("Storlek i pixels: ") + pixelSizeText(n) + QStringLiteral(", ")
+                   + QString::number(QFileInfo(path).size()) + QStringLiteral(" bytes"));
     Picture2->hide();
     PicAnim->hide();
     if (m_movie) {

@@ -323,7 +323,7 @@ void Thumbnails::ChkBildInfo(int index)
     const QFileInfo fi(path);
     SizeKb->setText(byteCountText(fi.size()));
     if (const std::optional<QSize> s = pictureSize(path))
-        SizePixels->setText(QString::number(s->height()) + QStringLiteral(" x ") + QString::number(s->width()));
+        SizePixels->setText(pixelSizeText(*s));
     else
         SizePixels->clear();
     LastEdited->setText(fi.exists() ? QLocale().toString(fi.lastModified(), QLocale::ShortFormat) : QString());

@@ -348,8 +348,7 @@ void ViewPics::PreviewPic(const QString &path)
         Bildtyp->setText(QStringLiteral("GIF"));
     else if (lower.contains(QLatin1String(".jpg")))
         Bildtyp->setText(QStringLiteral("JPG"));
-    SizePix->setText(QString::number(picture.natural.width()) + QStringLiteral(" x ")
-                     + QString::number(picture.natural.height()));
+    SizePix->setText(pixelSizeText(picture.natural));
     const QFileInfo fi(path);
     SizeKb->setText(QString::number(fi.size()) + QStringLiteral(" bytes"));
     LastChange->setText(lastChangeText(fi));

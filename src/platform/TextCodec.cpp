@@ -148,6 +148,10 @@ struct Utf8Census {
     // letter before a no-break space or a degree sign ("Ö\xA0") is a valid
     // pair as well, and common in Windows-1252 text.
     qsizetype telling = 0;
+    // The other two-byte sequences: a Greek, Cyrillic or Hebrew letter in
+    // UTF-8, or in Windows-1252 a capital letter before a symbol, which a
+    // text holds once by chance but hardly ever several times over.
+    qsizetype otherPairs = 0;
 };
 
 static Utf8Census countUtf8(QByteArrayView b)
@@ -187,6 +191,8 @@ static Utf8Census countUtf8(QByteArrayView b)
         if (len > 0) {
             if (len > 2 || lead == 0xC2 || lead == 0xC3)
                 ++c.telling;
+            else if (uchar(b[i + 1]) != 0xA0 && uchar(b[i + 1]) != 0xB0)
+                ++c.otherPairs;
             i += len;
         } else {
             ++c.invalid;
@@ -204,6 +210,17 @@ static bool looksLikeDamagedUtf8(QByteArrayView b)
 {
     const Utf8Census c = countUtf8(b);
     return c.telling > 0 && c.telling >= c.invalid;
+}
+
+// No byte stands outside a sequence, yet nothing tells of UTF-8: no
+// sequence that Windows-1252 text hardly ever holds, and fewer than several
+// letters of two bytes. A capital letter before a no-break space ("LÖ\xA0")
+// or a degree sign tells nothing, however often it stands.
+static bool utf8ByChance(QByteArrayView b)
+{
+    constexpr qsizetype SeveralPairs = 3;
+    const Utf8Census c = countUtf8(b);
+    return c.invalid == 0 && c.telling == 0 && c.otherPairs < SeveralPairs;
 }
 
 // Names that mean Windows-1252 to a browser: Latin-1 and ASCII are read as
@@ -520,10 +537,16 @@ Decoded decodeDocument(const QByteArray &bytes)
 {
     Decoded d;
     d.declared = declaredCharset(bytes);
-    // Bytes that are UTF-8 were written as UTF-8, whatever the head says.
-    if (readAsUtf8(bytes, &d))
-        return d;
     const auto declares = [&d](Encoding e) { return d.declared && d.declared->encoding && *d.declared->encoding == e; };
+    // Bytes that are UTF-8 were written as UTF-8, whatever the head says,
+    // when they could hardly be anything else. Bytes of a single-byte set
+    // can make valid UTF-8 by chance ("LÖ" and a no-break space are one
+    // UTF-8 character): a page whose head names that set is read by it, as
+    // a browser reads it, and every byte stays the character it was.
+    const bool singleByteHead = declares(Encoding::Windows1252) || declares(Encoding::Iso8859_15);
+    const bool byChance = singleByteHead && !bytes.startsWith("\xEF\xBB\xBF") && utf8ByChance(bytes);
+    if (!byChance && readAsUtf8(bytes, &d))
+        return d;
     if (declares(Encoding::Iso8859_15)) {
         // Every byte is a character of the declared set: nothing is broken.
         d.brokenUtf8 = false;

@@ -8,11 +8,13 @@
 
 // Text encodings. A document is read as a browser reads it: the UTF-8 mark
 // first; then UTF-8 when its bytes are valid UTF-8 with at least one
-// multi-byte sequence; otherwise by the character set its head declares
-// where a browser looks for it (the first 1024 bytes), else Windows-1252
-// (every byte maps to one character and back). The program's own data files
-// are Windows-1252, or UTF-8 where Windows-1252 would not read back the same;
-// a declaration in them means nothing.
+// multi-byte sequence (under a head that names a single-byte set, only
+// when the sequences are ones that set's text would not make by chance);
+// otherwise by the character set its head declares where a browser looks
+// for it (the first 1024 bytes), else Windows-1252 (every byte maps to one
+// character and back). The program's own data files are Windows-1252, or
+// UTF-8 where Windows-1252 would not read back the same; a declaration in
+// them means nothing.
 namespace TextCodec {
 
 enum class Encoding { Windows1252, Utf8, Iso8859_15 };
@@ -50,7 +52,9 @@ struct Decoded {
     // What the head declares (decodeDocument only).
     std::optional<Declaration> declared;
 };
-// A page: the mark, UTF-8 by its bytes, the declaration, Windows-1252.
+// A page: the mark, UTF-8 by its bytes, the declaration, Windows-1252. A
+// head naming Windows-1252 or ISO-8859-15 outranks bytes that make valid
+// UTF-8 only by chance ("LÖ" and a no-break space).
 Decoded decodeDocument(const QByteArray &bytes);
 // Any other text, the program's own files among them: the mark, UTF-8 by
 // its bytes, Windows-1252. What the text says of itself is not looked at.

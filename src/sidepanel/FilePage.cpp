@@ -10,7 +10,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -448,10 +447,8 @@ QWidget *showPicture(const QString &path, const QImage &image, QSize natural, QW
     auto *w = new QDialog(parent);
     w->setObjectName(QStringLiteral("GranskaBild"));
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle(QStringLiteral("Pixels %1 x %2, %3 bytes")
-                          .arg(natural.width())
-                          .arg(natural.height())
-                          .arg(QFileInfo(path).size()));
+    w->setWindowTitle(QStringLiteral("Pixels ") + pixelSizeText(natural) + QStringLiteral(", ")
+                      + QString::number(QFileInfo(path).size()) + QStringLiteral(" bytes"));
     auto *label = new QLabel(w);
     label->setPixmap(QPixmap::fromImage(image));
     auto *scroll = new QScrollArea(w);
@@ -621,9 +618,9 @@ void FilePage::ShowFileProperties()
     addRow(QStringLiteral("Ändrad:"), sv.toString(fi.lastModified(), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     addRow(QStringLiteral("Skrivskyddad:"), fi.isWritable() ? QStringLiteral("Nej") : QStringLiteral("Ja"));
     if (FileKinds::typeOf(m_fileName) == QLatin1String("gif") || FileKinds::typeOf(m_fileName) == QLatin1String("jpg")) {
-        const QSize size = QImageReader(path).size();
-        if (size.isValid())
-            addRow(QStringLiteral("Bildstorlek:"), QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
+        // As browsers show it: a photo on its side measures turned.
+        if (const std::optional<QSize> size = pictureSize(path))
+            addRow(QStringLiteral("Bildstorlek:"), pixelSizeText(*size) + QStringLiteral(" pixels"));
     }
     auto *buttons = new QDialogButtonBox(box);
     QPushButton *close = buttons->addButton(QStringLiteral("Stäng"), QDialogButtonBox::RejectRole);

@@ -189,6 +189,11 @@ void TestDocumentFile::noticesAtOpen_data()
     QTest::newRow("bad bytes only") << QByteArray("\xc3\x28\xff\n") << QStringList() << QByteArray("\xc3\x28\xff\n");
     QTest::newRow("both") << QByteArray("\xc3\xa5\xff\r\n\n") << QStringList{broken, mixed}
                           << QByteArray("\xc3\xa5\xff\r\n\r\n");
+    // Bytes that are UTF-8 only by chance are the letters of the set the
+    // head names, and go back as they came, without a word.
+    QTest::newRow("LÖ and a no-break space under a windows-1252 head")
+        << QByteArray("<meta charset=windows-1252>L\xd6\xa0\n") << QStringList()
+        << QByteArray("<meta charset=windows-1252>L\xd6\xa0\n");
 }
 
 void TestDocumentFile::noticesAtOpen()

@@ -24,6 +24,7 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "support/MainWindowFixture.h"
+#include "documents/DocumentFile.h"
 #include "documents/DocumentsInternal.h"
 #include "platform/AppPaths.h"
 
@@ -502,19 +503,32 @@ void TestOpenSave::stampsAreRewrittenOnSave()
     QCOMPARE(QString::fromUtf8(readAll(path)), expected);   // no final break: the file had none
 }
 
+// Neither answer loses a letter: Yes writes UTF-8 that reads back as the
+// editor shows it, No writes nothing.
 void TestOpenSave::charactersTheEncodingCannotHold_data()
 {
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("answer");
-    QTest::newRow("Yes: UTF-8") << int(Answer::Yes);
-    QTest::newRow("No: nothing written") << int(Answer::No);
+    QTest::addColumn<QByteArray>("saved");   // with Yes
+    QTest::newRow("Yes: UTF-8") << "\xe5\n"_ba << int(Answer::Yes) << "\xef\xbb\xbf\xc3\xa5\n\xce\xa9\n"_ba;
+    QTest::newRow("No: nothing written") << "\xe5\n"_ba << int(Answer::No) << QByteArray();
+    const QByteArray lo = "<meta charset=windows-1252>\n<td>L\xd6\xa0</td>\n";
+    QTest::newRow("LÖ and a no-break space, Yes")
+        << lo << int(Answer::Yes)
+        << "\xef\xbb\xbf<meta charset=windows-1252>\n<td>L\xc3\x96\xc2\xa0</td>\n\xce\xa9\n"_ba;
+    QTest::newRow("LÖ and a no-break space, No") << lo << int(Answer::No) << QByteArray();
 }
 
 void TestOpenSave::charactersTheEncodingCannotHold()
 {
+    QFETCH(QByteArray, file);
     QFETCH(int, answer);
+    QFETCH(QByteArray, saved);
     MainWindowWithEnv fx;
-    const QString path = fx.env.writeFile(QStringLiteral("grek.htm"), "\xe5\n");
+    const QString path = fx.env.writeFile(QStringLiteral("grek.htm"), file);
     Form1 *f = open(path);
+    QVERIFY(fx.env.prompts->shown.isEmpty());
+    const QString read = f->Text1->toRawText();
     MainWindowWithEnv::type(f, QStringLiteral("Ω"));
     fx.env.prompts->expect(QStringLiteral("UTF-8"), answer);
     if (answer != Answer::Yes)
@@ -524,11 +538,13 @@ void TestOpenSave::charactersTheEncodingCannotHold()
     // Enter must not change the file's encoding.
     QCOMPARE(fx.env.prompts->shown.first().defaultButton, int(Answer::No));
     if (answer == Answer::Yes) {
-        QCOMPARE(readAll(path), QByteArray("\xef\xbb\xbf\xc3\xa5\n\xce\xa9\n"));
+        QCOMPARE(readAll(path), saved);
+        QCOMPARE(decodeDocumentBytes(saved).text, read + QStringLiteral("Ω\n"));
         QCOMPARE(f->format.encoding, TextCodec::Encoding::Utf8);
         QVERIFY(SaveDocument(path, 0));   // asked once only
     } else {
-        QCOMPARE(readAll(path), QByteArray("\xe5\n"));
+        QCOMPARE(readAll(path), file);
+        QCOMPARE(decodeDocumentBytes(file).text + QStringLiteral("Ω"), f->Text1->toRawText());
         QVERIFY(DocStates()[1].Dirty);
     }
 }
@@ -585,6 +601,22 @@ void TestOpenSave::savedBytesAreWhatABrowserReads_data()
         << "<meta charset=iso-8859-1>\n<p>b\xc3\xa5t</p>\n"_ba << u"ä"_s << QString()
         << u"Filen är skriven i UTF-8, men dess huvud anger teckenkodningen \"iso-8859-1\""_s << u"windows-1252"_s
         << false << "<meta charset=iso-8859-1>\n<p>b\xe5t</p>\n\xe4\n"_ba;
+    // "LÖ" and a no-break space are one UTF-8 character by chance.
+    const QByteArray lo = "<head><meta charset=windows-1252></head>\n<td>L\xd6\xa0</td>\n";
+    QTest::newRow("LÖ and a no-break space under windows-1252")
+        << lo << u"x"_s << QString() << QString() << u"windows-1252"_s << false << lo + "x\n";
+    QTest::newRow("LÖ and a no-break space under windows-1252, Ω")
+        << lo << u"Ω"_s << toUtf8 << QString() << u"utf-8"_s << true
+        << "\xef\xbb\xbf<head><meta charset=windows-1252></head>\n<td>L\xc3\x96\xc2\xa0</td>\n\xce\xa9\n"_ba;
+    // Saved as the head says, "Å" and a no-break space make such a character.
+    QTest::newRow("utf-8 Å and a no-break space under windows-1252")
+        << "<meta charset=windows-1252>\n<td>\xc3\x85\xc2\xa0</td>\n"_ba << u"x"_s << QString()
+        << u"Filen är skriven i UTF-8, men dess huvud anger teckenkodningen \"windows-1252\""_s << u"windows-1252"_s
+        << false << "<meta charset=windows-1252>\n<td>\xc5\xa0</td>\nx\n"_ba;
+    // Without a head such bytes are read as UTF-8: the page is not written as them.
+    QTest::newRow("new page, LÖ and a no-break space")
+        << QByteArray() << u"<td>LÖ\u00a0</td>"_s << u"läses som andra tecken när dokumentet öppnas igen"_s
+        << QString() << u"utf-8"_s << true << "\xef\xbb\xbf<td>L\xc3\x96\xc2\xa0</td>\n"_ba;
 }
 
 void TestOpenSave::savedBytesAreWhatABrowserReads()
@@ -625,6 +657,8 @@ void TestOpenSave::savedBytesAreWhatABrowserReads()
     if (!shown.endsWith(QLatin1Char('\n')))
         shown += QLatin1Char('\n');
     QCOMPARE(browserText(saved), shown);
+    // Opened again, the page shows what was saved.
+    QCOMPARE(decodeDocumentBytes(saved).text, shown);
     if (!bytes.isEmpty())
         QCOMPARE(saved, bytes);
     QCOMPARE(readAll(preview), saved);

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void albumDamagedPictureLeavesItsSlot();
     void albumInfoAndInsert();
     void albumInsertWithoutSelection();
+    void albumShowsATurnedPhotoAsBrowsersDo();
     void albumFilters();
     void albumNamesHaveRoomForTheirLetters();
     void albumFullViewTakesTheKeys();
@@ -1149,7 +1150,8 @@ void TstPictureDialogs::albumInfoAndInsert()
     QCOMPARE(t->Label3->text(), u"Information om bild 1"_s);
     QCOMPARE(t->Picname->text(), u"foto.jpg"_s);
     QCOMPARE(t->SizeKb->text(), byteCountText(QFileInfo(pic(u"foto.jpg"_s)).size()));
-    QCOMPARE(t->SizePixels->text(), u"100 x 200"_s);
+    // Width first, as every window writes a size.
+    QCOMPARE(t->SizePixels->text(), u"200 x 100"_s);
     QCOMPARE(t->Zoom->text(), u"Nej"_s);
     QVERIFY(!t->LastEdited->text().isEmpty());
 
@@ -1171,6 +1173,21 @@ void TstPictureDialogs::albumInfoAndInsert()
     QCOMPARE(MarkedText::marked(ed()), u"x<"_s + inside + u">|y"_s);
     t->Command6->click();
     QVERIFY(!GranskaBild::isLoaded());
+}
+
+// A camera's portrait stored 400 x 300 on its side: the thumbnail stands
+// up and the size reads 300 x 400, as a browser shows the photo.
+void TstPictureDialogs::albumShowsATurnedPhotoAsBrowsersDo()
+{
+    QTemporaryDir dir;
+    QVERIFY(TestPictures::writeBytes(dir.filePath(u"kamera.jpg"_s), TestPictures::jpegWithOrientation(400, 300, 6)));
+    Thumbnails::showAlbum(dir.path());
+    Thumbnails *t = Thumbnails::existing();
+    waitForAlbum(t);
+    QCOMPARE(t->Bildnamn[0]->text(), u"kamera.jpg"_s);
+    QVERIFY(t->picture2[0]->height() > t->picture2[0]->width());
+    t->slotPressed(0, Qt::LeftButton);
+    QCOMPARE(t->SizePixels->text(), u"300 x 400"_s);
 }
 
 void TstPictureDialogs::albumInsertWithoutSelection()

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -124,6 +126,8 @@ void TstPictureTags::sizeIsReadFromTheHeaderAndTheContent()
 
 namespace {
 
+constexpr double MaxScalingDifference = 8;
+
 // The corner of a picture made by jpegWithOrientation that shows its red
 // quarter.
 std::optional<Qt::Corner> redCorner(const QImage &image)
@@ -146,19 +150,45 @@ std::optional<Qt::Corner> redCorner(const QImage &image)
     return found;
 }
 
+// How far a reduced picture is from the full one scaled down to its size:
+// the mean over the pixels of the largest difference in red, green or blue
+// (0 to 255). Two ways of scaling the same pixels differ at the edges only,
+// by less than a level on average; a picture turned or mirrored another
+// way differs by tens.
+double differenceFromScaled(const QImage &reduced, const QImage &full)
+{
+    if (reduced.isNull() || full.isNull())
+        return 255;
+    const QImage a = reduced.convertToFormat(QImage::Format_RGB32);
+    const QImage b = full.scaled(reduced.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return sum / (double(a.width()) * a.height());
+}
+
 } // namespace
 
 // A camera's photo stored 400 x 300 with the orientation that stands it up
-// is measured, previewed and fitted into the album as browsers show it.
+// is measured, previewed and fitted into the album as browsers show it; a
+// read reduced while it is decoded turns it as the full read does.
 void TstPictureTags::photoOnItsSideIsTurned_data()
 {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<int>("corner");   // where the stored top-left corner shows
     QTest::newRow("1 as stored") << 1 << QSize(400, 300) << int(Qt::TopLeftCorner);
+    QTest::newRow("2 mirrored") << 2 << QSize(400, 300) << int(Qt::TopRightCorner);
     QTest::newRow("3 upside down") << 3 << QSize(400, 300) << int(Qt::BottomRightCorner);
+    QTest::newRow("4 mirrored upside down") << 4 << QSize(400, 300) << int(Qt::BottomLeftCorner);
     QTest::newRow("5 mirrored and turned") << 5 << QSize(300, 400) << int(Qt::TopLeftCorner);
     QTest::newRow("6 turned right") << 6 << QSize(300, 400) << int(Qt::TopRightCorner);
+    QTest::newRow("7 mirrored and turned") << 7 << QSize(300, 400) << int(Qt::BottomRightCorner);
     QTest::newRow("8 turned left") << 8 << QSize(300, 400) << int(Qt::BottomLeftCorner);
 }
 
@@ -185,12 +215,17 @@ void TstPictureTags::photoOnItsSideIsTurned()
     QCOMPARE(reduced.natural, shown);
     QCOMPARE(reduced.image.size(), shown.scaled(bounds, Qt::KeepAspectRatio));
     QCOMPARE(redCorner(reduced.image), std::optional<Qt::Corner>(Qt::Corner(corner)));
+    // The same pixels as the full read scaled down.
+    const double reducedOff = differenceFromScaled(reduced.image, full.image);
+    QVERIFY2(reducedOff < MaxScalingDifference, qPrintable(QString::number(reducedOff)));
 
     ThumbnailLoader::clearCache();
     const Thumbnail thumbnail = ThumbnailLoader::make(file, 100);
     QCOMPARE(thumbnail.natural, shown);
     QCOMPARE(thumbnail.image.size(), albumFit(shown, 100).size);
     QCOMPARE(redCorner(thumbnail.image), std::optional<Qt::Corner>(Qt::Corner(corner)));
+    const double thumbnailOff = differenceFromScaled(thumbnail.image, full.image);
+    QVERIFY2(thumbnailOff < MaxScalingDifference, qPrintable(QString::number(thumbnailOff)));
 }
 
 void TstPictureTags::byteAndKbTexts_data()

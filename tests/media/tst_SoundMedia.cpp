@@ -720,12 +720,20 @@ void TstSoundMedia::overviewNames()
     QFETCH(QString, written);
     QFETCH(QString, shown);
     QCOMPARE(MediaOverview::shownName(written), shown);
-    const QString text = u"<IMG SRC=\""_s + written + u"\"><BGSOUND SRC=\""_s + written + u"\">"_s;
+    // Named twice: a picture is listed once, a sound again, marked; every
+    // node by the file's own name and standing for the tag as written.
+    const QString once = u"<IMG SRC=\""_s + written + u"\"><BGSOUND SRC=\""_s + written + u"\">"_s;
     for (const Kind kind : {Kind::Pictures, Kind::Sounds}) {
-        const QList<MediaOverview::Node> nodes = MediaOverview::nodes(text, kind, sounds() + u'/');
-        QCOMPARE(nodes.size(), 1);
-        QCOMPARE(nodes.first().name, written);
-        QCOMPARE(MediaOverview::nameOfLabel(nodes.first().label), shown);
+        const QList<MediaOverview::Node> nodes = MediaOverview::nodes(once + once, kind, sounds() + u'/');
+        QCOMPARE(nodes.size(), kind == Kind::Sounds ? 2 : 1);
+        for (const MediaOverview::Node &n : nodes) {
+            QCOMPARE(n.name, written);
+            QCOMPARE(MediaOverview::nameOfLabel(n.label), shown);
+        }
+        if (kind == Kind::Sounds) {
+            QCOMPARE(nodes.last().label, shown + MediaOverview::RepeatRemark);
+            QVERIFY(nodes.last().repeat);
+        }
     }
 }
 
@@ -743,7 +751,7 @@ void TstSoundMedia::overviewsShowFilesByTheirNames()
     QVERIFY(TestPictures::writeBytes(added.at(1), QByteArray(77, 's')));
     const QString picture = uR"(<IMG SRC="100%25 röd 100.gif" ALT="x">)"_s;
     const QString sound = uR"(<BGSOUND SRC="Sång & dans %232.wav">)"_s;
-    savedPage(u"<P>"_s + picture + sound + uR"(<IMG SRC="nr %237 11.gif">)"_s);
+    savedPage(u"<P>"_s + picture + sound + uR"(<IMG SRC="nr %237 11.gif">)"_s + sound);
 
     MarkedText::run(u"Granska bilder"_s);
     ViewPics *pics = ViewPics::existing();
@@ -756,11 +764,19 @@ void TstSoundMedia::overviewsShowFilesByTheirNames()
     QCOMPARE(pics->SelectedName, u"100%25 röd 100.gif"_s);
     QCOMPARE(pics->SizePix->text(), u"10 x 10"_s);
     pics->GoTill->click();
-    QCOMPARE(MarkedText::marked(ed()), u"<P>["_s + picture + u"]"_s + sound + uR"(<IMG SRC="nr %237 11.gif">)"_s);
+    QCOMPARE(MarkedText::marked(ed()),
+             u"<P>["_s + picture + u"]"_s + sound + uR"(<IMG SRC="nr %237 11.gif">)"_s + sound);
 
     MarkedText::run(u"Granska ljud"_s);
     ViewSounds *snd = ViewSounds::existing();
     QVERIFY(snd);
+    // The sound named twice: listed again by its own name, marked.
+    QCOMPARE(snd->lst->topLevelItem(0)->childCount(), 2);
+    QTreeWidgetItem *again = snd->lst->topLevelItem(0)->child(1);
+    QCOMPARE(again->text(0), u"Sång & dans #2.wav (används redan)"_s);
+    snd->lst_NodeClick(again);
+    QCOMPARE(snd->SelectedName, u"Sång & dans %232.wav"_s);
+    QCOMPARE(snd->SizeKb->text(), u"77 bytes"_s);
     QTreeWidgetItem *node = snd->lst->topLevelItem(0)->child(0);
     QCOMPARE(node->text(0), u"Sång & dans #2.wav"_s);
     snd->lst_NodeClick(node);

@@ -73,6 +73,30 @@ void TestTextCodec::documentRule_data()
     QTest::newRow("utf-8 under iso-8859-15") << QByteArray("<meta charset=iso-8859-15>\xe2\x82\xac")
                                              << int(Encoding::Utf8) << false
                                              << QString::fromUtf8("<meta charset=iso-8859-15>€");
+    QTest::newRow("a greek word under windows-1252")
+        << "<meta charset=windows-1252>\xce\x9a\xce\xb1\xce\xbb\xce\xae"_ba << int(Encoding::Utf8) << false
+        << u"<meta charset=windows-1252>Καλή"_s;
+    // Bytes that make UTF-8 only by chance: the head's set, as a browser reads them.
+    QTest::newRow("LÖ and a no-break space under windows-1252")
+        << "<meta charset=windows-1252><td>L\xd6\xa0</td>"_ba << int(Encoding::Windows1252) << false
+        << u"<meta charset=windows-1252><td>LÖ\u00a0</td>"_s;
+    QTest::newRow("LÖ and a no-break space under iso-8859-15")
+        << "<meta charset=iso-8859-15><td>L\xd6\xa0</td>"_ba << int(Encoding::Iso8859_15) << false
+        << u"<meta charset=iso-8859-15><td>LÖ\u00a0</td>"_s;
+    QTest::newRow("capitals before no-break spaces and a degree sign")
+        << "<meta charset=windows-1252>M\xc5\xa0 L\xd6\xa0 S\xd6\xa0 \xc4\xb0"_ba << int(Encoding::Windows1252)
+        << false << u"<meta charset=windows-1252>MÅ\u00a0 LÖ\u00a0 SÖ\u00a0 Ä°"_s;
+    QTest::newRow("two letters of two bytes under windows-1252")
+        << "<meta charset=windows-1252>\xce\xa9\xce\xb1"_ba << int(Encoding::Windows1252) << false
+        << u"<meta charset=windows-1252>Î©Î±"_s;
+    QTest::newRow("LÖ and a no-break space under utf-8")
+        << "<meta charset=utf-8>L\xd6\xa0"_ba << int(Encoding::Utf8) << false << u"<meta charset=utf-8>L\u05a0"_s;
+    // The mark says UTF-8 plainly; without a head the bytes decide.
+    QTest::newRow("LÖ and a no-break space, marked")
+        << "\xef\xbb\xbf<meta charset=windows-1252>L\xd6\xa0"_ba << int(Encoding::Utf8) << true
+        << u"<meta charset=windows-1252>L\u05a0"_s;
+    QTest::newRow("LÖ and a no-break space, no head") << "L\xd6\xa0"_ba << int(Encoding::Utf8) << false
+                                                      << u"L\u05a0"_s;
 }
 
 void TestTextCodec::documentRule()

@@ -38,6 +38,7 @@
 #include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestPictures.h"
 
 using namespace Qt::StringLiterals;
 
@@ -941,11 +942,29 @@ private Q_SLOTS:
         preview->close();
     }
 
+    // A picture's size, width first, as a browser shows the picture: a
+    // camera's portrait stored 400 x 300 on its side is 300 x 400.
+    void propertiesShowTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("orientation");   // 0: a picture without one
+        QTest::addColumn<QString>("size");
+        QTest::newRow("photo") << u"photo.jpg"_s << 0 << u"7 x 5"_s;
+        QTest::newRow("portrait on its side") << u"kamera.jpg"_s << 6 << u"300 x 400"_s;
+        QTest::newRow("upside down") << u"kamera.jpg"_s << 3 << u"400 x 300"_s;
+    }
     void propertiesShowTheFile()
     {
+        QFETCH(QString, name);
+        QFETCH(int, orientation);
+        QFETCH(QString, size);
+        if (orientation) {
+            write(m_folder + u'/' + name, TestPictures::jpegWithOrientation(400, 300, orientation));
+            QVERIFY(page()->setFolder(m_folder));
+        }
         page()->ShowFileProperties();
         QVERIFY(m_fx->env.modal->shown.isEmpty());
-        click(u"photo.jpg"_s);
+        click(name);
         QStringList texts;
         m_fx->env.modal->driver = [&](QDialog *d) {
             for (QLabel *l : d->findChildren<QLabel *>())
@@ -953,10 +972,19 @@ private Q_SLOTS:
             d->reject();
         };
         page()->ShowFileProperties();
-        QCOMPARE(m_fx->env.modal->shown, QStringList{u"Egenskaper för photo.jpg"_s});
+        QCOMPARE(m_fx->env.modal->shown, QStringList{u"Egenskaper för "_s + name});
         QVERIFY(texts.contains(u"JPG-BILDER"_s));
-        QVERIFY(texts.contains(u"7 x 5 pixels"_s));
+        QVERIFY2(texts.contains(size + u" pixels"_s), qPrintable(texts.join(u" | "_s)));
         QVERIFY(texts.contains(m_folder));
+
+        // The preview's caption says the same.
+        m_fx->env.modal->driver = nullptr;
+        page()->GranskaTreeFile();
+        QWidget *preview = shownPicturePreview();
+        QVERIFY(preview);
+        QCOMPARE(preview->windowTitle(),
+                 u"Pixels %1, %2 bytes"_s.arg(size).arg(QFileInfo(m_folder + u'/' + name).size()));
+        preview->close();
     }
 
     void clickablePictureGoesToTheLinkDialog()

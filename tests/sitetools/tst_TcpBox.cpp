@@ -443,6 +443,12 @@ private:
             page += QByteArray(15 * 1024 * 1024, 'a');
             page += "</body></html>";
             respond(s, "200 OK", "Content-Type: text/html\r\n", page);
+        } else if (path == "/over-the-box") {
+            // More than the window shows, in lines.
+            QByteArray page = "<html><body>\n";
+            while (page.size() < 150 * 1000)
+                page += "<p>Rad efter rad efter rad.</p>\n";
+            respond(s, "200 OK", "Content-Type: text/html\r\n", page + "</body></html>\n");
         } else if (path == "/to-http" || path == "/away") {
             respond(s, "302 Found", "Location: " + m_redirectTo.toUtf8() + "\r\n", "");
         } else if (path == "/echo") {
@@ -2241,6 +2247,46 @@ private Q_SLOTS:
         QVERIFY2(beside.isEmpty(), qPrintable(beside.join(u' ')));
         for (const auto &entry : Services::settings().list(u"Recent Files"_s))
             QVERIFY(!entry.second.endsWith(TcpBox::resultFileName()));
+    }
+
+    // A page longer than the window shows whose storing fails: told, nothing offered to insert, and no
+    // note that "Infoga i editor" reads the whole page in.
+    void storingThatFailsShowsNoNoteOfTheWholePage_data()
+    {
+        QTest::addColumn<bool>("whenStaged");   // the file's place taken once the page is written beside it
+        QTest::newRow("not written") << false;
+        QTest::newRow("written, not put in place") << true;
+    }
+    void storingThatFailsShowsNoNoteOfTheWholePage()
+    {
+        QFETCH(bool, whenStaged);
+        TestEnv env;
+        LocalServer server;
+        TcpBox *box = TcpBox::instance();
+        box->show();
+        const QString result = TcpBox::resultPath();
+        if (!whenStaged)
+            QVERIFY(QDir().mkpath(result));
+        TcpBox::setStoringStepHook([&](const char *step) {
+            if (whenStaged && qstrcmp(step, "staged") == 0)
+                QDir().mkpath(result);
+        });
+        const auto unhook = qScopeGuard([] { TcpBox::setStoringStepHook({}); });
+        env.prompts->expect(u"Det hämtade dokumentet kunde inte sparas i"_s, Answer::OK, u"Fel vid sparande"_s);
+        QVERIFY(fetchInWindow(box, server.url(u"/over-the-box"_s)));
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(!box->isFetching());
+        QCOMPARE(box->Text1->toPlainText().size(), TcpBox::ShownChars);
+        QVERIFY(box->PartShown->isHidden());
+        QVERIFY(!box->SSCommand3->isEnabled());
+        QVERIFY(QFileInfo(result).isDir());
+
+        // The same page stored: the note is there.
+        QVERIFY(QDir(result).removeRecursively());
+        TcpBox::setStoringStepHook({});
+        QVERIFY(fetchInWindow(box, server.url(u"/over-the-box"_s)));
+        QVERIFY(!box->PartShown->isHidden());
+        QVERIFY(box->SSCommand3->isEnabled());
     }
 
     // "Hämta" is the window's default button: Enter in the address fetches it; while a fetch runs,

@@ -130,7 +130,9 @@ inline bool writeJpeg(const QString &path, int width, int height, int quality = 
 // 8), as a camera writes a photo taken on its side: the orientation in an
 // APP1 segment right after the start of the picture. The picture is blue
 // with a red top-left quarter as stored, so a reader can tell where that
-// corner went.
+// corner went, and a green strip down its left edge (an eighth of the
+// width), so a quarter turn can be told from a mirroring that takes the
+// corner to the same place.
 inline QByteArray jpegWithOrientation(int width, int height, int orientation)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -138,6 +140,9 @@ inline QByteArray jpegWithOrientation(int width, int height, int orientation)
     for (int y = 0; y < height / 2; ++y)
         for (int x = 0; x < width / 2; ++x)
             image.setPixel(x, y, qRgb(220, 30, 30));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 8; ++x)
+            image.setPixel(x, y, qRgb(40, 200, 60));
     QByteArray jpeg;
     {
         QBuffer buffer(&jpeg);

@@ -250,6 +250,11 @@ QString sizeAttrText(const std::optional<QSize> &size, int percent)
            + QStringLiteral(" HEIGHT=") + QString::number(scaledSide(size->height(), percent));
 }
 
+QString pixelSizeText(const QSize &size)
+{
+    return QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height());
+}
+
 QString GetImageSizeAttr(const QString &path)
 {
     return sizeAttrText(pictureSize(path));

@@ -58,6 +58,9 @@ inline const QString TooBigForFullSize =
     QStringLiteral("Bilden är för stor för att visas i full storlek och visas därför förminskad.");
 inline const QString TooBigToShow = QStringLiteral("Bilden är för stor för att kunna visas!");
 
+// A size in pixels as the windows write it, width first: "300 x 400".
+QString pixelSizeText(const QSize &size);
+
 // " WIDTH=" width " HEIGHT=" height, the numbers unquoted; the empty text
 // when there is nothing to measure.
 QString sizeAttrText(const std::optional<QSize> &size, int percent = 100);

@@ -75,12 +75,20 @@ DocPieces head(const QString &title, const PageSettings &settings)
     return pieces;
 }
 
+QString bodyTag(const PageColors &colors)
+{
+    return QStringLiteral("<BODY BGCOLOR=#") + LongToHexColor(colors.background) + QStringLiteral(" TEXT=#")
+           + LongToHexColor(colors.text) + QStringLiteral(" LINK=#") + LongToHexColor(colors.link)
+           + QStringLiteral(" VLINK=#") + LongToHexColor(colors.vlink) + QStringLiteral(" ALINK=#")
+           + LongToHexColor(colors.alink) + QLatin1Char('>');
+}
+
 DocPieces convertedHead(const QString &owner, const QString &fileName)
 {
     return {tag(QStringLiteral("<HTML>\n<HEAD>\n") + metaTag(QStringLiteral("generator"), Version::AppTitle)
                 + QLatin1Char('\n') + metaTag(QStringLiteral("author"), owner) + QLatin1Char('\n')
                 + QStringLiteral("<TITLE>Konverterat från ") + fileName + QStringLiteral("</TITLE>\n</HEAD>\n")
-                + QStringLiteral("<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=#0000FF VLINK=#800080 ALINK=#00FFFF>\n\n"))};
+                + bodyTag(DefaultColors) + QStringLiteral("\n\n"))};
 }
 
 DocPieces plainBody()

@@ -36,6 +36,23 @@ enum class Layout { Plain, Header, Footer };
 // is asked for ("1").
 Layout layoutFor(const std::optional<QString> &logoLocation, const QString &addLogo);
 
+// The five colours of a page's BODY start tag, as colour numbers (red in
+// the low byte), in the order the tag names them.
+struct PageColors {
+    int background;
+    int text;
+    int link;
+    int vlink;
+    int alink;
+    bool operator==(const PageColors &) const = default;
+};
+// A page's colours where it names none of its own: white background, black
+// text, blue links, purple visited links and aqua active links.
+inline constexpr PageColors DefaultColors{0xFFFFFF, 0x000000, 0xFF0000, 0x800080, 0xFFFF00};
+// «<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=#0000FF VLINK=#800080
+// ALINK=#00FFFF>», without a line break.
+QString bodyTag(const PageColors &colors);
+
 // «<META NAME="name" CONTENT="value">», without a line break.
 QString metaTag(const QString &name, const QString &value);
 

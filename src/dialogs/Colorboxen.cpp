@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "commands/CommandHooks.h"
+#include "commands/NewPage.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/ModalRequest.h"
@@ -109,13 +110,6 @@ bool isValidColor(int number)
     return number >= 0 && number <= 0xFFFFFF;
 }
 
-QString bodyTag(int background, int text, int link, int vlink, int alink)
-{
-    return QStringLiteral("<BODY BGCOLOR=#") + LongToHexColor(background) + QStringLiteral(" TEXT=#")
-           + LongToHexColor(text) + QStringLiteral(" LINK=#") + LongToHexColor(link) + QStringLiteral(" VLINK=#")
-           + LongToHexColor(vlink) + QStringLiteral(" ALINK=#") + LongToHexColor(alink) + QLatin1Char('>');
-}
-
 std::optional<TextSpan> oldBodyTag(const QString &text)
 {
     const qsizetype start = text.indexOf(QLatin1String("<BODY BGCOLOR="), 0, Qt::CaseInsensitive);
@@ -195,7 +189,7 @@ Colorboxen::Colorboxen()
     });
     connect(&DocumentEvents::instance(), &DocumentEvents::lastClosed, this, [this] {
         if (isVisible())
-            setNeutral();
+            setDefaults();
     });
 
     Label1 = new QLabel(QStringLiteral("Aktuell färgsättning:"), this);
@@ -275,7 +269,7 @@ Colorboxen::Colorboxen()
     layout->addSpacing(6);
     layout->addLayout(closing);
 
-    setNeutral();
+    setDefaults();
 
     connect(BgFärg, &QPushButton::clicked, this, &Colorboxen::BgFärg_Click);
     connect(TxtFärg, &QPushButton::clicked, this, &Colorboxen::TxtFärg_Click);
@@ -335,13 +329,14 @@ void Colorboxen::setBackground(int number)
         spreadBackground(l);
 }
 
-void Colorboxen::setNeutral()
+void Colorboxen::setDefaults()
 {
-    setBackColor(ColorNum, BodyColors::Neutral);
-    for (QLabel *l : {TxtColor, LinkColor, VlinkColor, AlinkColor}) {
-        setForeColor(l, BodyColors::Neutral);
-        setBackColor(l, BodyColors::Neutral);
-    }
+    const PageText::PageColors &colors = PageText::DefaultColors;
+    setForeColor(TxtColor, colors.text);
+    setForeColor(LinkColor, colors.link);
+    setForeColor(VlinkColor, colors.vlink);
+    setForeColor(AlinkColor, colors.alink);
+    setBackground(colors.background);
 }
 
 QLabel *Colorboxen::labelFor(BodyColors::Attribute attribute) const
@@ -599,8 +594,8 @@ void Colorboxen::Command3D3_Click()
         }
     }
 
-    const QString body = BodyColors::bodyTag(backColor(ColorNum), foreColor(TxtColor), foreColor(LinkColor),
-                                             foreColor(VlinkColor), foreColor(AlinkColor))
+    const QString body = PageText::bodyTag({backColor(ColorNum), foreColor(TxtColor), foreColor(LinkColor),
+                                             foreColor(VlinkColor), foreColor(AlinkColor)})
                          + QLatin1Char('\n');
     if (m_newPage) {
         w->write(PieceRole::Tag, body);
@@ -641,7 +636,7 @@ void ReadBodyColors()
     Colorboxen *box = Colorboxen::existing();
     Form1 *form = ActiveDocument();
     const QString text = form ? form->Text1->text() : QString();
-    box->setNeutral();
+    box->setDefaults();
     if (!form)
         return;
     const std::optional<QString> line = BodyColors::findBodyLine(text);

@@ -20,9 +20,6 @@ class QPushButton;
 // so it can be checked without any window.
 namespace BodyColors {
 
-// The colour the samples start from: grey, hex C0C0C0.
-constexpr int Neutral = 12632256;
-
 enum class Attribute { BgColor, Text, Link, ALink, VLink };
 
 struct Value {
@@ -41,9 +38,6 @@ QList<Value> readLine(const QString &line);
 QString messageTitle(Attribute attribute);
 // A number a sample can show: 0 to hex FFFFFF.
 bool isValidColor(int number);
-// The BODY start tag the dialog writes (without its line break).
-QString bodyTag(int background, int text, int link, int vlink, int alink);
-
 struct TextSpan {
     int start;
     int length;
@@ -136,8 +130,9 @@ public:
     static bool setBackColor(QWidget *sample, int number);
     static bool setForeColor(QWidget *sample, int number);
 
-    // Every sample grey on grey.
-    void setNeutral();
+    // Every sample in a new page's colours (PageText::DefaultColors): where
+    // a page names no colour of its own, that is what a browser shows.
+    void setDefaults();
     // Puts read values into the samples, each label taking the current
     // background as well; an unusable value is reported and skipped.
     void applyBodyColors(const QList<BodyColors::Value> &values);
@@ -156,7 +151,8 @@ private:
 
 // Reads the colours of the active document's first BODY line into the page
 // colours dialog, made hidden when it does not exist yet. Every call starts
-// from grey. Without an active document the samples stay grey.
+// from a new page's colours, which stay where the page names none (also
+// without an active document).
 void ReadBodyColors();
 
 // The command "Grundfärgsättning".

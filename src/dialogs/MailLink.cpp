@@ -24,6 +24,8 @@
 namespace {
 const QString DefaultSection = QStringLiteral("Default");
 const QString DefaultVisibleText = QStringLiteral("Skicka brev till mig...");
+// The settings page of the user's own e-mail address.
+constexpr int MailPage = 1;
 
 QString startTag(const QString &address)
 {
@@ -109,11 +111,11 @@ void MailLink::Form_Load()
         // Reminded once; the dialog opens whatever the user did in the settings.
         QPointer<MailLink> self(this);
         msgBox(QStringLiteral("Din/företagets epost-adress saknas"),
-               QStringLiteral("Du har inte angivet någon epost-adress under menyn "
-                              "'Inställningar/Inställningar/Epost-adress'! Gör det för att slippa denna påminnelse..."),
+               QStringLiteral("Du har inte angivet någon epost-adress under \"") + GlobSetup::wayToPage(MailPage)
+                   + QStringLiteral("\"! Gör det för att slippa denna påminnelse..."),
                MsgIcon::Exclamation, MsgButtons::OK);
         GlobSetup *setup = GlobSetup::instance();
-        setup->showBox(1);
+        setup->showBox(MailPage);
         Services::modal().exec(setup);
         if (!self)
             return;

@@ -35,8 +35,8 @@ EditorRun RunPictureEditor(const QString &picturePath)
     if (editor.isEmpty()) {
         Services::launcher().openUrl(QUrl::fromLocalFile(picturePath), [] {
             msgBox(QStringLiteral("Program saknas"),
-                   QStringLiteral("Program att redigera bilder med ej konfigurerat! Se meny Globala "
-                                  "Inställningar/Bild-editor..."),
+                   QStringLiteral("Program att redigera bilder med ej konfigurerat! Se \"")
+                       + GlobSetup::wayToPage(PictureEditorPage) + QStringLiteral("\"..."),
                    MsgIcon::Exclamation);
             showEditorSettings();
         });
@@ -45,8 +45,8 @@ EditorRun RunPictureEditor(const QString &picturePath)
     if (!QFileInfo(editor).isFile() || !RunAndWait(editor, {picturePath})) {
         msgBox(QStringLiteral("Program saknas"),
                QStringLiteral("Programmet ") + editor
-                   + QStringLiteral(" för att redigera bilder med saknas på angiven plats på hårddisken! Se meny "
-                                    "Globala Inställningar/Bild-editor..."),
+                   + QStringLiteral(" för att redigera bilder med saknas på angiven plats på hårddisken! Se \"")
+                   + GlobSetup::wayToPage(PictureEditorPage) + QStringLiteral("\"..."),
                MsgIcon::Exclamation);
         showEditorSettings();
         return EditorRun::Failed;

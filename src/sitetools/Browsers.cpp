@@ -268,8 +268,8 @@ bool PreviewInNetscape(const QString &file, bool inNewWindow)
     const QString program = Services::settings().get(Section, QStringLiteral("PathNS"));
     if (program.isEmpty()) {
         msgBox(QStringLiteral("Webläsare saknas i Inställningar"),
-               QStringLiteral("Programfil för webläsaren ej angivet i menyn \"Inställningar\\Inställningar\\Webläsare\", "
-                              "åtgärda detta och försök igen..."),
+               QStringLiteral("Programfil för webläsaren ej angivet under \"") + GlobSetup::wayToPage(BrowserPage)
+                   + QStringLiteral("\", åtgärda detta och försök igen..."),
                MsgIcon::Exclamation, MsgButtons::OK);
         GlobSetup *dlg = GlobSetup::instance();
         dlg->showBox(BrowserPage);
@@ -286,15 +286,16 @@ bool PreviewInNetscape(const QString &file, bool inNewWindow)
             return;
         msgBox(QStringLiteral("Granska dokument i webläsare"),
                QStringLiteral("Webläsaren ") + program + QStringLiteral(" kunde inte visa ") + file +
-                   QStringLiteral(", den avslutades med ett fel. Kontrollera webläsaren och sökvägen i menyn "
-                                  "\"Inställningar\\Inställningar\\Webläsare\"..."),
+                   QStringLiteral(", den avslutades med ett fel. Kontrollera webläsaren och sökvägen under \"")
+                   + GlobSetup::wayToPage(BrowserPage) + QStringLiteral("\"..."),
                MsgIcon::Exclamation);
     });
     if (started)
         return true;
     msgBox(QStringLiteral("Webläsaren kan ej startas"),
            QStringLiteral("Webläsaren ") + program +
-               QStringLiteral(" kunde inte startas, kontrollera sökvägen i menyn \"Inställningar\\Inställningar\\Webläsare\"..."),
+               QStringLiteral(" kunde inte startas, kontrollera sökvägen under \"") + GlobSetup::wayToPage(BrowserPage)
+               + QStringLiteral("\"..."),
            MsgIcon::Exclamation, MsgButtons::OK);
     return false;
 }

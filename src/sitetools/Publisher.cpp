@@ -1250,32 +1250,95 @@ namespace Publication {
 namespace {
 
 // The marks of the folders a replacement uses beside the publication it
-// replaces, each followed by six letters of its own, "-" and the
-// publication's name: one being written, one written whole, and (where the
-// file system cannot swap two folders in one step) the old one on its way out.
+// replaces, each followed by six letters of that replacement's own, "-" and
+// the publication's name: one being written, one written whole, and (where
+// the file system cannot swap two folders in one step) the old one on its
+// way out.
 const QString WritingMark = QStringLiteral(".orbelune-ny-");
 const QString ReadyMark = QStringLiteral(".orbelune-klar-");
 const QString OldMark = QStringLiteral(".orbelune-gammal-");
+// A small file of this mark, with the same letters and name, stands beside
+// the folders while the replacement may leave any of them: only folders
+// whose file is there are the program's to sweep. A folder of such a name
+// without it (put back from the trash, say) is the user's.
+const QString RecordMark = QStringLiteral(".orbelune-ersattning-");
 constexpr int TagLetters = 6;
 
-QString besideWithMark(const QString &folder, const QString &mark)
+QString randomTag()
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString tag;
     for (int i = 0; i < TagLetters; ++i)
         tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
-    const QFileInfo info(QDir::cleanPath(folder));
-    return joinPath(info.path(), mark + tag + QLatin1Char('-') + info.fileName());
+    return tag;
 }
 
-// The publication a folder of the marks belongs to; empty when the name is
+// One replacement's names beside the publication.
+struct Beside {
+    QString publications;   // the folder holding the publication
+    QString name;           // the publication's own name
+    QString tag;
+
+    QString marked(const QString &mark) const { return joinPath(publications, mark + tag + QLatin1Char('-') + name); }
+    QString target() const { return joinPath(publications, name); }
+};
+
+Beside besideOf(const QString &folder, const QString &tag)
+{
+    const QFileInfo info(QDir::cleanPath(folder));
+    return Beside{info.path(), info.fileName(), tag};
+}
+
+// The replacement a name of the marks belongs to; nothing when the name is
 // not one of them.
-QString ownerOf(const QString &entry, const QString &mark)
+std::optional<Beside> ownerOf(const QString &publications, const QString &entry, const QString &mark)
 {
     const qsizetype dash = mark.size() + TagLetters;
     if (!entry.startsWith(mark) || entry.size() <= dash + 1 || entry.at(dash) != QLatin1Char('-'))
-        return QString();
-    return entry.mid(dash + 1);
+        return std::nullopt;
+    return Beside{publications, entry.mid(dash + 1), entry.mid(mark.size(), TagLetters)};
+}
+
+// Whether the replacement is the program's own and may still have left
+// something: its record is there, a plain file.
+bool recorded(const Beside &b)
+{
+    const QFileInfo record(b.marked(RecordMark));
+    return record.isFile() && !record.isSymLink();
+}
+
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Made before the replacement makes any folder of its own, with letters no
+// name beside the publication holds.
+std::optional<Beside> startRecord(const QString &folder)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const Beside b = besideOf(folder, randomTag());
+        if (exists(b.marked(WritingMark)) || exists(b.marked(ReadyMark)) || exists(b.marked(OldMark)))
+            continue;
+        QFile record(b.marked(RecordMark));
+        if (record.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            record.close();
+            return b;
+        }
+        if (!QFileInfo::exists(record.fileName()))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The record goes once none of the replacement's folders is left.
+void endRecord(const Beside &b)
+{
+    for (const QString &mark : {WritingMark, ReadyMark, OldMark})
+        if (exists(b.marked(mark)))
+            return;
+    QFile::remove(b.marked(RecordMark));
 }
 
 // Removes what a replacement wrote itself and will not use: never the
@@ -1288,10 +1351,12 @@ bool removeOwn(const QString &path)
     return QFile::remove(path);
 }
 
-bool exists(const QString &path)
+// A publication on its way out goes to the trash as what it was: listed
+// under the publication's name and place, so that putting it back puts it
+// there, where the user sees it.
+bool toTrash(const QString &path, const Beside &b)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return Services::trash().moveToTrashAs(path, b.target());
 }
 
 // Two names swapped in one step: at every moment each stands for one whole
@@ -1326,8 +1391,15 @@ bool isTemporaryName(const QString &name)
 
 QString beginReplacement(const QString &folder, QString *why)
 {
-    const QString writing = besideWithMark(folder, WritingMark);
+    const std::optional<Beside> b = startRecord(folder);
+    if (!b) {
+        if (why)
+            *why = QStringLiteral("Ingen fil kunde skapas i katalogen ") + besideOf(folder, QString()).publications;
+        return QString();
+    }
+    const QString writing = b->marked(WritingMark);
     if (!QDir().mkdir(writing)) {
+        endRecord(*b);
         if (why)
             *why = QStringLiteral("Katalogen ") + writing + QStringLiteral(" kunde inte skapas");
         return QString();
@@ -1338,15 +1410,24 @@ QString beginReplacement(const QString &folder, QString *why)
 Replaced finishReplacement(const QString &folder, const QString &written, QString *oldAt, QString *why)
 {
     const QString target = QDir::cleanPath(folder);
+    const QFileInfo writtenInfo(QDir::cleanPath(written));
+    const std::optional<Beside> owner = ownerOf(writtenInfo.path(), writtenInfo.fileName(), WritingMark);
+    if (!owner || owner->target() != target) {
+        if (why)
+            *why = QStringLiteral("Den nya publikationen skrevs inte bredvid den tidigare");
+        return Replaced::Failed;
+    }
+    const Beside &b = *owner;
     const auto fail = [&](const QString &path, const QString &text) {
         if (why)
             *why = text + QStringLiteral(" (") + fileErrorText(errno) + QLatin1Char(')');
         removeOwn(path);
+        endRecord(b);
         return Replaced::Failed;
     };
     // Whole before it goes near the old one: a replacement cut off from
     // here on leaves two whole publications, never half of one.
-    const QString ready = besideWithMark(target, ReadyMark);
+    const QString ready = b.marked(ReadyMark);
     if (!renamed(written, ready))
         return fail(written, QStringLiteral("Den nya publikationen kunde inte flyttas på plats"));
     QString old = ready;
@@ -1355,18 +1436,29 @@ Replaced finishReplacement(const QString &folder, const QString &written, QStrin
             return fail(ready, QStringLiteral("Den nya publikationen kunde inte flyttas på plats"));
         // Two steps where the file system cannot swap in one; a replacement
         // cut off between them is finished by the next (sweepReplacements).
-        old = besideWithMark(target, OldMark);
+        old = b.marked(OldMark);
         if (!renamed(target, old))
             return fail(ready, QStringLiteral("Den tidigare publikationen kunde inte flyttas undan"));
         if (!renamed(ready, target)) {
             const int error = errno;
-            renamed(old, target);
+            if (!renamed(old, target)) {
+                // The old one stays whole beside; the next sweep puts it back.
+                removeOwn(ready);
+                errno = error;
+                if (why)
+                    *why = QStringLiteral("Den nya publikationen kunde inte flyttas på plats (")
+                           + fileErrorText(error) + QLatin1Char(')');
+                return Replaced::Failed;
+            }
             errno = error;
             return fail(ready, QStringLiteral("Den nya publikationen kunde inte flyttas på plats"));
         }
     }
-    if (Services::trash().moveToTrash(old))
+    if (toTrash(old, b)) {
+        endRecord(b);
         return Replaced::Whole;
+    }
+    // The record stays: the next publication sends the old one to the trash.
     if (oldAt)
         *oldAt = old;
     return Replaced::OldKept;
@@ -1374,30 +1466,39 @@ Replaced finishReplacement(const QString &folder, const QString &written, QStrin
 
 void dropReplacement(const QString &written)
 {
-    if (QFileInfo(written).fileName().startsWith(WritingMark))
-        removeOwn(written);
+    const QFileInfo info(QDir::cleanPath(written));
+    const std::optional<Beside> b = ownerOf(info.path(), info.fileName(), WritingMark);
+    if (!b)
+        return;
+    removeOwn(written);
+    endRecord(*b);
 }
 
 void sweepReplacements(const QString &publications)
 {
     const QStringList entries =
         QDir(publications).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        const QString path = joinPath(publications, entry);
-        if (!ownerOf(entry, WritingMark).isEmpty()) {
-            // Never whole: only the new publication was written there.
-            removeOwn(path);
-        } else if (const QString owner = ownerOf(entry, ReadyMark); !owner.isEmpty()) {
-            // A whole publication: the new one where the old still stands,
-            // the old one where the new does, or the new one where a cut-off
-            // replacement had moved the old one away.
-            const QString target = joinPath(publications, owner);
-            if (!exists(target) && isValidName(owner) && renamed(path, target))
+    QList<Beside> records;
+    for (const QString &entry : entries)
+        if (const std::optional<Beside> b = ownerOf(publications, entry, RecordMark); b && recorded(*b))
+            records << *b;
+    for (const Beside &b : records) {
+        // Never whole: only the new publication was written there.
+        if (exists(b.marked(WritingMark)))
+            removeOwn(b.marked(WritingMark));
+        // A whole publication: the new one where the old still stands, the
+        // old one where the new does, or the new one where a cut-off
+        // replacement had moved the old one away. An old one on its way out
+        // takes the place only where nothing else can.
+        for (const QString &mark : {ReadyMark, OldMark}) {
+            const QString path = b.marked(mark);
+            if (!exists(path))
                 continue;
-            Services::trash().moveToTrash(path);
-        } else if (!ownerOf(entry, OldMark).isEmpty()) {
-            Services::trash().moveToTrash(path);
+            if (!exists(b.target()) && isValidName(b.name) && renamed(path, b.target()))
+                continue;
+            toTrash(path, b);
         }
+        endRecord(b);
     }
 }
 

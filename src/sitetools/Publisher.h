@@ -76,10 +76,11 @@ QStringList foldersOf(const QStringList &files);
 
 // Publishing again under a name that is taken replaces the publication
 // whole: the new one is written into a folder of its own beside it, then
-// put in its place, and the old one goes to the trash, never deleted. A
-// replacement cut off at any moment leaves the old publication or the new
-// one whole under the name; what it left beside it goes at the next
-// publication (sweepReplacements).
+// put in its place, and the old one goes to the trash, never deleted,
+// listed there under the publication's own name and place. A replacement
+// cut off at any moment leaves the old publication or the new one whole
+// under the name; what it left beside it goes at the next publication
+// (sweepReplacements).
 // The program's own temporary names begin with ".orbelune-": no
 // publication may be named so.
 bool isTemporaryName(const QString &name);
@@ -100,7 +101,8 @@ void dropReplacement(const QString &written);
 // What cut-off replacements left in the publications folder: a new
 // publication half written goes; one written whole takes its place when
 // nothing stands there, else goes to the trash, as does an old one on its
-// way out.
+// way out. Only what a replacement recorded as its own is touched: a
+// folder of the program's names without that record stays as it is.
 void sweepReplacements(const QString &publications);
 // The result's paths in the publication, moved from one folder to another.
 void movedResult(PublishResult &result, const QString &from, const QString &to);

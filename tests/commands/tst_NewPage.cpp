@@ -513,16 +513,17 @@ void TstNewPage::coloursDialogOpenForAnotherDocument()
     m_doc.env()->modal->driver = [&](QDialog *d) {
         auto *b = qobject_cast<Colorboxen *>(d);
         QVERIFY(b);
-        Colorboxen::setForeColor(b->TxtColor, 0xFFFFFF);
+        Colorboxen::setForeColor(b->TxtColor, 0x008000);
         b->Command3D3->click();
     };
     scriptPage(u"Min sida"_s, Answer::Yes);
     Form1 *page = makePage();
     QVERIFY(page);
     QCOMPARE(other->Text1->text(), u"<BODY BGCOLOR=#000000>\n<p>annan</p>"_s);
-    // The new page had no colours to read: the samples started grey.
+    // The new page had no colours to read: the samples started from a new
+    // page's own, not from the other document's.
     QCOMPARE(page->Text1->text(),
-             pageHead() + u"<BODY BGCOLOR=#C0C0C0 TEXT=#FFFFFF LINK=#C0C0C0 VLINK=#C0C0C0 ALINK=#C0C0C0>\n"_s
+             pageHead() + u"<BODY BGCOLOR=#FFFFFF TEXT=#008000 LINK=#0000FF VLINK=#800080 ALINK=#00FFFF>\n"_s
                  + WritingArea + PageEnd);
 }
 

@@ -14,6 +14,7 @@
 #include "core/settings/GlobSetup.h"
 #include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
+#include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
 #include "support/TestEnv.h"
 
@@ -560,6 +561,55 @@ private Q_SLOTS:
         QCOMPARE(d->frontBox(), 1);
         QVERIFY(!store().contains(Def, QStringLiteral("RegMailLink")));
         QVERIFY(!store().contains(Def, QStringLiteral("AppPath")));   // nothing was reloaded
+    }
+
+    // Each page a message sends the user to is named by the way the menus
+    // and the page tree really lead there.
+    void wayToAPageLeadsThere_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("browser") << 0 << "Verktyg > Inställningar > WEBLÄSARE > Sökväg till Netscape";
+        QTest::newRow("e-mail address") << 1 << "Verktyg > Inställningar > ÖVRIGT > Egen epost-adress";
+        QTest::newRow("picture editor") << 8 << "Verktyg > Inställningar > ÖVRIGT > Egen bild-editor";
+        QTest::newRow("working folder") << 11 << "Verktyg > Inställningar > KATALOGER > Standard arbetskatalog";
+    }
+    void wayToAPageLeadsThere()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, way);
+        TestEnv env;
+        QCOMPARE(GlobSetup::wayToPage(box), way);
+        const QStringList steps = way.split(QStringLiteral(" > "));
+        QCOMPARE(steps.size(), 4);
+        // The menu bar as designed holds the menu, the menu the settings command.
+        CommandBar bar;
+        QVERIFY(bar.loadDesign(AppPaths::path(QStringLiteral("sys/standardmeny.json"))));
+        const auto shown = [](const CommandTool *t) {
+            return t->caption().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+        };
+        CommandBand *menu = nullptr;
+        for (CommandTool *t : bar.band(QStringLiteral("Menyrad"))->tools())
+            if (shown(t) == steps[0])
+                menu = bar.band(t->subBand());
+        QVERIFY(menu);
+        QStringList commands;
+        for (CommandTool *t : menu->tools())
+            if (shown(t) == steps[1])
+                commands << t->name();
+        QCOMPARE(commands, QStringList{QStringLiteral("Inställningar")});
+        // In the settings the group holds the page, and the page brings its box.
+        GlobSetup *d = GlobSetup::instance();
+        const QList<QTreeWidgetItem *> groups = d->TreeView1->findItems(steps[2], Qt::MatchExactly);
+        QCOMPARE(groups.size(), 1);
+        QTreeWidgetItem *page = nullptr;
+        for (int c = 0; c < groups[0]->childCount(); ++c)
+            if (groups[0]->child(c)->text(0) == steps[3])
+                page = groups[0]->child(c);
+        QVERIFY(page);
+        d->showBox(box == 7 ? 2 : 7);
+        d->TreeView1_NodeClick(page);
+        QCOMPARE(d->frontBox(), box);
     }
 
     // The size typed is the size stored, never completed from the list.

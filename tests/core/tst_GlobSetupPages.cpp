@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "core/settings/GlobSetup.h"
 #include "core/help/HelpViewer.h"
@@ -151,25 +152,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
-        QTest::newRow("Netscape") << "Command4" << "Sök och markera Netscape.exe:";
-        QTest::newRow("Internet Explorer") << "Command33" << "Sök och markera iexplore.exe:";
-        QTest::newRow("picture editor") << "Command5" << "Välj bildredigerings-program:";
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Netscape") << "Command4" << "Sök och markera Netscape.exe:" << "PathNS";
+        QTest::newRow("Internet Explorer") << "Command33" << "Sök och markera iexplore.exe:" << "PathIE";
+        QTest::newRow("picture editor") << "Command5" << "Välj bildredigerings-program:" << "PhotoEdit";
     }
 
     void programBrowseButtons()
     {
         QFETCH(QString, button);
         QFETCH(QString, title);
+        QFETCH(QString, key);
         TestEnv env;
+        store().set(Def, QStringLiteral("SkipPathNS"), QStringLiteral("Yes"));
         GlobSetup *d = GlobSetup::instance();
+        d->StandKat->setText(env.root());
         env.dialogs->openResults << QStringLiteral("/usr/bin/program");
         QPushButton *b = button == QLatin1String("Command4") ? d->Command4 : button == QLatin1String("Command33") ? d->Command33 : d->Command5;
         QLineEdit *target = button == QLatin1String("Command4") ? d->PathNS : button == QLatin1String("Command33") ? d->PathIE : d->PhotoEdit;
+        QCOMPARE(b->text(), QStringLiteral("Bläddra..."));
         b->click();
         QCOMPARE(target->text(), QStringLiteral("/usr/bin/program"));
         QCOMPARE(env.dialogs->requests.value(0).title, title);
         // Programs carry no ".exe" here: every file can be picked.
         QVERIFY(env.dialogs->requests.value(0).filter.endsWith(QStringLiteral("|*")));
+        // The pick is the user's change of its page: OK stores it, as the
+        // page's own "Verkställ" would.
+        d->Command2->click();
+        QVERIFY(env.prompts->allUsed());
+        QVERIFY(!GlobSetup::isLoaded());
+        QCOMPARE(store().get(Def, key), QStringLiteral("/usr/bin/program"));
     }
 
     // ---- working folder ----
@@ -197,6 +209,59 @@ private Q_SLOTS:
         d->Command9->click();
         QVERIFY(QFileInfo(folder + QStringLiteral("/saknas")).isDir());
         QCOMPARE(store().get(Def, QStringLiteral("StandKat")), folder + QStringLiteral("/saknas"));
+    }
+
+    // A working folder no new page could be saved in is refused and told,
+    // by "Verkställ" and by OK, which keeps the dialog open on the page; a
+    // folder that can be made is made.
+    void workingFolderThatTakesNoPageIsRefused_data()
+    {
+        QTest::addColumn<QString>("folder");   // "ROOT" stands for the test's own folder
+        QTest::addColumn<QString>("message");  // empty: taken
+        QTest::newRow("below a file") << "ROOT/fil.txt/arbete" << "kunde inte skapas";
+        QTest::newRow("a file") << "ROOT/fil.txt" << "kunde inte skapas";
+        // No one, root included, can save a file there.
+        QTest::newRow("a folder that takes no file") << "/proc" << "Det går inte att spara filer i standard "
+                                                                    "arbetskatalog /proc (";
+        QTest::newRow("two new levels") << "ROOT/nya/sidor" << "";
+    }
+    void workingFolderThatTakesNoPageIsRefused()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        for (const bool ok : {false, true}) {
+            TestEnv env;
+            env.writeFile(QStringLiteral("fil.txt"), "text");
+            const QString path = QString(folder).replace(QStringLiteral("ROOT"), env.root());
+            GlobSetup *d = GlobSetup::instance();
+            const QString before = Prefs::StandKat.get();
+            // OK brings a refused page to the front.
+            d->showBox(ok ? 7 : 11);
+            d->StandKat->setFocus();
+            d->StandKat->selectAll();
+            QTest::keyClicks(d->StandKat, path);
+            if (message.isEmpty())
+                env.prompts->expect(QStringLiteral("förändras ej förrän"), Answer::OK, QStringLiteral("Viktigt"));
+            else
+                env.prompts->expect(message, Answer::OK, QStringLiteral("Fel arbetskatalog"));
+            if (ok)
+                d->Command2->click();
+            else
+                d->Command9->click();
+            QVERIFY(env.prompts->allUsed());
+            if (message.isEmpty()) {
+                QVERIFY(QFileInfo(path).isDir());
+                QCOMPARE(store().get(Def, QStringLiteral("StandKat")), path);
+                QCOMPARE(GlobSetup::isLoaded(), !ok);
+            } else {
+                QCOMPARE(env.prompts->shown.value(0).icon, MsgIcon::Exclamation);
+                QCOMPARE(Prefs::StandKat.get(), before);
+                QVERIFY(GlobSetup::isLoaded());
+                QCOMPARE(d->frontBox(), 11);
+                QCOMPARE(d->StandKat->text(), path);
+            }
+            GlobSetup::unload();
+        }
     }
 
     // ---- favourite folders ----

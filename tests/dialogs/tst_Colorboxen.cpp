@@ -4,6 +4,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/pickers/Pickers.h"
+#include "commands/NewPage.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
 #include <QMdiArea>
@@ -21,13 +22,18 @@
 
 namespace {
 
-constexpr int Grey = BodyColors::Neutral;
 constexpr int White = 16777215;
 constexpr int Black = 0;
 constexpr int Blue = 16711680;    // 0000FF
 constexpr int Red = 255;          // FF0000
 constexpr int Purple = 8388736;   // 800080
 constexpr int Green = 65280;      // 00FF00
+constexpr int Aqua = 16776960;    // 00FFFF
+constexpr int Navy = 8388608;     // 000080
+
+// A new page's colours, where a page names none: text, link, active link, visited link.
+const QList<int> DefaultFore{Black, Blue, Aqua, Purple};
+const QList<int> White4{White, White, White, White};
 
 const QString Colors = QStringLiteral("Colors");
 
@@ -76,7 +82,7 @@ private Q_SLOTS:
     void reader_data();
     void reader();
     void readerMakesTheDialogHidden();
-    void readerStartsFromGreyEveryTime();
+    void readerStartsFromTheNewPageColoursEveryTime();
     void readerWithoutDocument();
     void unusableValueIsReported();
     void bodyTagText();
@@ -96,6 +102,8 @@ private Q_SLOTS:
     void writing_data();
     void writing();
     void sameColourQuestion();
+    void onlyOnePickedTheOthersAsShown_data();
+    void onlyOnePickedTheOthersAsShown();
     void backgroundNotice();
     void writingInNewPageMode();
     void writingIntoTheDocumentActiveAtTheWrite();
@@ -162,39 +170,42 @@ void TstColorboxen::reader_data()
     QTest::addColumn<QList<int>>("fore");   // text, link, active link, visited link
     QTest::addColumn<QList<int>>("back");
 
-    const QList<int> grey4{Grey, Grey, Grey, Grey};
-    const QList<int> white4{White, White, White, White};
-    QTest::newRow("no BODY line") << "<html>\n<head></head>\n<p>x</p>\n" << Grey << grey4 << grey4;
-    QTest::newRow("bare BODY") << "<html>\n<BODY>\n</html>" << Grey << grey4 << grey4;
-    QTest::newRow("indented") << "  <BODY BGCOLOR=#FFFFFF>" << Grey << grey4 << grey4;
-    QTest::newRow("tab-indented") << "\t<BODY BGCOLOR=#FFFFFF>" << Grey << grey4 << grey4;
-    QTest::newRow("after other text") << "<html><body bgcolor=#FFFFFF>" << Grey << grey4 << grey4;
+    // Where the page names no colour, the sample shows a new page's.
+    const QList<int> white4 = White4;
+    QTest::newRow("no BODY line") << "<html>\n<head></head>\n<p>x</p>\n" << White << DefaultFore << white4;
+    QTest::newRow("bare BODY") << "<html>\n<BODY>\n</html>" << White << DefaultFore << white4;
+    QTest::newRow("indented") << "  <BODY BGCOLOR=#000000>" << White << DefaultFore << white4;
+    QTest::newRow("tab-indented") << "\t<BODY BGCOLOR=#000000>" << White << DefaultFore << white4;
+    QTest::newRow("after other text") << "<html><body bgcolor=#000000>" << White << DefaultFore << white4;
     QTest::newRow("all five") << "<html>\n" + ClassicBody + "\n<p>x</p>" << White
                               << QList<int>{Black, Blue, Red, Purple} << white4;
     QTest::newRow("quotes, lower case")
         << "<body bgcolor=\"#ffffff\" text=\"#000000\" link=\"#0000ff\" alink=\"#ff0000\" vlink=\"#800080\">"
         << White << QList<int>{Black, Blue, Red, Purple} << white4;
-    QTest::newRow("first BODY line wins") << "<BODY BGCOLOR=#FFFFFF>\n<BODY BGCOLOR=#000000>" << White << grey4
-                                          << grey4;
+    QTest::newRow("only the background") << "<BODY BGCOLOR=#000080>" << Navy << DefaultFore << white4;
+    QTest::newRow("only the text") << "<BODY TEXT=#FF0000>" << White << QList<int>{Red, Blue, Aqua, Purple}
+                                   << white4;
+    QTest::newRow("first BODY line wins") << "<BODY BGCOLOR=#00FF00>\n<BODY BGCOLOR=#000000>" << Green
+                                          << DefaultFore << white4;
     // Labels read before BGCOLOR keep the background that stood then.
-    QTest::newRow("BGCOLOR after TEXT and LINK") << "<BODY TEXT=#000000 LINK=#0000FF BGCOLOR=#FFFFFF>" << White
-                                                 << QList<int>{Black, Blue, Grey, Grey} << grey4;
+    QTest::newRow("BGCOLOR after TEXT and LINK") << "<BODY TEXT=#000000 LINK=#0000FF BGCOLOR=#00FF00>" << Green
+                                                 << DefaultFore << white4;
     QTest::newRow("last occurrence wins")
         << "<BODY BGCOLOR=#FF0000 TEXT=#000000 BGCOLOR=#00FF00 VLINK=#800080>" << Green
-        << QList<int>{Black, Grey, Grey, Purple} << QList<int>{Red, Grey, Grey, Green};
-    QTest::newRow("first attribute on the next line") << "<BODY\nBGCOLOR=#FFFFFF TEXT=#000000>" << Grey << grey4
-                                                      << grey4;
-    QTest::newRow("attributes continue on the next line") << "<BODY BGCOLOR=#FFFFFF\nTEXT=#000000>" << White
-                                                          << grey4 << grey4;
+        << QList<int>{Black, Blue, Aqua, Purple} << QList<int>{Red, White, White, Green};
+    QTest::newRow("first attribute on the next line") << "<BODY\nBGCOLOR=#00FF00 TEXT=#FF0000>" << White
+                                                      << DefaultFore << white4;
+    QTest::newRow("attributes continue on the next line") << "<BODY BGCOLOR=#00FF00\nTEXT=#FF0000>" << Green
+                                                          << DefaultFore << white4;
     // "BGCOLOR" alone holds no "#": its first six characters "BGCOLO" are read (B).
-    QTest::newRow("blanks around =") << "<BODY BGCOLOR = #FFFFFF>" << 0x0B0000 << grey4 << grey4;
+    QTest::newRow("blanks around =") << "<BODY BGCOLOR = #FFFFFF>" << 0x0B0000 << DefaultFore << white4;
     // Without "#" the token's own first six characters "TEXT=r" are read: no digit, black.
-    QTest::newRow("colour name") << "<BODY BGCOLOR=#FFFFFF TEXT=red>" << White
-                                 << QList<int>{Black, Grey, Grey, Grey} << QList<int>{White, Grey, Grey, Grey};
-    QTest::newRow("short value") << "<BODY BGCOLOR=#FFF>" << 0xFF0F00 << grey4 << grey4;
+    QTest::newRow("colour name") << "<BODY BGCOLOR=#00FF00 TEXT=red>" << Green
+                                 << QList<int>{Black, Blue, Aqua, Purple} << QList<int>{Green, White, White, White};
+    QTest::newRow("short value") << "<BODY BGCOLOR=#FFF>" << 0xFF0F00 << DefaultFore << white4;
     QTest::newRow("text after the tag starting with link")
-        << "<BODY BGCOLOR=#FFFFFF> linkar till oss" << White << QList<int>{Grey, Black, Grey, Grey}
-        << QList<int>{Grey, White, Grey, Grey};
+        << "<BODY BGCOLOR=#00FF00> linkar till oss" << Green << QList<int>{Black, Black, Aqua, Purple}
+        << QList<int>{White, Green, White, White};
 }
 
 void TstColorboxen::reader()
@@ -236,17 +247,17 @@ void TstColorboxen::readerMakesTheDialogHidden()
     QCOMPARE(samplesOf(b).bg, 0x00FF00);
 }
 
-void TstColorboxen::readerStartsFromGreyEveryTime()
+void TstColorboxen::readerStartsFromTheNewPageColoursEveryTime()
 {
-    setDocument(ClassicBody);
+    setDocument(QStringLiteral("<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FF0000 ALINK=#00FF00 VLINK=#000080>"));
     ReadBodyColors();
-    QCOMPARE(samplesOf(box()).bg, White);
+    QCOMPARE(samplesOf(box()).bg, Black);
     setDocument(QStringLiteral("<p>ingen färg</p>"));
     ReadBodyColors();
     const Samples s = samplesOf(box());
-    QCOMPARE(s.bg, Grey);
-    QCOMPARE(s.fore, (QList<int>{Grey, Grey, Grey, Grey}));
-    QCOMPARE(s.back, (QList<int>{Grey, Grey, Grey, Grey}));
+    QCOMPARE(s.bg, White);
+    QCOMPARE(s.fore, DefaultFore);
+    QCOMPARE(s.back, White4);
 }
 
 void TstColorboxen::readerWithoutDocument()
@@ -257,8 +268,8 @@ void TstColorboxen::readerWithoutDocument()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!ActiveDocument());
     ReadBodyColors();
-    QCOMPARE(samplesOf(box()).bg, Grey);
-    QCOMPARE(samplesOf(box()).fore, (QList<int>{Grey, Grey, Grey, Grey}));
+    QCOMPARE(samplesOf(box()).bg, White);
+    QCOMPARE(samplesOf(box()).fore, DefaultFore);
 }
 
 void TstColorboxen::unusableValueIsReported()
@@ -266,8 +277,8 @@ void TstColorboxen::unusableValueIsReported()
     // Six characters always convert to a colour, so a number no sample takes
     // is handed in directly, as a converter that could give one would.
     Colorboxen *b = box();
-    b->setNeutral();
-    Colorboxen::setBackColor(b->ColorNum, White);
+    b->setDefaults();
+    Colorboxen::setBackColor(b->ColorNum, Green);
     QVERIFY(!Colorboxen::setForeColor(b->TxtColor, -1));
     QVERIFY(!Colorboxen::setBackColor(b->ColorNum, 0x1000000));
     m_prompts->expect(QStringLiteral("Ogiltigt färgvärde 12\">ab angivet!"), Answer::OK,
@@ -284,10 +295,10 @@ void TstColorboxen::unusableValueIsReported()
     QCOMPARE(r.buttons, MsgButtons::OK);
     QVERIFY(r.systemModal);
     const Samples s = samplesOf(b);
-    QCOMPARE(s.bg, White);
+    QCOMPARE(s.bg, Green);
     // The refused text colour is not applied; the label still takes the background.
-    QCOMPARE(s.fore, (QList<int>{Grey, Blue, Grey, Grey}));
-    QCOMPARE(s.back, (QList<int>{White, White, Grey, Grey}));
+    QCOMPARE(s.fore, DefaultFore);
+    QCOMPARE(s.back, (QList<int>{Green, Green, White, White}));
     QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::ALink), QStringLiteral("Ogiltigt färgvärde för ALINK"));
     QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::VLink), QStringLiteral("Ogiltigt färgvärde för VLINK"));
     QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::Link), QStringLiteral("Ogiltigt färgvärde för LINK"));
@@ -295,8 +306,10 @@ void TstColorboxen::unusableValueIsReported()
 
 void TstColorboxen::bodyTagText()
 {
-    QCOMPARE(BodyColors::bodyTag(White, Black, Blue, Purple, Red), ClassicBody);
-    QCOMPARE(BodyColors::bodyTag(Grey, 0x123456, 0, 0, 0),
+    QCOMPARE(PageText::bodyTag({White, Black, Blue, Purple, Red}), ClassicBody);
+    QCOMPARE(PageText::bodyTag(PageText::DefaultColors),
+             QStringLiteral("<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=#0000FF VLINK=#800080 ALINK=#00FFFF>"));
+    QCOMPARE(PageText::bodyTag({0xC0C0C0, 0x123456, 0, 0, 0}),
              QStringLiteral("<BODY BGCOLOR=#C0C0C0 TEXT=#563412 LINK=#000000 VLINK=#000000 ALINK=#000000>"));
 }
 
@@ -377,13 +390,13 @@ void TstColorboxen::showingAHandEditedSet()
 {
     Services::settings().set(Colors, QStringLiteral("Trasig"), QStringLiteral("abc,0, 16711680 ,-5"));
     Colorboxen *b = box();
-    b->setNeutral();
-    Colorboxen::setBackColor(b->ColorNum, White);
+    b->setDefaults();
+    Colorboxen::setForeColor(b->TxtColor, Red);
     b->Command2_Click();
     // What is a colour number is applied; the rest leaves its sample as it was.
     const Samples s = samplesOf(b);
     QCOMPARE(s.bg, White);
-    QCOMPARE(s.fore, (QList<int>{Black, Blue, Grey, Grey}));
+    QCOMPARE(s.fore, (QList<int>{Black, Blue, Aqua, Purple}));
     QCOMPARE(s.back, (QList<int>{White, White, White, White}));
 }
 
@@ -458,16 +471,16 @@ void TstColorboxen::pickers_data()
     QTest::addColumn<int>("bg");
     QTest::addColumn<QList<int>>("fore");
     QTest::addColumn<QList<int>>("back");
-    const QList<int> grey4{Grey, Grey, Grey, Grey};
-    QTest::newRow("Bakgrund") << "BgFärg" << "FF0000" << Red << grey4 << QList<int>{Red, Red, Red, Red};
-    QTest::newRow("Text") << "TxtFärg" << "0000FF" << Grey << QList<int>{Blue, Grey, Grey, Grey} << grey4;
-    QTest::newRow("Länk") << "LinkFärg" << "0000FF" << Grey << QList<int>{Grey, Blue, Grey, Grey} << grey4;
+    const QList<int> white4 = White4;
+    QTest::newRow("Bakgrund") << "BgFärg" << "FF0000" << Red << DefaultFore << QList<int>{Red, Red, Red, Red};
+    QTest::newRow("Text") << "TxtFärg" << "FF0000" << White << QList<int>{Red, Blue, Aqua, Purple} << white4;
+    QTest::newRow("Länk") << "LinkFärg" << "FF0000" << White << QList<int>{Black, Red, Aqua, Purple} << white4;
     // The captions name the colour each button sets, crossing the control names.
     QTest::newRow("AnvLänk sets the visited link")
-        << "ALinkCol" << "800080" << Grey << QList<int>{Grey, Grey, Grey, Purple} << grey4;
+        << "ALinkCol" << "FF0000" << White << QList<int>{Black, Blue, Aqua, Red} << white4;
     QTest::newRow("AktLänk sets the active link")
-        << "VlinkCol" << "FF0000" << Grey << QList<int>{Grey, Grey, Red, Grey} << grey4;
-    QTest::newRow("nothing chosen") << "BgFärg" << "" << Grey << grey4 << grey4;
+        << "VlinkCol" << "FF0000" << White << QList<int>{Black, Blue, Red, Purple} << white4;
+    QTest::newRow("nothing chosen") << "BgFärg" << "" << White << DefaultFore << white4;
 }
 
 void TstColorboxen::pickers()
@@ -478,7 +491,7 @@ void TstColorboxen::pickers()
     QFETCH(QList<int>, fore);
     QFETCH(QList<int>, back);
     Colorboxen *b = box();
-    b->setNeutral();
+    b->setDefaults();
     int shown = 0;
     m_fx->env.modal->driver = [&](QDialog *d) {
         auto *p = qobject_cast<Colorpalett *>(d);
@@ -586,7 +599,8 @@ void TstColorboxen::sameColourQuestion()
     const QString doc = QStringLiteral("<head></head>\n<p>x</p>");
     setDocument(doc);
     Colorboxen *b = box();
-    QCOMPARE(samplesOf(b).bg, Grey);   // no BODY line: grey text on grey
+    Colorboxen::setForeColor(b->TxtColor, Navy);
+    Colorboxen::setBackColor(b->ColorNum, Navy);
     const QString question = QStringLiteral("Du har valt att använda samma färg på både bakgrund och text i ditt "
                                             "dokument! Detta innebär att du inte kommer att kunna se texten i den "
                                             "färdiga hemsidan. Vill du verkligen använda denna färgsättning?");
@@ -602,9 +616,59 @@ void TstColorboxen::sameColourQuestion()
     m_prompts->expect(question, Answer::Yes);
     b->Command3D3_Click();
     QCOMPARE(documentText(),
-             QStringLiteral("<head></head>\n<BODY BGCOLOR=#C0C0C0 TEXT=#C0C0C0 LINK=#C0C0C0 VLINK=#C0C0C0 "
-                            "ALINK=#C0C0C0>\n<p>x</p>"));
+             QStringLiteral("<head></head>\n<BODY BGCOLOR=#000080 TEXT=#000080 LINK=#0000FF VLINK=#800080 "
+                            "ALINK=#00FFFF>\n<p>x</p>"));
     QVERIFY(!Colorboxen::isLoaded());
+}
+
+void TstColorboxen::onlyOnePickedTheOthersAsShown_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("button");   // "background" or "link"
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("expected");   // the BODY line written
+    const QString plain = QStringLiteral("<html>\n<head></head>\n<p>x</p>");
+    QTest::newRow("no colours yet, the background")
+        << plain << "background" << "000080"
+        << "<BODY BGCOLOR=#000080 TEXT=#000000 LINK=#0000FF VLINK=#800080 ALINK=#00FFFF>";
+    QTest::newRow("no colours yet, the link")
+        << plain << "link" << "FF0000"
+        << "<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=#FF0000 VLINK=#800080 ALINK=#00FFFF>";
+    QTest::newRow("a coloured page, the background")
+        << "<html>\n<head></head>\n<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FFFF00 VLINK=#C0C0C0 ALINK=#FF0000>\n"
+           "<p>x</p>"
+        << "background" << "000080"
+        << "<BODY BGCOLOR=#000080 TEXT=#FFFFFF LINK=#FFFF00 VLINK=#C0C0C0 ALINK=#FF0000>";
+    QTest::newRow("a page naming two colours, the link")
+        << "<html>\n<head></head>\n<BODY BGCOLOR=#000000 TEXT=#FFFFFF>\n<p>x</p>" << "link" << "FF0000"
+        << "<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FF0000 VLINK=#800080 ALINK=#00FFFF>";
+}
+
+// The dialog opens on the page's colours, and a new page's where it names
+// none; picking one colour and inserting writes the others as they were
+// shown, never a grey no page asked for.
+void TstColorboxen::onlyOnePickedTheOthersAsShown()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, button);
+    QFETCH(QString, pick);
+    QFETCH(QString, expected);
+    setDocument(document);
+    Colorboxen::showModeless();
+    Colorboxen *b = Colorboxen::existing();
+    QVERIFY(b);
+    m_fx->env.modal->driver = [&](QDialog *d) {
+        auto *p = qobject_cast<Colorpalett *>(d);
+        QVERIFY(p);
+        p->HtmlColor1->clickColor(pick);
+        p->Command2->click();
+    };
+    (button == QLatin1String("background") ? b->BgFärg : b->LinkFärg)->click();
+    if (document.contains(QLatin1String("BGCOLOR")))
+        m_prompts->expect(QStringLiteral("Befintlig färgkod"), Answer::Yes);
+    b->Command3D3->click();
+    QVERIFY(!Colorboxen::isLoaded());
+    QCOMPARE(documentText(), QStringLiteral("<html>\n<head></head>\n") + expected + QStringLiteral("\n<p>x</p>"));
 }
 
 void TstColorboxen::backgroundNotice()

@@ -1289,8 +1289,9 @@ void TstLinkDialogs::mailEmptyValue()
 void TstLinkDialogs::mailReminderOnce()
 {
     Services::settings().removeKey(QStringLiteral("Default"), QStringLiteral("RegMailLink"));
-    const QString reminder = QStringLiteral("Du har inte angivet någon epost-adress under menyn "
-                                            "'Inställningar/Inställningar/Epost-adress'!");
+    // The reminder names the way to the page it brings forward.
+    const QString reminder = QStringLiteral("Du har inte angivet någon epost-adress under \"")
+                             + GlobSetup::wayToPage(1) + QStringLiteral("\"!");
     m_prompts->expect(reminder, Answer::OK, QStringLiteral("Din/företagets epost-adress saknas"));
     int shown = 0;
     m_fx->env.modal->driver = [&](QDialog *d) {

@@ -19,6 +19,7 @@
 #include "core/base/Preferences.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/CodeWizard.h"
+#include "commands/NewPage.h"
 #include "dialogs/Colorboxen.h"
 #include "dialogs/Formbox.h"
 #include "dialogs/MailLink.h"
@@ -310,7 +311,7 @@ void TstWritingWindows::pageColoursReadAfterALoadWriteIntoTheActiveDocument()
     Colorboxen::showModeless();
     Colorboxen *c = Colorboxen::existing();
     // The samples are those of the document on screen, which has no colours.
-    QCOMPARE(Colorboxen::backColor(c->ColorNum), BodyColors::Neutral);
+    QCOMPARE(Colorboxen::backColor(c->ColorNum), PageText::DefaultColors.background);
     Colorboxen::setBackColor(c->ColorNum, 0xFFFFFF);
     Colorboxen::setForeColor(c->TxtColor, 0);
     c->Command3D3_Click();
@@ -327,12 +328,12 @@ void TstWritingWindows::pageColoursFollowTheActiveDocument()
     MainWindowFixture::activate(plain);
     Colorboxen::showModeless();
     Colorboxen *c = Colorboxen::existing();
-    QCOMPARE(Colorboxen::backColor(c->ColorNum), BodyColors::Neutral);
+    QCOMPARE(Colorboxen::backColor(c->ColorNum), PageText::DefaultColors.background);
     MainWindowFixture::activate(coloured);
     QCOMPARE(Colorboxen::backColor(c->ColorNum), 0xFF0000);   // red in the low byte: #0000FF is blue
     QCOMPARE(Colorboxen::foreColor(c->TxtColor), 0x0000FF);
     MainWindowFixture::activate(plain);
-    QCOMPARE(Colorboxen::backColor(c->ColorNum), BodyColors::Neutral);
+    QCOMPARE(Colorboxen::backColor(c->ColorNum), PageText::DefaultColors.background);
 }
 
 QTEST_MAIN(TstWritingWindows)

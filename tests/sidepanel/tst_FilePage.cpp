@@ -50,6 +50,7 @@ constexpr int TextColor = 0x123456;
 class RefusingTrash : public Trash {
 public:
     bool moveToTrash(const QString &) override { return false; }
+    bool moveToTrashAs(const QString &, const QString &) override { return false; }
 };
 
 // The smallest GIF picture: one pixel.

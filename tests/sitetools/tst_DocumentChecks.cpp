@@ -685,7 +685,8 @@ void TstDocumentChecks::secondBrowserMissingFromTheSettings()
 {
     GlobSetup::instance()->PathNS->setText(u"/usr/bin/x"_s);
     Services::settings().set(Default, u"PathNS"_s, QString());
-    m_doc.prompts()->expect(u"Programfil för webläsaren ej angivet i menyn \"Inställningar\\Inställningar\\Webläsare\""_s,
+    // The message names the way to the page it brings forward.
+    m_doc.prompts()->expect(u"Programfil för webläsaren ej angivet under \""_s + GlobSetup::wayToPage(0) + u"\""_s,
                             Answer::OK, u"Webläsare saknas i Inställningar"_s);
     QVERIFY(!PreviewInNetscape(site() + u"/sida.htm"_s, false));
     QVERIFY(m_doc.prompts()->allUsed());

@@ -1330,7 +1330,7 @@ void TstPublication::republishOverStaleFiles()
                                u"Nyheter/index.htm"_s})
         QVERIFY2(!QFileInfo::exists(folder + u'/' + old), qPrintable(old));
     QCOMPARE(env.trash->trashed.size(), 1);
-    const QString trashed = env.trash->keepIn + u'/' + QFileInfo(env.trash->trashed.first()).fileName();
+    const QString trashed = env.trash->kept(0);
     QCOMPARE(content(trashed + u"/Kontakt.htm"_s), content(site + u"/kontakt.htm"_s));
     QCOMPARE(content(trashed + u"/Bilder/Logo.png"_s), QByteArray("logo"));
     QCOMPARE(content(trashed + u"/Om.htm"_s), content(site + u"/Om.htm"_s));
@@ -1826,7 +1826,7 @@ void TstPublication::savingPublishesAndLogs()
     // and nothing of it stands in the way or stays.
     QVERIFY2(!log.contains(u"Filer i publikationskatalogen"_s), qPrintable(log));
     QCOMPARE(env.trash->trashed.size(), 1);
-    const QString trashed = env.trash->keepIn + u'/' + QFileInfo(env.trash->trashed.first()).fileName();
+    const QString trashed = env.trash->kept(0);
     QCOMPARE(content(trashed + u"/annat.txt"_s), QByteArray("kept"));
     QCOMPARE(content(trashed + u"/pics/top.jpg"_s), QByteArray("old top"));
     QCOMPARE(content(folder + u"/pics/top.jpg"_s), QByteArray("data of pics/top.jpg"));

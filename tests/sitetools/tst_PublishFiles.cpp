@@ -1068,10 +1068,12 @@ void TstPublishFiles::publishingAgainReplacesThePublicationWhole()
     QVERIFY(now.at(0).startsWith(u"/bild.gif "_s));
     QVERIFY(now.at(1).startsWith(u"/index.htm "_s));
     QCOMPARE(content(folder + u"/index.htm"_s), text);
-    // The old publication is in the trash as it was.
+    // The old publication is in the trash as it was, listed under its own
+    // name and place, where putting it back puts it.
     QCOMPARE(env.trash->trashed.size(), 1);
-    const QString trashed = env.trash->keepIn + u'/' + QFileInfo(env.trash->trashed.first()).fileName();
-    QCOMPARE(snapshot(trashed), old);
+    QCOMPARE(env.trash->shownAs, QStringList{folder});
+    QCOMPARE(env.trash->kept(0), env.trash->keepIn + u"/Sajt"_s);
+    QCOMPARE(snapshot(env.trash->kept(0)), old);
     QCOMPARE(QDir(publications).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{u"Sajt"_s});
 }
@@ -1079,30 +1081,47 @@ void TstPublishFiles::publishingAgainReplacesThePublicationWhole()
 void TstPublishFiles::leftOversOfACutOffReplacementAreSwept_data()
 {
     QTest::addColumn<QString>("leftOver");      // beside the publication "Sajt"
+    QTest::addColumn<bool>("recorded");         // whether the replacement's record stands beside it
     QTest::addColumn<QString>("leftHolds");     // which publication it holds: "ny" or "gammal"
     QTest::addColumn<QString>("sajtBefore");    // what "Sajt" holds; empty: it is not there
     QTest::addColumn<QString>("sajtAfter");
     QTest::addColumn<bool>("trashed");          // whether the left-over went to the trash
     QTest::newRow("a new one half written")
-        << u".orbelune-ny-a1b2c3-Sajt"_s << u"ny"_s << u"gammal"_s << u"gammal"_s << false;
+        << u".orbelune-ny-a1b2c3-Sajt"_s << true << u"ny"_s << u"gammal"_s << u"gammal"_s << false;
     QTest::newRow("a new one written whole, not yet in place")
-        << u".orbelune-klar-a1b2c3-Sajt"_s << u"ny"_s << u"gammal"_s << u"gammal"_s << true;
+        << u".orbelune-klar-a1b2c3-Sajt"_s << true << u"ny"_s << u"gammal"_s << u"gammal"_s << true;
     QTest::newRow("the old one, swapped out")
-        << u".orbelune-klar-a1b2c3-Sajt"_s << u"gammal"_s << u"ny"_s << u"ny"_s << true;
+        << u".orbelune-klar-a1b2c3-Sajt"_s << true << u"gammal"_s << u"ny"_s << u"ny"_s << true;
     QTest::newRow("a new one whole, the old one moved away")
-        << u".orbelune-klar-a1b2c3-Sajt"_s << u"ny"_s << QString() << u"ny"_s << false;
+        << u".orbelune-klar-a1b2c3-Sajt"_s << true << u"ny"_s << QString() << u"ny"_s << false;
     QTest::newRow("the old one on its way out")
-        << u".orbelune-gammal-a1b2c3-Sajt"_s << u"gammal"_s << u"ny"_s << u"ny"_s << true;
+        << u".orbelune-gammal-a1b2c3-Sajt"_s << true << u"gammal"_s << u"ny"_s << u"ny"_s << true;
+    QTest::newRow("the old one moved away, the new one never in place")
+        << u".orbelune-gammal-a1b2c3-Sajt"_s << true << u"gammal"_s << QString() << u"gammal"_s << false;
+    // Not recorded: a folder the user put back from the trash (as earlier
+    // versions named it there), or made. It is the user's and stays.
+    QTest::newRow("put back, of a new one's name")
+        << u".orbelune-ny-a1b2c3-Sajt"_s << false << u"ny"_s << u"gammal"_s << u"gammal"_s << false;
+    QTest::newRow("put back, of a whole one's name")
+        << u".orbelune-klar-a1b2c3-Sajt"_s << false << u"gammal"_s << u"ny"_s << u"ny"_s << false;
+    QTest::newRow("put back, of a whole one's name, nothing in place")
+        << u".orbelune-klar-a1b2c3-Sajt"_s << false << u"gammal"_s << QString() << QString() << false;
+    QTest::newRow("put back, of an old one's name")
+        << u".orbelune-gammal-a1b2c3-Sajt"_s << false << u"gammal"_s << u"ny"_s << u"ny"_s << false;
 }
 
 // What a replacement cut off at any moment left beside the publication goes
 // at the next publication: a half-written new one is removed, a whole one
-// goes to the trash, or into the place a cut-off replacement left empty.
-// The publication under the name stays whole, other publications are not
-// touched, and a name of the program's own is not taken for a publication.
+// goes to the trash under the publication's own name and place, or into the
+// place a cut-off replacement left empty, and the replacement's record goes
+// with the last of them. Only what a replacement recorded is touched: a
+// folder of the program's names without the record stays. The publication
+// under the name stays whole, other publications are not touched, and a
+// name of the program's own is not taken for a publication.
 void TstPublishFiles::leftOversOfACutOffReplacementAreSwept()
 {
     QFETCH(QString, leftOver);
+    QFETCH(bool, recorded);
     QFETCH(QString, leftHolds);
     QFETCH(QString, sajtBefore);
     QFETCH(QString, sajtAfter);
@@ -1111,6 +1130,9 @@ void TstPublishFiles::leftOversOfACutOffReplacementAreSwept()
     env.trash->keepIn = env.root() + u"/papperskorg"_s;
     const QString publications = env.appPath() + u"/publikationer"_s;
     writeTestFile(publications + u'/' + leftOver + u"/index.htm"_s, leftHolds.toUtf8());
+    const QString record = publications + u"/.orbelune-ersattning-a1b2c3-Sajt"_s;
+    if (recorded)
+        writeTestFile(record, QByteArray());
     if (!sajtBefore.isEmpty())
         writeTestFile(publications + u"/Sajt/index.htm"_s, sajtBefore.toUtf8());
     writeTestFile(publications + u"/Annan/index.htm"_s, "annan");
@@ -1128,11 +1150,23 @@ void TstPublishFiles::leftOversOfACutOffReplacementAreSwept()
 
     QCOMPARE(content(publications + u"/Sajt/index.htm"_s), sajtAfter.toUtf8());
     QCOMPARE(content(publications + u"/Annan/index.htm"_s), QByteArray("annan"));
-    QCOMPARE(QDir(publications).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             (QStringList{u".dold"_s, u"Annan"_s, u"Sajt"_s}));
+    QStringList left{u".dold"_s, u"Annan"_s};
+    if (!sajtAfter.isEmpty())
+        left << u"Sajt"_s;
+    if (!recorded) {
+        left << leftOver;
+        QCOMPARE(content(publications + u'/' + leftOver + u"/index.htm"_s), leftHolds.toUtf8());
+    }
+    left.sort();
+    QStringList entries =
+        QDir(publications).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.sort();
+    QCOMPARE(entries, left);
     QCOMPARE(env.trash->trashed, trashed ? QStringList{publications + u'/' + leftOver} : QStringList());
-    if (trashed)
-        QCOMPARE(content(env.trash->keepIn + u'/' + leftOver + u"/index.htm"_s), leftHolds.toUtf8());
+    if (trashed) {
+        QCOMPARE(env.trash->shownAs, QStringList{publications + u"/Sajt"_s});
+        QCOMPARE(content(env.trash->keepIn + u"/Sajt/index.htm"_s), leftHolds.toUtf8());
+    }
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

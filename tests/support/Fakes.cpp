@@ -181,10 +181,23 @@ ProgramsInstalled::ProgramsInstalled(FakeLauncher *launcher, const QStringList &
 
 bool FakeTrash::moveToTrash(const QString &path)
 {
+    return moveToTrashAs(path, path);
+}
+
+bool FakeTrash::moveToTrashAs(const QString &path, const QString &as)
+{
     trashed << path;
+    shownAs << as;
     const QFileInfo info(path);
-    if (!keepIn.isEmpty())
-        return QDir().mkpath(keepIn) && QDir().rename(path, keepIn + QLatin1Char('/') + info.fileName());
+    if (!keepIn.isEmpty()) {
+        const QString name = QFileInfo(as).fileName();
+        QString target = keepIn + QLatin1Char('/') + name;
+        for (int n = 1; QFileInfo::exists(target); ++n)
+            target = keepIn + QLatin1Char('/') + name + QStringLiteral("-%1").arg(n, 4, 10, QLatin1Char('0'));
+        m_kept << target;
+        return QDir().mkpath(keepIn) && QDir().rename(path, target);
+    }
+    m_kept << QString();
     if (info.isDir() && !info.isSymLink())
         return QDir(path).removeRecursively();
     return QFile::remove(path);

@@ -152,8 +152,18 @@ public:
 class FakeTrash : public Trash {
 public:
     QStringList trashed;
-    // Where what is trashed goes, under its own name, to be looked at; when
-    // empty a file is removed and a folder with all it holds.
+    // The place the trash lists each entry of trashed under: its own, or
+    // the one moveToTrashAs named.
+    QStringList shownAs;
+    // Where what is trashed goes, under the name it is listed by ("-0001",
+    // ... added when that is taken), to be looked at; when empty a file is
+    // removed and a folder with all it holds.
     QString keepIn;
     bool moveToTrash(const QString &path) override;
+    bool moveToTrashAs(const QString &path, const QString &shownAs) override;
+    // Where keepIn holds the n-th entry trashed.
+    QString kept(int n) const { return m_kept.value(n); }
+
+private:
+    QStringList m_kept;
 };

@@ -308,6 +308,24 @@ const QList<GlobSetup::PageNode> &GlobSetup::pageNodes()
     return nodes;
 }
 
+QString GlobSetup::wayToPage(int box)
+{
+    QString page;
+    for (const PageNode &node : pageNodes())
+        if (node.box == box)
+            page = node.caption;
+    // The group the page stands under in the tree.
+    QString group;
+    for (const TreeRow &row : TreeRows) {
+        const QString caption = QString::fromUtf8(row.caption);
+        if (row.key)
+            group = caption;
+        else if (caption == page)
+            break;
+    }
+    return QStringLiteral("Verktyg > Inställningar > ") + group + QStringLiteral(" > ") + page;
+}
+
 void GlobSetup::showBox(int index)
 {
     if (index >= 0 && index < Box.size())

@@ -109,6 +109,9 @@ public:
         int box;
     };
     static const QList<PageNode> &pageNodes();
+    // The way to page Box(box) through the menus and the page tree, as a
+    // message names it: "Verktyg > Inställningar > ÖVRIGT > Egen epost-adress".
+    static QString wayToPage(int box);
 
     static std::optional<int> positiveWholeNumber(const QString &text);
 
@@ -308,6 +311,7 @@ private:
     bool applyBox(int box);
     bool applyMailPage();
     bool applyMetaPage();
+    bool applyWorkingFolderPage();
     bool applyColourPage();
     // Applies every page changed since it was filled or applied; false when one refused.
     bool applyChangedPages();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include "core/base/AppState.h"
@@ -38,6 +39,22 @@ void put(const QString &key, const QString &value)
 QString yes(const QAbstractButton *b)
 {
     return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Why a new page could not be saved in folder, made when it is missing;
+// empty when it can.
+QString workingFolderRefusal(const QString &folder)
+{
+    const QString tryAgain = QStringLiteral(" Välj en annan katalog och försök igen...");
+    if (!QFileInfo(folder).isDir() && (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()))
+        return QStringLiteral("Standard arbetskatalog ") + folder
+               + QStringLiteral(" kunde inte skapas.") + tryAgain;
+    // Only a file made there tells, whatever the rights say.
+    QTemporaryFile probe(joinPath(folder, QStringLiteral(".orbelune-prov-XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("Det går inte att spara filer i standard arbetskatalog ") + folder
+               + QStringLiteral(" (") + fileErrorText(probe) + QStringLiteral(").") + tryAgain;
+    return QString();
 }
 
 bool isInside(const QString &path, const QString &folder)
@@ -94,7 +111,7 @@ bool GlobSetup::applyBox(int box)
     case 8: Command20_Click(); return true;
     case 9: Command22_Click(); return true;
     case 10: Command23_Click(); return true;
-    case 11: Command9_Click(); return true;
+    case 11: return applyWorkingFolderPage();
     case 14: return applyColourPage();
     case 15: return applyMetaPage();
     default: return true;
@@ -205,13 +222,27 @@ bool GlobSetup::applyMetaPage()
 
 void GlobSetup::Command9_Click()
 {
+    applyWorkingFolderPage();
+}
+
+bool GlobSetup::applyWorkingFolderPage()
+{
     const QString folder = StandKat->text();
+    // New pages are saved there first: a folder that cannot take them is
+    // refused now, not at the first Ctrl+S of a new page.
+    if (!folder.isEmpty()) {
+        const QString why = workingFolderRefusal(folder);
+        if (!why.isEmpty()) {
+            msgBox(QStringLiteral("Fel arbetskatalog"), why, MsgIcon::Exclamation);
+            StandKat->setFocus();
+            return false;
+        }
+    }
     Prefs::StandKat.set(folder);
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        QDir().mkdir(folder);   // a folder that cannot be made is left to the next LoadSetup
     m_changed.remove(11);
     msgBox(QStringLiteral("Viktigt"), QStringLiteral("Standard arbetskatalog förändras ej förrän du skapar ett nytt dokument!"),
            MsgIcon::Information);
+    return true;
 }
 
 void GlobSetup::copyLogoIntoSys(const QString &logoPath)

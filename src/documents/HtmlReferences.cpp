@@ -223,7 +223,8 @@ QString addressPath(QStringView address)
 
 bool isFileAddressAttribute(QStringView name)
 {
-    for (const char16_t *known : {u"href", u"src", u"background", u"lowsrc", u"dynsrc", u"data"})
+    for (const char16_t *known :
+         {u"href", u"src", u"background", u"lowsrc", u"dynsrc", u"data", u"action", u"poster"})
         if (name == known)
             return true;
     return false;

@@ -129,5 +129,6 @@ QString addressPath(QStringView address);
 // The file part of an attribute value as written: decodeAttributeValue, then addressPath.
 QString attributeAddressPath(QStringView raw);
 // The attributes whose value is an address of a file a browser loads or
-// follows: HREF, SRC, BACKGROUND, LOWSRC, DYNSRC and DATA (name lower-cased).
+// follows: HREF, SRC, BACKGROUND, LOWSRC, DYNSRC, DATA, ACTION and POSTER
+// (name lower-cased).
 bool isFileAddressAttribute(QStringView name);

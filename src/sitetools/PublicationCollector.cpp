@@ -8,6 +8,7 @@
 #include "commands/AttributeValues.h"
 #include "core/base/Helpers.h"
 #include "documents/CssAddresses.h"
+#include "documents/PageAddresses.h"
 #include "documents/HtmlTokenizer.h"
 #include "documents/TagScanner.h"
 #include "platform/SafeRead.h"
@@ -104,38 +105,7 @@ QList<std::pair<qsizetype, qsizetype>> styleBlocks(const QString &text)
 // to the second, without its width or density.
 QList<std::pair<qsizetype, qsizetype>> srcsetSpans(const QString &value)
 {
-    QList<std::pair<qsizetype, qsizetype>> out;
-    const qsizetype n = value.size();
-    qsizetype i = 0;
-    for (;;) {
-        while (i < n && (value.at(i).isSpace() || value.at(i) == QLatin1Char(',')))
-            ++i;
-        if (i >= n)
-            break;
-        const qsizetype start = i;
-        while (i < n && !value.at(i).isSpace())
-            ++i;
-        qsizetype end = i;
-        if (value.at(end - 1) == QLatin1Char(',')) {
-            // No width or density: the comma ends the candidate.
-            while (end > start && value.at(end - 1) == QLatin1Char(','))
-                --end;
-        } else {
-            bool inParens = false;
-            for (; i < n; ++i) {
-                const QChar c = value.at(i);
-                if (c == QLatin1Char('('))
-                    inParens = true;
-                else if (c == QLatin1Char(')'))
-                    inParens = false;
-                else if (c == QLatin1Char(',') && !inParens)
-                    break;
-            }
-        }
-        if (end > start)
-            out.append({start, end});
-    }
-    return out;
+    return srcsetCandidates(value);
 }
 
 } // namespace

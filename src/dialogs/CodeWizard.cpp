@@ -28,6 +28,7 @@
 #include "commands/AttributeValues.h"
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
+#include "core/base/MainWindow.h"
 #include "core/help/Help.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/info/StatusWindows.h"
@@ -242,6 +243,45 @@ private:
     CodeWizard *m_wizard;
 };
 
+// Tab and Shift+Tab go from value to value, also while one is being typed:
+// an attribute's name takes no text, and a letter typed on it would be lost.
+// Past the first or the last value they leave the grid.
+class AttributeGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action != MoveNext && action != MovePrevious)
+            return QTableWidget::moveCursor(action, modifiers);
+        const QModelIndex now = currentIndex();
+        int row;
+        if (!now.isValid())
+            row = action == MoveNext ? 0 : rowCount() - 1;
+        else if (action == MoveNext)
+            row = now.column() == 0 ? now.row() : now.row() + 1;
+        else
+            row = now.row() - 1;
+        if (row < 0 || row >= rowCount())
+            return QModelIndex();
+        return model()->index(row, 1);
+    }
+    // Tab in the last value (Shift+Tab in the first) hands it in and goes
+    // on out of the grid, as it does when the value is not being typed.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool next = hint == QAbstractItemDelegate::EditNextItem;
+        if ((next || hint == QAbstractItemDelegate::EditPreviousItem)
+            && !moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier).isValid()) {
+            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QWidget::focusNextPrevChild(next);
+            return;
+        }
+        QTableWidget::closeEditor(editor, hint);
+    }
+};
+
 const QString Title = QStringLiteral("Kodguiden");
 
 } // namespace
@@ -266,7 +306,10 @@ void CodeWizard::bringForward()
     activateWindow();
 }
 
+// Over the main window: a click on a document leaves it in front, and the
+// keys typed into it stay out of the page.
 CodeWizard::CodeWizard()
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(Title);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -280,7 +323,7 @@ CodeWizard::CodeWizard()
     Label1->setBuddy(TaggCombo);
     Version = new QLabel(this);
 
-    DBGrid1 = new QTableWidget(0, 2, this);
+    DBGrid1 = new AttributeGrid(0, 2, this);
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Attribut"), QStringLiteral("Värde")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);

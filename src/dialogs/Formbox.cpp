@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/Dispatcher.h"
+#include "core/base/MainWindow.h"
 #include "core/info/StatusWindows.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
@@ -292,7 +293,10 @@ void Formbox::connectHandlers()
     }
 }
 
+// Over the main window: a click on a document leaves it in front, and the
+// keys typed into it stay out of the page.
 Formbox::Formbox()
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Konfigurera formulär"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

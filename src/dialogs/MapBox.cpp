@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include "core/base/AppState.h"
 #include "core/base/Helpers.h"
@@ -37,6 +38,8 @@
 namespace {
 const QString OpeningCaption = QStringLiteral("Skapa bildmap/imagemap av Gif- eller Jpgbild");
 const QString NoPictureCaption = QStringLiteral("Ingen bild laddad");
+// How often a drag held outside the view scrolls the picture on.
+constexpr int DragScrollMs = 50;
 } // namespace
 
 // The picture with its marks, and the dotted band of a drag in progress
@@ -146,6 +149,10 @@ MapBox::MapBox()
     WhatMap = menuBar()->addAction(QStringLiteral("&Hjälp"));
     connect(WhatMap, &QAction::triggered, this, [] { ShowHelpKey2(QStringLiteral("imagemap")); });
 
+    DragScroll = new QTimer(this);
+    DragScroll->setInterval(DragScrollMs);
+    connect(DragScroll, &QTimer::timeout, this, &MapBox::dragScrollTick);
+
     resize(640, 480);
     setPointer(Pointer::Cross);
 }
@@ -250,6 +257,7 @@ void MapBox::Canvas_MouseDown(Qt::MouseButton button, QPoint at)
         toggleTable();
         return;
     }
+    DragScroll->stop();
     if (m_pointer == Pointer::Cross)
         m_dragging = true;
     m_start = at;
@@ -260,10 +268,33 @@ void MapBox::Canvas_MouseMove(QPoint at)
 {
     if (!m_dragging)
         return;
-    m_current = at;
+    QWidget *view = Scroller->viewport();
+    m_pointerInView = Canvas->mapTo(view, at);
+    followPointer(at);
+    // Held still past the edge, the mouse sends nothing more: the timer
+    // takes the picture on until the mouse comes back or lets go.
+    if (view->rect().contains(m_pointerInView))
+        DragScroll->stop();
+    else if (!DragScroll->isActive())
+        DragScroll->start();
+}
+
+void MapBox::followPointer(QPoint at)
+{
+    m_current = MapWriter::onPicture(at, m_image.size());
     // A mark larger than the window: the picture follows the mouse.
     Scroller->ensureVisible(at.x(), at.y(), 0, 0);
     Canvas->update();
+}
+
+void MapBox::dragScrollTick()
+{
+    if (!m_dragging) {
+        DragScroll->stop();
+        return;
+    }
+    // The picture has moved under the mouse since it was last seen.
+    followPointer(Canvas->mapFrom(Scroller->viewport(), m_pointerInView));
 }
 
 void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
@@ -271,16 +302,20 @@ void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
     if (button == Qt::RightButton)
         return;
     m_dragging = false;
+    DragScroll->stop();
     Canvas->update();
     if (m_pointer != Pointer::Cross)
         return;
-    const QPoint start = m_start;
-    if (!MapWriter::isDrawnRightwardsDown(start, at)) {
+    if (!MapWriter::isDrawnRightwardsDown(m_start, at)) {
         msgBox(QStringLiteral("Fel markeringsmetod"),
                QStringLiteral("Markera områden i bilden genom att dra musen från vänster ner mot höger!"),
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
+    // Let go past the picture's edge, the area ends at the edge.
+    m_start = MapWriter::onPicture(m_start, m_image.size());
+    at = MapWriter::onPicture(at, m_image.size());
+    const QPoint start = m_start;
     setPointer(Pointer::Busy);
     state().DialogAnswer = 0;
     // A link dialog that goes without answering counts as closed.
@@ -292,7 +327,7 @@ void MapBox::Canvas_MouseUp(Qt::MouseButton button, QPoint at)
     QPointer<MapBox> self(this);
     // The area just marked stays in sight beside the dialog.
     WindowPlacement::placeBeside(UrlBox::instance(), Canvas, QRect(start, at).normalized());
-    UrlBox::askMapArea(this, MapWriter::areaCoords(start, at), [self](const QString &line) {
+    UrlBox::askMapArea(this, MapWriter::areaCoords(start, at, m_image.size()), [self](const QString &line) {
         if (!self)
             return;
         self->m_areaLinked = true;

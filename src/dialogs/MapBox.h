@@ -13,6 +13,7 @@ class QListWidget;
 class QMenu;
 class QScrollArea;
 class QStackedWidget;
+class QTimer;
 
 // "Skapa bildmap/imagemap av Gif- eller Jpgbild": the image map editor. The
 // picture is shown at its own size, scrolled when it is larger than the
@@ -60,6 +61,9 @@ public:
     QAction *Hidelist = nullptr;      // "Dölj"
     QAction *DelMap = nullptr;        // "Ta bort markerad rad"
     QAction *WhatMap = nullptr;       // "Hjälp"
+    // Runs while a drag holds the mouse outside the view: the picture goes
+    // on scrolling towards it.
+    QTimer *DragScroll = nullptr;
 
     // Mouse events of the picture (pixels from its top-left corner, wherever
     // it is scrolled to).
@@ -92,6 +96,10 @@ private:
     void toggleTable();
     void tellCannotOpen(const QString &path, Load why);
     void drawFinishedMark(QPoint start, QPoint end);
+    // The drag's corner goes to the point under the mouse (on the picture),
+    // and the view scrolls to bring that point into sight.
+    void followPointer(QPoint at);
+    void dragScrollTick();
     void addAreaLine(const QString &line);
     friend class MapCanvas;
 
@@ -106,6 +114,9 @@ private:
     bool m_areaLinked = false;   // the link dialog delivered the area being marked
     QPoint m_start;
     QPoint m_current;
+    // Where the mouse of a drag was last seen, in the view's own pixels: the
+    // picture moves under it while it is held still outside.
+    QPoint m_pointerInView;
 };
 
 void registerMapBoxCommands();

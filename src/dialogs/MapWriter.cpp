@@ -15,8 +15,17 @@ bool isDrawnRightwardsDown(QPoint start, QPoint end)
     return end.x() >= start.x() && end.y() >= start.y();
 }
 
-QString areaCoords(QPoint start, QPoint end)
+QPoint onPicture(QPoint at, QSize picture)
 {
+    if (picture.isEmpty())
+        return at;
+    return QPoint(qBound(0, at.x(), picture.width()), qBound(0, at.y(), picture.height()));
+}
+
+QString areaCoords(QPoint start, QPoint end, QSize picture)
+{
+    start = onPicture(start, picture);
+    end = onPicture(end, picture);
     return QStringLiteral("%1,%2,%3,%4").arg(start.x()).arg(start.y()).arg(end.x()).arg(end.y());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +22,14 @@ constexpr int MarkGrey = 0x808080;
 
 // A drag must go right and down (equal values pass).
 bool isDrawnRightwardsDown(QPoint start, QPoint end);
-// "x1,y1,x2,y2": the start point, then the end point.
-QString areaCoords(QPoint start, QPoint end);
+// A point of a drag kept on the picture. A browser reads an area's
+// coordinates as the lines between pixels, its right and bottom edge
+// excluded, so a point runs from 0 to the picture's width and height: an
+// area dragged past the edge takes in the last row and column of pixels,
+// and none lies outside. With no picture (an empty size) the point stays.
+QPoint onPicture(QPoint at, QSize picture);
+// "x1,y1,x2,y2": the start point, then the end point, each kept on the picture.
+QString areaCoords(QPoint start, QPoint end, QSize picture);
 // A picture's pixel under a finished mark: each channel AND NOT the colour's.
 unsigned int tinted(unsigned int argb, int colourNumber);
 // True when the document already uses the name for a map

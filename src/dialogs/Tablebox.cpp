@@ -627,6 +627,31 @@ void Tablebox::Command3D2_Click()
     QCoreApplication::processEvents();
 }
 
+bool Tablebox::hasFilledCells() const
+{
+    for (int r = 0; r < Grid1->rowCount(); ++r)
+        for (int c = 0; c < Grid1->columnCount(); ++c)
+            if (!cellText(r, c).isEmpty())
+                return true;
+    return false;
+}
+
+void Tablebox::reject()
+{
+    // Escape is quickly pressed, also meant for something else: what the
+    // user typed into the cells is not thrown away without a word.
+    if (hasFilledCells()) {
+        QPointer<Tablebox> self(this);
+        const int answer = msgBox(QStringLiteral("STÄNG KOLUMN-MENY"),
+                                  QStringLiteral("Tabellens celler innehåller text som inte har infogats i dokumentet."
+                                                 "\n\nVill du stänga menyn och radera texten?"),
+                                  MsgIcon::Question, MsgButtons::YesNo, Answer::No);
+        if (!self || answer != Answer::Yes)
+            return;
+    }
+    DefaultDialog::reject();
+}
+
 void Tablebox::Command28_Click()
 {
     ShowHelpKey(QStringLiteral("TABLE"));

@@ -107,8 +107,12 @@ public:
     void Command2_Click();
     void Command3_Click();
 
+    // Escape: with cells filled in, only after the user agrees to lose them.
+    void reject() override;
+
 private:
     Tablebox();
+    bool hasFilledCells() const;
     void pickColor(QLineEdit *box);
     void beginCellRequest();
     void fillCurrentRow();

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QWindow>
 
 #include "core/base/AppState.h"
+#include "core/base/MainWindow.h"
 #include "dialogs/FormWriter.h"
 #include "dialogs/Formbox.h"
 #include "documents/DocWriter.h"
@@ -108,6 +110,7 @@ private Q_SLOTS:
 
     // The dialog.
     void freshDialog();
+    void staysOverTheMainWindow();
     void sectionSwitches();
     void textFieldToggles();
     void itemTogglesAndPreview();
@@ -312,6 +315,27 @@ void TstFormbox::freshDialog()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b->TextboxOnOff));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(b->Text->isEnabled());
+}
+
+// The dialog is a window of the main window's: a click on a document leaves
+// it in front, and what is typed into it stays out of the page.
+void TstFormbox::staysOverTheMainWindow()
+{
+    QWidget *main = mainWindow();
+    QVERIFY(main);
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    MarkedText::run(QStringLiteral("Formulär"));
+    Formbox *b = Formbox::existing();
+    QVERIFY(b && b->isVisible());
+    QVERIFY(b->isWindow());
+    QCOMPARE(b->parentWidget(), main);
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    QCOMPARE(b->windowHandle()->transientParent(), main->windowHandle());
+    main->activateWindow();
+    editor()->setFocus();
+    QTRY_COMPARE(QApplication::activeWindow(), main);
+    QVERIFY(b->isVisible());
+    QCOMPARE(b->windowHandle()->transientParent(), main->windowHandle());
 }
 
 void TstFormbox::sectionSwitches()

@@ -13,6 +13,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QCursor>
+#include <QRegularExpression>
+#include <QScreen>
 
 #include "commands/BarCommands.h"
 #include "core/base/AppState.h"
@@ -136,6 +140,8 @@ private Q_SLOTS:
     void dragDirection();
     void markTint_data();
     void markTint();
+    void pointsStayOnThePicture_data();
+    void pointsStayOnThePicture();
 
     // The map editor.
     void openingCaptions_data();
@@ -159,6 +165,10 @@ private Q_SLOTS:
     void photoOnItsSideIsShownTurned();
     void largePhotoOpensFirstThing();
     void bigPhotoScrollsAndKeepsItsCoordinates();
+    void dragHeldPastTheEdgeKeepsScrolling();
+    void dragPastTheCornerStaysOnThePicture_data();
+    void dragPastTheCornerStaysOnThePicture();
+    void scrolledPhotoIsPaintedWhereItIs();
     void menusHaveTheirLetters();
     void pictureTooBigIsToldSo_data();
     void pictureTooBigIsToldSo();
@@ -860,7 +870,36 @@ void TstFramesAndMaps::dragDirection()
     QFETCH(QString, coords);
     QCOMPARE(MapWriter::isDrawnRightwardsDown(start, end), accepted);
     if (accepted)
-        QCOMPARE(MapWriter::areaCoords(start, end), coords);
+        QCOMPARE(MapWriter::areaCoords(start, end, QSize(200, 120)), coords);
+}
+
+// A point past the picture is kept on it: a browser reads an area's
+// coordinates as the lines between pixels, from 0 to the width and height,
+// so the edge itself is the farthest an area goes.
+void TstFramesAndMaps::pointsStayOnThePicture_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QPoint>("kept");
+    QTest::newRow("inside") << QPoint(12, 30) << QPoint(12, 30);
+    QTest::newRow("on the far edges") << QPoint(200, 120) << QPoint(200, 120);
+    QTest::newRow("past the top-left corner") << QPoint(-5, -7) << QPoint(0, 0);
+    QTest::newRow("past the top-right corner") << QPoint(260, -1) << QPoint(200, 0);
+    QTest::newRow("past the bottom-left corner") << QPoint(-40, 121) << QPoint(0, 120);
+    QTest::newRow("past the bottom-right corner") << QPoint(201, 5000) << QPoint(200, 120);
+    QTest::newRow("past the left edge") << QPoint(-1, 60) << QPoint(0, 60);
+    QTest::newRow("past the bottom edge") << QPoint(70, 150) << QPoint(70, 120);
+}
+
+void TstFramesAndMaps::pointsStayOnThePicture()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QPoint, kept);
+    const QSize picture(200, 120);
+    QCOMPARE(MapWriter::onPicture(at, picture), kept);
+    QCOMPARE(MapWriter::areaCoords(at, at, picture),
+             QStringLiteral("%1,%2,%1,%2").arg(kept.x()).arg(kept.y()));
+    QCOMPARE(MapWriter::areaCoords(QPoint(-3, -3), at, picture),
+             QStringLiteral("0,0,%1,%2").arg(kept.x()).arg(kept.y()));
 }
 
 void TstFramesAndMaps::markTint_data()
@@ -1405,6 +1444,205 @@ void TstFramesAndMaps::bigPhotoScrollsAndKeepsItsCoordinates()
     m->GetGif->trigger();
     QCOMPARE(m->shownImage().size(), QSize(100, 80));
     QCOMPARE(across->value(), 0);
+}
+
+namespace {
+
+// Runs one round of a running timer, as its time coming does.
+void tick(QTimer *timer)
+{
+    if (!timer->isActive())
+        return;
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+}
+
+// The mouse of a drag moved to a place in the view (or past it), the
+// pointer there too: the window reads it again when the picture moves
+// under it.
+void moveHeld(QWidget *canvas, QWidget *view, QPoint inView)
+{
+    QCursor::setPos(view->mapToGlobal(inView));
+    QTest::mouseMove(canvas, canvas->mapFrom(view, inView));
+}
+
+// The COORDS of an AREA line, as numbers.
+QList<int> coordsOf(const QString &areaLine)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("COORDS=\"([^\"]*)\"")).match(areaLine);
+    QList<int> out;
+    for (const QString &n : m.captured(1).split(u','))
+        out << n.toInt();
+    return out;
+}
+
+} // namespace
+
+// The mouse of a drag held still past the window's edge: the picture goes
+// on scrolling under it, one step at each round of the timer, and the area
+// grows with it; back inside the window it stops. Let go out there, the area
+// ends where the mouse was over the picture.
+void TstFramesAndMaps::dragHeldPastTheEdgeKeepsScrolling()
+{
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("bred.png")), 3000, 2400));
+    QVERIFY(m && m->hasPicture());
+    QWidget *view = m->Scroller->viewport();
+    QScrollBar *across = m->Scroller->horizontalScrollBar();
+    QScrollBar *down = m->Scroller->verticalScrollBar();
+    // Maximized, as it opens: the view has its size before the mouse goes past its edge.
+    QTRY_COMPARE(m->frameGeometry(), m->screen()->availableGeometry());
+    QVERIFY(view->width() > 200 && view->height() > 200);
+    QCOMPARE(across->value(), 0);
+    QCOMPARE(down->value(), 0);
+
+    // Held 40 pixels past the right edge, half-way down.
+    const QPoint held(view->width() + 40, view->height() / 2);
+    QTest::mousePress(m->Canvas, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!m->DragScroll->isActive());
+    moveHeld(m->Canvas, view, held);
+    QVERIFY(m->DragScroll->isActive());
+    int before = across->value();
+    QVERIFY(before > 0);
+    for (int i = 0; i < 5; ++i) {
+        tick(m->DragScroll);
+        QVERIFY2(across->value() > before, qPrintable(QString::number(across->value())));
+        before = across->value();
+    }
+    QCOMPARE(down->value(), 0);
+    // Left to itself, the timer goes on.
+    QTRY_VERIFY(across->value() > before);
+
+    // Back in the window, it stops.
+    moveHeld(m->Canvas, view, QPoint(view->width() - 50, view->height() / 2));
+    QVERIFY(!m->DragScroll->isActive());
+
+    // Past the bottom edge now, and let go there.
+    const QPoint below(view->width() / 2, view->height() + 25);
+    moveHeld(m->Canvas, view, below);
+    QVERIFY(m->DragScroll->isActive());
+    const int acrossThen = across->value();
+    before = down->value();
+    QVERIFY(before > 0);
+    for (int i = 0; i < 3; ++i) {
+        tick(m->DragScroll);
+        QVERIFY(down->value() > before);
+        before = down->value();
+    }
+    QCOMPARE(across->value(), acrossThen);
+    answerLinks({QStringLiteral("sida.htm")});
+    const QPoint end = m->Canvas->mapFrom(view, below);
+    QTest::mouseRelease(m->Canvas, Qt::LeftButton, {}, end);
+    QVERIFY(!m->DragScroll->isActive());
+    QCOMPARE(m->areaLines().size(), 1);
+    QCOMPARE(coordsOf(m->areaLines().at(0)), (QList<int>{10, 10, end.x(), end.y()}));
+    QCOMPARE(end, QPoint(across->value() + below.x(), down->value() + below.y()));
+}
+
+// However far past the picture a drag goes, its area stays on the picture:
+// past the right or bottom edge it ends at the edge, a drag begun beside a
+// picture smaller than the window begins at the edge, and the finished mark
+// takes in the picture's last row and column.
+void TstFramesAndMaps::dragPastTheCornerStaysOnThePicture_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("coords");   // empty: refused as drawn the wrong way
+    QTest::newRow("past the right edge") << QPoint(150, 30) << QPoint(300, 60) << "150,30,200,60";
+    QTest::newRow("past the bottom edge") << QPoint(20, 100) << QPoint(60, 400) << "20,100,60,120";
+    QTest::newRow("past the bottom-right corner") << QPoint(150, 90) << QPoint(260, 170) << "150,90,200,120";
+    QTest::newRow("past the bottom-right corner and the window")
+        << QPoint(150, 90) << QPoint(5000, 4000) << "150,90,200,120";
+    QTest::newRow("begun right of the picture") << QPoint(250, 30) << QPoint(300, 60) << "200,30,200,60";
+    QTest::newRow("begun below the picture, past the corner") << QPoint(20, 150) << QPoint(260, 170)
+                                                               << "20,120,200,120";
+    QTest::newRow("past the top-right corner") << QPoint(150, 30) << QPoint(260, -20) << "";
+    QTest::newRow("past the bottom-left corner") << QPoint(150, 30) << QPoint(-20, 160) << "";
+}
+
+void TstFramesAndMaps::dragPastTheCornerStaysOnThePicture()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, coords);
+    MapBox *m = openMap(whitePicture(m_fx->env.file(QStringLiteral("karta.png")), 200, 120));
+    QVERIFY(m);
+    QTRY_VERIFY(m->Canvas->width() > 300 && m->Canvas->height() > 200);
+    if (coords.isEmpty())
+        m_prompts->expect(QStringLiteral("Markera områden i bilden genom att dra musen från vänster ner mot höger!"),
+                          Answer::OK);
+    else
+        answerLinks({QStringLiteral("sida.htm")});
+    QTest::mousePress(m->Canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(m->Canvas, to);
+    QTest::mouseRelease(m->Canvas, Qt::LeftButton, {}, to);
+    QVERIFY(!m->DragScroll->isActive());
+    if (coords.isEmpty()) {
+        QVERIFY(m->areaLines().isEmpty());
+        return;
+    }
+    QCOMPARE(m->areaLines(),
+             QStringList{"<AREA SHAPE=\"RECT\" COORDS=\"" + coords + "\" HREF=\"sida.htm\" TARGET=\"_top\">"});
+    const QList<int> c = coordsOf(m->areaLines().at(0));
+    const QImage &img = m->shownImage();
+    QCOMPARE(img.size(), QSize(200, 120));
+    // Where the area reaches the edge, the mark takes in the last pixels.
+    const bool hasInside = c[2] > c[0] + 1 && c[3] > c[1] + 1;
+    if (hasInside && c[2] == 200)
+        QCOMPARE(QColor(img.pixel(199, (c[1] + c[3]) / 2)), QColor(255, 63, 255));
+    if (hasInside && c[3] == 120)
+        QCOMPARE(QColor(img.pixel((c[0] + c[2]) / 2, 119)), QColor(255, 63, 255));
+}
+
+// What the window shows after the photo is scrolled is the photo there:
+// each pixel in view is the photo's pixel at the scrolled-to place, after
+// every step of scrolling, the strip newly come into sight included.
+void TstFramesAndMaps::scrolledPhotoIsPaintedWhereItIs()
+{
+    // Every pixel its own colour.
+    QImage photo(1900, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 32 + (y / 256) * 4));
+    const QString path = m_fx->env.file(QStringLiteral("bilder/mönster.png"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(photo.save(path, "PNG"));
+    MapBox *m = openMap(path, true);
+    QVERIFY(m && m->hasPicture());
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    QWidget *view = m->Scroller->viewport();
+    QScrollBar *across = m->Scroller->horizontalScrollBar();
+    QScrollBar *down = m->Scroller->verticalScrollBar();
+    QTRY_COMPARE(m->frameGeometry(), m->screen()->availableGeometry());
+    QVERIFY(view->width() > 200 && view->height() > 200);
+    QVERIFY(view->width() < photo.width() && view->height() < photo.height());
+
+    // The pixels in view, as the window holds them, that are not the photo's
+    // at the place scrolled to.
+    const auto wrongPixels = [&] {
+        const QPoint origin = view->mapTo(m, QPoint(0, 0));
+        const QImage shot =
+            m->screen()->grabWindow(m->winId(), origin.x(), origin.y(), view->width(), view->height()).toImage();
+        if (shot.size() != view->size())
+            return -1;
+        const QPoint scrolled(across->value(), down->value());
+        int wrong = 0;
+        for (int y = 0; y < view->height(); y += 7)
+            for (int x = 0; x < view->width(); x += 7)
+                if (QColor(shot.pixel(x, y)) != QColor(photo.pixel(scrolled + QPoint(x, y))))
+                    ++wrong;
+        return wrong;
+    };
+    QTRY_COMPARE(wrongPixels(), 0);
+    // Step by step, as the scroll bars and the wheel move it.
+    const QList<QPoint> steps{{40, 0}, {337, 0}, {337, 211}, {300, 190}, {across->maximum(), down->maximum()},
+                              {across->maximum() - 123, down->maximum() - 45}};
+    for (const QPoint &to : steps) {
+        across->setValue(to.x());
+        down->setValue(to.y());
+        QCOMPARE(across->value(), to.x());
+        QCOMPARE(down->value(), to.y());
+        QTRY_COMPARE(wrongPixels(), 0);
+    }
 }
 
 // Every menu of the editor and every item in it has a letter of its own,

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void lettersFromTheInputMethod();
     void keysInTheGrid_data();
     void keysInTheGrid();
+    void escapeAsksBeforeCellsAreLost_data();
+    void escapeAsksBeforeCellsAreLost();
     void buttonLetters();
     void clearingACell();
     void colourPickers_data();
@@ -705,6 +707,84 @@ void TstTablebox::keysInTheGrid()
         for (int i = 0; i < 4; ++i)
             QCOMPARE(t->cellText(i / 2, i % 2), cells.at(i));
     }
+}
+
+// Escape, wherever the focus is in the window: with something in a cell it
+// first asks (No the default, the cells are lost on Yes); Yes closes without
+// writing, No leaves the window with its cells and nothing of the key typed.
+// With every cell empty it closes at once.
+void TstTablebox::escapeAsksBeforeCellsAreLost_data()
+{
+    QTest::addColumn<QStringList>("steps");   // "type x", "key Name" (pressPlatformKey), "link x" into the current cell
+    QTest::addColumn<QString>("focus");       // "grid" or "field" (the background picture's box)
+    QTest::addColumn<int>("answer");          // to the question; 0: no question
+    QTest::addColumn<QString>("cell");        // what the first cell holds afterwards; empty: the window is closed
+    QTest::newRow("nothing typed") << QStringList{} << u"grid"_s << 0 << QString();
+    QTest::newRow("typed, then taken back") << QStringList{u"type ab"_s, u"key Backspace"_s, u"key Backspace"_s}
+                                            << u"grid"_s << 0 << QString();
+    QTest::newRow("typed, No") << QStringList{u"type Öl"_s} << u"grid"_s << int(Answer::No) << u"Öl"_s;
+    QTest::newRow("typed, Yes") << QStringList{u"type Öl"_s} << u"grid"_s << int(Answer::Yes) << QString();
+    QTest::newRow("a link, Escape in a field, No")
+        << QStringList{u"link <A HREF=\"a.htm\">A</A>"_s} << u"field"_s << int(Answer::No)
+        << u"<A HREF=\"a.htm\">A</A>"_s;
+    QTest::newRow("a link, Escape in a field, Yes")
+        << QStringList{u"link <A HREF=\"a.htm\">A</A>"_s} << u"field"_s << int(Answer::Yes) << QString();
+}
+
+void TstTablebox::escapeAsksBeforeCellsAreLost()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, focus);
+    QFETCH(int, answer);
+    QFETCH(QString, cell);
+    MarkedText::setUp(editor(), QStringLiteral("|"));
+    Tablebox::showModeless();
+    Tablebox *t = box();
+    QVERIFY(QTest::qWaitForWindowActive(t));
+    choose(t->Colsar, QStringLiteral("2"));
+    t->Grid1->setCurrentCell(0, 0);
+    t->Grid1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), t->Grid1);
+    for (const QString &step : steps) {
+        const QString arg = step.section(u' ', 1);
+        if (step.startsWith(u"type"_s))
+            typeText(t->Grid1, arg);
+        else if (step.startsWith(u"key"_s))
+            pressPlatformKey(t->Grid1, arg);
+        else
+            t->setCurrentCellText(arg);
+    }
+    QWidget *target = focus == u"grid"_s ? static_cast<QWidget *>(t->Grid1) : t->BgPic;
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    const QString question = u"Tabellens celler innehåller text som inte har infogats i dokumentet."_s;
+    if (answer)
+        m_prompts->expect(question, answer, u"STÄNG KOLUMN-MENY"_s);
+    // As the platform gives it: with its control character.
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_Escape, QString(QChar(0x1b)), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    if (answer) {
+        QCOMPARE(m_prompts->shown.size(), 1);
+        const MessageRequest r = m_prompts->shown.last();
+        QCOMPARE(r.text, question + u"\n\nVill du stänga menyn och radera texten?"_s);
+        QCOMPARE(r.icon, MsgIcon::Question);
+        QCOMPARE(r.buttons, MsgButtons::YesNo);
+        QCOMPARE(r.defaultButton, int(Answer::No));
+    } else {
+        QVERIFY(m_prompts->shown.isEmpty());
+    }
+    if (cell.isEmpty()) {
+        QTRY_VERIFY(!Tablebox::isLoaded());
+    } else {
+        QVERIFY(Tablebox::isLoaded());
+        QCOMPARE(Tablebox::existing(), t);
+        QVERIFY(t->isVisible());
+        QCOMPARE(t->cellText(0, 0), cell);
+        QCOMPARE(t->cellText(0, 1), QString());
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+    // Closed or kept, nothing went into the document.
+    QCOMPARE(editor()->text(), QString());
 }
 
 // The buttons of the window answer Alt and a letter, no two the same.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QWindow>
 
 #include "core/base/AppState.h"
 #include "core/base/MainWindow.h"
@@ -117,6 +118,9 @@ private Q_SLOTS:
     void valueKeysAsThePlatformGivesThem();
     void wizardStartsInTheGrid_data();
     void wizardStartsInTheGrid();
+    void tabGoesFromValueToValue_data();
+    void tabGoesFromValueToValue();
+    void wizardStaysOverTheMainWindow();
     void writesIntoTheActiveDocument();
     void cancelWritesNothing();
     void editingTheLibraryReadsItAgain();
@@ -940,6 +944,112 @@ void TstTagLibraryDialogs::wizardStartsInTheGrid()
     QCOMPARE(w->DBGrid1->currentRow(), row);
     QWidget *now = QApplication::focusWidget();
     QCOMPARE(now != w->DBGrid1 && w->DBGrid1->viewport()->isAncestorOf(now), editing);
+}
+
+// Tab and Shift+Tab go from value to value, typed or not, and from an
+// attribute's name to a value; a letter typed after them goes into a value,
+// none is lost on a name. Past the last value (before the first) they leave
+// the grid. The keys as the platform gives them: Tab with its character.
+void TstTagLibraryDialogs::tabGoesFromValueToValue_data()
+{
+    QTest::addColumn<QPoint>("from");          // the current cell: column, row
+    QTest::addColumn<QStringList>("steps");    // "type x", "tab", "backtab"
+    QTest::addColumn<QStringList>("values");   // of ALIGN, WIDTH and TITLE afterwards
+    QTest::addColumn<QString>("end");          // "at" and a row, "out forward" or "out backward"
+    QTest::newRow("typing, Tab, typing")
+        << QPoint(1, 0) << QStringList{"type left", "tab", "type 50%", "tab", "type Öppna"}
+        << QStringList{"left", "50%", QStringLiteral("Öppna")} << "at 2";
+    QTest::newRow("Tab on a value not being typed") << QPoint(1, 0) << QStringList{"tab", "type 5"}
+                                                     << QStringList{"", "5", ""} << "at 1";
+    QTest::newRow("Shift+Tab while typing") << QPoint(1, 2) << QStringList{"type t", "backtab", "type 5"}
+                                            << QStringList{"", "5", "t"} << "at 1";
+    QTest::newRow("Tab on a name goes to its value") << QPoint(0, 1) << QStringList{"tab", "type 5"}
+                                                      << QStringList{"", "5", ""} << "at 1";
+    QTest::newRow("Shift+Tab on a name goes to the value above") << QPoint(0, 1) << QStringList{"backtab", "type r"}
+                                                                  << QStringList{"r", "", ""} << "at 0";
+    QTest::newRow("Tab through every value and out") << QPoint(1, 0) << QStringList{"tab", "tab", "tab"}
+                                                      << QStringList{"", "", ""} << "out forward";
+    QTest::newRow("Tab while typing the last value") << QPoint(1, 2) << QStringList{"type t", "tab"}
+                                                      << QStringList{"", "", "t"} << "out forward";
+    QTest::newRow("Shift+Tab while typing the first value") << QPoint(1, 0) << QStringList{"type l", "backtab"}
+                                                             << QStringList{"l", "", ""} << "out backward";
+    QTest::newRow("Shift+Tab back through every value and out")
+        << QPoint(1, 2) << QStringList{"backtab", "backtab", "backtab"} << QStringList{"", "", ""} << "out backward";
+}
+
+void TstTagLibraryDialogs::tabGoesFromValueToValue()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, values);
+    QFETCH(QString, end);
+    useLibrary(":HTML-VERSION Test 1\r\n<TD>=ALIGN|left|right,WIDTH|(tal),TITLE|(text)\r\n");
+    CodeWizard *w = openWizard();
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->DBGrid1->rowCount(), 3);
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentCell(from.y(), from.x());
+    QTRY_COMPARE(QApplication::focusWidget(), w->DBGrid1);
+    for (const QString &step : steps) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        if (step.startsWith(QLatin1String("type "))) {
+            // Key by key to whatever has the focus: the first one opens the editor.
+            for (const QChar c : step.mid(5))
+                typeText(QApplication::focusWidget(), QString(c));
+        } else if (step == QLatin1String("tab"))
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    }
+    QWidget *now = QApplication::focusWidget();
+    QVERIFY(now);
+    const bool inGrid = now == w->DBGrid1 || w->DBGrid1->isAncestorOf(now);
+    if (end.startsWith(QLatin1String("at "))) {
+        QVERIFY(inGrid);
+        QCOMPARE(w->DBGrid1->currentRow(), end.mid(3).toInt());
+        QCOMPARE(w->DBGrid1->currentColumn(), 1);
+        if (now != w->DBGrid1)
+            QTest::keyClick(now, Qt::Key_Return);   // the value being typed is handed in
+        QCoreApplication::processEvents();
+    } else {
+        QVERIFY(!inGrid);
+        // Forward to "Infoga", back to the list of tags.
+        QCOMPARE(now, end == QLatin1String("out forward") ? static_cast<QWidget *>(w->Command1)
+                                                          : static_cast<QWidget *>(w->TaggCombo));
+    }
+    QStringList got;
+    for (const Row &r : w->GridData)
+        got << r.value;
+    QCOMPARE(got, values);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(w->DBGrid1->item(r, 0)->text(), (QStringList{"ALIGN", "WIDTH", "TITLE"}.at(r)));
+}
+
+// The wizard is a window of the main window's: a click on a document leaves
+// it in front, and what is typed into it stays out of the page.
+void TstTagLibraryDialogs::wizardStaysOverTheMainWindow()
+{
+    useLibrary(TestLibrary);
+    QWidget *main = mainWindow();
+    QVERIFY(main);
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    MarkedText::setUp(editor(), QStringLiteral("x|y"));
+    MarkedText::run(QStringLiteral("Kodguiden"));
+    CodeWizard *w = CodeWizard::existing();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->isWindow());
+    QCOMPARE(w->parentWidget(), main);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->windowHandle()->transientParent(), main->windowHandle());
+    // The user clicks into the page and comes back: still the main window's.
+    main->activateWindow();
+    editor()->setFocus();
+    QTRY_COMPARE(QApplication::activeWindow(), main);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowHandle()->transientParent(), main->windowHandle());
 }
 
 void TstTagLibraryDialogs::writesIntoTheActiveDocument()

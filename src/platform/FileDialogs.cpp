@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTreeView>
 
@@ -204,9 +205,25 @@ void preparePrintDialog(QPrintDialog &dialog, const QString &title, const QStrin
     proposePrintFile(dialog, fileName);
 }
 
-bool QtFileDialogs::print(QPrinter &printer, const QString &title, const QString &fileName)
+PrintPages printPagesAsked(const QPrintDialog &dialog)
+{
+    const QPrinter *printer = dialog.printer();
+    if (!printer || printer->printRange() != QPrinter::PageRange)
+        return {};
+    PrintPages pages{printer->fromPage(), printer->toPage()};
+    // The boxes of Qt's own dialog hold what was typed; the printer only the range Qt made of it.
+    const auto *from = dialog.findChild<QSpinBox *>(QStringLiteral("from"));
+    const auto *to = dialog.findChild<QSpinBox *>(QStringLiteral("to"));
+    if (from && to && from->value() == pages.from)
+        pages.to = to->value();
+    return pages;
+}
+
+std::optional<PrintPages> QtFileDialogs::print(QPrinter &printer, const QString &title, const QString &fileName)
 {
     QPrintDialog dlg(&printer, QApplication::activeWindow());
     preparePrintDialog(dlg, title, fileName);
-    return dlg.exec() == QDialog::Accepted;
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printPagesAsked(dlg);
 }

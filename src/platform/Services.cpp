@@ -58,7 +58,7 @@ public:
     {
         return dialogs().font(initial, title);
     }
-    bool print(QPrinter &printer, const QString &title, const QString &fileName) override
+    std::optional<PrintPages> print(QPrinter &printer, const QString &title, const QString &fileName) override
     {
         return dialogs().print(printer, title, fileName);
     }

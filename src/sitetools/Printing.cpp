@@ -16,6 +16,7 @@
 #include "core/base/Dispatcher.h"
 #include "core/info/StatusWindows.h"
 #include "platform/BusyCursor.h"
+#include "platform/FileDialogs.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/Prompts.h"
@@ -33,16 +34,30 @@ QFont printFont(bool bold)
     return f;
 }
 
-// Header block: a rule, an empty line, the four label lines, a rule and an empty line.
-constexpr int HeaderLines = 7;
+// Header block, in rows of the header font: the rule's row and an empty
+// line, the four label lines, the second rule's row and an empty line.
+constexpr int HeaderRows = 8;
 
-// Tabs are laid out by the printing itself (PrintRuns), so a run drawn holds none.
-constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+// A little room for rounding, so a page that holds a line exactly keeps it.
+constexpr qreal FitSlack = 1e-6;
 
 QRectF printArea(QPrinter &printer)
 {
     const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
     return QRectF(paint.translated(-paint.topLeft()));
+}
+
+// The distance from one printed row to the next: the print font's own line
+// spacing, which holds its tallest letters and its deepest tails, so no row
+// touches the next whatever the paper.
+qreal headerRowHeight(QPrinter &printer)
+{
+    return QFontMetricsF(printFont(true), &printer).lineSpacing();
+}
+
+qreal textRowHeight(QPrinter &printer)
+{
+    return QFontMetricsF(printFont(false), &printer).lineSpacing();
 }
 
 } // namespace
@@ -119,8 +134,9 @@ QStringList SplitToWidth(const QString &line, const PrintMeasure &measure, qreal
     return parts;
 }
 
-QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure, qreal width)
+QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure, qreal width, int linesPerPage)
 {
+    linesPerPage = qBound(1, linesPerPage, PrintLinesPerPage);
     QStringList pieces;
     if (!text.isEmpty())
         pieces = text.split(QLatin1Char('\n'));
@@ -130,7 +146,7 @@ QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure
     QStringList page;
     auto addLine = [&](const QString &line) {
         page << line;
-        if (page.size() == PrintLinesPerPage) {
+        if (page.size() == linesPerPage) {
             pages << page;
             page.clear();
         }
@@ -202,9 +218,18 @@ qreal PrintLineWidth(QPrinter &printer)
     return printArea(printer).width();
 }
 
+int PrintLinesPerPageFor(QPrinter &printer)
+{
+    const qreal room = printArea(printer).height() - HeaderRows * headerRowHeight(printer);
+    const qreal row = textRowHeight(printer);
+    if (room <= 0 || row <= 0)
+        return 0;
+    return int(qMin<qreal>(PrintLinesPerPage, std::floor(room / row + FitSlack)));
+}
+
 QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text)
 {
-    return PaginateText(text, PrintLineMeasure(printer), PrintLineWidth(printer));
+    return PaginateText(text, PrintLineMeasure(printer), PrintLineWidth(printer), PrintLinesPerPageFor(printer));
 }
 
 QList<int> PrintPageSequence(int pageCount, int fromPage, int toPage, bool reverse, int copies, bool collate)
@@ -245,14 +270,19 @@ bool PrintPagesTo(QPrinter &printer, const QList<QStringList> &pages, const QLis
     const QRectF area = printArea(printer);
     const QFont headFont = printFont(true);
     const QFont bodyFont = printFont(false);
-    painter.setFont(bodyFont);
-    const QFontMetricsF fm(painter.font(), &printer);
-    // Sixty lines and the header always fit: on a small page the lines move closer.
-    const qreal lineHeight = qMin(fm.lineSpacing(), area.height() / (PrintLinesPerPage + HeaderLines));
+    const QFontMetricsF headMetrics(headFont, &printer);
+    const QFontMetricsF bodyMetrics(bodyFont, &printer);
+    // Every row a whole line of its font apart, each text drawn from its
+    // baseline and never clipped: a page that is short for sixty lines
+    // takes fewer (PrintLinesPerPageFor), never squeezes them.
+    const qreal headRow = headMetrics.lineSpacing();
+    const qreal bodyRow = bodyMetrics.lineSpacing();
+    const qreal valueX = headMetrics.horizontalAdvance(QString(30, QLatin1Char(' ')));
     const QDateTime now = Services::clock().now();
-    const int textFlags = TextFlags;
     const PrintMeasure plain = plainMeasure(printer);
     const qreal tabWidth = PrintTabWidth(plain);
+    QPen rule(Qt::black);
+    rule.setWidthF(qMax<qreal>(1.0, printer.resolution() / 72.0));
 
     for (qsizetype sheet = 0; sheet < sequence.size(); ++sheet) {
         if (sheet > 0)
@@ -260,28 +290,26 @@ bool PrintPagesTo(QPrinter &printer, const QList<QStringList> &pages, const QLis
         const int number = sequence.at(sheet);
         qreal y = area.top();
         painter.setFont(headFont);
-        const qreal valueX = QFontMetricsF(headFont, &printer).horizontalAdvance(QString(30, QLatin1Char(' ')));
-        QPen rule(Qt::black);
-        rule.setWidthF(qMax<qreal>(1.0, printer.resolution() / 72.0));
         painter.setPen(rule);
-        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        y += lineHeight * 2;   // the rule's line and an empty line
+        // The rule's whole width on the page, not half of it above the edge.
+        const qreal ruleY = y + rule.widthF() / 2;
+        painter.drawLine(QPointF(area.left(), ruleY), QPointF(area.right(), ruleY));
+        y += headRow * 2;   // the rule's row and an empty line
         for (const auto &field : PrintHeaderFieldsFor(printer, caption, number, now)) {
-            painter.drawText(QRectF(area.left(), y, valueX, lineHeight), textFlags, field.first);
-            painter.drawText(QRectF(area.left() + valueX, y, area.width() - valueX, lineHeight), textFlags,
-                             field.second);
-            y += lineHeight;
+            painter.drawText(QPointF(area.left(), y + headMetrics.ascent()), field.first);
+            painter.drawText(QPointF(area.left() + valueX, y + headMetrics.ascent()), field.second);
+            y += headRow;
         }
-        painter.drawLine(QPointF(area.left(), y + lineHeight / 2), QPointF(area.right(), y + lineHeight / 2));
-        y += lineHeight * 2;
+        painter.drawLine(QPointF(area.left(), y + headRow / 2), QPointF(area.right(), y + headRow / 2));
+        // The text starts where the lines a page holds were counted from.
+        y = area.top() + HeaderRows * headRow;
         painter.setFont(bodyFont);
         for (const QString &line : pages.at(number - 1)) {
             for (const PrintRun &run : PrintRuns(line, plain, tabWidth)) {
                 if (!run.text.isEmpty())
-                    painter.drawText(QRectF(area.left() + run.x, y, area.width() - run.x, lineHeight), textFlags,
-                                     run.text);
+                    painter.drawText(QPointF(area.left() + run.x, y + bodyMetrics.ascent()), run.text);
             }
-            y += lineHeight;
+            y += bodyRow;
         }
     }
     return painter.end();
@@ -305,8 +333,25 @@ QString PrintFileProposal(const QString &name)
 
 void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer, const QString &fileName)
 {
-    if (!Services::fileDialogs().print(printer, QStringLiteral("Skriv ut"), fileName))
+    const std::optional<PrintPages> asked = Services::fileDialogs().print(printer, QStringLiteral("Skriv ut"), fileName);
+    if (!asked)
         return;
+    if (asked->from > 0 && asked->to > 0 && asked->from > asked->to) {
+        msgBox(QStringLiteral("Utskrift"),
+               QStringLiteral("Sidorna från %1 till %2 går inte att skriva ut: den första sidan kommer efter den sista. "
+                              "Ange den lägre sidan först. Inget skrevs ut.")
+                   .arg(asked->from)
+                   .arg(asked->to),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
+    if (PrintLinesPerPageFor(printer) < 1) {
+        msgBox(QStringLiteral("Utskrift"),
+               QStringLiteral("Sidan är för liten: med det pappersformat och de marginaler som är valda får ingen rad "
+                              "plats under sidhuvudet. Välj ett större papper eller mindre marginaler. Inget skrevs ut."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        return;
+    }
     BusyCursor busy;
     ShowStatus(QStringLiteral("Skriver ut dokument, vänta..."));
     const QList<QStringList> pages = PaginateTextFor(printer, text);

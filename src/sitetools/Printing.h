@@ -9,10 +9,12 @@
 class QPrinter;
 
 // Printing a document's text: pages of 60 lines under a header naming the
-// document, a line longer than the page takes cut into printed lines of at
-// most 110 characters (as the reader counts characters) and no wider than
-// the page, each cut where the first of the two limits falls. A tab moves on
-// to the next stop, every eight spaces' width of the print font.
+// document (fewer where the paper is too short for 60 whole lines, so every
+// row keeps the print font's full line spacing), a line longer than the page
+// takes cut into printed lines of at most 110 characters (as the reader
+// counts characters) and no wider than the page, each cut where the first of
+// the two limits falls. A tab moves on to the next stop, every eight spaces'
+// width of the print font.
 constexpr int PrintLinesPerPage = 60;
 constexpr int PrintMaxLineLength = 110;
 constexpr int PrintTabSpaces = 8;
@@ -36,11 +38,12 @@ QList<PrintRun> PrintRuns(const QString &line, const PrintMeasure &plain, qreal 
 // letter and its accent.
 QStringList PrintPieces(const QString &line);
 
-// The text as printed pages, each a list of at most 60 lines. Every document
-// line prints (an empty one as an empty line); a line break at the very end
-// starts no further line. A long line is cut as SplitToWidth cuts it, so
+// The text as printed pages, each a list of at most linesPerPage lines (1 to
+// 60). Every document line prints (an empty one as an empty line); a line
+// break at the very end starts no further line. A long line is cut as SplitToWidth cuts it, so
 // every character reaches the paper; each part is a line of the page.
-QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure = {}, qreal width = 0);
+QList<QStringList> PaginateText(const QString &text, const PrintMeasure &measure = {}, qreal width = 0,
+                                int linesPerPage = PrintLinesPerPage);
 // The printed lines of one document line, in order: each at most 110
 // characters as the reader counts them and, with a measure, no wider than
 // width. Each ends where the first of the two limits falls, so every one
@@ -63,6 +66,11 @@ QList<int> PrintPageSequenceFor(const QPrinter &printer, int pageCount);
 // laid out), and the width it has for one.
 PrintMeasure PrintLineMeasure(QPrinter &printer);
 qreal PrintLineWidth(QPrinter &printer);
+// How many text lines a page of this printer holds under its header, every
+// row the print font's line spacing from the next: 60, or fewer on a page
+// too short for them (landscape, a small paper, wide margins); 0 when not
+// even one fits.
+int PrintLinesPerPageFor(QPrinter &printer);
 // The pages as they print on this printer.
 QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text);
 // The header's four label lines ("Dokument:", "Datum:", "Tid:", "Sida:") and their values.
@@ -83,7 +91,9 @@ void registerPrintCommands();
 QString PrintFileProposal(const QString &name);
 
 // Shows the print dialog for the printer and prints; nothing on Cancel.
-// fileName is what a print to a file proposes.
+// fileName is what a print to a file proposes. Pages asked for backwards
+// ("from 5 to 3"), past the end, or a page with no room for a line are
+// told and nothing is printed.
 void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer,
                     const QString &fileName = QString());
 // Prints pages (as PaginateTextFor gives them) on a printer that is already

@@ -4,8 +4,11 @@
 #include <QMap>
 #include <QPaintEngine>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -46,9 +49,59 @@ int pdfPageCount(const QString &path)
         ++n;
     return n;
 }
+// What a print queue's printer answers: it makes the copies itself. Its
+// paper, resolution and choices start as the PDF printer's it replaces.
+class OwnCopiesEngine : public QPrintEngine {
+public:
+    void takeOver(const QPrintEngine &from)
+    {
+        for (int key = 0; key < 64; ++key)
+            m_props.insert(key, from.property(PrintEnginePropertyKey(key)));
+    }
+    void setProperty(PrintEnginePropertyKey key, const QVariant &value) override { m_props.insert(key, value); }
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        if (key == PPK_SupportsMultipleCopies)
+            return true;
+        return m_props.value(key);
+    }
+    bool newPage() override { return true; }
+    bool abort() override { return false; }
+    int metric(QPaintDevice::PaintDeviceMetric metric) const override
+    {
+        const QPageLayout layout = m_props.value(PPK_QPageLayout).value<QPageLayout>();
+        const int resolution = m_props.value(PPK_Resolution).toInt();
+        switch (metric) {
+        case QPaintDevice::PdmWidth:
+            return layout.paintRectPixels(resolution).width();
+        case QPaintDevice::PdmHeight:
+            return layout.paintRectPixels(resolution).height();
+        case QPaintDevice::PdmWidthMM:
+            return qRound(layout.paintRect(QPageLayout::Millimeter).width());
+        case QPaintDevice::PdmHeightMM:
+            return qRound(layout.paintRect(QPageLayout::Millimeter).height());
+        case QPaintDevice::PdmNumColors:
+            return INT_MAX;
+        case QPaintDevice::PdmDepth:
+            return 32;
+        case QPaintDevice::PdmDevicePixelRatio:
+            return 1;
+        case QPaintDevice::PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:   // the resolutions
+            return resolution;
+        }
+    }
+    QPrinter::PrinterState printerState() const override { return QPrinter::Idle; }
+
+private:
+    QHash<int, QVariant> m_props;
+};
+
 // A printer to a PDF file (its resolution, page and choices) whose pages are
-// recorded instead of written: every text drawn, where and how wide, as the
-// program draws it on that paint device.
+// recorded instead of written: every text drawn, where and how wide, in what
+// font and whether clipped, as the program draws it on that paint device.
+// One made with MakesCopies answers as a print queue does.
 class RecordingPrinter : public QPrinter {
 public:
     struct Text {
@@ -56,12 +109,19 @@ public:
         QPointF at;     // start of its baseline, in the printer's pixels
         qreal width;
         QString text;
+        QFont font;     // as the painter had it
+        bool clipped;
     };
-    RecordingPrinter() : QPrinter(QPrinter::HighResolution)
+    enum Copies { CopiesLaidOut, MakesCopies };
+    explicit RecordingPrinter(Copies copies = CopiesLaidOut) : QPrinter(QPrinter::HighResolution)
     {
         // No file name: the pages go to the recording alone.
         setOutputFormat(QPrinter::PdfFormat);
         setPageSize(QPageSize(QPageSize::A4));
+        if (copies == MakesCopies) {
+            m_ownCopies.takeOver(*printEngine());
+            setEngines(&m_ownCopies, &m_engine);
+        }
     }
     QPaintEngine *paintEngine() const override { return &m_engine; }
     bool newPage() override
@@ -116,19 +176,66 @@ private:
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
-            texts.append({sheet, p, item.width(), item.text()});
+            texts.append({sheet, p, item.width(), item.text(), item.font(), painter()->hasClipping()});
         }
         Type type() const override { return QPaintEngine::User; }
         int sheet = 0;
         QList<Text> texts;
     };
     mutable Engine m_engine;
+    OwnCopiesEngine m_ownCopies;
 };
 
 using Choices = FakeFileDialogs::PrintChoices;
+
+// A paper as the print dialog's "Egenskaper" set it: size, orientation and
+// margins in millimetres (negative: the printer's own).
+struct Paper {
+    QPageSize::PageSizeId size = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    qreal margin = -1;
+};
+
+void setPaper(QPrinter &printer, const Paper &paper)
+{
+    printer.setPageSize(QPageSize(paper.size));
+    printer.setPageOrientation(paper.orientation);
+    if (paper.margin >= 0)
+        QVERIFY(printer.setPageMargins(QMarginsF(paper.margin, paper.margin, paper.margin, paper.margin),
+                                       QPageLayout::Millimeter));
+}
+
+// The rows of one sheet as printed, top to bottom: the baseline, the line
+// spacing of the font the row was drawn in, and where its letters' ink
+// reaches, measured on the printer with that font.
+struct Row {
+    qreal y;
+    qreal spacing;
+    qreal ascent;
+    QRectF ink;
+    bool body;
+};
+
+QList<Row> rowsOf(QPrinter &printer, const QList<RecordingPrinter::Text> &texts, int sheet)
+{
+    QMap<qreal, Row> rows;
+    for (const RecordingPrinter::Text &t : texts) {
+        if (t.sheet != sheet)
+            continue;
+        const QFontMetricsF fm(t.font, &printer);
+        const QRectF ink = fm.tightBoundingRect(t.text).translated(t.at);
+        auto it = rows.find(t.at.y());
+        if (it == rows.end())
+            rows.insert(t.at.y(), {t.at.y(), fm.lineSpacing(), fm.ascent(), ink, !t.font.bold()});
+        else
+            it->ink = it->ink.united(ink);
+    }
+    return rows.values();
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Choices)
+Q_DECLARE_METATYPE(Paper)
 
 class tst_Printing : public QObject {
     Q_OBJECT
@@ -505,6 +612,172 @@ private Q_SLOTS:
         PrintTextPages(text, u"lang.htm"_s, printer);
         QCOMPARE(pdfPageCount(printer.outputFileName()), int(sheets.size()));
         QVERIFY(m_env->prompts->shown.isEmpty());
+    }
+
+    // A printer that makes the copies itself (a print queue) gets one set of
+    // sheets, in the order asked for; the copies are its own work.
+    void copiesMadeByThePrinter_data()
+    {
+        QTest::addColumn<Choices>("choices");
+        QTest::addColumn<QList<int>>("sheets");
+        QTest::newRow("two copies") << Choices{0, 0, 2} << QList<int>{1, 2, 3};
+        QTest::newRow("two copies not collated") << Choices{2, 3, 2, false} << QList<int>{2, 3};
+        QTest::newRow("three copies, reverse") << Choices{0, 0, 3, true, true} << QList<int>{3, 2, 1};
+    }
+    void copiesMadeByThePrinter()
+    {
+        QFETCH(Choices, choices);
+        QFETCH(QList<int>, sheets);
+        RecordingPrinter printer(RecordingPrinter::MakesCopies);
+        QVERIFY(printer.supportsMultipleCopies());
+        const int perPage = PrintLinesPerPageFor(printer);
+        QVERIFY(perPage > 10);
+        m_env->dialogs->printResults << true;
+        m_env->dialogs->printChoices << choices;
+        PrintTextPages(lines(3 * perPage), u"kopior.htm"_s, printer);
+        QList<QPair<int, QString>> expected;
+        for (int page : sheets)
+            expected.append({page, QStringLiteral("rad %1").arg((page - 1) * perPage + 1)});
+        QCOMPARE(printer.headedSheets(), expected);
+        QCOMPARE(printer.sheets(), int(sheets.size()));
+        // The printer is still told how many it makes.
+        QCOMPARE(printer.copyCount(), choices.copies);
+        QVERIFY(m_env->prompts->shown.isEmpty());
+    }
+
+    // Every letter prints whole, with its ring and its tail, and no row
+    // touches the next, whatever the paper, its orientation and margins: each
+    // row at least the line spacing of its own font from the next, drawn
+    // unclipped and within the printable area's height. A page too short for sixty
+    // such rows holds as many as fit.
+    void everyLetterPrintsWhole_data()
+    {
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<int>("sixty");   // 1: a page holds sixty lines, 0: fewer, -1: as the font has it
+        using O = QPageLayout::Orientation;
+        QTest::newRow("A4") << Paper{} << -1;
+        QTest::newRow("A4 landscape") << Paper{QPageSize::A4, O::Landscape} << 0;
+        QTest::newRow("A4 landscape, 35 mm margins") << Paper{QPageSize::A4, O::Landscape, 35} << 0;
+        QTest::newRow("A4 landscape, no margins") << Paper{QPageSize::A4, O::Landscape, 0} << 0;
+        QTest::newRow("A4, 50 mm margins") << Paper{QPageSize::A4, O::Portrait, 50} << 0;
+        QTest::newRow("A5 landscape") << Paper{QPageSize::A5, O::Landscape, 10} << 0;
+        QTest::newRow("Letter landscape") << Paper{QPageSize::Letter, O::Landscape, 25.4} << 0;
+        QTest::newRow("Legal") << Paper{QPageSize::Legal, O::Portrait, 10} << 1;
+        QTest::newRow("A7 landscape") << Paper{QPageSize::A7, O::Landscape, 5} << 0;
+    }
+    void everyLetterPrintsWhole()
+    {
+        QFETCH(Paper, paper);
+        QFETCH(int, sixty);
+        RecordingPrinter printer;
+        setPaper(printer, paper);
+        const int perPage = PrintLinesPerPageFor(printer);
+        QVERIFY2(perPage >= 1, qPrintable(QString::number(perPage)));
+        if (sixty >= 0)
+            QCOMPARE(perPage == PrintLinesPerPage, sixty == 1);
+        QStringList text;
+        for (int i = 0; i < 130; ++i)
+            text << (i % 2 ? u"gpj ÅÄÖ gpj ÅÄÖ"_s : u"ÅÄÖgpj"_s);
+        m_env->dialogs->printResults << true;
+        PrintTextPages(text.join(u"\r\n"_s), u"/hem/Åsa/Öppning gpj.htm"_s, printer);
+        QVERIFY(m_env->prompts->shown.isEmpty());
+
+        const QRectF area(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+        QStringList printed;
+        for (const RecordingPrinter::Text &t : printer.texts()) {
+            QVERIFY2(!t.clipped, qPrintable(t.text));
+            if (!t.font.bold())
+                printed << t.text;
+        }
+        QCOMPARE(printed, text);
+        QCOMPARE(printer.sheets(), int((text.size() + perPage - 1) / perPage));
+        for (int sheet = 0; sheet < printer.sheets(); ++sheet) {
+            const QList<Row> rows = rowsOf(printer, printer.texts(), sheet);
+            QVERIFY(!rows.isEmpty());
+            int body = 0;
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                const Row &row = rows.at(i);
+                const QString where = QStringLiteral("sheet %1, row %2").arg(sheet + 1).arg(i + 1);
+                // Top to bottom inside the printable area (across, the width of a
+                // line is the line splitting's to keep).
+                QVERIFY2(row.ink.top() >= area.top() && row.ink.bottom() <= area.bottom(), qPrintable(where));
+                body += row.body;
+                if (i + 1 == rows.size())
+                    break;
+                const Row &next = rows.at(i + 1);
+                QVERIFY2(next.y - row.y >= qMax(row.spacing, next.spacing) - 1e-6, qPrintable(where));
+                QVERIFY2(row.ink.bottom() < next.ink.top(), qPrintable(where));
+            }
+            if (sheet + 1 < printer.sheets()) {
+                QCOMPARE(body, perPage);
+                // No room is left unused: one row more would run past the printable area.
+                const Row &last = rows.last();
+                QVERIFY(perPage == PrintLinesPerPage || last.y - last.ascent + 2 * last.spacing > area.height());
+            }
+        }
+    }
+
+    // A page with no room for even one line under its header prints nothing
+    // and says why.
+    void pageTooSmallIsTold()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        toA4Pdf(printer, m_env->file(QStringLiteral("liten.pdf")));
+        setPaper(printer, Paper{QPageSize::A7, QPageLayout::Landscape, 25});
+        QCOMPARE(PrintLinesPerPageFor(printer), 0);
+        m_env->dialogs->printResults << true;
+        m_env->prompts->expect(u"Sidan är för liten"_s, Answer::OK, u"Utskrift"_s);
+        PrintTextPages(lines(10), u"liten.htm"_s, printer);
+        QVERIFY(m_env->prompts->allUsed());
+        QVERIFY(!QFile::exists(printer.outputFileName()));
+    }
+
+    // Pages asked for backwards are told and nothing is printed, on paper
+    // or into a file.
+    void backwardsRangeIsTold()
+    {
+        RecordingPrinter recorder;
+        m_env->dialogs->printResults << true;
+        m_env->dialogs->printChoices << Choices{5, 3};
+        m_env->prompts->expect(u"Sidorna från 5 till 3 går inte att skriva ut"_s, Answer::OK, u"Utskrift"_s);
+        PrintTextPages(lines(2000), u"lang.htm"_s, recorder);
+        QVERIFY(m_env->prompts->allUsed());
+        QCOMPARE(recorder.sheets(), 0);
+
+        QPrinter printer(QPrinter::HighResolution);
+        toA4Pdf(printer, m_env->file(QStringLiteral("baklanges.pdf")));
+        m_env->dialogs->printResults << true;
+        m_env->dialogs->printChoices << Choices{5, 3};
+        m_env->prompts->expect(u"Sidorna från 5 till 3"_s, Answer::OK, u"Utskrift"_s);
+        PrintTextPages(lines(2000), u"lang.htm"_s, printer);
+        QVERIFY(m_env->prompts->allUsed());
+        QVERIFY(!QFile::exists(printer.outputFileName()));
+    }
+
+    // Qt's own dialog leaves "från 5 till 3" on the printer as page 5 alone;
+    // the print seam hands on the pages as they were typed.
+    void printDialogTellsTheRangeAsTyped()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer);
+        preparePrintDialog(dialog, u"Skriv ut"_s, m_env->file(QStringLiteral("dialog.pdf")));
+        auto *range = dialog.findChild<QRadioButton *>(QStringLiteral("printRange"));
+        auto *from = dialog.findChild<QSpinBox *>(QStringLiteral("from"));
+        auto *to = dialog.findChild<QSpinBox *>(QStringLiteral("to"));
+        QVERIFY(range && from && to);
+        range->setChecked(true);
+        from->setValue(5);
+        to->setValue(3);
+        dialog.accept();
+        const PrintPages asked = printPagesAsked(dialog);
+        QCOMPARE(asked.from, 5);
+        QCOMPARE(asked.to, 3);
+        to->setValue(7);
+        dialog.accept();
+        QCOMPARE(printPagesAsked(dialog).to, 7);
+        dialog.findChild<QRadioButton *>(QStringLiteral("printAll"))->setChecked(true);
+        dialog.accept();
+        QCOMPARE(printPagesAsked(dialog).from, 0);
     }
 
     // Pages that start after the last one: told, and no file is made.

@@ -116,25 +116,30 @@ std::optional<QFont> FakeFileDialogs::font(const QFont &, const QString &title)
     return takeOrFail(fontResults, "font dialog", std::optional<QFont>());
 }
 
-bool FakeFileDialogs::print(QPrinter &printer, const QString &title, const QString &fileName)
+std::optional<PrintPages> FakeFileDialogs::print(QPrinter &printer, const QString &title, const QString &fileName)
 {
     titles << title;
     printFiles << fileName;
-    const bool accepted = takeOrFail(printResults, "print dialog", false);
-    if (accepted && !printChoices.isEmpty()) {
-        const PrintChoices choice = printChoices.takeFirst();
-        if (choice.fromPage > 0) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(choice.fromPage, qMax(choice.fromPage, choice.toPage));
-        } else {
-            printer.setPrintRange(QPrinter::AllPages);
-            printer.setFromTo(0, 0);
-        }
-        printer.setCopyCount(choice.copies);
-        printer.setCollateCopies(choice.collate);
-        printer.setPageOrder(choice.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    if (!takeOrFail(printResults, "print dialog", false))
+        return std::nullopt;
+    if (printChoices.isEmpty()) {
+        if (printer.printRange() == QPrinter::PageRange)
+            return PrintPages{printer.fromPage(), printer.toPage()};
+        return PrintPages{};
     }
-    return accepted;
+    const PrintChoices choice = printChoices.takeFirst();
+    if (choice.fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(choice.fromPage, qMax(choice.fromPage, choice.toPage));
+    } else {
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+    }
+    printer.setCopyCount(choice.copies);
+    printer.setCollateCopies(choice.collate);
+    printer.setPageOrder(choice.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    // As typed, also a range written backwards.
+    return choice.fromPage > 0 ? PrintPages{choice.fromPage, choice.toPage} : PrintPages{};
 }
 
 std::optional<int> FakeLauncher::runAndWait(const QString &program, const QStringList &arguments)

@@ -68,7 +68,7 @@ public:
         bool reverse = false;             // "Omvänd ordning"
     };
     QList<PrintChoices> printChoices;     // for the next accepted print dialogs; none: the printer's own
-    bool print(QPrinter &printer, const QString &title, const QString &fileName) override;
+    std::optional<PrintPages> print(QPrinter &printer, const QString &title, const QString &fileName) override;
 };
 
 class FakeLauncher : public Launcher {

@@ -39,6 +39,7 @@
 #include "core/base/Version.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
+#include "platform/CommandBarView.h"
 #include "platform/Controls.h"
 #include "platform/PathLabel.h"
 #include "platform/Prompts.h"
@@ -306,6 +307,8 @@ Openmenu::Openmenu(QWidget *parent) : QDialog(parent)
         mnuOrder[i] = zzmnuOrderBy->addAction(orderCaptions.at(i));
     for (QAction *a : {mnuView[0], mnuView[1], mnuSortAZ, mnuSortZA, mnuOrder[0], mnuOrder[1], mnuOrder[2], mnuOrder[3]})
         a->setCheckable(true);
+    // Its entries are chosen by letters too, as in every menu of the program.
+    giveMenuLetters(mnuOptions);
 
     connect(Dir1, &FolderBrowser::folderChanged, this, [this] { Dir1_Change(); });
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });

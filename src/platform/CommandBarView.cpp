@@ -74,7 +74,7 @@ void assignLetters(const QList<CommandTool *> &tools, QHash<const CommandTool *,
         texts << menuText(t);
         given << numberLetter(t);
     }
-    const QList<int> found = menuLetters(texts, given);
+    const QList<int> found = menuLetters(texts, numberedCaptionKeys(texts, given));
     for (int i = 0; i < tools.size(); ++i)
         letters.insert(tools.at(i), found.at(i));
 }
@@ -157,6 +157,77 @@ QString menuLetterCaption(const QString &caption, int position)
     if (position < 0 || position >= caption.size())
         return literalCaption(caption);
     return literalCaption(caption.left(position)) + QLatin1Char('&') + literalCaption(caption.mid(position));
+}
+
+QList<int> numberedCaptionKeys(const QStringList &captions, const QList<int> &given)
+{
+    const int count = int(captions.size());
+    QList<int> out(count, -1);
+    for (int i = 0; i < count; ++i)
+        out[i] = given.value(i, -1);
+    // Each caption's first number that stands as a word: the words before
+    // it, and where its last digit is (-1: none).
+    QStringList before(count);
+    QList<int> lastDigit(count, -1);
+    QList<int> digits(count, 0);
+    for (int i = 0; i < count; ++i) {
+        const QString &c = captions.at(i);
+        for (int p = 0; p < c.size(); ++p) {
+            if (!c.at(p).isDigit() || (p > 0 && c.at(p - 1).isLetterOrNumber()))
+                continue;
+            int q = p;
+            while (q < c.size() && c.at(q).isDigit())
+                ++q;
+            if (q < c.size() && c.at(q).isLetterOrNumber()) {
+                p = q;
+                continue;
+            }
+            before[i] = c.left(p);
+            lastDigit[i] = q - 1;
+            digits[i] = q - p;
+            break;
+        }
+    }
+    QSet<QString> taken;
+    for (int i = 0; i < count; ++i)
+        if (out.at(i) >= 0 && out.at(i) < captions.at(i).size())
+            taken.insert(captions.at(i).at(out.at(i)).toLower());
+    const auto inSeries = [&](int i) {
+        for (int j = 0; j < count; ++j)
+            if (j != i && lastDigit.at(j) >= 0 && before.at(j) == before.at(i))
+                return true;
+        return false;
+    };
+    for (const bool oneDigit : {true, false}) {
+        for (int i = 0; i < count; ++i) {
+            if (out.at(i) >= 0 || lastDigit.at(i) < 0 || (digits.at(i) == 1) != oneDigit || !inSeries(i))
+                continue;
+            const QString key = captions.at(i).at(lastDigit.at(i));
+            if (taken.contains(key))
+                continue;
+            out[i] = lastDigit.at(i);
+            taken.insert(key);
+        }
+    }
+    return out;
+}
+
+void giveMenuLetters(QMenu *menu)
+{
+    if (!menu)
+        return;
+    QList<QAction *> items;
+    QStringList captions;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        items << a;
+        captions << a->text();
+        giveMenuLetters(a->menu());
+    }
+    const QList<int> found = menuLetters(captions, numberedCaptionKeys(captions));
+    for (int i = 0; i < items.size(); ++i)
+        items.at(i)->setText(menuLetterCaption(captions.at(i), found.at(i)));
 }
 
 // ---------------------------------------------------------------- BarButton

@@ -73,6 +73,18 @@ QList<int> menuLetters(const QStringList &captions, const QList<int> &given = {}
 // The caption as a menu shows it with its letter underlined at `position`
 // (-1: none); every other "&" is shown as it is.
 QString menuLetterCaption(const QString &caption, int position);
+// `given` with the keys numbered captions take: a caption one of a series
+// (a number standing as a word of its own, after the same words as another
+// caption's number: "Rubrik 1 (H1)" … "Rubrik 6 (H6)", "knapp 1" … "knapp
+// 15") is keyed by its number's last digit where no caption has that key
+// yet; the one-digit numbers choose first, so "knapp 11" never takes the
+// "1" of "knapp 1". A place already given stays.
+QList<int> numberedCaptionKeys(const QStringList &captions, const QList<int> &given = {});
+// Gives every item of a menu made in code its key, submenus too, as the
+// bar's own menus get theirs: the actions' texts are taken as plain
+// captions (an "&" in them is shown as it is), so call it once, when the
+// menu is filled.
+void giveMenuLetters(QMenu *menu);
 
 // Draws a command bar in a main window: the menu bar, toolbars, the tabbed
 // band (a toolbar holding tabs), pop-up and drop-down bands as menus, and the

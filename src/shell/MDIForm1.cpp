@@ -5,9 +5,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
@@ -242,6 +244,31 @@ void MDIForm1::MDIForm_Unload()
     // Also when the window is closed before the event loop runs (during the
     // start-up), where a plain quit would be lost.
     RequestQuit();
+}
+
+QMenu *MDIForm1::createPopupMenu()
+{
+    // Qt's own menu holds the bars' own show/hide actions, whose texts are
+    // the bars' captions and serve elsewhere: the menu shown holds stand-ins
+    // that carry the keys.
+    std::unique_ptr<QMenu> own(QMainWindow::createPopupMenu());
+    if (!own)
+        return nullptr;
+    auto *shown = new QMenu(this);
+    for (QAction *a : own->actions()) {
+        if (a->isSeparator()) {
+            shown->addSeparator();
+            continue;
+        }
+        QAction *item = shown->addAction(a->text());
+        item->setCheckable(a->isCheckable());
+        item->setChecked(a->isChecked());
+        item->setEnabled(a->isEnabled());
+        item->setVisible(a->isVisible());
+        connect(item, &QAction::triggered, a, &QAction::trigger);
+    }
+    giveMenuLetters(shown);
+    return shown;
 }
 
 void MDIForm1::closeEvent(QCloseEvent *event)

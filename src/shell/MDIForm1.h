@@ -10,6 +10,7 @@ class CommandBand;
 class CommandTool;
 class CommandBarView;
 class QMdiArea;
+class QMenu;
 
 // The main window: the frame that holds the document windows, the command
 // bar and the side panel (sidepanel/SidePanel.h). One instance for the
@@ -47,6 +48,9 @@ public:
     void barMain_ComboSelChange(CommandTool *tool);
     // Draws barMain in this window (made by InitializeBar).
     CommandBarView *barView = nullptr;
+    // The menu of the bars and the side panel that a right click on the
+    // command bar opens: each entry with a key of its own.
+    QMenu *createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

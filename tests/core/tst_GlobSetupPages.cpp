@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 #include "core/base/AppState.h"
@@ -262,6 +263,68 @@ private Q_SLOTS:
             }
             GlobSetup::unload();
         }
+    }
+
+    // A working folder typed without its way is taken from the home folder,
+    // never from the folder the program stands in (its installation
+    // folder), and is shown and kept whole; one that cannot be made there
+    // is refused as any other.
+    void relativeWorkingFolderIsTakenFromHome_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder");   // under the home folder
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a name") << "relsidor" << "relsidor" << true;
+        QTest::newRow("two new levels") << "webb/sidor" << "webb/sidor" << true;
+        QTest::newRow("dots and a closing slash") << "./webb/../relsidor/" << "relsidor" << true;
+        QTest::newRow("the shell's home sign") << "~/relsidor" << "relsidor" << true;
+        QTest::newRow("an existing folder") << "finns" << "finns" << true;
+        QTest::newRow("below a file") << "fil.txt/sidor" << "fil.txt/sidor" << false;
+    }
+    void relativeWorkingFolderIsTakenFromHome()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        QFETCH(bool, taken);
+        TestEnv env;
+        const QString home = FolderBrowser::cleanFolder(env.file(QStringLiteral("hem")));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/finns")));
+        env.writeFile(QStringLiteral("hem/fil.txt"), "text");
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString oldCurrent = QDir::currentPath();
+        qputenv("HOME", QFile::encodeName(home));
+        // The program stands in its installation folder while it runs.
+        QVERIFY(QDir::setCurrent(env.appPath()));
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            QDir::setCurrent(oldCurrent);
+        });
+        const QString whole = home + QLatin1Char('/') + folder;
+        const QString before = Prefs::StandKat.get();
+        GlobSetup *d = GlobSetup::instance();
+        d->showBox(11);
+        d->StandKat->setFocus();
+        d->StandKat->selectAll();
+        QTest::keyClicks(d->StandKat, typed);
+        if (taken)
+            env.prompts->expect(QStringLiteral("förändras ej förrän"), Answer::OK, QStringLiteral("Viktigt"));
+        else
+            env.prompts->expect(QStringLiteral("Standard arbetskatalog ") + whole + QStringLiteral(" kunde inte skapas."),
+                                Answer::OK, QStringLiteral("Fel arbetskatalog"));
+        d->Command9->click();
+        QVERIFY(env.prompts->allUsed());
+        // Shown whole either way, so the user sees where it was looked for.
+        QCOMPARE(d->StandKat->text(), whole);
+        if (taken) {
+            QVERIFY(QFileInfo(whole).isDir());
+            QCOMPARE(store().get(Def, QStringLiteral("StandKat")), whole);
+        } else {
+            QCOMPARE(Prefs::StandKat.get(), before);
+        }
+        // Nothing is made in the installation folder.
+        for (const char *name : {"relsidor", "webb", "~", "fil.txt", "finns"})
+            QVERIFY2(!QFileInfo::exists(env.appPath() + QLatin1Char('/') + QLatin1String(name)), name);
+        GlobSetup::unload();
     }
 
     // ---- favourite folders ----

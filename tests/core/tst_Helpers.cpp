@@ -104,6 +104,8 @@ private Q_SLOTS:
     void copyToWorkDirNamesTheChosenFile();
     void copyToWorkDirAsksNothingAboutTheSameFile_data();
     void copyToWorkDirAsksNothingAboutTheSameFile();
+    void copyToWorkDirLeavesItsOwnCopiesAlone_data();
+    void copyToWorkDirLeavesItsOwnCopiesAlone();
     void copyToWorkDirSurvivesFailures();
     void copyShowsTheStatusWindowForBigFiles_data();
     void copyShowsTheStatusWindowForBigFiles();
@@ -622,6 +624,80 @@ void TestHelpers::copyToWorkDirAsksNothingAboutTheSameFile()
     QCOMPARE(readAll(state().WorkDir + "/logo.gif"), picture);
     if (how == "hardlink")
         QCOMPARE(QFileInfo(source).size(), qint64(picture.size()));
+}
+
+// A copy the program made into the working folder is what a page there
+// names by that name: another file of the name, chosen later, is named where
+// it lies, without a question, and the copy stays. Once the user has put
+// another file in its place, or chooses the very file again after changing
+// it, it is the ordinary question about a file that is there.
+void TestHelpers::copyToWorkDirLeavesItsOwnCopiesAlone_data()
+{
+    QTest::addColumn<QString>("between");   // what happens after the first copy
+    QTest::addColumn<QString>("second");    // the folder the second file of the name comes from
+    QTest::addColumn<int>("answer");        // 0: nothing is asked
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("copyHolds"); // whose bytes webb/bild.gif holds at the end
+    QTest::newRow("another file of the name") << "nothing" << "vinter" << 0 << "../vinter/bild.gif" << "sommar";
+    QTest::newRow("big files") << "big" << "vinter" << 0 << "../vinter/bild.gif" << "sommar";
+    QTest::newRow("the copy's folder by another way") << "link" << "vinter" << 0 << "../vinter/bild.gif"
+                                                      << "sommar";
+    QTest::newRow("the same bytes from elsewhere") << "same" << "vinter" << 0 << "bild.gif" << "sommar";
+    QTest::newRow("the same file, changed since, Ja") << "source changed" << "sommar" << int(Answer::Yes)
+                                                      << "bild.gif" << "sommar";
+    QTest::newRow("the same file, changed since, Nej") << "source changed" << "sommar" << int(Answer::No)
+                                                       << "../sommar/bild.gif" << "old sommar";
+    QTest::newRow("the user's file put in its place") << "user's file" << "vinter" << int(Answer::No)
+                                                      << "../vinter/bild.gif" << "user";
+    QTest::newRow("the copy removed") << "removed" << "vinter" << 0 << "bild.gif" << "vinter";
+}
+
+void TestHelpers::copyToWorkDirLeavesItsOwnCopiesAlone()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, second);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    QFETCH(QString, copyHolds);
+    TestEnv env(false);
+    const int size = between == "big" ? 30000 : 40;
+    QHash<QString, QByteArray> bytesOf;
+    bytesOf["sommar"] = "GIF89a sommar" + bytes(size);
+    bytesOf["vinter"] = between == "same" ? bytesOf["sommar"] : "GIF89a vinter" + bytes(size);
+    bytesOf["user"] = "GIF89a användarens egen";
+    env.writeFile("sommar/bild.gif", bytesOf["sommar"]);
+    env.writeFile("vinter/bild.gif", bytesOf["vinter"]);
+    QDir().mkpath(env.file("webb"));
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    state().WorkDir = env.file("webb/");
+    QCOMPARE(CopyToWorkDir(env.file("sommar/"), "bild.gif"), QString("bild.gif"));
+    const QString copy = env.file("webb/bild.gif");
+    QCOMPARE(readAll(copy), bytesOf["sommar"]);
+
+    if (between == "link") {
+        QVERIFY(QFile::link(env.file("webb"), env.file("genväg")));
+        state().WorkDir = env.file("genväg/");
+    } else if (between == "source changed") {
+        bytesOf["old sommar"] = bytesOf["sommar"];
+        bytesOf["sommar"] = "GIF89a sommar, ändrad";
+        env.writeFile("sommar/bild.gif", bytesOf["sommar"]);
+    } else if (between == "user's file") {
+        env.writeFile("webb/bild.gif", bytesOf["user"]);
+    } else if (between == "removed") {
+        QVERIFY(QFile::remove(copy));
+    }
+    if (answer)
+        env.prompts->expect("finns redan en annan fil med namnet bild.gif", answer, "Kopiera fil till arbetskatalog");
+    const QString got = CopyToWorkDir(env.file(second + "/"), "bild.gif");
+    QCOMPARE(got, written);
+    QVERIFY(env.prompts->allUsed());
+    if (!answer)
+        QVERIFY(env.prompts->shown.isEmpty());
+    // Each name leads a browser from the page's folder to the file chosen.
+    QCOMPARE(readAll(BrowserReading::resolvedFile(fileAddress(got), env.file("webb/"))), bytesOf[second]);
+    QCOMPARE(readAll(copy), bytesOf[copyHolds]);
+    QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"bild.gif"});
+    QVERIFY(!StatBox::existing());
 }
 
 void TestHelpers::copyToWorkDirSurvivesFailures()

@@ -574,13 +574,14 @@ void tst_Openmenu::orderEntriesDoWhatTheySay()
     QStringList captions;
     for (QAction *a : dlg.mnuOptions->actions()) {
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        if (a->text() == QStringLiteral("Fallande sortering"))
+        if (a->text() == QStringLiteral("&Fallande sortering"))
             descending = a;
-        if (a->text() == QStringLiteral("Stigande sortering"))
+        if (a->text() == QStringLiteral("&Stigande sortering"))
             ascending = a;
     }
-    QCOMPARE(captions, (QStringList{"Lista", "Detaljerad lista", "-", "Stigande sortering", "Fallande sortering", "-",
-                                    "Sortera efter"}));
+    // Each entry has a letter of its own, in the menu and in the submenu.
+    QCOMPARE(captions, (QStringList{"&Lista", "&Detaljerad lista", "-", "&Stigande sortering", "&Fallande sortering",
+                                    "-", "S&ortera efter"}));
     QVERIFY(descending && ascending);
     descending->trigger();
     QCOMPARE(dlg.entries(), (QStringList{"tio.htm", "nio.htm", "Index.HTM", "gamla.htm"}));
@@ -591,7 +592,17 @@ void tst_Openmenu::orderEntriesDoWhatTheySay()
     QStringList orderBy;
     for (QAction *a : dlg.zzmnuOrderBy->actions())
         orderBy << a->text();
-    QCOMPARE(orderBy, (QStringList{"Filnamn", "Storlek", "Filtyp", "Skapad"}));
+    QCOMPARE(orderBy, (QStringList{"&Filnamn", "&Storlek", "F&iltyp", "S&kapad"}));
+
+    // Opened by the file list, the letter chooses the entry.
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.mnuOptions->popup(dlg.mapToGlobal(QPoint(40, 40)));
+    QTRY_VERIFY(dlg.mnuOptions->isVisible());
+    QTest::keyClick(dlg.mnuOptions, Qt::Key_F);
+    QTRY_VERIFY(!dlg.mnuOptions->isVisible());
+    QVERIFY(descending->isChecked() && !ascending->isChecked());
+    QCOMPARE(dlg.entries(), (QStringList{"tio.htm", "nio.htm", "Index.HTM", "gamla.htm"}));
 }
 
 void tst_Openmenu::favouriteFolder()

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void pictureListHasRoomForNames();
     void pictureOverAnotherOfThatName_data();
     void pictureOverAnotherOfThatName();
+    void twoPicturesOfOneNameInOnePage_data();
+    void twoPicturesOfOneNameInOnePage();
     void insertWithoutFileIsRefused();
     void insertKeepsTheSelectionInFront();
     void enterInsertsTheRowWithTheFocus();
@@ -318,6 +320,72 @@ void TstPictureDialogs::pictureOverAnotherOfThatName()
     if (there == u"other"_s)
         QCOMPARE(readAll(site.filePath(u"sol.gif"_s)), answer == Answer::Yes ? chosen : own);
     QCOMPARE(readAll(pic(u"sol.gif"_s)), chosen);
+}
+
+void TstPictureDialogs::twoPicturesOfOneNameInOnePage_data()
+{
+    QTest::addColumn<QString>("first");    // the window each picture is inserted by: "bild" or "flera"
+    QTest::addColumn<QString>("second");
+    QTest::newRow("Infoga bild twice") << "bild" << "bild";
+    QTest::newRow("Flera bilder twice") << "flera" << "flera";
+    QTest::newRow("Infoga bild, then Flera bilder") << "bild" << "flera";
+}
+
+// Two different pictures of one name from two folders, inserted into one new
+// page with copying on: the first is copied beside the page, the second is
+// named where it lies. Nothing is asked and the copy made for the page is
+// never replaced, so each tag shows its own picture.
+void TstPictureDialogs::twoPicturesOfOneNameInOnePage()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<oläsbar>");
+    };
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString site = root.filePath(u"nya sidor"_s) + u'/';
+    const QString summer = root.filePath(u"sommar"_s);
+    const QString winter = root.filePath(u"vinter"_s);
+    QVERIFY(QDir().mkpath(site) && QDir().mkpath(summer) && QDir().mkpath(winter));
+    const QByteArray summerBytes = TestPictures::gifBytes(120, 80);
+    const QByteArray winterBytes = TestPictures::gifBytes(30, 20);
+    QVERIFY(TestPictures::writeBytes(summer + u"/bild.gif"_s, summerBytes));
+    QVERIFY(TestPictures::writeBytes(winter + u"/bild.gif"_s, winterBytes));
+    state().WorkDir = site;
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    MarkedText::setUp(ed(), u"|"_s);
+    const auto insert = [&](const QString &window, const QString &folder) {
+        if (window == u"bild"_s) {
+            Fotolista *f = openGif();
+            QVERIFY(f);
+            QVERIFY(f->Dir1->setFolder(folder));
+            QVERIFY(f->Dir1->selectFile(u"bild.gif"_s));
+            f->Command3D3->click();
+        } else {
+            MarkedText::run(u"Flera bilder"_s);
+            FileSelectBox *b = FileSelectBox::existing();
+            QVERIFY(b);
+            QVERIFY(b->Check3->isChecked());
+            QVERIFY(b->Dir1->setFolder(folder));
+            b->markFiles({u"bild.gif"_s});
+            b->Command3D3->click();
+        }
+    };
+    insert(first, summer);
+    insert(second, winter);
+    QVERIFY(m_prompts->shown.isEmpty());
+    const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(ed()->text());
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.at(0).value(u"src"_s), u"bild.gif"_s);
+    QCOMPARE(readAll(BrowserReading::resolvedFile(tags.at(0).value(u"src"_s), site)), summerBytes);
+    QCOMPARE(readAll(BrowserReading::resolvedFile(tags.at(1).value(u"src"_s), site)), winterBytes);
+    QCOMPARE(readAll(site + u"bild.gif"_s), summerBytes);
+    QCOMPARE(QDir(site).entryList(QDir::Files | QDir::Hidden), QStringList{u"bild.gif"_s});
+    // The sizes written are each picture's own.
+    QVERIFY(ed()->text().contains(u"WIDTH=120 HEIGHT=80"_s));
+    QVERIFY(ed()->text().contains(u"WIDTH=30 HEIGHT=20"_s));
 }
 
 void TstPictureDialogs::jpgToolCaptionAndFolder()
@@ -624,13 +692,22 @@ void TstPictureDialogs::editor_data()
     QTest::addColumn<bool>("waited");
     QTest::addColumn<bool>("opened");         // handed to the desktop's opener
     QTest::addColumn<bool>("desktopOpens");   // and the desktop has a program for it
+    // Each message whole: the page it sends the user to is the picture
+    // editor's, by the way the menus lead there.
     QTest::newRow("desktop's program") << QString() << QString() << false << true << true;
     QTest::newRow("desktop without a program for it")
-        << QString() << u"Program att redigera bilder med ej konfigurerat!"_s << false << true << false;
-    QTest::newRow("set and there") << u"/bin/true"_s << u"Om du har redigerat bilden sol.gif måste du klicka"_s
+        << QString()
+        << u"Program att redigera bilder med ej konfigurerat! Se \"Verktyg > Inställningar > ÖVRIGT > "
+           u"Egen bild-editor\"..."_s
+        << false << true << false;
+    QTest::newRow("set and there") << u"/bin/true"_s
+                                   << u"Om du har redigerat bilden sol.gif måste du klicka på den igen för att "
+                                      u"uppdatera den i fönstret..."_s
                                    << true << false << true;
     QTest::newRow("set and missing") << u"/finns/inte/bildprogram"_s
-                                     << u"Programmet /finns/inte/bildprogram för att redigera bilder med saknas"_s
+                                     << u"Programmet /finns/inte/bildprogram för att redigera bilder med saknas på "
+                                        u"angiven plats på hårddisken! Se \"Verktyg > Inställningar > ÖVRIGT > "
+                                        u"Egen bild-editor\"..."_s
                                      << false << false << true;
 }
 
@@ -651,6 +728,13 @@ void TstPictureDialogs::editor()
     f->Command3D1->click();
     l->endOpens();
     l->openResult = true;
+    if (message.isEmpty()) {
+        QVERIFY(m_prompts->shown.isEmpty());
+    } else {
+        QCOMPARE(m_prompts->shown.size(), 1);
+        QCOMPARE(m_prompts->shown.first().text, message);
+        QCOMPARE(m_prompts->shown.first().title, waited ? u"Viktigt"_s : u"Program saknas"_s);
+    }
     const QString path = f->selectedPath();
     if (waited) {
         QCOMPARE(l->calls.size(), 1);

@@ -733,15 +733,28 @@ private Q_SLOTS:
         QStringList own, ownShown;
         for (int n = 1; n <= 15; ++n)
             own << u"Inställningar för knapp %1"_s.arg(n);
-        ownShown = QStringList{u"&Inställningar för knapp 1"_s, u"I&nställningar för knapp 2"_s,
-                               u"In&ställningar för knapp 3"_s, u"Ins&tällningar för knapp 4"_s,
-                               u"Inst&ällningar för knapp 5"_s, u"Instä&llningar för knapp 6"_s,
-                               u"Inställnin&gar för knapp 7"_s, u"Inställning&ar för knapp 8"_s,
-                               u"Inställninga&r för knapp 9"_s, u"Inställningar &för knapp 10"_s,
-                               u"Inställningar f&ör knapp 11"_s, u"Inställningar för &knapp 12"_s,
-                               u"Inställningar för kna&pp 13"_s, u"Inställningar för knapp &14"_s,
-                               u"Inställningar för knapp 1&5"_s};
-        QTest::newRow("Egna knappar: digits when the letters are gone") << own << ownShown;
+        // A series is keyed by its numbers where they are free, the rest by
+        // the letters of the words they share.
+        for (int n = 1; n <= 9; ++n)
+            ownShown << u"Inställningar för knapp &%1"_s.arg(n);
+        ownShown << u"Inställningar för knapp 1&0"_s << u"&Inställningar för knapp 11"_s
+                 << u"I&nställningar för knapp 12"_s << u"In&ställningar för knapp 13"_s
+                 << u"Ins&tällningar för knapp 14"_s << u"Inst&ällningar för knapp 15"_s;
+        QTest::newRow("Egna knappar: numbers first") << own << ownShown;
+        QStringList headings, headingsShown;
+        for (int n = 1; n <= 6; ++n) {
+            headings << u"Rubrik %1 (H%1)"_s.arg(n);
+            headingsShown << u"Rubrik &%1 (H%1)"_s.arg(n);
+        }
+        QTest::newRow("Rubrik: numbers, not the H's digits") << headings << headingsShown;
+        // A number alone is no series; a digit taken is left to the next.
+        QTest::newRow("one number is no series") << QStringList{u"Visa 3 kolumner"_s, u"Kolumner"_s}
+                                                 << QStringList{u"&Visa 3 kolumner"_s, u"&Kolumner"_s};
+        QTest::newRow("a number inside a word is none") << QStringList{u"Sida2"_s, u"Sida3"_s}
+                                                         << QStringList{u"&Sida2"_s, u"S&ida3"_s};
+        QTest::newRow("two series, one digit") << QStringList{u"Rad 1"_s, u"Rad 2"_s, u"Kolumn 1"_s, u"Kolumn 2"_s}
+                                               << QStringList{u"Rad &1"_s, u"Rad &2"_s, u"&Kolumn 1"_s,
+                                                              u"K&olumn 2"_s};
     }
 
     void menuItemsTakeTheFirstFreeLetter()

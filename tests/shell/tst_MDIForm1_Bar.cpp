@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <memory>
 
 #include "commands/FontLists.h"
 #include "core/base/Dispatcher.h"
@@ -98,14 +99,60 @@ private Q_SLOTS:
         };
         QCOMPARE(textOf(QStringLiteral("RecentFiles"), 0), QStringLiteral("&1 /hem/anna/webbplats/sida1.htm"));
         QCOMPARE(textOf(QStringLiteral("RecentFiles"), 9), QStringLiteral("1&0 /hem/anna/webbplats/sida10.htm"));
-        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 13), QStringLiteral("Inställningar för knapp &14"));
-        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 14), QStringLiteral("Inställningar för knapp 1&5"));
+        // A numbered series is keyed by its numbers first.
+        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 0), QStringLiteral("Inställningar för knapp &1"));
+        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 8), QStringLiteral("Inställningar för knapp &9"));
+        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 9), QStringLiteral("Inställningar för knapp 1&0"));
+        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 13), QStringLiteral("Ins&tällningar för knapp 14"));
+        QCOMPARE(textOf(QStringLiteral("Egen knapp"), 14), QStringLiteral("Inst&ällningar för knapp 15"));
+        for (int n = 1; n <= 6; ++n)
+            QCOMPARE(textOf(QStringLiteral("Rubrik"), n - 1), QStringLiteral("Rubrik &%1 (H%1)").arg(n));
         QVERIFY(w->barView->action(w->barMain->band(QStringLiteral("Arkiv"))->tool(QStringLiteral("end")))
                     ->text()
                     .contains(QLatin1Char('&')));
     }
 
     void cleanup() { MDIForm1::destroyInstance(); }
+
+    // The menu a right click on the command bar opens (which bars and
+    // panels are shown): every entry has a key of its own, and an entry
+    // chosen shows or hides its bar as Qt's own entry does.
+    void barMenuHasAKeyForEveryEntry()
+    {
+        TestEnv env;
+        MDIForm1 *w = start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        std::unique_ptr<QMenu> menu(w->createPopupMenu());
+        QVERIFY(menu);
+        QHash<QString, QString> taken;
+        QStringList shown;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            shown << a->text();
+            const QString key = QKeySequence::mnemonic(a->text()).toString();
+            QVERIFY2(!key.isEmpty(), qPrintable(a->text()));
+            QVERIFY2(!taken.contains(key), qPrintable(a->text() + QStringLiteral(" / ") + taken.value(key)));
+            taken.insert(key, a->text());
+        }
+        // The designed bars, under their own names.
+        for (const QString &bar : {QStringLiteral("Standard"), QStringLiteral("Verktyg"), QStringLiteral("Dokument")})
+            QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
+                                 [&bar](const QString &t) { return QString(t).remove(QLatin1Char('&')) == bar; }),
+                     qPrintable(shown.join(QStringLiteral(", "))));
+        QToolBar *tools = w->barView->toolBar(QStringLiteral("Verktygsrad"));
+        QVERIFY(tools);
+        QVERIFY(tools->isVisible());
+        QAction *entry = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Verktyg"))
+                entry = a;
+        QVERIFY(entry);
+        QVERIFY(entry->isCheckable() && entry->isChecked());
+        entry->trigger();
+        QVERIFY(!tools->isVisible());
+    }
 
     void firstStartShowsTheDesignedLayout()
     {

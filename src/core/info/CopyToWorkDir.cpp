@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -30,6 +31,43 @@ QString describe(const QFileInfo &file)
 constexpr qint64 SlowFileSize = 10000;
 
 enum class Verdict { Copy, AlreadyThere, Keep };
+
+// A copy this program made into a working folder while it runs: the file it
+// came from, and the copy's size and time as it was written, so a file the
+// user has put in its place since counts as the user's own again.
+struct OwnCopy {
+    QString source;
+    qint64 size = -1;
+    QDateTime modified;
+};
+
+// By the copy's canonical path. Kept for the run only: after a restart a
+// copy is a file like any other in the folder.
+QHash<QString, OwnCopy> &ownCopies()
+{
+    static QHash<QString, OwnCopy> copies;
+    return copies;
+}
+
+void rememberOwnCopy(const QString &target, const QFileInfo &src)
+{
+    const QFileInfo made(target);
+    ownCopies().insert(made.canonicalFilePath(), {src.canonicalFilePath(), made.size(), made.lastModified()});
+}
+
+// The program's own copy of another file than src stands at dst, as the
+// program wrote it.
+bool ownCopyOfAnother(const QFileInfo &src, const QFileInfo &dst)
+{
+    const auto it = ownCopies().constFind(dst.canonicalFilePath());
+    if (it == ownCopies().cend())
+        return false;
+    if (it->size != dst.size() || it->modified != dst.lastModified()) {
+        ownCopies().erase(it);
+        return false;
+    }
+    return it->source != src.canonicalFilePath();
+}
 
 // Whether two files of the same size hold the same bytes. Reading two big
 // files through takes a while (a gigabyte some ten seconds), so the user
@@ -59,6 +97,13 @@ Verdict judge(const QFileInfo &src, const QFileInfo &dst)
         return Verdict::Keep;
     if (src.canonicalFilePath() == dst.canonicalFilePath() || sameBytes(src, dst))
         return Verdict::AlreadyThere;
+    // A copy this program made there of another file is named by the page
+    // (or another page of that folder) already: replacing it would change
+    // that picture behind the user's back, so the chosen file stays where
+    // it lies. The same file again, changed since, is the ordinary question:
+    // Ja brings the copy up to date.
+    if (ownCopyOfAnother(src, dst))
+        return Verdict::Keep;
     const QString text = QStringLiteral("I arbetskatalogen finns redan en annan fil med namnet ") + dst.fileName()
                          + QStringLiteral(":\r\n") + describe(dst) + QStringLiteral("\r\n\r\nVill du ersätta den med ")
                          + describe(src) + QStringLiteral("?\r\n\r\nNej lämnar båda filerna som de är.");
@@ -161,6 +206,8 @@ QString CopyToFolder(const QString &workDir, const QString &sourceFolder, const 
             ShowStatus(QStringLiteral("Kopierar fil till arbetskatalog..."));
         if (!copyInPlace(source, target, dst))
             verdict = Verdict::Keep;
+        else
+            rememberOwnCopy(target, src);
     }
     HideStatus();
     return verdict == Verdict::Keep ? shortestWay(workDir, source) : fileName;

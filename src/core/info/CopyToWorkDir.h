@@ -25,16 +25,20 @@ bool isNamedWhereItLies(const QString &fileName);
 // double separator. A different file under that name in the working folder
 // is replaced only when the user says so ("Nej" is the default, and keeps
 // both files as they are); a file already there with the same content, or
-// the very file itself, asks nothing and copies nothing. The question is a
-// modal message box: never call this while a drag is under way. A page or
-// a style sheet is never copied (isNamedWhereItLies).
+// the very file itself, asks nothing and copies nothing; a copy this
+// program made there during this run from another file (and that is still
+// as it was written) is neither asked about nor replaced: pages of that
+// folder name it already, and the chosen file is named where it lies. The
+// question is a modal message box: never call this while a drag is under
+// way. A page or a style sheet is never copied (isNamedWhereItLies).
 //
 // Returns the name the page is to use for the file, as a path (not yet an
 // address): the bare fileName when the working folder holds the chosen
 // bytes under it (the copy made, the same file or a copy with the same
 // bytes already there), or when there is no such file; otherwise (copying
-// off, Nej, a closed question, a failed copy, a page or style sheet that
-// lies elsewhere) the shortest way from the working folder to the chosen
+// off, Nej, a closed question, a failed copy, the program's own copy of
+// another file there, a page or style sheet that lies elsewhere) the
+// shortest way from the working folder to the chosen
 // file where it lies, such as "sidor/index.htm" or "../bilder/logo.gif",
 // since the bare name would lead to another file or to none.
 [[nodiscard]] QString CopyToWorkDir(const QString &sourceFolder, const QString &fileName);

@@ -227,7 +227,17 @@ void GlobSetup::Command9_Click()
 
 bool GlobSetup::applyWorkingFolderPage()
 {
-    const QString folder = StandKat->text();
+    // A name without its way ("sidor") would be made in whatever folder the
+    // program happens to stand in, the hidden installation folder at that:
+    // it is taken from the user's home folder ("~/sidor" too, as a shell
+    // reads it), and shown and kept whole.
+    QString folder = StandKat->text();
+    if (!folder.isEmpty() && QDir::isRelativePath(folder)) {
+        if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+            folder.remove(0, 1).prepend(QLatin1Char('.'));
+        folder = QDir::cleanPath(QDir::home().absoluteFilePath(folder));
+        StandKat->setText(folder);
+    }
     // New pages are saved there first: a folder that cannot take them is
     // refused now, not at the first Ctrl+S of a new page.
     if (!folder.isEmpty()) {

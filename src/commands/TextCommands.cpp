@@ -211,6 +211,75 @@ qsizetype refreshAddressStart(QStringView content)
     return i;
 }
 
+// The one character a reference stands for; 0 when it stands for two.
+char32_t referencedCharacter(QStringView reference)
+{
+    // Read alone, nothing after it can make it text.
+    const QList<uint> decoded = decodeAttributeValue(reference).toUcs4();
+    return decoded.size() == 1 ? char32_t(decoded.first()) : 0;
+}
+
+// "&#229;" as "&#197;", "&#xe5" as "&#xc5": the notation as written, the
+// digits as many as before at least.
+QString numericReference(QStringView reference, char32_t code)
+{
+    qsizetype digits = 2;
+    const bool hex = reference.size() > 2 && (reference.at(2) == u'x' || reference.at(2) == u'X');
+    if (hex)
+        ++digits;
+    qsizetype digitsEnd = reference.size();
+    if (reference.endsWith(u';'))
+        --digitsEnd;
+    const QStringView written = reference.mid(digits, digitsEnd - digits);
+    QString number = QString::number(uint(code), hex ? 16 : 10);
+    const bool lowerDigits =
+        std::any_of(written.begin(), written.end(), [](QChar c) { return c >= u'a' && c <= u'f'; });
+    if (hex && !lowerDigits)
+        number = number.toUpper();
+    if (number.size() < written.size())
+        number.prepend(QString(written.size() - number.size(), u'0'));
+    return reference.left(digits).toString() + number + reference.mid(digitsEnd).toString();
+}
+
+// The reference written for its letter in the other case ("&aring;" as
+// "&Aring;" in upper case), in the notation it was written in; empty when
+// its character has no other case of one character, or a name stands for
+// none. A name keeps its look: the one that differs only in letter case
+// ("&ouml;", "&Ouml;"), and without ";" where a browser reads it so.
+QString otherCaseReference(QStringView reference, bool upper)
+{
+    const char32_t c = referencedCharacter(reference);
+    const char32_t other = upper ? QChar::toUpper(c) : QChar::toLower(c);
+    if (c == 0 || other == c)
+        return QString();
+    if (reference.at(1) == u'#')
+        return numericReference(reference, other);
+    const QStringList names = characterReferenceNames(other);
+    const bool withSemicolon = reference.endsWith(u';');
+    const QStringView name = reference.mid(1, reference.size() - (withSemicolon ? 2 : 1));
+    const auto sameName = [&](const QString &candidate, bool semicolon) {
+        return candidate.endsWith(u';') == semicolon
+               && sameNameIgnoringCase(QStringView(candidate).left(candidate.size() - (semicolon ? 1 : 0)), name);
+    };
+    for (const QString &candidate : names)
+        if (sameName(candidate, withSemicolon))
+            return u'&' + candidate;
+    // The other name is read only with its ";" ("&yuml" gives "&Yuml;").
+    for (const QString &candidate : names)
+        if (sameName(candidate, true))
+            return u'&' + candidate;
+    for (const QString &candidate : names)
+        if (candidate.endsWith(u';'))
+            return u'&' + candidate;
+    return QString();
+}
+
+struct ReferenceChange {
+    qsizetype at;
+    qsizetype length;
+    QString written;
+};
+
 } // namespace
 
 QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, bool upper)
@@ -223,31 +292,66 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
             keep[i - start] = true;
     };
     // A reference never runs over a line break: read from the line's start,
-    // so one that begins before the selection is seen whole.
-    qsizetype i = start;
-    while (i > 0 && text.at(i - 1) != u'\n')
-        --i;
-    while (i < end) {
-        if (text.at(i) == u'&') {
-            if (const qsizetype length = characterReferenceLength(text, i)) {
-                protect(i, i + length);
-                i += length;
+    // a region is read from there on, so one that begins before the
+    // selection is seen whole.
+    qsizetype lineStart = start;
+    while (lineStart > 0 && text.at(lineStart - 1) != u'\n')
+        --lineStart;
+    // Character references where a browser reads them, by its rules for
+    // text or for an attribute value. One wholly selected takes its letter
+    // in the other case; the rest of them stay as written: "&ARING;" names
+    // no character, and one only partly selected is no letter to change.
+    QList<ReferenceChange> changes;
+    const auto readReferences = [&](qsizetype from, qsizetype to, bool inAttribute) {
+        from = qMax(from, lineStart);
+        to = qMin(to, text.size());
+        if (from >= to || from >= end)
+            return;
+        const QStringView region = text.left(to);
+        for (qsizetype i = from; i < qMin(to, end);) {
+            qsizetype length = region.at(i) == u'&' ? characterReferenceLength(region, i) : 0;
+            // In a value "&copy=1" is text: the value's own reading decides.
+            if (length && inAttribute) {
+                const QStringView read = region.mid(i, qMin(length + 1, to - i));
+                if (decodeAttributeValue(read) == read)
+                    length = 0;
+            }
+            if (!length) {
+                ++i;
                 continue;
             }
+            protect(i, i + length);
+            if (i >= start && i + length <= end) {
+                const QString written = otherCaseReference(region.mid(i, length), upper);
+                if (!written.isEmpty())
+                    changes.append({i, length, written});
+            }
+            i += length;
         }
-        ++i;
-    }
+    };
     QStringView element;   // the name of the last start tag
+    qsizetype textFrom = 0;   // where the page's text between the tokens begins
+    qsizetype textTo = text.size();
     for (const HtmlToken &t : tokenizeHtml(text)) {
-        if (t.start >= end)
+        if (t.start >= end) {
+            textTo = t.start;
             break;
+        }
+        readReferences(textFrom, t.start, false);
+        textFrom = t.end;
         if (t.kind == HtmlTokenKind::StartTag)
             element = tokenName(text, t);
         if (t.end <= start)
             continue;
+        // TITLE and TEXTAREA read references as the text does; a comment's
+        // are read so too, as the text it may hold for an old browser.
+        if (t.kind == HtmlTokenKind::EscapableRawText || t.kind == HtmlTokenKind::Comment)
+            readReferences(t.start, t.end, false);
         // A style sheet names classes, elements by their ID and addresses,
-        // all matched by case; its own words read alike in any case.
-        if (t.kind == HtmlTokenKind::RawText && sameNameIgnoringCase(element, u"style"))
+        // all matched by case; its own words read alike in any case. A
+        // script names its functions, variables, elements and files by case.
+        if (t.kind == HtmlTokenKind::RawText
+            && (sameNameIgnoringCase(element, u"style") || sameNameIgnoringCase(element, u"script")))
             protect(t.start, t.end);
         if (t.kind != HtmlTokenKind::StartTag)
             continue;
@@ -261,23 +365,36 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
             if (a.valueStart < 0)
                 continue;
             const QStringView raw = text.mid(a.valueStart, a.valueEnd - a.valueStart);
-            if (keepsItsCase(a.name)) {
+            // An event's value is a script.
+            if (keepsItsCase(a.name) || a.name.startsWith(QLatin1String("on"))) {
                 protect(a.valueStart, a.valueEnd);
-            } else if (a.name == QLatin1String("style")) {
+                continue;
+            }
+            if (a.name == QLatin1String("style")) {
                 forEachCssAddress(raw.toString(), [&](const QString &, qsizetype from, qsizetype to) {
                     protect(a.valueStart + from, a.valueStart + to);
                 });
             } else if (refresh && a.name == QLatin1String("content")) {
                 protect(a.valueStart + refreshAddressStart(raw), a.valueEnd);
             }
+            readReferences(a.valueStart, a.valueEnd, true);
         }
     }
+    readReferences(textFrom, textTo, false);
     QString out;
     out.reserve(end - start);
+    qsizetype nextChange = 0;
     for (qsizetype from = start; from < end;) {
+        if (nextChange < changes.size() && changes.at(nextChange).at == from) {
+            out += changes.at(nextChange).written;
+            from += changes.at(nextChange).length;
+            ++nextChange;
+            continue;
+        }
+        const qsizetype limit = nextChange < changes.size() ? changes.at(nextChange).at : end;
         qsizetype to = from;
         const bool kept = keep[from - start];
-        while (to < end && keep[to - start] == kept)
+        while (to < limit && keep[to - start] == kept)
             ++to;
         const QStringView part = text.mid(from, to - from);
         out += kept ? part.toString() : upper ? part.toString().toUpper() : part.toString().toLower();

@@ -62,17 +62,23 @@ QList<std::pair<int, int>> markupSpans(QStringView text);
 QList<std::pair<int, int>> rawTextSpans(QStringView text);
 
 // The part [start, end) of a page's text in upper (or lower) case: its text,
-// tag names and attribute names. What a browser would then read differently
-// stays as written, also where the part only touches it: character
-// references ("&aring;", "&#xE5;", and "&nbsp" or "&auml" that a browser
-// reads without ";"; "&ARING;" names no character); the values of
-// attributes that hold addresses (HREF, SRC, BACKGROUND, ACTION, USEMAP and
-// the like: a server that tells letter cases apart would not find the file),
-// the addresses in a STYLE attribute's url() and after a META refresh's
-// delay; the values that name an element or point at one (ID, NAME, CLASS,
-// FOR, TARGET, HEADERS and the like), so that "#topp" still finds ID="topp"
-// and a map its NAME; and a <style> block, whose selectors name classes and
-// IDs.
+// tag names and attribute names, and the letters its character references
+// stand for: "&aring;" becomes "&Aring;", "&#229;" "&#197;" and "&#xe5;"
+// "&#xc5;", in the notation written. A reference stays as written where its
+// character has no other case of one character or no name stands for that
+// ("&amp;", "&nbsp;", "&szlig;"), and where the part only touches it. They
+// are read as a browser reads them ("&nbsp" and "&auml" without ";" in the
+// text, "&aumlx" in an attribute value is text). What a browser would then
+// read differently stays as written: the values of attributes that hold
+// addresses (HREF, SRC, BACKGROUND, ACTION, USEMAP and the like: a server
+// that tells letter cases apart would not find the file), the addresses in a
+// STYLE attribute's url() and after a META refresh's delay; the values that
+// name an element or point at one (ID, NAME, CLASS, FOR, TARGET, HEADERS and
+// the like), so that "#topp" still finds ID="topp" and a map its NAME; a
+// <style> block, whose selectors name classes and IDs; and what runs as a
+// script, a <script> block and the value of an event attribute ("onload",
+// any name beginning with "on"), which name functions, elements and files
+// by their case.
 QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, bool upper);
 
 // "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".

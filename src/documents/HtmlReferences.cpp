@@ -1,6 +1,7 @@
 #include "HtmlTokenizer.h"
 
 #include <QByteArray>
+#include <QMultiHash>
 
 #include <algorithm>
 #include <iterator>
@@ -189,6 +190,23 @@ qsizetype characterReferenceLength(QStringView text, qsizetype at)
         return 0;
     QString ignored;
     return readReference(text, at, ignored, false);
+}
+
+QStringList characterReferenceNames(char32_t c)
+{
+    // By character, made once: a page may hold thousands of references.
+    static const QMultiHash<char32_t, qsizetype> byCharacter = [] {
+        QMultiHash<char32_t, qsizetype> made;
+        for (qsizetype k = std::size(kNamed) - 1; k >= 0; --k)
+            if (!kNamed[k].second)
+                made.insert(kNamed[k].first, k);
+        return made;
+    }();
+    QStringList names;
+    // The last inserted comes first: inserted from the end, that is the table's order.
+    for (qsizetype k : byCharacter.values(c))
+        names.append(QString::fromUtf16(kNamed[k].name));
+    return names;
 }
 
 qsizetype addressPathEnd(QStringView address)

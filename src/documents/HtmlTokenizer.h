@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QStringView>
 
 // Where a browser's tokenizer finds the markup of a page: tags, comments and
@@ -112,6 +113,11 @@ QString decodeAttributeValue(QStringView raw);
 // names the standard also reads without their ";" ("&nbsp b", "&auml");
 // 0 when that "&" begins none ("& b", "&x y").
 qsizetype characterReferenceLength(QStringView text, qsizetype at);
+// The names of the references that stand for the one character c, as the
+// standard's table writes them: with their ";", and also without it where a
+// browser reads them so ("aring;" and "aring" for "å"), in the table's
+// order; empty when no name stands for it.
+QStringList characterReferenceNames(char32_t c);
 
 // An address without what a browser's URL reader drops at either end: ASCII
 // blanks and control characters. A no-break space there is part of the

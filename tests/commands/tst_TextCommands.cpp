@@ -107,6 +107,35 @@ CaseMatches caseMatches(const QString &page)
     return found;
 }
 
+// What a browser runs of a page: each SCRIPT block as written, and each
+// event attribute's value ("onload=...", any name beginning with "on") as
+// read.
+QStringList scriptsOf(const QString &page)
+{
+    static const QRegularExpression scriptBlock(u"<script\\b[^>]*>(.*?)</script\\s*>"_s,
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::DotMatchesEverythingOption);
+    QStringList found;
+    for (const QRegularExpressionMatch &m : scriptBlock.globalMatch(page))
+        found << m.captured(1);
+    for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(page))
+        for (const auto &[name, value] : t.attributes)
+            if (name.startsWith(u"on"_s))
+                found << name + u'=' + value;
+    return found;
+}
+
+// The values a browser shows of a page's tags: ALT, TITLE and a button's VALUE, as read.
+QStringList shownValuesOf(const QString &page)
+{
+    QStringList found;
+    for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(page))
+        for (const auto &[name, value] : t.attributes)
+            if (name == u"alt"_s || name == u"title"_s || name == u"value"_s)
+                found << value;
+    return found;
+}
+
 // How the table window is answered: 1 or 2 picks that table and OK, 0 closes
 // the window by its title bar.
 enum TableAnswer { CloseWindow = 0, HtmlCodes = 1, NumericCodes = 2 };
@@ -703,21 +732,47 @@ private Q_SLOTS:
         QTest::newRow("lower, Swedish letters") << u"Gemener"_s << u"x [ÅÄÖ ABC] y"_s << u"x [åäö abc] y"_s;
         QTest::newRow("upper") << u"Versaler"_s << u"[<b>åäö</b>]"_s << u"[<B>ÅÄÖ</B>]"_s;
         QTest::newRow("upper that grows") << u"Versaler"_s << u"a [straße] b"_s << u"a [STRASSE] b"_s;
-        // Character codes stay as they are: "&ARING;" and "&LT;B&GT;" would show as text.
-        QTest::newRow("upper keeps named codes")
-            << u"Versaler"_s << u"[&aring; &lt;b&gt; a&amp;b]"_s << u"[&aring; &lt;B&gt; A&amp;B]"_s;
-        QTest::newRow("upper keeps numeric codes")
-            << u"Versaler"_s << u"[x&#xe5;y &#229;z]"_s << u"[X&#xe5;Y &#229;Z]"_s;
-        QTest::newRow("lower keeps codes") << u"Gemener"_s << u"[&Aring;B &Ouml;&#XE5;C]"_s << u"[&Aring;b &Ouml;&#XE5;c]"_s;
+        // A letter's code changes with the letter; "&ARING;" would name nothing
+        // and "&LT;B&GT;" would show as text.
+        QTest::newRow("upper, named codes")
+            << u"Versaler"_s << u"[&aring; &lt;b&gt; a&amp;b]"_s << u"[&Aring; &lt;B&gt; A&amp;B]"_s;
+        QTest::newRow("upper, numeric codes")
+            << u"Versaler"_s << u"[x&#xe5;y &#229;z]"_s << u"[X&#xc5;Y &#197;Z]"_s;
+        QTest::newRow("lower, codes") << u"Gemener"_s << u"[&Aring;B &Ouml;&#XE5;C &#XC5;]"_s
+                                      << u"[&aring;b &ouml;&#XE5;c &#XE5;]"_s;
         QTest::newRow("an ampersand that starts no code")
-            << u"Versaler"_s << u"[a & b; &x y; &aring]"_s << u"[A & B; &X Y; &aring]"_s;
+            << u"Versaler"_s << u"[a & b; &x y; &aring]"_s << u"[A & B; &X Y; &Aring]"_s;
         // A reference the selection only touches is read whole, as the browser reads it.
         QTest::newRow("a reference partly selected") << u"Versaler"_s << u"p&[aring];l"_s << u"p&[aring];l"_s;
         QTest::newRow("a reference's start selected") << u"Versaler"_s << u"[p&ar]ing;l"_s << u"[P&ar]ing;l"_s;
         QTest::newRow("a reference's end selected") << u"Gemener"_s << u"P&Au[ml;L]"_s << u"P&Au[ml;l]"_s;
+        QTest::newRow("a reference whole at the selection's edges")
+            << u"Gemener"_s << u"X[&Auml;Y&Ouml;]Z"_s << u"X[&auml;y&ouml;]Z"_s;
         QTest::newRow("references a browser reads without ;")
-            << u"Versaler"_s << u"[a&nbsp b &auml &auml;x &notit; &#229 &#xe5]"_s
-            << u"[A&nbsp B &auml &auml;X &notIT; &#229 &#xe5]"_s;
+            << u"Versaler"_s << u"[a&nbsp b &auml &auml;x &notit; &#229 &#xe5 &aumlx]"_s
+            << u"[A&nbsp B &Auml &Auml;X &notIT; &#197 &#xc5 &AumlX]"_s;
+        // "&Yuml" is no name: the upper-case one is read only with its ";".
+        QTest::newRow("a name read only with ;")
+            << u"Versaler"_s << u"[&yuml &yuml;]"_s << u"[&Yuml; &Yuml;]"_s;
+        QTest::newRow("names of other letters, lower")
+            << u"Gemener"_s << u"[&ETH; &THORN &AElig; &OElig; &Scaron; &Alpha; &Sigma; &Ccaron;]"_s
+            << u"[&eth; &thorn &aelig; &oelig; &scaron; &alpha; &sigma; &ccaron;]"_s;
+        // A letter with several names takes one a browser reads as its other case.
+        QTest::newRow("a letter of several names")
+            << u"Versaler"_s << u"[&sigmaf; &epsiv; &micro;]"_s << u"[&Sigma; &Epsilon; &Mu;]"_s;
+        QTest::newRow("numbers of other letters")
+            << u"Versaler"_s << u"[&#154; &#255; &#x101; &#x00e5 &#0229;]"_s
+            << u"[&#352; &#376; &#x100; &#x00c5 &#0197;]"_s;
+        QTest::newRow("codes without a case pair")
+            << u"Versaler"_s << u"[&amp; &nbsp; &copy; &#38; &#8364; &#x20AC; &#0; &imath; &hearts;]"_s
+            << u"[&amp; &nbsp; &copy; &#38; &#8364; &#x20AC; &#0; &imath; &hearts;]"_s;
+        // In an attribute value "&aumlx" is text, as a browser reads it there.
+        QTest::newRow("codes in a value")
+            << u"Versaler"_s << u"[<img alt=\"b&aring;t &auml;r\" title=&aumlx>]"_s
+            << u"[<IMG ALT=\"B&Aring;T &Auml;R\" TITLE=&AUMLX>]"_s;
+        // XMP shows its "&aring;" as written, so its letters are text.
+        QTest::newRow("a code shown as text") << u"Versaler"_s << u"[<xmp>&aring;</xmp>]"_s
+                                              << u"[<XMP>&ARING;</XMP>]"_s;
         // Addresses keep their case: a server that tells cases apart finds the file only so.
         QTest::newRow("a link's address")
             << u"Versaler"_s << u"[Se <a href=\"Bilder/Sida.htm\">vår sida</a> nu]"_s
@@ -831,6 +886,95 @@ private Q_SLOTS:
         QCOMPARE(now.addresses, before.addresses);
         const QString seen = BrowserReading::readText(page);
         QCOMPARE(BrowserReading::readText(after), tool == u"Versaler"_s ? seen.toUpper() : seen.toLower());
+    }
+
+    // A whole page in upper (lower) case, read back as a browser runs and
+    // shows it: its scripts, and the values of its event attributes, are
+    // as they were, byte for byte; the text it shows, with the letters its
+    // character codes stand for, is the text it showed in the other case.
+    void caseKeepsScriptsAndTurnsCodedLetters_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("after");
+        const QString scripted =
+            u"<html><head><title>Svar p&aring; fr&aring;gan</title>\n"
+            "<script type=\"text/javascript\">\nfunction visa() {\n"
+            "  document.getElementById('Svar').innerHTML = 'R&auml;tt, Åsa!';\n}\n</script>\n</head>\n"
+            "<body onload=\"visa()\">\n<p id=\"Svar\">Vem &auml;r &aring;sa?</p>\n"
+            "<img src=\"Bilder/Rulle1.gif\" onmouseover=\"this.src='Bilder/Rulle2.gif'\" "
+            "onMouseOut=this.src='Bilder/Rulle1.gif' alt=\"Rulle\">\n"
+            "<a href=\"#\" ONCLICK=\"return Visa('Svar')\">&Ouml;rebro</a>\n</body></html>"_s;
+        QTest::newRow("a script and event attributes, upper")
+            << u"Versaler"_s << scripted
+            << u"<HTML><HEAD><TITLE>SVAR P&Aring; FR&Aring;GAN</TITLE>\n"
+               "<SCRIPT TYPE=\"TEXT/JAVASCRIPT\">\nfunction visa() {\n"
+               "  document.getElementById('Svar').innerHTML = 'R&auml;tt, Åsa!';\n}\n</SCRIPT>\n</HEAD>\n"
+               "<BODY ONLOAD=\"visa()\">\n<P ID=\"Svar\">VEM &Auml;R &Aring;SA?</P>\n"
+               "<IMG SRC=\"Bilder/Rulle1.gif\" ONMOUSEOVER=\"this.src='Bilder/Rulle2.gif'\" "
+               "ONMOUSEOUT=this.src='Bilder/Rulle1.gif' ALT=\"RULLE\">\n"
+               "<A HREF=\"#\" ONCLICK=\"return Visa('Svar')\">&Ouml;REBRO</A>\n</BODY></HTML>"_s;
+        QTest::newRow("a script and event attributes, lower")
+            << u"Gemener"_s << scripted
+            << u"<html><head><title>svar p&aring; fr&aring;gan</title>\n"
+               "<script type=\"text/javascript\">\nfunction visa() {\n"
+               "  document.getElementById('Svar').innerHTML = 'R&auml;tt, Åsa!';\n}\n</script>\n</head>\n"
+               "<body onload=\"visa()\">\n<p id=\"Svar\">vem &auml;r &aring;sa?</p>\n"
+               "<img src=\"Bilder/Rulle1.gif\" onmouseover=\"this.src='Bilder/Rulle2.gif'\" "
+               "onmouseout=this.src='Bilder/Rulle1.gif' alt=\"rulle\">\n"
+               "<a href=\"#\" onclick=\"return Visa('Svar')\">&ouml;rebro</a>\n</body></html>"_s;
+        QTest::newRow("named codes of letters, upper")
+            << u"Versaler"_s
+            << u"<p>&aring;sa &Ouml;rebro &eacute;t&eacute; &aelig;r&oslash; &thorn;&auml;\n&uuml;ber</p>"_s
+            << u"<P>&Aring;SA &Ouml;REBRO &Eacute;T&Eacute; &AElig;R&Oslash; &THORN;&Auml;\n&Uuml;BER</P>"_s;
+        QTest::newRow("named codes of letters, lower")
+            << u"Gemener"_s << u"<P>&Aring;SA &ouml;REBRO &Eacute;T&Eacute; &AElig;R&Oslash; &THORN;&Auml;</P>"_s
+            << u"<p>&aring;sa &ouml;rebro &eacute;t&eacute; &aelig;r&oslash; &thorn;&auml;</p>"_s;
+        QTest::newRow("numeric codes of letters, upper")
+            << u"Versaler"_s << u"<p>&#229;sa &#xF6;l &#xe4;ng &#228 &#x00e9;</p>"_s
+            << u"<P>&#197;SA &#xD6;L &#xc4;NG &#196 &#x00c9;</P>"_s;
+        QTest::newRow("numeric codes of letters, lower")
+            << u"Gemener"_s << u"<P>&#197;SA &#XD6;L &#x00C4;NG &#214</P>"_s
+            << u"<p>&#229;sa &#XF6;l &#x00E4;ng &#246</p>"_s;
+        QTest::newRow("codes without a case pair, upper")
+            << u"Versaler"_s << u"<p>Fisk &amp; chips&nbsp;&copy; &#38; &#8364; &lt;b&gt; &#8482;</p>"_s
+            << u"<P>FISK &amp; CHIPS&nbsp;&copy; &#38; &#8364; &lt;B&gt; &#8482;</P>"_s;
+        QTest::newRow("codes without a case pair, lower")
+            << u"Gemener"_s << u"<P>GATA &szlig; &AMP; &amp; &copy; &#8364;</P>"_s
+            << u"<p>gata &szlig; &AMP; &amp; &copy; &#8364;</p>"_s;
+        QTest::newRow("codes in the values shown")
+            << u"Versaler"_s
+            << u"<img src=\"B&aring;t.gif\" alt=\"En b&aring;t &auml;r h&auml;r\" title=&aumlx>"
+               "<input type=\"button\" value=\"&Ouml;ppna\" onclick=\"visa('&ouml;')\">"_s
+            << u"<IMG SRC=\"B&aring;t.gif\" ALT=\"EN B&Aring;T &Auml;R H&Auml;R\" TITLE=&AUMLX>"
+               "<INPUT TYPE=\"BUTTON\" VALUE=\"&Ouml;PPNA\" ONCLICK=\"visa('&ouml;')\">"_s;
+    }
+
+    void caseKeepsScriptsAndTurnsCodedLetters()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, page);
+        QFETCH(QString, after);
+        const bool upper = tool == u"Versaler"_s;
+        const auto changed = [upper](const QStringList &list) {
+            QStringList out;
+            for (const QString &s : list)
+                out << (upper ? s.toUpper() : s.toLower());
+            return out;
+        };
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        editor()->setText(page);
+        editor()->select(0, editor()->textLength());   // Ctrl+A
+        run(tool);
+        QCOMPARE(editor()->text(), after);
+        QCOMPARE(editor()->selStart(), 0);
+        QCOMPARE(editor()->selLength(), editor()->textLength());
+        QCOMPARE(scriptsOf(after), scriptsOf(page));
+        QCOMPARE(caseMatches(after).addresses, caseMatches(page).addresses);
+        const QString seen = BrowserReading::readText(page);
+        QCOMPARE(BrowserReading::readText(after), upper ? seen.toUpper() : seen.toLower());
+        QCOMPARE(shownValuesOf(after), changed(shownValuesOf(page)));
     }
 
     void caseWithoutSelection_data()

@@ -13,13 +13,13 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "commands/CommandHooks.h"
 #include "commands/NewPage.h"
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
 #include "core/base/ModalRequest.h"
-#include "documents/TagScanner.h"
 #include "core/base/Helpers.h"
 #include "core/base/MainWindow.h"
 #include "core/pickers/Pickers.h"
@@ -33,76 +33,172 @@
 #include "platform/Services.h"
 
 // ---------------------------------------------------------------------------
-// Reading a BODY line
+// The BODY tag's colours
 
 namespace BodyColors {
 
 namespace {
 
-struct AttributeName {
-    QLatin1String name;
-    Attribute attribute;
+bool isAsciiBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+bool isBodyTag(QStringView text, const HtmlToken &t)
+{
+    return t.kind == HtmlTokenKind::StartTag && t.closed
+           && sameNameIgnoringCase(tokenName(text, t), QStringView(u"body"));
+}
+
+// Where the attributes of a tag can take a value and where the last one
+// ends. The reader gives the values' places; a name follows the previous
+// attribute after blanks or a "/".
+struct AttributePlaces {
+    // Per attribute: where a value goes when it has none ("<body bgcolor>"
+    // after the name, "<body bgcolor= >" after the "="), and whether an "="
+    // must go with it.
+    QList<qsizetype> valueAt;
+    QList<bool> needsEquals;
+    qsizetype end = 0;         // after the last attribute
+    bool endNeedsValue = false;   // the last one ends in an "=" with no value
 };
 
-// In the order a token is compared with them.
-constexpr AttributeName AttributeNames[] = {
-    {QLatin1String("bgcolor"), Attribute::BgColor}, {QLatin1String("text"), Attribute::Text},
-    {QLatin1String("link"), Attribute::Link},       {QLatin1String("alink"), Attribute::ALink},
-    {QLatin1String("vlink"), Attribute::VLink},
-};
+AttributePlaces attributePlaces(QStringView text, const HtmlToken &tag, const QList<HtmlAttribute> &attributes)
+{
+    AttributePlaces places;
+    qsizetype at = tag.nameEnd;
+    for (const HtmlAttribute &a : attributes) {
+        qsizetype i = at;
+        while (i < tag.end && (isAsciiBlank(text.at(i)) || text.at(i) == u'/'))
+            ++i;
+        if (!sameNameIgnoringCase(text.mid(i, a.name.size()), a.name)) {
+            // Never expected; a search keeps the places in order all the same.
+            qsizetype found = i;
+            while (found + a.name.size() <= tag.end && !sameNameIgnoringCase(text.mid(found, a.name.size()), a.name))
+                ++found;
+            i = found;
+        }
+        const qsizetype nameEnd = i + a.name.size();
+        places.endNeedsValue = false;
+        if (a.valueStart >= 0) {
+            places.valueAt.append(a.valueStart);
+            places.needsEquals.append(false);
+            at = a.valueEnd + (a.quote.isNull() ? 0 : 1);
+            continue;
+        }
+        qsizetype j = nameEnd;
+        while (j < tag.end && isAsciiBlank(text.at(j)))
+            ++j;
+        if (j < tag.end && text.at(j) == u'=') {
+            // Only the tag's end can follow: the "=" takes the value.
+            places.valueAt.append(j + 1);
+            places.needsEquals.append(false);
+            places.endNeedsValue = true;
+            at = j + 1;
+        } else {
+            places.valueAt.append(nameEnd);
+            places.needsEquals.append(true);
+            at = nameEnd;
+        }
+    }
+    places.end = at;
+    return places;
+}
 
 } // namespace
 
-std::optional<QString> findBodyLine(const QString &text)
+QString attributeName(Attribute attribute)
 {
-    // Walks the lines in place: a long document is not cut into pieces.
-    const QStringView all(text);
-    qsizetype start = 0;
+    switch (attribute) {
+    case Attribute::BgColor:
+        return QStringLiteral("BGCOLOR");
+    case Attribute::Text:
+        return QStringLiteral("TEXT");
+    case Attribute::Link:
+        return QStringLiteral("LINK");
+    case Attribute::VLink:
+        return QStringLiteral("VLINK");
+    case Attribute::ALink:
+        break;
+    }
+    return QStringLiteral("ALINK");
+}
+
+std::optional<HtmlToken> findBodyTag(QStringView text)
+{
+    // Pages name their BODY near the top: the text before a candidate is
+    // enough to tell whether a browser sees a tag there, so a long page is
+    // not read whole on every opening.
+    qsizetype from = 0;
+    int tries = 0;
     for (;;) {
-        qsizetype end = all.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = all.size();
-        const QStringView line = all.mid(start, end - start);
-        if (line.startsWith(u"<BODY ", Qt::CaseInsensitive))
-            return line.toString();
-        if (end >= all.size())
+        const qsizetype p = text.indexOf(QStringView(u"<body"), from, Qt::CaseInsensitive);
+        if (p < 0)
             return std::nullopt;
-        start = end + 1;
+        from = p + 1;
+        const qsizetype after = p + 5;
+        if (after < text.size() && !isAsciiBlank(text.at(after)) && text.at(after) != u'/' && text.at(after) != u'>')
+            continue;   // "<bodyx" is another tag
+        if (++tries > 8) {
+            // Many in comments or scripts: one pass over the whole page.
+            for (const HtmlToken &t : tokenizeHtml(text))
+                if (t.start >= p && isBodyTag(text, t))
+                    return t;
+            return std::nullopt;
+        }
+        // Inside a comment, a script or a tag the text before it ends in
+        // an unfinished token; in the page's text it ends in none.
+        const QList<HtmlToken> before = tokenizeHtml(text.left(p));
+        if (!before.isEmpty()) {
+            const HtmlToken &last = before.last();
+            if (last.end == p
+                && (!last.closed || last.kind == HtmlTokenKind::RawText
+                    || last.kind == HtmlTokenKind::EscapableRawText))
+                continue;
+        }
+        // The tag itself, read on until its end is found.
+        for (qsizetype window = 256;; window *= 4) {
+            const qsizetype length = qMin(window, text.size() - p);
+            const QList<HtmlToken> tokens = tokenizeHtml(text.mid(p, length));
+            if (!tokens.isEmpty() && tokens.first().start == 0 && tokens.first().closed) {
+                HtmlToken t = tokens.first();
+                t.start += int(p);
+                t.end += int(p);
+                t.nameStart += int(p);
+                t.nameEnd += int(p);
+                return t;
+            }
+            if (length == text.size() - p)
+                break;   // never closed: a browser drops it
+        }
     }
 }
 
-QList<Value> readLine(const QString &line)
+QList<Value> readTag(QStringView text, const HtmlToken &body)
 {
+    const QList<HtmlAttribute> attributes = tagAttributes(text, body);
     QList<Value> values;
-    for (const QStringView token : QStringView(line).split(QLatin1Char(' '))) {
-        const QString start = token.left(7).toString().toLower();
-        for (const AttributeName &a : AttributeNames) {
-            if (!start.startsWith(a.name))
+    for (const Attribute a : Attributes) {
+        const QString name = attributeName(a).toLower();
+        for (const HtmlAttribute &attribute : attributes) {
+            if (attribute.name != name)
                 continue;
-            const qsizetype hash = token.indexOf(QLatin1Char('#'));
-            const QString taken = (hash >= 0 ? token.mid(hash + 1, 6) : token.left(6)).toString();
-            values.append(Value{a.attribute, taken, HexColorToLong(taken)});
+            values.append(Value{a, attribute.value, readHtmlColor(attribute.value)});
             break;
         }
     }
     return values;
 }
 
+QList<Value> readPage(QStringView text)
+{
+    const std::optional<HtmlToken> body = findBodyTag(text);
+    return body ? readTag(text, *body) : QList<Value>();
+}
+
 QString messageTitle(Attribute attribute)
 {
-    switch (attribute) {
-    case Attribute::BgColor:
-        return QStringLiteral("Ogiltigt färgvärde för BGCOLOR");
-    case Attribute::Text:
-        return QStringLiteral("Ogiltigt färgvärde för TEXT");
-    case Attribute::Link:
-        return QStringLiteral("Ogiltigt färgvärde för LINK");
-    case Attribute::ALink:
-        return QStringLiteral("Ogiltigt färgvärde för ALINK");
-    case Attribute::VLink:
-        break;
-    }
-    return QStringLiteral("Ogiltigt färgvärde för VLINK");
+    return QStringLiteral("Ogiltigt färgvärde för ") + attributeName(attribute);
 }
 
 bool isValidColor(int number)
@@ -110,29 +206,49 @@ bool isValidColor(int number)
     return number >= 0 && number <= 0xFFFFFF;
 }
 
-std::optional<TextSpan> oldBodyTag(const QString &text)
+QList<TextEdit> colorEdits(QStringView text, const HtmlToken &body, const QList<QPair<Attribute, int>> &colors)
 {
-    const qsizetype start = text.indexOf(QLatin1String("<BODY BGCOLOR="), 0, Qt::CaseInsensitive);
-    if (start < 0)
-        return std::nullopt;
-    const qsizetype gt = tagEnd(text, start);
-    qsizetype end = gt < 0 ? -1 : gt + 1;
-    if (end < 0) {
-        // Never closed: the tag ends with its line.
-        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), start);
-        end = lineEnd < 0 ? text.size() : lineEnd;
-        if (end > start && text.at(end - 1) == QLatin1Char('\r'))
-            --end;
+    const QList<HtmlAttribute> attributes = tagAttributes(text, body);
+    const AttributePlaces places = attributePlaces(text, body, attributes);
+    const QStringView tagName = tokenName(text, body);
+    // A tag written in lower case gets its new attributes so too.
+    const bool lower = tagName == tagName.toString().toLower();
+    QList<TextEdit> edits;
+    QString added;
+    for (const QPair<Attribute, int> &c : colors) {
+        const QString value = QLatin1Char('#') + LongToHexColor(c.second);
+        const QString name = attributeName(c.first).toLower();
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < attributes.size() && index < 0; ++i)
+            if (attributes.at(i).name == name)
+                index = i;
+        if (index < 0) {
+            added += QLatin1Char(' ') + (lower ? name : attributeName(c.first)) + QLatin1Char('=') + value;
+            continue;
+        }
+        const HtmlAttribute &a = attributes.at(index);
+        if (a.valueStart >= 0)
+            edits.append(TextEdit{int(a.valueStart), int(a.valueEnd - a.valueStart), value});
+        else
+            edits.append(TextEdit{int(places.valueAt.at(index)), 0,
+                                  places.needsEquals.at(index) ? QString(QLatin1Char('=') + value) : value});
     }
-    // A tag that was its line's only content takes the line break with it.
-    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), start) + 1;
-    qsizetype after = end;
-    if (after < text.size() && text.at(after) == QLatin1Char('\r'))
-        ++after;
-    if (after < text.size() && text.at(after) == QLatin1Char('\n')
-        && text.mid(lineStart, start - lineStart).trimmed().isEmpty())
-        end = after + 1;
-    return TextSpan{int(start), int(end - start)};
+    if (!added.isEmpty()) {
+        // After the last attribute. A "/" right there would run into the
+        // new value ("<body/>"); an "=" waiting for a value would take it.
+        const QChar next = places.end < text.size() ? text.at(places.end) : QChar(u'>');
+        if (!isAsciiBlank(next) && next != u'>')
+            added += QLatin1Char(' ');
+        const auto there = std::find_if(edits.begin(), edits.end(), [&](const TextEdit &e) {
+            return e.start == places.end && e.length == 0;
+        });
+        if (there != edits.end())
+            there->text += added;   // that attribute's own colour goes there already
+        else
+            edits.append(TextEdit{int(places.end), 0, places.endNeedsValue ? QString(QStringLiteral("\"\"") + added) : added});
+    }
+    std::sort(edits.begin(), edits.end(), [](const TextEdit &a, const TextEdit &b) { return a.start < b.start; });
+    return edits;
 }
 
 } // namespace BodyColors
@@ -157,10 +273,12 @@ QLabel *makeSample(const QString &text, QWidget *parent)
 void Colorboxen::showModeless()
 {
     const bool fresh = !isLoaded();
+    s_showing = true;
     Colorboxen *w = instance();
     // Made hidden by a load, it may hold the colours of another document.
     if (!fresh)
-        ReadBodyColors();
+        w->readShown();
+    s_showing = false;
     w->show();
     w->raise();
     w->activateWindow();
@@ -170,10 +288,20 @@ void Colorboxen::showModeless()
 void Colorboxen::showModal()
 {
     const bool fresh = !isLoaded();
+    s_showing = true;
     Colorboxen *w = instance();
     if (!fresh)
-        ReadBodyColors();
+        w->readShown();
+    s_showing = false;
     execWithRequest(w, &Colorboxen::m_newPage, true);
+}
+
+void Colorboxen::readShown()
+{
+    const bool showing = s_showing;
+    s_showing = true;
+    ReadBodyColors();
+    s_showing = showing;
 }
 
 Colorboxen::Colorboxen()
@@ -185,7 +313,7 @@ Colorboxen::Colorboxen()
     // The samples shown are those of the document the user is in.
     connect(&DocumentEvents::instance(), &DocumentEvents::activated, this, [this] {
         if (isVisible())
-            ReadBodyColors();
+            readShown();
     });
     connect(&DocumentEvents::instance(), &DocumentEvents::lastClosed, this, [this] {
         if (isVisible())
@@ -331,6 +459,7 @@ void Colorboxen::setBackground(int number)
 
 void Colorboxen::setDefaults()
 {
+    m_chosen.fill(false);
     const PageText::PageColors &colors = PageText::DefaultColors;
     setForeColor(TxtColor, colors.text);
     setForeColor(LinkColor, colors.link);
@@ -356,24 +485,41 @@ QLabel *Colorboxen::labelFor(BodyColors::Attribute attribute) const
     return nullptr;
 }
 
+int Colorboxen::sampleColor(BodyColors::Attribute attribute) const
+{
+    if (attribute == BodyColors::Attribute::BgColor)
+        return backColor(ColorNum);
+    return foreColor(labelFor(attribute));
+}
+
 void Colorboxen::applyBodyColors(const QList<BodyColors::Value> &values)
 {
-    QPointer<Colorboxen> self(this);
+    // Only the page's colours: the message waits until they are all shown.
+    QList<BodyColors::Value> unreadable;
     for (const BodyColors::Value &v : values) {
+        bool taken = false;
+        if (v.number) {
+            if (v.attribute == BodyColors::Attribute::BgColor)
+                taken = setBackColor(ColorNum, *v.number);
+            else
+                taken = setForeColor(labelFor(v.attribute), *v.number);
+        }
+        // An empty value names no colour, to a browser as to the user.
+        if (!taken && !v.written.trimmed().isEmpty())
+            unreadable.append(v);
+    }
+    for (QLabel *l : {TxtColor, LinkColor, AlinkColor, VlinkColor})
+        spreadBackground(l);
+    // Told only to a user looking at the colours, not on every opening of a page.
+    if (!s_showing && !isVisible())
+        return;
+    QPointer<Colorboxen> self(this);
+    for (const BodyColors::Value &v : unreadable) {
+        msgBox(BodyColors::messageTitle(v.attribute),
+               QStringLiteral("Ogiltigt färgvärde ") + v.written + QStringLiteral(" angivet!"), MsgIcon::Exclamation,
+               MsgButtons::OK, 0, true);
         if (!self)
             return;
-        bool taken = false;
-        if (v.attribute == BodyColors::Attribute::BgColor) {
-            taken = setBackColor(ColorNum, v.number);
-        } else {
-            QLabel *label = labelFor(v.attribute);
-            taken = setForeColor(label, v.number);
-            spreadBackground(label);
-        }
-        if (!taken)
-            msgBox(BodyColors::messageTitle(v.attribute),
-                   QStringLiteral("Ogiltigt färgvärde ") + v.taken + QStringLiteral(" angivet!"), MsgIcon::Exclamation,
-                   MsgButtons::OK, 0, true);
     }
 }
 
@@ -435,12 +581,15 @@ void Colorboxen::Command2_Click()
         if (ok)
             part = n;
     }
-    if (parts[0])
-        setBackColor(ColorNum, *parts[0]);
+    if (parts[0] && setBackColor(ColorNum, *parts[0]))
+        choose(BodyColors::Attribute::BgColor);
+    // A stored set keeps the active link before the visited link.
     QLabel *labels[] = {TxtColor, LinkColor, AlinkColor, VlinkColor};
+    const BodyColors::Attribute attributes[] = {BodyColors::Attribute::Text, BodyColors::Attribute::Link,
+                                                BodyColors::Attribute::ALink, BodyColors::Attribute::VLink};
     for (int i = 0; i < 4; ++i) {
-        if (parts[i + 1])
-            setForeColor(labels[i], *parts[i + 1]);
+        if (parts[i + 1] && setForeColor(labels[i], *parts[i + 1]))
+            choose(attributes[i]);
         spreadBackground(labels[i]);
     }
 }
@@ -490,40 +639,50 @@ void Colorboxen::BgFärg_Click()
 {
     QPointer<Colorboxen> self(this);
     const std::optional<int> c = pickColor();
-    if (self && c)
-        setBackground(*c);
+    if (!self || !c)
+        return;
+    setBackground(*c);
+    choose(BodyColors::Attribute::BgColor);
 }
 
 void Colorboxen::TxtFärg_Click()
 {
     QPointer<Colorboxen> self(this);
     const std::optional<int> c = pickColor();
-    if (self && c)
-        setForeColor(TxtColor, *c);
+    if (!self || !c)
+        return;
+    setForeColor(TxtColor, *c);
+    choose(BodyColors::Attribute::Text);
 }
 
 void Colorboxen::LinkFärg_Click()
 {
     QPointer<Colorboxen> self(this);
     const std::optional<int> c = pickColor();
-    if (self && c)
-        setForeColor(LinkColor, *c);
+    if (!self || !c)
+        return;
+    setForeColor(LinkColor, *c);
+    choose(BodyColors::Attribute::Link);
 }
 
 void Colorboxen::ALinkCol_Click()
 {
     QPointer<Colorboxen> self(this);
     const std::optional<int> c = pickColor();
-    if (self && c)
-        setForeColor(VlinkColor, *c);
+    if (!self || !c)
+        return;
+    setForeColor(VlinkColor, *c);
+    choose(BodyColors::Attribute::VLink);
 }
 
 void Colorboxen::VlinkCol_Click()
 {
     QPointer<Colorboxen> self(this);
     const std::optional<int> c = pickColor();
-    if (self && c)
-        setForeColor(AlinkColor, *c);
+    if (!self || !c)
+        return;
+    setForeColor(AlinkColor, *c);
+    choose(BodyColors::Attribute::ALink);
 }
 
 // ---------------------------------------------------------------------------
@@ -550,73 +709,65 @@ void Colorboxen::Command3D3_Click()
             return;
     }
 
-    // Every question comes before the first change, so that the change is
-    // one undo step and no message box waits in the middle of it.
     RichEdit *ed = w->editor();
-    const QStringList lines = ed->text().split(QLatin1Char('\n'));
-    QList<qsizetype> bodyLines;
-    int existingAnswer = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString upper = lines.at(i).toUpper();
-        if (upper.contains(QLatin1String(" BACKGROUND=")))
-            msgBox(QStringLiteral("Bakgrundsbild upptäckt"),
-                   QStringLiteral("Det finns en bakgrundsbild i BODY-taggen som kommer att raderas! Du bör infoga den "
-                                  "igen om du vill ha den kvar, efter att de nya färgerna är infogade!"),
-                   MsgIcon::Exclamation, MsgButtons::OK);
-        if (!self || !w->document())
-            return;
-        if (!upper.contains(QLatin1String("<BODY BGCOLOR=")))
-            continue;
-        bodyLines.append(i);
-        if (existingAnswer == 0)
-            existingAnswer = msgBox(QStringLiteral("Befintlig färgkod upptäckt"),
-                                    QStringLiteral("Befintlig färgkod finns redan i ditt dokument! Vill du radera den?"),
-                                    MsgIcon::Question, MsgButtons::YesNo, Answer::Yes);
-        if (!self || !w->document())
-            return;
-    }
-
-    DocWriter::Step step(*w);
-    for (qsizetype n = 0; n < bodyLines.size(); ++n) {
-        if (existingAnswer == Answer::Yes) {
-            // Only the old tag goes: what else stands on its line is the user's.
-            if (const std::optional<BodyColors::TextSpan> tag = BodyColors::oldBodyTag(ed->text())) {
-                ed->select(tag->start, tag->length);
-                w->write(PieceRole::Text, QString());
-            }
-        } else {
-            // Kept for the user to compare, but no longer a BODY tag.
-            const int pos = ed->find(QStringLiteral("<BODY BGCOLOR="), 0, -1, RichEdit::NoHighlight);
-            if (pos >= 0) {
-                ed->setSelStart(pos + 1);
-                w->write(PieceRole::Tag, QStringLiteral("!"));
+    const QString text = ed->text();
+    if (const std::optional<HtmlToken> body = BodyColors::findBodyTag(text)) {
+        // The page's own tag takes the colours the user set, where they
+        // differ from what it names; all else in it stays as written.
+        const QList<BodyColors::Value> named = BodyColors::readTag(text, *body);
+        QList<QPair<BodyColors::Attribute, int>> colors;
+        for (const BodyColors::Attribute a : BodyColors::Attributes) {
+            if (!isChosen(a))
+                continue;
+            const int color = sampleColor(a);
+            const auto it = std::find_if(named.cbegin(), named.cend(),
+                                         [a](const BodyColors::Value &v) { return v.attribute == a; });
+            if (it != named.cend() && it->number == color)
+                continue;
+            colors.append({a, color});
+        }
+        const QList<BodyColors::TextEdit> edits = BodyColors::colorEdits(text, *body, colors);
+        if (!edits.isEmpty()) {
+            DocWriter::Step step(*w);
+            for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+                ed->select(edits.at(i).start, edits.at(i).length);
+                w->write(PieceRole::Tag, edits.at(i).text);
             }
         }
+        m_newPage = false;
+        if (self)
+            unload();
+        return;
     }
 
-    const QString body = PageText::bodyTag({backColor(ColorNum), foreColor(TxtColor), foreColor(LinkColor),
+    const QString line = PageText::bodyTag({backColor(ColorNum), foreColor(TxtColor), foreColor(LinkColor),
                                              foreColor(VlinkColor), foreColor(AlinkColor)})
                          + QLatin1Char('\n');
     if (m_newPage) {
-        w->write(PieceRole::Tag, body);
+        w->write(PieceRole::Tag, line);
         w->keys(QStringLiteral("{DOWN 2}"));
         m_newPage = false;
     } else {
         ed->setFocus();
-        const int head = ed->find(QStringLiteral("</head>"), 0, -1, RichEdit::NoHighlight);
-        int at = 0;
-        if (head >= 0) {
-            // After the end tag and its line break; never inside the text that follows.
-            at = head + 7;
-            const QString text = ed->text();
-            if (at < text.size() && text.at(at) == QLatin1Char('\n'))
-                ++at;
-        }
-        ed->setSelStart(at);
-        w->write(PieceRole::Tag, body);
+        ed->setSelStart(newBodyPosition(text));
+        w->write(PieceRole::Tag, line);
     }
     if (self)
         unload();
+}
+
+int Colorboxen::newBodyPosition(const QString &text)
+{
+    for (const HtmlToken &t : tokenizeHtml(text)) {
+        if (t.kind != HtmlTokenKind::EndTag || !t.closed || !sameNameIgnoringCase(tokenName(text, t), u"head"))
+            continue;
+        // After the end tag and its line break; never inside the text that follows.
+        int at = t.end;
+        if (at < text.size() && text.at(at) == QLatin1Char('\n'))
+            ++at;
+        return at;
+    }
+    return 0;
 }
 
 void Colorboxen::Command3D1_Click()
@@ -635,13 +786,10 @@ void ReadBodyColors()
     }
     Colorboxen *box = Colorboxen::existing();
     Form1 *form = ActiveDocument();
-    const QString text = form ? form->Text1->text() : QString();
     box->setDefaults();
     if (!form)
         return;
-    const std::optional<QString> line = BodyColors::findBodyLine(text);
-    if (line)
-        box->applyBodyColors(BodyColors::readLine(*line));
+    box->applyBodyColors(BodyColors::readPage(form->Text1->text()));
 }
 
 void registerColorboxenCommands()

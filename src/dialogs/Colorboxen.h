@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "documents/HtmlTokenizer.h"
 #include "platform/DefaultWindow.h"
 
 class Form1;
@@ -16,45 +17,63 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Reading the colour attributes of a page's BODY start tag. Pure text work,
-// so it can be checked without any window.
+// The colours of a page's BODY start tag, read as a browser reads them, and
+// the changes that give that tag other colours. Pure text work, so it can be
+// checked without any window.
 namespace BodyColors {
 
-enum class Attribute { BgColor, Text, Link, ALink, VLink };
+// In the order a new BODY tag names them: BGCOLOR TEXT LINK VLINK ALINK.
+enum class Attribute { BgColor, Text, Link, VLink, ALink };
+inline constexpr Attribute Attributes[] = {Attribute::BgColor, Attribute::Text, Attribute::Link, Attribute::VLink,
+                                           Attribute::ALink};
+inline constexpr int AttributeCount = 5;
+inline int indexOf(Attribute a) { return int(a); }
+// The attribute's name as a new tag writes it: "BGCOLOR", "TEXT", ...
+QString attributeName(Attribute attribute);
 
+// What the page names for one colour.
 struct Value {
     Attribute attribute;
-    QString taken;   // the characters the number was made of
-    int number;      // colour number, red in the low byte
+    QString written;              // the value as a browser reads it (its character references decoded)
+    std::optional<int> number;    // colour number, red in the low byte; nothing when it reads as no colour
+    bool operator==(const Value &) const = default;
 };
 
-// The first line whose upper-cased text begins with "<BODY " (a blank after
-// the name), without its line break; nothing when no line does.
-std::optional<QString> findBodyLine(const QString &text);
-// The colour attributes of one line, in the order they stand. Every blank
-// separated token counts, the tag name and text after ">" included.
-QList<Value> readLine(const QString &line);
+// The BODY start tag a browser takes for the page's: the first one outside
+// comments, scripts and the like, with its ">"; nothing when there is none.
+std::optional<HtmlToken> findBodyTag(QStringView text);
+// The colour attributes the tag names, in the order of Attributes; where
+// one is named twice the first counts, as in a browser.
+QList<Value> readTag(QStringView text, const HtmlToken &body);
+// Both: the colours of the page's BODY tag; empty without one.
+QList<Value> readPage(QStringView text);
+
 // The title of the message about an unusable value of the attribute.
 QString messageTitle(Attribute attribute);
 // A number a sample can show: 0 to hex FFFFFF.
 bool isValidColor(int number);
-struct TextSpan {
+
+// One change of the text: length characters from start become text.
+struct TextEdit {
     int start;
     int length;
-    bool operator==(const TextSpan &) const = default;
+    QString text;
+    bool operator==(const TextEdit &) const = default;
 };
-// The first "<BODY BGCOLOR=" tag of text (any case), from its "<" to the ">"
-// that closes it: a ">" inside a quoted value does not. Text before or after
-// it on its line is not part of it; a tag alone on its line takes its line
-// break along. A tag left unclosed ends with its line.
-std::optional<TextSpan> oldBodyTag(const QString &text);
+// The changes that give the BODY tag these colours and change nothing else:
+// a value the tag names is replaced where it stands (inside its quotes, the
+// name as written), an attribute it lacks is added after the last one, in
+// the letter case of the tag's name. Every other attribute stays as
+// written. In text order, not overlapping; made from the last, each leaves
+// the places of those before it as they were.
+QList<TextEdit> colorEdits(QStringView text, const HtmlToken &body, const QList<QPair<Attribute, int>> &colors);
 
 } // namespace BodyColors
 
 // "Färger i hemsida": the five colours of a page (background, text, link,
 // active link, visited link) shown in a sample, kept as named sets in the
-// settings section "Colors", and written as one BODY start tag into the
-// active document. While shown it follows the active document's colours.
+// settings section "Colors", and written into the active document's BODY
+// start tag (a page without one gets one). While shown it follows the active document's colours.
 // One default instance: made (and loaded) when it is first
 // shown or when ReadBodyColors first touches its samples, forgotten when it
 // closes.
@@ -133,9 +152,14 @@ public:
     // Every sample in a new page's colours (PageText::DefaultColors): where
     // a page names no colour of its own, that is what a browser shows.
     void setDefaults();
-    // Puts read values into the samples, each label taking the current
-    // background as well; an unusable value is reported and skipped.
+    // Puts the colours a page names into the samples, every label taking
+    // the background as well. A value that reads as no colour is told (while
+    // the dialog is shown, or being shown) and leaves its sample as it was.
     void applyBodyColors(const QList<BodyColors::Value> &values);
+    // Whether the user set the sample (a picker or a stored set) since the
+    // page's colours were last read: only those are written into a page
+    // that has its own BODY tag.
+    bool isChosen(BodyColors::Attribute attribute) const { return m_chosen[size_t(BodyColors::indexOf(attribute))]; }
 
 private:
     Colorboxen();
@@ -146,13 +170,23 @@ private:
     void setBackground(int number);
     // Gives the labels the background of ColorNum.
     void spreadBackground(QLabel *label);
+    int sampleColor(BodyColors::Attribute attribute) const;
+    void choose(BodyColors::Attribute attribute) { m_chosen[size_t(BodyColors::indexOf(attribute))] = true; }
+    // Reads the active document again, telling about unreadable values.
+    void readShown();
+    // Where a page without a BODY tag gets one: after the head's end tag
+    // and its line break, else at the start.
+    static int newBodyPosition(const QString &text);
     bool m_newPage = false;
+    std::array<bool, BodyColors::AttributeCount> m_chosen{};
+    // Set while the dialog is being shown: what it reads then is told.
+    static inline bool s_showing = false;
 };
 
-// Reads the colours of the active document's first BODY line into the page
-// colours dialog, made hidden when it does not exist yet. Every call starts
-// from a new page's colours, which stay where the page names none (also
-// without an active document).
+// Reads the colours of the active document's BODY tag into the page colours
+// dialog, made hidden when it does not exist yet. Every call starts from a
+// new page's colours, which stay where the page names none (also without an
+// active document), and forgets what the user had chosen.
 void ReadBodyColors();
 
 // The command "Grundfärgsättning".

@@ -25,24 +25,34 @@ namespace StyleCss {
 
 QString declarations(const StyleTemplates::Values &v)
 {
+    // A number's unit alone sets nothing: the declaration needs its number.
+    auto measure = [](const QString &number, const QString &unit) {
+        return number.trimmed().isEmpty() ? QString() : QString(number + unit);
+    };
+    // A browser reads a colour without its "#" only in quirks mode.
+    auto color = [](const std::optional<int> &c) {
+        return c ? QString(QLatin1Char('#') + LongToHexColor(*c)) : QString();
+    };
     const QPair<QLatin1String, QString> list[] = {
-        {QLatin1String("font-size: "), v.size + v.sizeUnit},
+        {QLatin1String("font-size: "), measure(v.size, v.sizeUnit)},
         {QLatin1String("font-family: "), v.face},
         {QLatin1String("font-weight: "), v.weight},
         {QLatin1String("font-style: "), v.style},
-        {QLatin1String("line-height: "), v.lineHeight + v.lineHeightUnit},
+        {QLatin1String("line-height: "), measure(v.lineHeight, v.lineHeightUnit)},
         {QLatin1String("text-decoration: "), v.decoration},
         {QLatin1String("text-align: "), v.alignment},
-        {QLatin1String("text-indent: "), v.indent + v.indentUnit},
-        {QLatin1String("margin-left: "), v.marginLeft + v.marginLeftUnit},
-        {QLatin1String("margin-right: "), v.marginRight + v.marginRightUnit},
-        // A browser reads a colour without its "#" only in quirks mode.
-        {QLatin1String("color: "), QLatin1Char('#') + LongToHexColor(v.text)},
-        {QLatin1String("background: "), QLatin1Char('#') + LongToHexColor(v.background)},
+        {QLatin1String("text-indent: "), measure(v.indent, v.indentUnit)},
+        {QLatin1String("margin-left: "), measure(v.marginLeft, v.marginLeftUnit)},
+        {QLatin1String("margin-right: "), measure(v.marginRight, v.marginRightUnit)},
+        {QLatin1String("color: "), color(v.text)},
+        {QLatin1String("background: "), color(v.background)},
     };
+    // Only what the template sets: an empty declaration would be dropped by
+    // a browser at best, and a colour nobody chose would cover the page's.
     QString text;
     for (const auto &d : list)
-        text += d.first + d.second + QStringLiteral("; ");
+        if (!d.second.trimmed().isEmpty())
+            text += d.first + d.second + QStringLiteral("; ");
     return text;
 }
 

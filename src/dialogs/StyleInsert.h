@@ -22,8 +22,10 @@ namespace StyleCss {
 
 enum class Form { StyleElement = 1, Span = 2, Attribute = 3, RuleBody = 4 };
 
-// The twelve declarations, each "property: value; ", the last one included;
-// a number and its unit joined, colours as "#" and six hex digits.
+// The declarations the values set, of twelve in a fixed order, each
+// "property: value; ", the last one included; a number and its unit
+// joined, colours as "#" and six hex digits. An empty value, a unit without
+// its number and a colour the template does not set are left out.
 QString declarations(const StyleTemplates::Values &v);
 // The pieces of one form for a declaration list; the STYLE element holds
 // it as the rule of the page's BODY. The SPAN element goes

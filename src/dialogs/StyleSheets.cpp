@@ -38,11 +38,8 @@ namespace StyleTemplates {
 Values defaults()
 {
     Values v;
-    v.face = QStringLiteral("Arial");
     const QString pt = QStringLiteral("pt");
     v.sizeUnit = v.lineHeightUnit = v.indentUnit = v.marginLeftUnit = v.marginRightUnit = pt;
-    v.decoration = QStringLiteral("none");
-    v.alignment = QStringLiteral("left");
     return v;
 }
 
@@ -93,7 +90,8 @@ QString valueText(const Values &v)
                              v.sizeUnit,   v.lineHeight, v.lineHeightUnit, v.decoration,
                              v.alignment,  v.indent,     v.indentUnit,     v.marginLeft,
                              v.marginLeftUnit, v.marginRight, v.marginRightUnit,
-                             QString::number(v.background), QString::number(v.text)};
+                             v.background ? QString::number(*v.background) : QString(),
+                             v.text ? QString::number(*v.text) : QString()};
     QStringList written;
     for (const QString &f : fields)
         written << escapeField(f);
@@ -102,11 +100,16 @@ QString valueText(const Values &v)
 
 namespace {
 
-// The marker 64 stands for "no number": such a colour loads as white.
-int colorField(const QString &part)
+// The marker 64 stands for "no number": such a colour loads as white. Only
+// an empty field, which nothing wrote before, is no colour.
+std::optional<int> colorField(const std::optional<QString> &part)
 {
+    if (!part)
+        return White;
+    if (part->isEmpty())
+        return std::nullopt;
     bool ok = false;
-    const qlonglong n = part.trimmed().toLongLong(&ok);
+    const qlonglong n = part->trimmed().toLongLong(&ok);
     if (!ok || n == 64 || n < 0 || n > 0xFFFFFF)
         return White;
     return int(n);
@@ -120,20 +123,22 @@ Values parse(const QString &value)
     // whole rest, and empty texts after that.
     QString rest = value;
     bool more = true;
-    auto next = [&]() -> QString {
+    auto take = [&]() -> std::optional<QString> {
+        if (!more)
+            return std::nullopt;
         QString field;
-        if (more)
-            more = takeField(rest, field);
+        more = takeField(rest, field);
         return field;
     };
+    auto next = [&]() -> QString { return take().value_or(QString()); };
     Values v;
     QString *texts[] = {&v.face,       &v.weight,         &v.style,          &v.size,       &v.sizeUnit,
                         &v.lineHeight, &v.lineHeightUnit, &v.decoration,     &v.alignment,  &v.indent,
                         &v.indentUnit, &v.marginLeft,     &v.marginLeftUnit, &v.marginRight, &v.marginRightUnit};
     for (QString *t : texts)
         *t = next();
-    const QString background = next();
-    const QString text = next();
+    const std::optional<QString> background = take();
+    const std::optional<QString> text = take();
     v.background = colorField(background);
     v.text = colorField(text);
     return v;
@@ -173,11 +178,12 @@ QLineEdit *makeSample(QWidget *parent)
     return s;
 }
 
-void paintSample(QLineEdit *sample, int color)
+void paintSample(QLineEdit *sample, std::optional<int> color)
 {
     QPalette p = sample->palette();
-    p.setColor(QPalette::Base, RichEdit::toQColor(color));
+    p.setColor(QPalette::Base, color ? RichEdit::toQColor(*color) : QApplication::palette(sample).color(QPalette::Base));
     sample->setPalette(p);
+    sample->setPlaceholderText(color ? QString() : QStringLiteral("ingen"));
 }
 
 const QString InsertCaption = QStringLiteral("Layout-mallar / Cascading Style Sheet (Internet Explorer)");
@@ -216,6 +222,8 @@ StyleSheet::StyleSheet()
     SSCommand1 = makeButton(QString(), QStringLiteral("Välj färg från lista"), Frame2);
     for (QPushButton *b : {Command8, SSCommand1})
         b->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    Command10 = makeButton(QStringLiteral("Ingen"), QStringLiteral("Mallen anger ingen textfärg"), Frame2);
+    Command11 = makeButton(QStringLiteral("Ingen"), QStringLiteral("Mallen anger ingen bakgrundsfärg"), Frame2);
 
     auto *values = new QGridLayout(Frame2);
     int row = 0;
@@ -241,10 +249,12 @@ StyleSheet::StyleSheet()
     auto *textColor = new QHBoxLayout;
     textColor->addWidget(Text1);
     textColor->addWidget(Command8);
+    textColor->addWidget(Command10);
     textColor->addStretch(1);
     auto *backColor = new QHBoxLayout;
     backColor->addWidget(Text2);
     backColor->addWidget(SSCommand1);
+    backColor->addWidget(Command11);
     backColor->addStretch(1);
     values->addWidget(new QLabel(QStringLiteral("Textfärg:"), Frame2), row, 0);
     values->addLayout(textColor, row++, 1, 1, 2);
@@ -310,6 +320,8 @@ StyleSheet::StyleSheet()
     connect(Command7, &QPushButton::clicked, this, &StyleSheet::Command7_Click);
     connect(Command8, &QPushButton::clicked, this, &StyleSheet::Command8_Click);
     connect(SSCommand1, &QPushButton::clicked, this, &StyleSheet::SSCommand1_Click);
+    connect(Command10, &QPushButton::clicked, this, &StyleSheet::Command10_Click);
+    connect(Command11, &QPushButton::clicked, this, &StyleSheet::Command11_Click);
     connect(Command6, &QPushButton::clicked, this, &StyleSheet::Command6_Click);
     connect(Command5, &QPushButton::clicked, this, &StyleSheet::Command5_Click);
     connect(Command4, &QPushButton::clicked, this, &StyleSheet::Command4_Click);
@@ -325,29 +337,28 @@ void StyleSheet::AddPkt(QComboBox *list)
 
 void StyleSheet::Form_Load()
 {
-    Text3->setText(QStringLiteral("Arial"));
-    Text3->setFont(QFont(QStringLiteral("Arial"), Text3->font().pointSize()));
+    // A fresh template sets nothing: no face, no decoration, no alignment.
     Combo3->addItems({QStringLiteral("normal"), QStringLiteral("bold"), QStringLiteral("italic")});
     Combo3->setCurrentIndex(-1);
     Combo2->addItem(QStringLiteral("italic"));
     Combo2->setCurrentIndex(-1);
     Combo8->addItems({QStringLiteral("none"), QStringLiteral("italic"), QStringLiteral("line-through"),
                       QStringLiteral("underline")});
-    Combo8->setCurrentIndex(0);
+    Combo8->setCurrentIndex(-1);
     Combo9->addItems({QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")});
-    Combo9->setCurrentIndex(0);
+    Combo9->setCurrentIndex(-1);
     for (QComboBox *unit : {Combo5, Combo7, Combo11, Combo13, Combo15})
         AddPkt(unit);
     GetSavedStyles();
 }
 
-void StyleSheet::setTextColor(int color)
+void StyleSheet::setTextColor(std::optional<int> color)
 {
     m_textColor = color;
     paintSample(Text1, color);
 }
 
-void StyleSheet::setBackgroundColor(int color)
+void StyleSheet::setBackgroundColor(std::optional<int> color)
 {
     m_backgroundColor = color;
     paintSample(Text2, color);
@@ -379,8 +390,7 @@ StyleTemplates::Values StyleSheet::values() const
 void StyleSheet::setValues(const StyleTemplates::Values &v)
 {
     Text3->setText(v.face);
-    if (!v.face.isEmpty())
-        Text3->setFont(QFont(v.face, Text3->font().pointSize()));
+    Text3->setFont(v.face.isEmpty() ? QApplication::font(Text3) : QFont(v.face, Text3->font().pointSize()));
     Combo3->setEditText(v.weight);
     Combo2->setEditText(v.style);
     Text4->setText(v.size);
@@ -578,6 +588,16 @@ void StyleSheet::SSCommand1_Click()
     Colorpalett::showModal();
     if (self && state().ChosenColor != NoColorChosen)
         setBackgroundColor(HexColorToLong(state().ChosenColor));
+}
+
+void StyleSheet::Command10_Click()
+{
+    setTextColor(std::nullopt);
+}
+
+void StyleSheet::Command11_Click()
+{
+    setBackgroundColor(std::nullopt);
 }
 
 void StyleSheet::Command6_Click()

@@ -30,12 +30,14 @@ struct Values {
     QString indent, indentUnit;
     QString marginLeft, marginLeftUnit;
     QString marginRight, marginRightUnit;
-    int background = White;   // colour numbers, red in the low byte
-    int text = Black;
+    // Colour numbers, red in the low byte; nothing when the template sets none.
+    std::optional<int> background;
+    std::optional<int> text;
     bool operator==(const Values &) const = default;
 };
 
-// What a fresh dialog shows: Arial, "none", "left", "pt" units, black on white.
+// What a fresh dialog shows: nothing chosen but the "pt" units, which alone
+// set nothing.
 Values defaults();
 // A field as it is written between the commas: a comma in it as "\,", and
 // a "\" as "\\" where it stands before a comma, a "\" or the field's end.
@@ -48,11 +50,12 @@ QString escapeField(const QString &field);
 bool takeField(QString &rest, QString &field);
 
 // The stored value: fields 1 to 15 as they stand, then the background and the
-// text colour as decimal numbers; each field escaped (escapeField), so a
-// font list "Georgia, Times" stays one field.
+// text colour as decimal numbers, an empty field for no colour; each field
+// escaped (escapeField), so a font list "Georgia, Times" stays one field.
 QString valueText(const Values &v);
-// Reads a stored value. Missing text fields are empty; a colour field that is
-// missing, not a number, the marker 64 or no colour at all gives white.
+// Reads a stored value. Missing text fields are empty; a colour field that
+// is empty is no colour; one that is missing, not a number, the marker 64
+// or no colour at all gives white, as such values always read.
 Values parse(const QString &value);
 
 // The lines of an export file: the name (escaped) "," the value, in the given order.
@@ -82,11 +85,12 @@ public:
     StyleTemplates::Values values() const;
     void setValues(const StyleTemplates::Values &v);
 
-    // Colour samples: the sample's background is the colour.
-    int textColor() const { return m_textColor; }
-    int backgroundColor() const { return m_backgroundColor; }
-    void setTextColor(int color);
-    void setBackgroundColor(int color);
+    // Colour samples: the sample's background is the colour; nothing when
+    // the template sets no colour (the sample then says "ingen").
+    std::optional<int> textColor() const { return m_textColor; }
+    std::optional<int> backgroundColor() const { return m_backgroundColor; }
+    void setTextColor(std::optional<int> color);
+    void setBackgroundColor(std::optional<int> color);
 
     // The stored value of the template at each position of Combo1.
     QStringList SavedStyles;
@@ -105,6 +109,8 @@ public:
     void Command7_Click();
     void Command8_Click();
     void SSCommand1_Click();
+    void Command10_Click();
+    void Command11_Click();
     void Command6_Click();
     void Command5_Click();
     void Command4_Click();
@@ -132,6 +138,8 @@ public:
     QPushButton *Command8 = nullptr;
     QLineEdit *Text2 = nullptr;       // background colour sample
     QPushButton *SSCommand1 = nullptr;
+    QPushButton *Command10 = nullptr; // no text colour
+    QPushButton *Command11 = nullptr; // no background colour
 
     QGroupBox *Frame1 = nullptr;
     QComboBox *Combo1 = nullptr;      // template names
@@ -152,8 +160,8 @@ protected:
 private:
     StyleSheet();
     static void showModeless(StyleSheet *w);
-    int m_textColor = StyleTemplates::Black;
-    int m_backgroundColor = StyleTemplates::White;
+    std::optional<int> m_textColor;
+    std::optional<int> m_backgroundColor;
 };
 
 // The tool "CSS": the template dialog for inserting.

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void hexColorToLong();
     void longToHexColor_data();
     void longToHexColor();
+    void readHtmlColor_data();
+    void readHtmlColor();
     void iniValues();
     void systemQueries();
     void registryStandIn();
@@ -315,6 +317,44 @@ void TestHelpers::longToHexColor()
     QFETCH(QString, text);
     QCOMPARE(LongToHexColor(number), text);
     QCOMPARE(HexColorToLong(LongToHexColor(number)), number);
+}
+
+void TestHelpers::readHtmlColor_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("number");   // -1: no colour
+    QTest::newRow("#RRGGBB") << "#FFFFCC" << 0xCCFFFF;
+    QTest::newRow("lower case") << "#ffffcc" << 0xCCFFFF;
+    QTest::newRow("#RGB") << "#FFC" << 0xCCFFFF;
+    QTest::newRow("#RGB mixed") << "#0a9" << 0x99AA00;
+    QTest::newRow("six digits without #") << "000080" << 0x800000;
+    QTest::newRow("blanks at either end") << " \t#00FF00\n " << 0x00FF00;
+    QTest::newRow("white") << "white" << 0xFFFFFF;
+    QTest::newRow("navy, any case") << "NaVy" << 0x800000;
+    QTest::newRow("lime") << "lime" << 0x00FF00;
+    QTest::newRow("long name") << "lightgoldenrodyellow" << 0xD2FAFA;
+    QTest::newRow("grey spelt with e") << "darkgrey" << 0xA9A9A9;
+    QTest::newRow("rebeccapurple") << "rebeccapurple" << 0x993366;
+    // A browser makes some other colour of these, or none.
+    QTest::newRow("three digits without #") << "FFC" << -1;
+    QTest::newRow("four digits") << "#FFCC" << -1;
+    QTest::newRow("seven digits") << "#FFFFCC0" << -1;
+    QTest::newRow("not hex") << "#GGHHII" << -1;
+    QTest::newRow("a word") << "chucknorris" << -1;
+    QTest::newRow("a name with a blank") << "light blue" << -1;
+    QTest::newRow("transparent") << "transparent" << -1;
+    QTest::newRow("a hash alone") << "#" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("rgb()") << "rgb(1,2,3)" << -1;
+    QTest::newRow("quotes kept by a reader") << "\"#FFFFFF\"" << -1;
+}
+
+void TestHelpers::readHtmlColor()
+{
+    QFETCH(QString, value);
+    QFETCH(int, number);
+    const std::optional<int> read = ::readHtmlColor(value);
+    QCOMPARE(read.value_or(-1), number);
 }
 
 void TestHelpers::iniValues()

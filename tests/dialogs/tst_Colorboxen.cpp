@@ -18,7 +18,9 @@
 #include "platform/RichEdit.h"
 #include "support/MainWindowFixture.h"
 #include "platform/Services.h"
+#include "support/BrowserReading.h"
 #include "support/DocumentCase.h"
+#include "core/base/Helpers.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ constexpr int Purple = 8388736;   // 800080
 constexpr int Green = 65280;      // 00FF00
 constexpr int Aqua = 16776960;    // 00FFFF
 constexpr int Navy = 8388608;     // 000080
+constexpr int LightYellow = 0xCCFFFF;   // FFFFCC
 
 // A new page's colours, where a page names none: text, link, active link, visited link.
 const QList<int> DefaultFore{Black, Blue, Aqua, Purple};
@@ -66,6 +69,14 @@ void setClassic(Colorboxen *b)
     Colorboxen::setForeColor(b->VlinkColor, Purple);
 }
 
+// The BODY start tags of a page as a browser's tokenizer finds them.
+QList<BrowserReading::StartTag> bodyTags(const QString &html)
+{
+    QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(html);
+    tags.removeIf([](const BrowserReading::StartTag &t) { return t.name != QLatin1String("body"); });
+    return tags;
+}
+
 const QString ClassicBody =
     QStringLiteral("<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=#0000FF VLINK=#800080 ALINK=#FF0000>");
 
@@ -84,7 +95,8 @@ private Q_SLOTS:
     void readerMakesTheDialogHidden();
     void readerStartsFromTheNewPageColoursEveryTime();
     void readerWithoutDocument();
-    void unusableValueIsReported();
+    void unreadableValues_data();
+    void unreadableValues();
     void bodyTagText();
 
     void listingSets();
@@ -101,10 +113,13 @@ private Q_SLOTS:
 
     void writing_data();
     void writing();
+    void writingIntoTheBodyTag_data();
+    void writingIntoTheBodyTag();
+    void storedSetWritesAllFive();
+    void nothingChosenChangesNothing();
     void sameColourQuestion();
     void onlyOnePickedTheOthersAsShown_data();
     void onlyOnePickedTheOthersAsShown();
-    void backgroundNotice();
     void writingInNewPageMode();
     void writingIntoTheDocumentActiveAtTheWrite();
     void writingIntoTheActiveDocumentWhenNoneWasRead();
@@ -118,6 +133,17 @@ private Q_SLOTS:
 
 private:
     Colorboxen *box() { return Colorboxen::instance(); }
+    // Each picker shown takes the colour after the ":" of the queue's first entry.
+    void pickWith(QStringList &queue)
+    {
+        m_fx->env.modal->driver = [&queue](QDialog *d) {
+            auto *p = qobject_cast<Colorpalett *>(d);
+            QVERIFY(p);
+            QVERIFY(!queue.isEmpty());
+            p->HtmlColor1->clickColor(queue.takeFirst().section(u':', 1));
+            p->Command2->click();
+        };
+    }
     void setDocument(const QString &text) { m_form->Text1->setText(text); }
     QString documentText() const { return m_form->Text1->text(); }
 
@@ -168,44 +194,42 @@ void TstColorboxen::reader_data()
     QTest::addColumn<QString>("document");
     QTest::addColumn<int>("bg");
     QTest::addColumn<QList<int>>("fore");   // text, link, active link, visited link
-    QTest::addColumn<QList<int>>("back");
 
     // Where the page names no colour, the sample shows a new page's.
-    const QList<int> white4 = White4;
-    QTest::newRow("no BODY line") << "<html>\n<head></head>\n<p>x</p>\n" << White << DefaultFore << white4;
-    QTest::newRow("bare BODY") << "<html>\n<BODY>\n</html>" << White << DefaultFore << white4;
-    QTest::newRow("indented") << "  <BODY BGCOLOR=#000000>" << White << DefaultFore << white4;
-    QTest::newRow("tab-indented") << "\t<BODY BGCOLOR=#000000>" << White << DefaultFore << white4;
-    QTest::newRow("after other text") << "<html><body bgcolor=#000000>" << White << DefaultFore << white4;
+    QTest::newRow("no BODY") << "<html>\n<head></head>\n<p>x</p>\n" << White << DefaultFore;
+    QTest::newRow("bare BODY") << "<html>\n<BODY>\n</html>" << White << DefaultFore;
+    QTest::newRow("indented") << "  <BODY BGCOLOR=#000000>" << Black << DefaultFore;
+    QTest::newRow("after other text on its line") << "<html><body bgcolor=#000080>" << Navy << DefaultFore;
     QTest::newRow("all five") << "<html>\n" + ClassicBody + "\n<p>x</p>" << White
-                              << QList<int>{Black, Blue, Red, Purple} << white4;
-    QTest::newRow("quotes, lower case")
-        << "<body bgcolor=\"#ffffff\" text=\"#000000\" link=\"#0000ff\" alink=\"#ff0000\" vlink=\"#800080\">"
-        << White << QList<int>{Black, Blue, Red, Purple} << white4;
-    QTest::newRow("only the background") << "<BODY BGCOLOR=#000080>" << Navy << DefaultFore << white4;
-    QTest::newRow("only the text") << "<BODY TEXT=#FF0000>" << White << QList<int>{Red, Blue, Aqua, Purple}
-                                   << white4;
-    QTest::newRow("first BODY line wins") << "<BODY BGCOLOR=#00FF00>\n<BODY BGCOLOR=#000000>" << Green
-                                          << DefaultFore << white4;
-    // Labels read before BGCOLOR keep the background that stood then.
-    QTest::newRow("BGCOLOR after TEXT and LINK") << "<BODY TEXT=#000000 LINK=#0000FF BGCOLOR=#00FF00>" << Green
-                                                 << DefaultFore << white4;
-    QTest::newRow("last occurrence wins")
-        << "<BODY BGCOLOR=#FF0000 TEXT=#000000 BGCOLOR=#00FF00 VLINK=#800080>" << Green
-        << QList<int>{Black, Blue, Aqua, Purple} << QList<int>{Red, White, White, Green};
-    QTest::newRow("first attribute on the next line") << "<BODY\nBGCOLOR=#00FF00 TEXT=#FF0000>" << White
-                                                      << DefaultFore << white4;
-    QTest::newRow("attributes continue on the next line") << "<BODY BGCOLOR=#00FF00\nTEXT=#FF0000>" << Green
-                                                          << DefaultFore << white4;
-    // "BGCOLOR" alone holds no "#": its first six characters "BGCOLO" are read (B).
-    QTest::newRow("blanks around =") << "<BODY BGCOLOR = #FFFFFF>" << 0x0B0000 << DefaultFore << white4;
-    // Without "#" the token's own first six characters "TEXT=r" are read: no digit, black.
-    QTest::newRow("colour name") << "<BODY BGCOLOR=#00FF00 TEXT=red>" << Green
-                                 << QList<int>{Black, Blue, Aqua, Purple} << QList<int>{Green, White, White, White};
-    QTest::newRow("short value") << "<BODY BGCOLOR=#FFF>" << 0xFF0F00 << DefaultFore << white4;
-    QTest::newRow("text after the tag starting with link")
-        << "<BODY BGCOLOR=#00FF00> linkar till oss" << Green << QList<int>{Black, Black, Aqua, Purple}
-        << QList<int>{White, Green, White, White};
+                              << QList<int>{Black, Blue, Red, Purple};
+    QTest::newRow("any order, quotes, lower case")
+        << "<body vlink='#800080' alink=\"#ff0000\" link=#0000ff text=\"#000000\" bgcolor=\"#ffffff\">" << White
+        << QList<int>{Black, Blue, Red, Purple};
+    QTest::newRow("colour names, any case")
+        << "<body text=\"navy\" bgcolor=\"white\" link=Red vlink=PURPLE alink=lime>" << White
+        << QList<int>{Navy, Red, Green, Purple};
+    QTest::newRow("#RGB") << "<body bgcolor=\"#FFC\" text=#00f>" << LightYellow << QList<int>{Blue, Blue, Aqua, Purple};
+    QTest::newRow("six digits without #") << "<body bgcolor=ffffcc text=\"000080\">" << LightYellow
+                                          << QList<int>{Navy, Blue, Aqua, Purple};
+    QTest::newRow("blanks around = and the value") << "<BODY BGCOLOR = \" #00FF00 \" TEXT =red>" << Green
+                                                   << QList<int>{Red, Blue, Aqua, Purple};
+    QTest::newRow("over several lines") << "<BODY\nBGCOLOR=#00FF00\n  TEXT=#FF0000\n>" << Green
+                                        << QList<int>{Red, Blue, Aqua, Purple};
+    QTest::newRow("other attributes around them")
+        << "<body class=\"mork\" onload=\"if (a>b) start()\" text=\"navy\" bgcolor=\"#ffffcc\" style=\"margin:0\">"
+        << LightYellow << QList<int>{Navy, Blue, Aqua, Purple};
+    QTest::newRow("a character reference") << "<body bgcolor=\"&#35;00FF00\">" << Green << DefaultFore;
+    QTest::newRow("the first BODY tag") << "<BODY BGCOLOR=#00FF00>\n<BODY BGCOLOR=#000000>" << Green << DefaultFore;
+    QTest::newRow("a name given twice: the first") << "<BODY BGCOLOR=#FF0000 BGCOLOR=#00FF00>" << Red << DefaultFore;
+    QTest::newRow("BODY in a comment and a script")
+        << "<!-- <body bgcolor=red> -->\n<script>document.write('<body bgcolor=blue>')</script>\n"
+           "<body bgcolor=lime>"
+        << Green << DefaultFore;
+    QTest::newRow("another tag") << "<bodyx bgcolor=red>" << White << DefaultFore;
+    QTest::newRow("text after the tag starting with link") << "<BODY BGCOLOR=#00FF00> linkar=#FF0000" << Green
+                                                           << DefaultFore;
+    QTest::newRow("an empty value") << "<BODY BGCOLOR=\"\" TEXT=#FF0000>" << White
+                                    << QList<int>{Red, Blue, Aqua, Purple};
 }
 
 void TstColorboxen::reader()
@@ -213,14 +237,19 @@ void TstColorboxen::reader()
     QFETCH(QString, document);
     QFETCH(int, bg);
     QFETCH(QList<int>, fore);
-    QFETCH(QList<int>, back);
     setDocument(document);
     ReadBodyColors();
     QVERIFY(Colorboxen::isLoaded());
     const Samples s = samplesOf(box());
     QCOMPARE(s.bg, bg);
     QCOMPARE(s.fore, fore);
-    QCOMPARE(s.back, back);
+    // Every label shows its colour on the page's background.
+    QCOMPARE(s.back, (QList<int>{bg, bg, bg, bg}));
+    QVERIFY(m_prompts->shown.isEmpty());
+    // Shown, it reads the same.
+    Colorboxen::showModeless();
+    QCOMPARE(samplesOf(box()).bg, bg);
+    QCOMPARE(samplesOf(box()).fore, fore);
     QVERIFY(m_prompts->shown.isEmpty());
 }
 
@@ -272,36 +301,70 @@ void TstColorboxen::readerWithoutDocument()
     QCOMPARE(samplesOf(box()).fore, DefaultFore);
 }
 
-void TstColorboxen::unusableValueIsReported()
+void TstColorboxen::unreadableValues_data()
 {
-    // Six characters always convert to a colour, so a number no sample takes
-    // is handed in directly, as a converter that could give one would.
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QStringList>("told");   // title|value, in the order told
+    QTest::addColumn<int>("bg");
+    QTest::addColumn<QList<int>>("fore");
+    // A browser makes a colour of these too, but not the one they seem to say.
+    QTest::newRow("four digits, three without #, a word")
+        << "<body bgcolor=\"#ffcc\" text=fff link=\"chucknorris\" alink=navy>"
+        << QStringList{"BGCOLOR|#ffcc", "TEXT|fff", "LINK|chucknorris"} << White
+        << QList<int>{Black, Blue, Navy, Purple};
+    QTest::newRow("transparent, a name with a blank")
+        << "<BODY BGCOLOR=#00FF00 VLINK=transparent ALINK=\"light blue\">"
+        << QStringList{"VLINK|transparent", "ALINK|light blue"} << Green << DefaultFore;
+    QTest::newRow("a quote and > in the value") << "<BODY TEXT='12\">ab'>" << QStringList{"TEXT|12\">ab"} << White
+                                                << DefaultFore;
+}
+
+// A value that reads as no colour is told when the dialog is shown, leaves
+// its sample as a new page's, and stays in the page as it was written.
+void TstColorboxen::unreadableValues()
+{
+    QFETCH(QString, document);
+    QFETCH(QStringList, told);
+    QFETCH(int, bg);
+    QFETCH(QList<int>, fore);
+    const QString page = "<html>\n<head></head>\n" + document + "\n<p>x</p>";
+    setDocument(page);
+    // Read on the way (a page opened), it says nothing.
+    ReadBodyColors();
+    QVERIFY(m_prompts->shown.isEmpty());
+    Colorboxen::unload();
+    for (const QString &t : told) {
+        const QString value = t.section(u'|', 1);
+        m_prompts->expect("Ogiltigt färgvärde " + value + " angivet!", Answer::OK,
+                          "Ogiltigt färgvärde för " + t.section(u'|', 0, 0));
+    }
+    Colorboxen::showModeless();
+    QCOMPARE(m_prompts->shown.size(), told.size());
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        const MessageRequest &r = m_prompts->shown.at(i);
+        QCOMPARE(r.title, "Ogiltigt färgvärde för " + told.at(i).section(u'|', 0, 0));
+        QCOMPARE(r.text, "Ogiltigt färgvärde " + told.at(i).section(u'|', 1) + " angivet!");
+        QCOMPARE(r.icon, MsgIcon::Exclamation);
+        QCOMPARE(r.buttons, MsgButtons::OK);
+    }
     Colorboxen *b = box();
-    b->setDefaults();
-    Colorboxen::setBackColor(b->ColorNum, Green);
-    QVERIFY(!Colorboxen::setForeColor(b->TxtColor, -1));
-    QVERIFY(!Colorboxen::setBackColor(b->ColorNum, 0x1000000));
-    m_prompts->expect(QStringLiteral("Ogiltigt färgvärde 12\">ab angivet!"), Answer::OK,
-                      QStringLiteral("Ogiltigt färgvärde för TEXT"));
-    m_prompts->expect(QStringLiteral("Ogiltigt färgvärde FFFF\"> angivet!"), Answer::OK,
-                      QStringLiteral("Ogiltigt färgvärde för BGCOLOR"));
-    b->applyBodyColors({{BodyColors::Attribute::Text, QStringLiteral("12\">ab"), -65536},
-                        {BodyColors::Attribute::BgColor, QStringLiteral("FFFF\">"), -1},
-                        {BodyColors::Attribute::Link, QStringLiteral("0000FF"), Blue}});
-    QCOMPARE(m_prompts->shown.size(), 2);
-    const MessageRequest &r = m_prompts->shown.first();
-    QCOMPARE(r.text, QStringLiteral("Ogiltigt färgvärde 12\">ab angivet!"));
-    QCOMPARE(r.icon, MsgIcon::Exclamation);
-    QCOMPARE(r.buttons, MsgButtons::OK);
-    QVERIFY(r.systemModal);
-    const Samples s = samplesOf(b);
-    QCOMPARE(s.bg, Green);
-    // The refused text colour is not applied; the label still takes the background.
-    QCOMPARE(s.fore, DefaultFore);
-    QCOMPARE(s.back, (QList<int>{Green, Green, White, White}));
-    QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::ALink), QStringLiteral("Ogiltigt färgvärde för ALINK"));
-    QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::VLink), QStringLiteral("Ogiltigt färgvärde för VLINK"));
-    QCOMPARE(BodyColors::messageTitle(BodyColors::Attribute::Link), QStringLiteral("Ogiltigt färgvärde för LINK"));
+    QCOMPARE(samplesOf(b).bg, bg);
+    QCOMPARE(samplesOf(b).fore, fore);
+
+    // Another colour set and inserted: the unreadable ones stay as written.
+    QStringList picked{"LinkFärg:FF0000"};
+    pickWith(picked);
+    b->LinkFärg->click();
+    b->Command3D3->click();
+    const QString after = documentText();
+    const BrowserReading::StartTag before = *BrowserReading::readStartTag(document);
+    const QList<BrowserReading::StartTag> bodies = bodyTags(after);
+    QCOMPARE(bodies.size(), 1);
+    for (const auto &[name, value] : before.attributes) {
+        if (name != u"link")
+            QCOMPARE(bodies.first().value(name), value);
+    }
+    QCOMPARE(readHtmlColor(bodies.first().value(QStringLiteral("link"))), std::optional<int>(Red));
 }
 
 void TstColorboxen::bodyTagText()
@@ -521,65 +584,35 @@ void TstColorboxen::pickers()
 void TstColorboxen::writing_data()
 {
     QTest::addColumn<QString>("document");
-    QTest::addColumn<int>("answer");   // to the existing-colour question; 0: not asked
     QTest::addColumn<QString>("expected");
     const QString body = ClassicBody + QLatin1Char('\n');
     QTest::newRow("after the head and its line break")
-        << "<html>\n<head>\n<title>x</title>\n</head>\n<p>text</p>\n" << 0
+        << "<html>\n<head>\n<title>x</title>\n</head>\n<p>text</p>\n"
         << "<html>\n<head>\n<title>x</title>\n</head>\n" + body + "<p>text</p>\n";
-    QTest::newRow("upper-case head at the very end") << "<HTML><HEAD></HEAD>\n" << 0
-                                                     << "<HTML><HEAD></HEAD>\n" + body;
-    QTest::newRow("no head: at the start") << "<p>text</p>" << 0 << body + "<p>text</p>";
-    QTest::newRow("empty document") << "" << 0 << body;
+    QTest::newRow("upper-case head at the very end") << "<HTML><HEAD></HEAD>\n" << "<HTML><HEAD></HEAD>\n" + body;
+    QTest::newRow("no head: at the start") << "<p>text</p>" << body + "<p>text</p>";
+    QTest::newRow("empty document") << "" << body;
     // Never inside the text that follows the end tag.
-    QTest::newRow("head not followed by a line break") << "<head></head><body>x" << 0
-                                                       << "<head></head>" + body + "<body>x";
-    QTest::newRow("existing line replaced on Yes")
-        << "<html>\n<head></head>\n<body bgcolor=#000000 text=#FFFFFF>\n<p>x</p>" << int(Answer::Yes)
-        << "<html>\n<head></head>\n" + body + "<p>x</p>";
-    QTest::newRow("existing line disabled on No")
-        << "<html>\n<head></head>\n<body bgcolor=#000000 text=#FFFFFF>\n<p>x</p>" << int(Answer::No)
-        << "<html>\n<head></head>\n" + body + "<!body bgcolor=#000000 text=#FFFFFF>\n<p>x</p>";
-    QTest::newRow("two existing lines, one question, both replaced")
-        << "<head></head>\n<BODY BGCOLOR=#000000>\nx\n<BODY BGCOLOR=#111111>" << int(Answer::Yes)
-        << "<head></head>\n" + body + "x\n";
-    QTest::newRow("two existing lines, both disabled")
-        << "<BODY BGCOLOR=#000000>\n<BODY BGCOLOR=#111111>\n" << int(Answer::No)
-        << body + "<!BODY BGCOLOR=#000000>\n<!BODY BGCOLOR=#111111>\n";
-    // Only the old tag goes: what else stands on its line stays.
-    QTest::newRow("one-line page keeps its head, title and text")
-        << "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY BGCOLOR=#000000 TEXT=#FFFFFF><P>Hej</P></BODY></HTML>"
-        << int(Answer::Yes) << "<HTML><HEAD><TITLE>T</TITLE></HEAD>" + body + "<P>Hej</P></BODY></HTML>";
-    QTest::newRow("a quoted > does not end the old tag")
-        << "<head></head>\n<BODY BGCOLOR=#000000 ONLOAD=\"if (a>b) go()\">Text\n" << int(Answer::Yes)
-        << "<head></head>\n" + body + "Text\n";
-    QTest::newRow("text before the old tag stays")
-        << "<head></head>\nA <body bgcolor='#000000' title='x>y'> B\n" << int(Answer::Yes)
-        << "<head></head>\n" + body + "A  B\n";
-    // The scan only knows a BODY tag that starts with BGCOLOR.
-    QTest::newRow("BODY starting with TEXT is left alone") << "<head></head>\n<BODY TEXT=#000000>\n" << 0
-                                                           << "<head></head>\n" + body + "<BODY TEXT=#000000>\n";
+    QTest::newRow("head not followed by a line break") << "<head></head><p>x" << "<head></head>" + body + "<p>x";
+    QTest::newRow("a head end in a comment is none")
+        << "<head><!-- </head> -->\n</head>\n<p>x" << "<head><!-- </head> -->\n</head>\n" + body + "<p>x";
+    // A BODY a browser does not see is no BODY of the page.
+    QTest::newRow("BODY only in a comment") << "<head></head>\n<!-- <BODY BGCOLOR=#000000> -->\n"
+                                            << "<head></head>\n" + body + "<!-- <BODY BGCOLOR=#000000> -->\n";
 }
 
+// A page without a BODY tag gets one, with all five colours, after its head.
 void TstColorboxen::writing()
 {
     QFETCH(QString, document);
-    QFETCH(int, answer);
     QFETCH(QString, expected);
     setDocument(document);
     Colorboxen *b = box();
     setClassic(b);
-    if (answer)
-        m_prompts->expect(QStringLiteral("Befintlig färgkod finns redan i ditt dokument! Vill du radera den?"), answer,
-                          QStringLiteral("Befintlig färgkod upptäckt"));
     DocStates()[m_form->Tag].Dirty = false;
     b->Command3D3->click();
     QCOMPARE(documentText(), expected);
-    QCOMPARE(m_prompts->shown.size(), answer ? 1 : 0);
-    if (answer) {
-        QCOMPARE(m_prompts->shown.first().defaultButton, int(Answer::Yes));
-        QCOMPARE(m_prompts->shown.first().icon, MsgIcon::Question);
-    }
+    QVERIFY(m_prompts->shown.isEmpty());
     QVERIFY(!Colorboxen::isLoaded());
     // Typing goes on in plain text after the line.
     QCOMPARE(m_form->Text1->typingColor(), ColorCoding::textColor());
@@ -589,9 +622,136 @@ void TstColorboxen::writing()
     m_form->Text1->select(at + 1, 1);
     QCOMPARE(m_form->Text1->selColor(), Prefs::ColorTagg.get());
     QVERIFY(DocStates()[m_form->Tag].Dirty);
-    // Removing old lines and writing the new one is a single change.
     m_form->Text1->undo();
     QCOMPARE(documentText(), document);
+}
+
+void TstColorboxen::writingIntoTheBodyTag_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QStringList>("picks");   // picker button:colour, in order
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("only the background, other attributes kept")
+        << "<body text=\"navy\" bgcolor=\"#ffffcc\" class=\"mork\" onload=\"start()\">" << QStringList{"BgFärg:CCFFCC"}
+        << "<body text=\"navy\" bgcolor=\"#CCFFCC\" class=\"mork\" onload=\"start()\">";
+    QTest::newRow("colours first, bare values")
+        << "<BODY BGCOLOR=#000000 TEXT=#FFFFFF CLASS=mork ONLOAD=\"start()\">" << QStringList{"BgFärg:000080"}
+        << "<BODY BGCOLOR=#000080 TEXT=#FFFFFF CLASS=mork ONLOAD=\"start()\">";
+    QTest::newRow("single quotes, a name, mixed case; a missing one added")
+        << "<Body BgColor='white' id='sida'>" << QStringList{"TxtFärg:FF0000", "BgFärg:FFFFCC"}
+        << "<Body BgColor='#FFFFCC' id='sida' TEXT=#FF0000>";
+    QTest::newRow("added in the tag's lower case") << "<body class=\"mork\">" << QStringList{"LinkFärg:FF0000"}
+                                                   << "<body class=\"mork\" link=#FF0000>";
+    QTest::newRow("visited and active links") << "<body bgcolor=#FFC text=navy>"
+                                              << QStringList{"ALinkCol:FF0000", "VlinkCol:00FF00", "TxtFärg:000000"}
+                                              << "<body bgcolor=#FFC text=#000000 vlink=#FF0000 alink=#00FF00>";
+    // Nothing is removed, so nothing is told.
+    QTest::newRow("the background picture stays")
+        << "<BODY BACKGROUND=\"bilder/rutor.gif\" BGCOLOR=#FFFFFF STYLE=\"margin: 0\">" << QStringList{"BgFärg:FFFFCC"}
+        << "<BODY BACKGROUND=\"bilder/rutor.gif\" BGCOLOR=#FFFFCC STYLE=\"margin: 0\">";
+    QTest::newRow("over several lines")
+        << "<body\n  bgcolor=\"#ffffff\"\n  text=\"#000000\"\n  style=\"margin: 0\">" << QStringList{"TxtFärg:000080"}
+        << "<body\n  bgcolor=\"#ffffff\"\n  text=\"#000080\"\n  style=\"margin: 0\">";
+    QTest::newRow("the colour the page names stays as written") << "<body bgcolor=\"white\">"
+                                                                << QStringList{"BgFärg:FFFFFF"}
+                                                                << "<body bgcolor=\"white\">";
+    QTest::newRow("an attribute without a value") << "<body bgcolor text=navy>" << QStringList{"BgFärg:FFFFCC"}
+                                                  << "<body bgcolor=#FFFFCC text=navy>";
+    QTest::newRow("an = without a value, last") << "<body class= >" << QStringList{"LinkFärg:FF0000"}
+                                                << "<body class=\"\" link=#FF0000 >";
+    QTest::newRow("a colour's = without a value") << "<body bgcolor= >" << QStringList{"BgFärg:FFFFCC", "TxtFärg:FF0000"}
+                                                  << "<body bgcolor=#FFFFCC text=#FF0000 >";
+    QTest::newRow("a slash after the name") << "<body/>" << QStringList{"BgFärg:FFFFCC"}
+                                            << "<body bgcolor=#FFFFCC />";
+    QTest::newRow("a > inside a quoted value") << "<body onload=\"if (a>b) go()\" bgcolor=#000000>"
+                                               << QStringList{"BgFärg:FFFFCC"}
+                                               << "<body onload=\"if (a>b) go()\" bgcolor=#FFFFCC>";
+    QTest::newRow("a name given twice: the first changes")
+        << "<BODY BGCOLOR=#000000 BGCOLOR=#FFFFFF>" << QStringList{"BgFärg:FFFFCC"}
+        << "<BODY BGCOLOR=#FFFFCC BGCOLOR=#FFFFFF>";
+    QTest::newRow("a second BODY tag is left alone") << "<BODY BGCOLOR=#000000>\n<BODY BGCOLOR=#111111>"
+                                                     << QStringList{"BgFärg:FFFFCC"}
+                                                     << "<BODY BGCOLOR=#FFFFCC>\n<BODY BGCOLOR=#111111>";
+}
+
+// "Infoga färger" on a page with its own BODY tag: only the colours the user
+// set are written, in that tag; a browser reads them, and everything else of
+// the tag as it was.
+void TstColorboxen::writingIntoTheBodyTag()
+{
+    QFETCH(QString, tag);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, expected);
+    const QString head = QStringLiteral("<html>\n<head><title>x</title></head>\n");
+    const QString tail = QStringLiteral("\n<p>Hej</p>\n</body>\n</html>\n");
+    const QString page = head + tag + tail;
+    setDocument(page);
+    Colorboxen::showModeless();
+    Colorboxen *b = box();
+    QStringList queue = picks;
+    pickWith(queue);
+    const QHash<QString, QPushButton *> buttons{{"BgFärg", b->BgFärg},     {"TxtFärg", b->TxtFärg},
+                                                {"LinkFärg", b->LinkFärg}, {"ALinkCol", b->ALinkCol},
+                                                {"VlinkCol", b->VlinkCol}};
+    for (const QString &p : picks)
+        buttons.value(p.section(u':', 0, 0))->click();
+    QVERIFY(queue.isEmpty());
+    b->Command3D3->click();
+    QVERIFY(!Colorboxen::isLoaded());
+    QVERIFY(m_prompts->shown.isEmpty());
+    QCOMPARE(documentText(), head + expected + tail);
+
+    // As a browser reads it: one BODY, the picked colours, the rest unchanged.
+    const QList<BrowserReading::StartTag> bodies = bodyTags(documentText());
+    QCOMPARE(bodies.size(), bodyTags(page).size());
+    const BrowserReading::StartTag before = bodyTags(page).first();
+    const BrowserReading::StartTag after = bodies.first();
+    const QHash<QString, QString> attributeOf{{"BgFärg", "bgcolor"}, {"TxtFärg", "text"}, {"LinkFärg", "link"},
+                                              {"ALinkCol", "vlink"}, {"VlinkCol", "alink"}};
+    QSet<QString> picked;
+    for (const QString &p : picks) {
+        const QString name = attributeOf.value(p.section(u':', 0, 0));
+        picked << name;
+        QCOMPARE(readHtmlColor(after.value(name)), std::optional<int>(HexColorToLong(p.section(u':', 1))));
+    }
+    for (const auto &[name, value] : before.attributes)
+        if (!picked.contains(name))
+            QCOMPARE(after.value(name), value);
+    for (const auto &[name, value] : after.attributes)
+        QVERIFY2(before.has(name) || picked.contains(name), qPrintable(name));
+
+    // One change, undone at once.
+    if (expected != tag) {
+        m_form->Text1->undo();
+        QCOMPARE(documentText(), page);
+    }
+}
+
+void TstColorboxen::storedSetWritesAllFive()
+{
+    Services::settings().set(Colors, QStringLiteral("Klassisk"), QStringLiteral("16777215,0,16711680,255,8388736"));
+    const QString page = QStringLiteral("<head></head>\n<body class=\"mork\" bgcolor=\"#000000\">\n");
+    setDocument(page);
+    Colorboxen::showModeless();
+    Colorboxen *b = box();
+    // Read after the listing: the page's colours are shown, none chosen.
+    QCOMPARE(samplesOf(b).bg, Black);
+    b->Command2->click();
+    b->Command3D3->click();
+    QCOMPARE(documentText(), QStringLiteral("<head></head>\n<body class=\"mork\" bgcolor=\"#FFFFFF\" text=#000000 "
+                                            "link=#0000FF vlink=#800080 alink=#FF0000>\n"));
+}
+
+void TstColorboxen::nothingChosenChangesNothing()
+{
+    // Opened and inserted at once: the page keeps what it had, also the
+    // colours it does not name (a browser's own active-link colour, say).
+    const QString page = QStringLiteral("<head></head>\n<body text=navy>\n");
+    setDocument(page);
+    Colorboxen::showModeless();
+    box()->Command3D3->click();
+    QVERIFY(!Colorboxen::isLoaded());
+    QCOMPARE(documentText(), page);
 }
 
 void TstColorboxen::sameColourQuestion()
@@ -641,7 +801,7 @@ void TstColorboxen::onlyOnePickedTheOthersAsShown_data()
         << "<BODY BGCOLOR=#000080 TEXT=#FFFFFF LINK=#FFFF00 VLINK=#C0C0C0 ALINK=#FF0000>";
     QTest::newRow("a page naming two colours, the link")
         << "<html>\n<head></head>\n<BODY BGCOLOR=#000000 TEXT=#FFFFFF>\n<p>x</p>" << "link" << "FF0000"
-        << "<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FF0000 VLINK=#800080 ALINK=#00FFFF>";
+        << "<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FF0000>";
 }
 
 // The dialog opens on the page's colours, and a new page's where it names
@@ -664,30 +824,10 @@ void TstColorboxen::onlyOnePickedTheOthersAsShown()
         p->Command2->click();
     };
     (button == QLatin1String("background") ? b->BgFärg : b->LinkFärg)->click();
-    if (document.contains(QLatin1String("BGCOLOR")))
-        m_prompts->expect(QStringLiteral("Befintlig färgkod"), Answer::Yes);
     b->Command3D3->click();
     QVERIFY(!Colorboxen::isLoaded());
+    QVERIFY(m_prompts->shown.isEmpty());
     QCOMPARE(documentText(), QStringLiteral("<html>\n<head></head>\n") + expected + QStringLiteral("\n<p>x</p>"));
-}
-
-void TstColorboxen::backgroundNotice()
-{
-    setDocument(QStringLiteral("<head></head>\n<BODY BGCOLOR=#000000 BACKGROUND=bild.gif>\n"
-                               "<TABLE BACKGROUND=rutor.gif>\n</TABLE>"));
-    Colorboxen *b = box();
-    setClassic(b);
-    const QString notice = QStringLiteral("Det finns en bakgrundsbild i BODY-taggen som kommer att raderas! Du bör "
-                                          "infoga den igen om du vill ha den kvar, efter att de nya färgerna är "
-                                          "infogade!");
-    m_prompts->expect(notice, Answer::OK, QStringLiteral("Bakgrundsbild upptäckt"));
-    m_prompts->expect(QStringLiteral("Befintlig färgkod"), Answer::Yes);
-    // Any line with BACKGROUND, whatever its tag.
-    m_prompts->expect(notice, Answer::OK);
-    b->Command3D3_Click();
-    QCOMPARE(m_prompts->shown.first().icon, MsgIcon::Exclamation);
-    QCOMPARE(documentText(), QStringLiteral("<head></head>\n") + ClassicBody
-                                 + QStringLiteral("\n<TABLE BACKGROUND=rutor.gif>\n</TABLE>"));
 }
 
 void TstColorboxen::writingInNewPageMode()

@@ -33,12 +33,16 @@ using StyleTemplates::Values;
 namespace {
 
 const QString Section = u"StyleSheets"_s;
-const QString FreshValue = u"Arial,,,,pt,,pt,none,left,,pt,,pt,,pt,16777215,0"_s;
-// Bold 12-point Arial, left-aligned, black on white.
+// A fresh template sets nothing: no face, decoration, alignment or colour.
+const QString FreshValue = u",,,,pt,,pt,,,,pt,,pt,,pt,,"_s;
+// A fresh template with a weight and a size.
+const QString FreshBoldValue = u",bold,,12,pt,,pt,,,,pt,,pt,,pt,,"_s;
+const QString FreshBoldList = u"font-size: 12pt; font-weight: bold; "_s;
+// Bold 12-point Arial, left-aligned, black on white, as templates were saved
+// before a template could leave things out.
 const QString BoldValue = u"Arial,bold,,12,pt,,pt,none,left,,pt,,pt,,pt,16777215,0"_s;
-const QString BoldList = u"font-size: 12pt; font-family: Arial; font-weight: bold; font-style: ; line-height: pt; "
-                         u"text-decoration: none; text-align: left; text-indent: pt; margin-left: pt; "
-                         u"margin-right: pt; color: #000000; background: #FFFFFF; "_s;
+const QString BoldList = u"font-size: 12pt; font-family: Arial; font-weight: bold; text-decoration: none; "
+                         u"text-align: left; color: #000000; background: #FFFFFF; "_s;
 
 QList<QPair<QString, QString>> stored()
 {
@@ -157,9 +161,16 @@ private Q_SLOTS:
     void valueText()
     {
         QCOMPARE(StyleTemplates::valueText(StyleTemplates::defaults()), FreshValue);
+        QCOMPARE(StyleTemplates::parse(FreshValue), StyleTemplates::defaults());
         Values v = StyleTemplates::defaults();
         v.weight = u"bold"_s;
         v.size = u"12"_s;
+        QCOMPARE(StyleTemplates::valueText(v), FreshBoldValue);
+        v.face = u"Arial"_s;
+        v.decoration = u"none"_s;
+        v.alignment = u"left"_s;
+        v.background = 16777215;
+        v.text = 0;
         QCOMPARE(StyleTemplates::valueText(v), BoldValue);
         QCOMPARE(StyleTemplates::parse(BoldValue), v);
     }
@@ -177,7 +188,10 @@ private Q_SLOTS:
                                                                      << 16777215 << 16777215;
         QTest::newRow("64 is the marker, not a colour") << u"A,,,,,,,,,,,,,,,64,64"_s << u"A"_s << u""_s << 16777215
                                                         << 16777215;
-        QTest::newRow("no number") << u"A,,,,,,,,,,,,,,,blå,"_s << u"A"_s << u""_s << 16777215 << 16777215;
+        QTest::newRow("no number") << u"A,,,,,,,,,,,,,,,blå,0"_s << u"A"_s << u""_s << 16777215 << 0;
+        // Only a template saved with a colour left out has an empty colour field.
+        QTest::newRow("no colour") << u"A,,,,,,,,,,,,,,,,"_s << u"A"_s << u""_s << -1 << -1;
+        QTest::newRow("no background colour") << u"A,,,,,,,,,,,,,,,,255"_s << u"A"_s << u""_s << -1 << 255;
         QTest::newRow("beyond a colour") << u"A,,,,,,,,,,,,,,,16777216,-5"_s << u"A"_s << u""_s << 16777215
                                          << 16777215;
         QTest::newRow("empty") << u""_s << u""_s << u""_s << 16777215 << 16777215;
@@ -204,8 +218,10 @@ private Q_SLOTS:
         const Values v = StyleTemplates::parse(value);
         QCOMPARE(v.face, face);
         QCOMPARE(v.marginRightUnit, rightUnit);
-        QCOMPARE(v.background, background);
-        QCOMPARE(v.text, text);
+        QCOMPARE(v.background.value_or(-1), background);
+        QCOMPARE(v.text.value_or(-1), text);
+        // Saved again, it reads the same.
+        QCOMPARE(StyleTemplates::parse(StyleTemplates::valueText(v)), v);
     }
 
     // Any field, commas and backslashes included, reads back as it was saved;
@@ -271,14 +287,16 @@ private Q_SLOTS:
     {
         StyleSheet *s = sheet();
         QCOMPARE(s->windowTitle(), u"Layout-mallar / Cascading Style Sheet (Internet Explorer)"_s);
-        QCOMPARE(s->Text3->text(), u"Arial"_s);
-        QCOMPARE(s->Text3->font().family(), u"Arial"_s);
+        // Nothing chosen: no face, decoration, alignment or colour.
+        QCOMPARE(s->Text3->text(), QString());
         QCOMPARE(s->Combo3->currentText(), QString());
         QCOMPARE(s->Combo3->count(), 3);
         QCOMPARE(s->Combo2->count(), 1);
-        QCOMPARE(s->Combo8->currentText(), u"none"_s);
+        QCOMPARE(s->Combo8->currentText(), QString());
+        QCOMPARE(s->Combo8->itemText(0), u"none"_s);
         QCOMPARE(s->Combo8->itemText(1), u"italic"_s);
-        QCOMPARE(s->Combo9->currentText(), u"left"_s);
+        QCOMPARE(s->Combo9->currentText(), QString());
+        QCOMPARE(s->Combo9->itemText(0), u"left"_s);
         for (QComboBox *unit : {s->Combo5, s->Combo7, s->Combo11, s->Combo13, s->Combo15}) {
             QCOMPARE(unit->currentText(), u"pt"_s);
             QCOMPARE(unit->count(), 4);
@@ -286,9 +304,10 @@ private Q_SLOTS:
         }
         QCOMPARE(s->values(), StyleTemplates::defaults());
         QVERIFY(!s->Command3->isEnabled());
-        // Untouched samples are black text on white.
-        QCOMPARE(s->textColor(), 0);
-        QCOMPARE(s->backgroundColor(), 16777215);
+        QCOMPARE(s->textColor(), std::optional<int>());
+        QCOMPARE(s->backgroundColor(), std::optional<int>());
+        QCOMPARE(s->Text1->placeholderText(), u"ingen"_s);
+        QCOMPARE(s->Text2->placeholderText(), u"ingen"_s);
 
         s->Combo1->setEditText(u"Ny"_s);
         s->Command1->click();
@@ -325,7 +344,7 @@ private Q_SLOTS:
         s->Combo1->setEditText(u"Rubrik"_s);
         m_prompts->expect(question, Answer::Yes);
         s->Command1_Click();
-        QCOMPARE(stored(), (QList<QPair<QString, QString>>{{u"rubrik"_s, BoldValue}}));
+        QCOMPARE(stored(), (QList<QPair<QString, QString>>{{u"rubrik"_s, FreshBoldValue}}));
         QCOMPARE(s->Combo1->count(), 1);
     }
 
@@ -339,12 +358,12 @@ private Q_SLOTS:
         s->Combo15->setEditText(u"px"_s);
         pickColor(u"FF0000"_s);
         s->Command8_Click();
-        QCOMPARE(s->textColor(), 255);
+        QCOMPARE(s->textColor(), std::optional<int>(255));
         const Values saved = s->values();
         s->Combo1->setEditText(u"Brödtext, liten"_s);
         s->Command1->click();
         QCOMPARE(Services::settings().value(Section, u"Brödtext, liten"_s),
-                 u"Georgia\\, \"Times New Roman\"\\, serif,bold,,12,pt,,pt,none,left,,pt,,pt,,px,16777215,255"_s);
+                 u"Georgia\\, \"Times New Roman\"\\, serif,bold,,12,pt,,pt,,,,pt,,pt,,px,,255"_s);
 
         StyleSheet::destroyInstance();
         s = sheet();
@@ -375,8 +394,8 @@ private Q_SLOTS:
         QCOMPARE(s->Combo3->currentText(), u"bold"_s);
         QCOMPARE(s->Combo9->currentText(), QString());
         QCOMPARE(s->Combo15->currentText(), QString());
-        QCOMPARE(s->backgroundColor(), 16777215);
-        QCOMPARE(s->textColor(), 16777215);
+        QCOMPARE(s->backgroundColor(), std::optional<int>(16777215));
+        QCOMPARE(s->textColor(), std::optional<int>(16777215));
     }
 
     // Typing in the name box never loads a stored template over the user's
@@ -415,7 +434,7 @@ private Q_SLOTS:
         if (replaces)
             m_prompts->expect(u"Mallen "_s + typed + u" finns redan sparad!"_s, Answer::Yes, u"Spara mall"_s);
         s->Command1->click();
-        QCOMPARE(Services::settings().value(Section, typed), BoldValue);
+        QCOMPARE(Services::settings().value(Section, typed), FreshBoldValue);
         QCOMPARE(Services::settings().value(Section, u"Rubrik/Två"_s), FreshValue);
         if (!replaces)
             QCOMPARE(Services::settings().value(Section, u"Rubrik/Ett"_s), FreshValue);
@@ -741,14 +760,14 @@ private Q_SLOTS:
         StyleSheet *s = sheet();
         pickColor(u"FF0000"_s);
         s->Command8->click();
-        QCOMPARE(s->textColor(), 255);
+        QCOMPARE(s->textColor(), std::optional<int>(255));
         pickColor(u"0000FF"_s);
         s->SSCommand1->click();
-        QCOMPARE(s->backgroundColor(), 16711680);
+        QCOMPARE(s->backgroundColor(), std::optional<int>(16711680));
         QCOMPARE(s->Text2->palette().color(QPalette::Base), QColor(Qt::blue));
         pickColor(QString());
         s->Command8_Click();
-        QCOMPARE(s->textColor(), 255);
+        QCOMPARE(s->textColor(), std::optional<int>(255));
 
         env()->dialogs->fontResults << QFont(u"Georgia"_s);
         s->Command7->click();
@@ -768,9 +787,151 @@ private Q_SLOTS:
     void declarations()
     {
         Values v = StyleTemplates::defaults();
+        QCOMPARE(StyleCss::declarations(v), QString());
         v.weight = u"bold"_s;
         v.size = u"12"_s;
-        QCOMPARE(StyleCss::declarations(v), BoldList);
+        QCOMPARE(StyleCss::declarations(v), FreshBoldList);
+        // A template saved before reads and writes as it was saved, colours included.
+        QCOMPARE(StyleCss::declarations(StyleTemplates::parse(BoldValue)), BoldList);
+        // Blanks alone set nothing either.
+        v.style = u" "_s;
+        v.lineHeight = u" "_s;
+        QCOMPARE(StyleCss::declarations(v), FreshBoldList);
+    }
+
+    // A fresh template with one field set writes that one declaration and
+    // nothing else, whichever form it takes.
+    void oneFieldSet_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("declaration");
+        QTest::newRow("Storlek") << u"Storlek"_s << u"14"_s << u"font-size: 14pt"_s;
+        QTest::newRow("Storlek in px") << u"Storlek px"_s << u"14"_s << u"font-size: 14px"_s;
+        QTest::newRow("Vikt") << u"Vikt"_s << u"bold"_s << u"font-weight: bold"_s;
+        QTest::newRow("Inledande") << u"Inledande"_s << u"18"_s << u"line-height: 18pt"_s;
+        QTest::newRow("Dekoration") << u"Dekoration"_s << u"underline"_s << u"text-decoration: underline"_s;
+        QTest::newRow("Justering") << u"Justering"_s << u"center"_s << u"text-align: center"_s;
+        QTest::newRow("Typsnitt") << u"Typsnitt"_s << u"Georgia"_s << u"font-family: Georgia"_s;
+        QTest::newRow("Textfärg") << u"Textfärg"_s << u"800000"_s << u"color: #800000"_s;
+        QTest::newRow("Bakgrundsfärg") << u"Bakgrundsfärg"_s << u"FFFFCC"_s << u"background: #FFFFCC"_s;
+    }
+    void oneFieldSet()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, declaration);
+        const QString page = u"<html>\n<head>\n|<title>x</title>\n</head>\n<body bgcolor=\"#ffff00\">\n</body>"_s;
+        MarkedText::setUp(editor(), page);
+        StyleSheet::showInsertMode();
+        StyleSheet *s = StyleSheet::existing();
+        if (field == "Storlek"_L1) {
+            s->Text4->setText(value);
+        } else if (field == "Storlek px"_L1) {
+            s->Text4->setText(value);
+            s->Combo5->setCurrentIndex(3);
+        } else if (field == "Vikt"_L1) {
+            s->Combo3->setCurrentIndex(s->Combo3->findText(value));
+        } else if (field == "Inledande"_L1) {
+            s->Text5->setText(value);
+        } else if (field == "Dekoration"_L1) {
+            s->Combo8->setCurrentIndex(s->Combo8->findText(value));
+        } else if (field == "Justering"_L1) {
+            s->Combo9->setCurrentIndex(s->Combo9->findText(value));
+        } else if (field == "Typsnitt"_L1) {
+            env()->dialogs->fontResults << QFont(value);
+            s->Command7->click();
+        } else if (field == u"Textfärg"_s) {
+            pickColor(value);
+            s->Command8->click();
+        } else {
+            pickColor(value);
+            s->SSCommand1->click();
+        }
+        s->Command6->click();
+        StyleInsert *ins = StyleInsert::existing();
+        ins->Command2->click();
+        const QString text = editor()->text();
+        QVERIFY2(text.contains(u"BODY { "_s + declaration + u";  }"_s), qPrintable(text));
+        const qsizetype open = text.indexOf(u'>', text.indexOf(u"<STYLE"_s)) + 1;
+        const QList<CssRule> rules = readStyleSheet(text.mid(open, text.indexOf(u"</STYLE>"_s) - open));
+        QCOMPARE(rules.size(), 1);
+        const qsizetype colon = declaration.indexOf(u':');
+        QCOMPARE(rules.first().declarations,
+                 (QMap<QString, QString>{{declaration.left(colon), declaration.mid(colon + 2)}}));
+        // So the page's own background stays what the browser shows.
+        if (field != u"Bakgrundsfärg"_s)
+            QVERIFY(!text.contains(u"background"_s));
+    }
+
+    // A colour chosen and then set back to none is written nowhere, and a
+    // template saved so keeps it none.
+    void colourBackToNone()
+    {
+        MarkedText::setUp(editor(), u"<P |>"_s);
+        StyleSheet *s = sheet();
+        pickColor(u"FFFFFF"_s);
+        s->SSCommand1->click();
+        pickColor(u"000000"_s);
+        s->Command8->click();
+        QCOMPARE(s->backgroundColor(), std::optional<int>(16777215));
+        s->Command11->click();
+        QCOMPARE(s->backgroundColor(), std::optional<int>());
+        QCOMPARE(s->Text2->placeholderText(), u"ingen"_s);
+        QCOMPARE(s->Text2->palette().color(QPalette::Base), QApplication::palette(s->Text2).color(QPalette::Base));
+        QCOMPARE(s->textColor(), std::optional<int>(0));
+        QCOMPARE(s->Text1->placeholderText(), QString());
+        s->Text4->setText(u"14"_s);
+        s->Combo1->setEditText(u"Utan bakgrund"_s);
+        s->Command1->click();
+        QCOMPARE(Services::settings().value(Section, u"Utan bakgrund"_s), u",,,14,pt,,pt,,,,pt,,pt,,pt,,0"_s);
+        s->Command10->click();
+        QCOMPARE(s->textColor(), std::optional<int>());
+
+        StyleSheet::destroyInstance();
+        s = sheet();
+        s->Combo1->setCurrentIndex(0);
+        s->Combo1_Click();
+        QCOMPARE(s->backgroundColor(), std::optional<int>());
+        QCOMPARE(s->textColor(), std::optional<int>(0));
+        s->Command6_Click();
+        StyleInsert *ins = StyleInsert::existing();
+        ins->Option3->setChecked(true);
+        ins->Command2_Click();
+        QCOMPARE(editor()->text(), u"<P STYLE=\"font-size: 14pt; color: #000000; \">"_s);
+    }
+
+    // Templates saved before read as they were saved: picked from the list,
+    // saved again and exported, the same value; inserted, their colours too.
+    void oldTemplateReadsAsSaved()
+    {
+        Services::settings().set(Section, u"Rubrik"_s, BoldValue);
+        const QString other = u"Georgia,,italic,2,cm,3,in,underline,center,4,px,5,cm,6,in,255,16711680"_s;
+        Services::settings().set(Section, u"Färg"_s, other);
+        MarkedText::setUp(editor(), u"|"_s);
+        StyleSheet::showInsertMode();
+        StyleSheet *s = StyleSheet::existing();
+        s->Combo1->setCurrentIndex(0);
+        s->Combo1_Click();
+        QCOMPARE(s->Text3->text(), u"Arial"_s);
+        QCOMPARE(s->Combo8->currentText(), u"none"_s);
+        QCOMPARE(s->Combo9->currentText(), u"left"_s);
+        QCOMPARE(s->backgroundColor(), std::optional<int>(16777215));
+        QCOMPARE(s->textColor(), std::optional<int>(0));
+        QCOMPARE(StyleTemplates::valueText(s->values()), BoldValue);
+        s->Combo1->setCurrentIndex(1);
+        s->Combo1_Click();
+        QCOMPARE(StyleTemplates::valueText(s->values()), other);
+        m_prompts->expect(u"Mallen Färg finns redan sparad!"_s, Answer::Yes, u"Spara mall"_s);
+        s->Command1->click();
+        QCOMPARE(Services::settings().value(Section, u"Färg"_s), other);
+        s->Combo1->setCurrentIndex(0);
+        s->Combo1_Click();
+        s->Command6->click();
+        StyleInsert *ins = StyleInsert::existing();
+        ins->Option4->setChecked(true);
+        ins->Command2->click();
+        QCOMPARE(editor()->text(), u"{"_s + BoldList + u" }"_s);
     }
 
     void headPosition_data()
@@ -799,7 +960,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        const QString block = u"<STYLE TYPE=\"text/css\">\n<!--\nBODY { "_s + BoldList + u" }\n-->\n</STYLE>\n"_s;
+        const QString block = u"<STYLE TYPE=\"text/css\">\n<!--\nBODY { "_s + FreshBoldList + u" }\n-->\n</STYLE>\n"_s;
         QTest::newRow("element after the head line")
             << 1 << u"<html>\n<head>\n<title>x</title>\n</head>\n<p>te|xt</p>"_s
             << u"<html>\n<head>\n"_s + block + u"|<title>x</title>\n</head>\n<p>text</p>"_s;
@@ -809,11 +970,11 @@ private Q_SLOTS:
             << 1 << u"<p>[ord]</p>"_s << u"<p>"_s + block + u"|</p>"_s;
         QTest::newRow("span around the selection, also with a head")
             << 2 << u"<head>\n</head>\n<p>ett [ord]</p>"_s
-            << u"<head>\n</head>\n<p>ett <SPAN STYLE=\""_s + BoldList + u"\">ord</SPAN>\n|</p>"_s;
-        QTest::newRow("span at the caret") << 2 << u"|"_s << u"<SPAN STYLE=\""_s + BoldList + u"\"></SPAN>\n|"_s;
+            << u"<head>\n</head>\n<p>ett <SPAN STYLE=\""_s + FreshBoldList + u"\">ord</SPAN>\n|</p>"_s;
+        QTest::newRow("span at the caret") << 2 << u"|"_s << u"<SPAN STYLE=\""_s + FreshBoldList + u"\"></SPAN>\n|"_s;
         QTest::newRow("attribute inside a tag, at the caret")
-            << 3 << u"<head>\n<P |>"_s << u"<head>\n<P STYLE=\""_s + BoldList + u"\"|>"_s;
-        QTest::newRow("rule body") << 4 << u"P |"_s << u"P {"_s + BoldList + u" }|"_s;
+            << 3 << u"<head>\n<P |>"_s << u"<head>\n<P STYLE=\""_s + FreshBoldList + u"\"|>"_s;
+        QTest::newRow("rule body") << 4 << u"P |"_s << u"P {"_s + FreshBoldList + u" }|"_s;
     }
     void writing()
     {
@@ -835,7 +996,7 @@ private Q_SLOTS:
         options[form - 1]->setChecked(true);
         ins->Command2->click();
         QCOMPARE(MarkedText::marked(editor()), after);
-        QCOMPARE(state().ChosenPath, BoldList);
+        QCOMPARE(state().ChosenPath, FreshBoldList);
         QVERIFY(!StyleInsert::isLoaded());
         QVERIFY(!StyleSheet::isLoaded());
         QCOMPARE(editor()->typingColor(), ColorCoding::textColor());

@@ -45,6 +45,15 @@ namespace {
 
 const QString Page = u"<HTML><HEAD><TITLE>Sida</TITLE></HEAD>\n<BODY>\nText\n</BODY></HTML>\n"_s;
 const QString NoDocument = u"Det finns inget öppet dokument att infoga i..."_s;
+// The user picks a stored set of black on white with "Visa": every colour
+// of it is written, into the page's own BODY tag.
+void chooseStoredColours(Colorboxen *c)
+{
+    Services::settings().set(u"Colors"_s, u"Vit"_s, u"16777215,0,16711680,255,8388736"_s);
+    c->GetSavedColors();
+    c->Command2_Click();
+}
+
 const QString FormAddress = u"Vill du posta detta formulär till denna Email-adress?"_s;
 
 // One writing window: how it is opened, what the user enters before a write
@@ -183,8 +192,7 @@ QList<WritingWindow> TstWritingWindows::windows()
         {u"page colours"_s, [] { Colorboxen::showModeless(); },
          [] {
              Colorboxen *c = Colorboxen::existing();
-             Colorboxen::setBackColor(c->ColorNum, 0xFFFFFF);
-             Colorboxen::setForeColor(c->TxtColor, 0);
+             chooseStoredColours(c);
              c->Text1->setText(u"Min färg"_s);
          },
          [](FakePrompts *) { Colorboxen::existing()->Command3D3_Click(); },
@@ -312,8 +320,7 @@ void TstWritingWindows::pageColoursReadAfterALoadWriteIntoTheActiveDocument()
     Colorboxen *c = Colorboxen::existing();
     // The samples are those of the document on screen, which has no colours.
     QCOMPARE(Colorboxen::backColor(c->ColorNum), PageText::DefaultColors.background);
-    Colorboxen::setBackColor(c->ColorNum, 0xFFFFFF);
-    Colorboxen::setForeColor(c->TxtColor, 0);
+    chooseStoredColours(c);
     c->Command3D3_Click();
     QVERIFY(mine->Text1->text().contains(u"<BODY BGCOLOR=#FFFFFF TEXT=#000000"_s));
     QCOMPARE(loaded->Text1->text(), loadedText);

@@ -1,5 +1,6 @@
 #include "core/base/Helpers.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,6 +156,64 @@ QString LongToHexColor(int color)
     const quint32 blue = (c >> 16) & 0xFFu;
     const quint32 x = 16777216u + red * 65536u + green * 256u + blue;
     return QString::number(x, 16).toUpper().mid(1);
+}
+
+std::optional<int> readHtmlColor(QStringView value)
+{
+    // Only the blanks a browser drops: ASCII white space.
+    auto isBlank = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+    };
+    qsizetype from = 0;
+    qsizetype to = value.size();
+    while (from < to && isBlank(value.at(from)))
+        ++from;
+    while (to > from && isBlank(value.at(to - 1)))
+        --to;
+    const QStringView v = value.mid(from, to - from);
+    if (v.isEmpty())
+        return std::nullopt;
+    auto hexDigit = [](QChar c) -> int {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            return u - u'0';
+        if (u >= u'a' && u <= u'f')
+            return u - u'a' + 10;
+        if (u >= u'A' && u <= u'F')
+            return u - u'A' + 10;
+        return -1;
+    };
+    auto fromRgb = [](int r, int g, int b) { return r + g * 256 + b * 65536; };
+    const bool hash = v.at(0) == u'#';
+    const QStringView digits = hash ? v.mid(1) : v;
+    bool allHex = !digits.isEmpty();
+    for (const QChar c : digits)
+        allHex = allHex && hexDigit(c) >= 0;
+    if (allHex && digits.size() == 6) {
+        auto pair = [&](int i) { return hexDigit(digits.at(i)) * 16 + hexDigit(digits.at(i + 1)); };
+        return fromRgb(pair(0), pair(2), pair(4));
+    }
+    if (allHex && hash && digits.size() == 3)
+        return fromRgb(hexDigit(digits.at(0)) * 17, hexDigit(digits.at(1)) * 17, hexDigit(digits.at(2)) * 17);
+    if (hash)
+        return std::nullopt;
+    // A name: ASCII letters only (Qt's table would also take "alice blue").
+    for (const QChar c : v) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')))
+            return std::nullopt;
+    }
+    const QString name = v.toString().toLower();
+    // Named, but no colour to a browser's attribute reader.
+    if (name == QLatin1String("transparent"))
+        return std::nullopt;
+    // Newer than Qt's table of names.
+    if (name == QLatin1String("rebeccapurple"))
+        return fromRgb(0x66, 0x33, 0x99);
+    if (!QColor::isValidColorName(name))
+        return std::nullopt;
+    const QColor c = QColor::fromString(name);
+    return fromRgb(c.red(), c.green(), c.blue());
 }
 
 QString ReadIniString(const QString &section, const QString &key, const QString &defaultText, const QString &iniFile)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <optional>
 
 #include "platform/Prompts.h"
 
@@ -38,6 +40,13 @@ bool isPlainFileName(const QString &name);
 // Colour text "RRGGBB" <-> colour number (red in the low byte).
 int HexColorToLong(const QString &colorText);
 QString LongToHexColor(int color);
+// The colour number of a colour attribute's value (BGCOLOR, TEXT, COLOR...)
+// in the forms that read as what they say in every browser: "#RGB",
+// "#RRGGBB", six hex digits without "#" and the colour names ("white",
+// "navy", "lightgoldenrodyellow"), any letter case, blanks at either end
+// dropped. Nothing for any other text: a browser would make some colour of
+// "FFF" (#0F0F0F) or "#FFCC" as well, but not the one the page's author meant.
+std::optional<int> readHtmlColor(QStringView value);
 
 // A value of an INI file, at most 299 characters; the default when missing.
 QString ReadIniString(const QString &section, const QString &key, const QString &defaultText, const QString &iniFile);

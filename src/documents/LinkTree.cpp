@@ -8,6 +8,7 @@
 
 #include "core/base/Helpers.h"
 #include "documents/HtmlTokenizer.h"
+#include "documents/PageAddresses.h"
 #include "platform/SafeRead.h"
 #include "platform/TextCodec.h"
 
@@ -33,12 +34,11 @@ constexpr qint64 MaxPageBytes = qint64(64) * 1024 * 1024;
 
 namespace {
 
-// keyword as a word of its own: "frame src" inside "iframe src" does not count.
-bool holdsWord(const QString &text, const QString &keyword)
+// A frameset page: a FRAME tag where a browser finds one.
+bool holdsFrame(QStringView text, const QList<HtmlToken> &tokens)
 {
-    for (qsizetype at = text.indexOf(keyword, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(keyword, at + 1, Qt::CaseInsensitive))
-        if (at == 0 || !isNameChar(text.at(at - 1)))
+    for (const HtmlToken &t : tokens)
+        if (t.kind == HtmlTokenKind::StartTag && t.closed && sameNameIgnoringCase(tokenName(text, t), u"frame"))
             return true;
     return false;
 }
@@ -47,7 +47,7 @@ bool holdsWord(const QString &text, const QString &keyword)
 
 QString linkKeyword(const QString &text)
 {
-    return holdsWord(text, QStringLiteral("frame src")) ? QStringLiteral("frame src") : QStringLiteral("href");
+    return holdsFrame(text, tokenizeHtml(text)) ? QStringLiteral("frame src") : QStringLiteral("href");
 }
 
 bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &position, QString &target)
@@ -93,22 +93,20 @@ bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &pos
 
 QStringList linkTargets(const QString &text)
 {
+    const QList<HtmlToken> tokens = tokenizeHtml(text);
+    const bool frameset = holdsFrame(text, tokens);
     // A page's inline frames are links of the page as much as its hyperlinks
     // are; they are listed with them in the order they stand.
-    QList<std::pair<qsizetype, QString>> found;
-    QStringList keywords{linkKeyword(text)};
-    if (keywords.constFirst() == QLatin1String("href"))
-        keywords << QStringLiteral("iframe src");
-    for (const QString &keyword : std::as_const(keywords)) {
-        qsizetype pos = 0;
-        QString target;
-        while (ParseLinkTarget(keyword, text, pos, target))
-            found.append({pos, target});
-    }
-    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList out;
-    for (const auto &f : std::as_const(found))
-        out << f.second;
+    forEachPageAddress(text, tokens, [&](const PageAddress &a) {
+        if (a.place != PageAddressPlace::Attribute)
+            return;
+        const bool link = frameset ? a.tagName == QLatin1String("frame") && a.attribute.name == QLatin1String("src")
+                                   : a.attribute.name == QLatin1String("href")
+                                         || (a.tagName == QLatin1String("iframe") && a.attribute.name == QLatin1String("src"));
+        if (link)
+            out << trimmedAddress(a.address);
+    });
     return out;
 }
 
@@ -224,6 +222,17 @@ bool PathResolver::holdsFile(const QString &folder)
     return listing(QDir::cleanPath(folder)).hasFile;
 }
 
+bool PathResolver::holdsIndexPage(const QString &folder)
+{
+    const Listing &l = listing(QDir::cleanPath(folder));
+    for (const QString &name : {QStringLiteral("index.htm"), QStringLiteral("index.html")}) {
+        const auto e = l.exact.constFind(name);
+        if (e != l.exact.constEnd() && !*e)
+            return true;
+    }
+    return false;
+}
+
 bool classify(const QString &target, const QString &pageFile, const QString &folder, bool showAllLinks,
               PathResolver &resolver, Node &out)
 {
@@ -263,13 +272,24 @@ bool classify(const QString &target, const QString &pageFile, const QString &fol
         exists = !pageFile.isEmpty() && QFileInfo(pageFile).isFile();
         out.linkFolder = pageFile.isEmpty() ? folder : folderPart(pageFile);
     } else {
-        bool folderTarget = path.endsWith(QLatin1Char('/'));
-        if (!folderTarget && !fileNamePart(path).contains(QLatin1Char('.'))) {
+        const QString last = fileNamePart(path);
+        const bool writtenAsFolder =
+            path.endsWith(QLatin1Char('/')) || last == QLatin1String(".") || last == QLatin1String("..");
+        bool folderTarget = writtenAsFolder;
+        if (!folderTarget && !last.contains(QLatin1Char('.'))) {
             path += QLatin1Char('/');
             folderTarget = true;
         }
         const PathResolver::Result r = resolver.resolve(folder, path);
-        exists = folderTarget ? (r.exists && r.isDir && resolver.holdsFile(r.path)) : (r.exists && !r.isDir);
+        // As a server answers the address: a folder written with its "/" is
+        // there when the folder is; without it, the server sends the
+        // folder's index page, and without one nothing a browser can show.
+        if (writtenAsFolder)
+            exists = r.exists && r.isDir;
+        else if (r.exists && r.isDir)
+            exists = resolver.holdsIndexPage(r.path);
+        else
+            exists = r.exists && !folderTarget;
         out.file = r.path;
         out.isFolder = folderTarget;
         out.linkFolder = folderTarget ? r.path : folderPart(r.path);

@@ -14,8 +14,8 @@ enum Image { RootImage = 1, FoundImage = 2, WebImage = 3, FtpImage = 4, MailImag
 
 inline const QString RootKey = QStringLiteral("[DOKUMENT-STRUKTUR]");
 
-// "frame src" when the text holds a frame source anywhere (letter case does
-// not count; "iframe src" is no frame source), else "href": a frameset page
+// "frame src" when the page holds a FRAME tag that a browser finds (not in a
+// comment or a script; an IFRAME is no frame), else "href": a frameset page
 // lists its frames and nothing else.
 QString linkKeyword(const QString &text);
 
@@ -27,8 +27,10 @@ QString linkKeyword(const QString &text);
 // value is found.
 bool ParseLinkTarget(const QString &keyword, const QString &text, qsizetype &position, QString &target);
 
-// Every link target of the text in order, as written: the frame sources of a
-// frameset page, else the hyperlinks and inline-frame sources.
+// Every link target of the text in order, as the browser reads it
+// (pageAddresses): the frame sources of a frameset page, else the HREF of
+// every tag and the inline-frame sources. Tags inside comments and scripts
+// and a tag the text ends inside of hold none.
 QStringList linkTargets(const QString &text);
 
 // The scheme of an address ("http" for "http://x.se"): letters, digits and
@@ -56,6 +58,9 @@ public:
     Result resolve(const QString &folder, const QString &relative);
     // True when the folder holds at least one file.
     bool holdsFile(const QString &folder);
+    // True when the folder holds a page a web server answers the folder's
+    // address with: "index.htm" or "index.html", spelt exactly so.
+    bool holdsIndexPage(const QString &folder);
 
 private:
     Result resolveParts(const QString &folder, const QString &relative, bool ignoreCase);
@@ -87,8 +92,10 @@ struct Node {
 // One link of the page pageFile (empty for a page never saved), whose links
 // resolve against folder; false when such a link is never listed. A local
 // target is looked up by the file the browser asks for (addressPath:
-// "#..." and "?..." cut off, "%xx" decoded); one whose last part
-// has no dot names a folder, which counts as found when it holds a file.
+// "#..." and "?..." cut off, "%xx" decoded); one whose last part has no dot
+// names a folder. As a server answers: a target ending in "/" is found when
+// the folder is there; one without "/" when the file is there, or a folder
+// holding an index page (holdsIndexPage), which the server sends for it.
 bool classify(const QString &target, const QString &pageFile, const QString &folder, bool showAllLinks,
               PathResolver &resolver, Node &out);
 

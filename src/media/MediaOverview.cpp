@@ -6,35 +6,64 @@
 #include <cmath>
 
 #include "documents/HtmlTokenizer.h"
-#include "documents/TagScanner.h"
+#include "documents/PageAddresses.h"
 
 namespace MediaOverview {
 
 namespace {
 
-QString startOf(Kind kind)
+struct Reference {
+    QString written;      // the address as the page writes it
+    HtmlToken tag;        // the tag it stands in
+};
+
+// A decoded address written so that the browser reads it back as it is.
+QString asWritten(const QString &address)
 {
-    return kind == Kind::Pictures ? QStringLiteral("<IMG SRC=\"") : QStringLiteral("<BGSOUND SRC=\"");
+    QString out = address;
+    return out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+}
+
+// The candidate of a SRCSET as written in the page: the value as written
+// taken apart the same way; where references make the two readings differ
+// (a comma or blank written as a reference), the candidate as read.
+QString writtenCandidate(const QString &text, const PageAddress &a)
+{
+    const QList<std::pair<qsizetype, qsizetype>> read = srcsetCandidates(a.attribute.value);
+    const QString raw = text.mid(a.attribute.valueStart, a.attribute.valueEnd - a.attribute.valueStart);
+    const QList<std::pair<qsizetype, qsizetype>> written = srcsetCandidates(raw);
+    for (qsizetype i = 0; i < read.size(); ++i)
+        if (read.at(i).first == a.start && written.size() == read.size())
+            return raw.mid(written.at(i).first, written.at(i).second - written.at(i).first);
+    return asWritten(a.address);
+}
+
+QList<Reference> referencesOf(const QString &text, Kind kind)
+{
+    QList<Reference> out;
+    forEachPageAddress(text, tokenizeHtml(text), [&](const PageAddress &a) {
+        if (kind == Kind::Sounds) {
+            if (a.place == PageAddressPlace::Attribute && a.tagName == QLatin1String("bgsound")
+                && a.attribute.name == QLatin1String("src"))
+                out.append({text.mid(a.attribute.valueStart, a.attribute.valueEnd - a.attribute.valueStart), a.tag});
+            return;
+        }
+        if (a.place == PageAddressPlace::Attribute && a.tagName == QLatin1String("img")
+            && a.attribute.name == QLatin1String("src"))
+            out.append({text.mid(a.attribute.valueStart, a.attribute.valueEnd - a.attribute.valueStart), a.tag});
+        else if (a.place == PageAddressPlace::Srcset)
+            out.append({writtenCandidate(text, a), a.tag});
+    });
+    return out;
 }
 
 } // namespace
 
 QStringList references(const QString &text, Kind kind)
 {
-    const QString start = startOf(kind);
     QStringList names;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype p1 = text.indexOf(start, from, Qt::CaseInsensitive);
-        if (p1 < 0)
-            break;
-        const qsizetype nameStart = p1 + start.size();
-        const qsizetype p2 = text.indexOf(QLatin1Char('"'), nameStart);
-        if (p2 < 0)
-            break;
-        names << text.mid(nameStart, p2 - nameStart);
-        from = p2 + 1;
-    }
+    for (const Reference &r : referencesOf(text, kind))
+        names << r.written;
     return names;
 }
 
@@ -137,21 +166,10 @@ std::optional<Span> findTag(const QString &text, Kind kind, const QString &name)
 {
     if (name.isEmpty())
         return std::nullopt;
-    const QString start = startOf(kind);
-    const QString wanted = name + QLatin1Char('"');
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype p = text.indexOf(start, from, Qt::CaseInsensitive);
-        if (p < 0)
-            return std::nullopt;
-        const qsizetype nameStart = p + start.size();
-        if (QStringView(text).mid(nameStart, wanted.size()) == wanted) {
-            const qsizetype close = tagEnd(text, nameStart + wanted.size());
-            const qsizetype end = close < 0 ? text.size() : close + 1;
-            return Span{int(p), int(end - p)};
-        }
-        from = nameStart;
-    }
+    for (const Reference &r : referencesOf(text, kind))
+        if (r.written == name)
+            return Span{r.tag.start, r.tag.end - r.tag.start};
+    return std::nullopt;
 }
 
 } // namespace MediaOverview

@@ -5,12 +5,14 @@
 #include <optional>
 
 // What the picture and sound overviews find in a document, as pure
-// functions. Only the document's own text is read: a name is what stands
-// between the double quotes of "<IMG SRC=" (pictures) or "<BGSOUND SRC="
-// (sounds), the tag matched in any letter case and the name ending at the
-// next double quote, whatever follows it (">", a blank, more attributes).
-// Names are resolved against the document's folder, never the program's
-// current folder.
+// functions. Only the document's own text is read, as a browser reads it
+// (pageAddresses): the pictures are the SRC of every IMG tag and each
+// candidate of a SRCSET, the sounds the SRC of every BGSOUND tag, however
+// the tag is written (attributes in any order, quoted either way or not at
+// all, any letter case); tags inside comments and scripts, and a tag the
+// text ends inside of, name nothing. A name is the address as the page
+// writes it. Names are resolved against the document's folder, never the
+// program's current folder.
 namespace MediaOverview {
 
 enum class Kind { Pictures, Sounds };
@@ -62,10 +64,9 @@ QString caption(int count, Kind kind);
 // " sek"; no digits when it rounds to 0.
 QString modemTime(qint64 bytes, int factor);
 
-// Where the tag that names the file stands ("<IMG SRC=" or "<BGSOUND SRC="
-// and the name between double quotes, the tag in any letter case, the name
-// as it is written), from its "<" to its ">" included; nothing when no tag
-// names it.
+// Where the first tag that names the file stands (a tag references() reads
+// the name from, the name as it is written), from its "<" to its ">"
+// included; nothing when no tag names it.
 struct Span {
     int start = 0;
     int length = 0;

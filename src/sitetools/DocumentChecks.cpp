@@ -14,6 +14,7 @@
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/HtmlTokenizer.h"
+#include "documents/PageAddresses.h"
 #include "documents/TagScanner.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
@@ -49,22 +50,34 @@ QList<Tag> walkTags(const QString &text)
 namespace {
 
 // Whether what the address names is there as a browser would get it: a
-// folder address ("bilder/", "..") needs the folder, any other the file itself.
-bool reaches(const LinkTree::PathResolver::Result &r, const QString &path)
+// folder address ("bilder/", "..") needs the folder; any other the file
+// itself, or a folder the server answers with its index page.
+bool reaches(LinkTree::PathResolver &resolver, const LinkTree::PathResolver::Result &r, const QString &path)
 {
     if (!r.exists)
         return false;
     const QString last = path.section(QLatin1Char('/'), -1);
     const bool folderAddress = last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
-    return folderAddress ? r.isDir : !r.isDir;
+    if (folderAddress)
+        return r.isDir;
+    return !r.isDir || resolver.holdsIndexPage(r.path);
 }
 
-void look(LinkTree::PathResolver &resolver, const QString &folder, const HtmlToken &token, const QString &text,
-          const HtmlAttribute &attribute, QList<CheckedLink> &out)
+// "C:\Bilder\bild.gif" and "c:/bilder": a drive of this computer, which a
+// URL reader takes for a scheme of one letter.
+bool isDrivePath(const QString &address)
 {
-    const QString address = trimmedAddress(attribute.value);
-    // An address with a scheme ("http:", "data:", "C:") names no file of the site.
-    if (!LinkTree::schemeOf(address).isEmpty())
+    return address.size() > 2 && address.at(1) == QLatin1Char(':') && address.at(0).unicode() < 128
+           && address.at(0).isLetter() && (address.at(2) == QLatin1Char('\\') || address.at(2) == QLatin1Char('/'));
+}
+
+void look(LinkTree::PathResolver &resolver, const QString &folder, const QString &text, const PageAddress &a,
+          QList<CheckedLink> &out)
+{
+    const QString address = trimmedAddress(a.address);
+    const bool drive = isDrivePath(address);
+    // An address with a scheme ("http:", "data:") names no file of the site.
+    if (!drive && !LinkTree::schemeOf(address).isEmpty())
         return;
     // The path below the document's folder, as the browser reads the value.
     const QString relative = addressPath(address);
@@ -74,13 +87,27 @@ void look(LinkTree::PathResolver &resolver, const QString &folder, const HtmlTok
     if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')))
         return;
     CheckedLink link;
-    link.pos = token.start;
+    link.pos = a.tag.start;
     // Between the brackets: what the underline marks.
-    link.content = text.mid(token.start + 1, token.end - token.start - 2);
-    link.value = text.mid(attribute.valueStart, attribute.valueEnd - attribute.valueStart);
+    link.content = text.mid(a.tag.start + 1, a.tag.end - a.tag.start - 2);
+    link.address = a.address;
+    if (a.place == PageAddressPlace::StyleElement) {
+        link.value = text.mid(a.start, a.end - a.start);
+        link.markStart = int(a.start);
+        link.markLength = int(a.end - a.start);
+    } else {
+        link.value = text.mid(a.attribute.valueStart, a.attribute.valueEnd - a.attribute.valueStart);
+        link.markStart = a.tag.start + 1;
+        link.markLength = int(link.content.size());
+    }
+    if (drive) {
+        link.path = relative;
+        out.append(link);
+        return;
+    }
     const LinkTree::PathResolver::Result r = resolver.resolve(folder, relative);
     link.path = r.path;
-    link.found = reaches(r, relative);
+    link.found = reaches(resolver, r, relative);
     if (!link.found)
         link.caseOnlyMatch = r.caseOnlyMatch;
     out.append(link);
@@ -92,20 +119,8 @@ QList<CheckedLink> checkLinks(const QString &text, const QString &folder)
 {
     QList<CheckedLink> out;
     LinkTree::PathResolver resolver;
-    for (const HtmlToken &token : tokenizeHtml(text)) {
-        // A tag the text ends inside of is dropped by the browser: it loads nothing.
-        if (token.kind != HtmlTokenKind::StartTag || !token.closed)
-            continue;
-        QStringList seen;
-        for (const HtmlAttribute &a : tagAttributes(text, token)) {
-            // Of an attribute written twice the browser keeps the first.
-            if (seen.contains(a.name))
-                continue;
-            seen.append(a.name);
-            if (isFileAddressAttribute(a.name) && a.valueStart >= 0)
-                look(resolver, folder, token, text, a, out);
-        }
-    }
+    forEachPageAddress(text, tokenizeHtml(text),
+                       [&](const PageAddress &a) { look(resolver, folder, text, a, out); });
     return out;
 }
 
@@ -115,7 +130,7 @@ QString caseOnlyNote(const QList<CheckedLink> &broken, const QString &folder)
     for (const CheckedLink &l : broken) {
         if (l.caseOnlyMatch.isEmpty())
             continue;
-        const QString line = QStringLiteral("\n") + attributeAddressPath(l.value) + QStringLiteral(" heter ")
+        const QString line = QStringLiteral("\n") + addressPath(trimmedAddress(l.address)) + QStringLiteral(" heter ")
                              + QDir(folder).relativeFilePath(l.caseOnlyMatch) + QStringLiteral(" på disken");
         if (!note.contains(line + QLatin1Char('\n')) && !note.endsWith(line))
             note += line;
@@ -270,7 +285,7 @@ void CheckBrokenLinks(const QString &text, const QString &fileName)
     // case, stays as it is.
     QList<MarkRange> tags;
     for (const DocChecks::CheckedLink &link : DocChecks::brokenLinks(ed->text(), folder))
-        tags.append({link.pos + 1, int(link.content.size())});
+        tags.append({link.markStart, link.markLength});
     MarkRanges(ed, tags, 255, 0, 1);
     ed->select(start, length);
     HideStatus();

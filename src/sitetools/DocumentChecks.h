@@ -21,29 +21,38 @@ struct Tag {
 };
 QList<Tag> walkTags(const QString &text);
 
-// An address of a tag that the link check looks up.
+// An address of a page that the link check looks up.
 struct CheckedLink {
-    int pos = 0;          // the tag's "<"
-    QString content;      // the tag's content, between its brackets
-    QString value;        // the value as written
+    int pos = 0;          // the "<" of the tag it stands in (for a STYLE element's content, of its start tag)
+    QString content;      // that tag's content, between its brackets
+    QString value;        // what names the address as written: an attribute's value, or a url() or @import of a STYLE element
+    QString address;      // the address as the browser reads it
     QString path;         // the file looked for
     bool found = false;
     QString caseOnlyMatch; // not found, but there in another letter case: its path on disk
+    // What a broken address underlines in the text: the tag's content, or
+    // for an address in a STYLE element its url(...) or @import string.
+    int markStart = 0;
+    int markLength = 0;
 };
 // Every address of a file in the text that the check looks up, each with the
-// file it names in folder and whether that file is there. The start tags are
-// those a browser finds (HtmlTokenizer), read whatever the attribute order
-// and quoting, and every attribute that names a file a browser loads or
-// follows (isFileAddressAttribute) is looked at, whatever the kind of file;
-// of an attribute written twice only the first, as the browser does. Passed
-// over: an address with a scheme ("http:"), and one from the server's root
-// ("/..." or "//..."), which lies outside what the program knows of the
-// site, and one of only "#..." or "?...". A value is looked up as the
-// browser reads it: "b&aring;t.gif" is "båt.gif", "#..." and "?..." are
-// left out, "%xx" decoded, and "/" or "\" separate folders below folder; an
-// address ending in "/", "." or ".." names a folder, which must be there,
-// any other a file. A name must be spelt as on disk, as a case-sensitive web server
-// wants it (caseOnlyMatch names the file when only letter case differs).
+// file it names in folder and whether that file is there. The addresses are
+// those a browser loads or follows (pageAddresses): every attribute that
+// names a file (isFileAddressAttribute: HREF, SRC, ACTION, POSTER, ...),
+// every candidate of a SRCSET, the address of a META refresh and each url()
+// and @import of STYLE attributes and elements, in the tags a browser finds,
+// whatever the attribute order and quoting. Passed over: an address with a
+// scheme ("http:"), and one from the server's root ("/..." or "//..."),
+// which lies outside what the program knows of the site, and one of only
+// "#..." or "?...". A drive path ("C:\Bilder\bild.gif") is no scheme: a
+// browser on the web finds nothing there, so it is broken. A value is looked
+// up as the browser reads it: "b&aring;t.gif" is "båt.gif", "#..." and
+// "?..." are left out, "%xx" decoded, and "/" or "\" separate folders below
+// folder. An address ending in "/", "." or ".." names a folder, which must
+// be there; any other a file, or a folder holding an index page
+// ("index.htm", "index.html"), which a server sends for it. A name must be
+// spelt as on disk, as a case-sensitive web server wants it (caseOnlyMatch
+// names the file when only letter case differs).
 QList<CheckedLink> checkLinks(const QString &text, const QString &folder);
 // Those of them that are missing.
 QList<CheckedLink> brokenLinks(const QString &text, const QString &folder);

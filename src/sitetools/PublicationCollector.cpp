@@ -101,6 +101,17 @@ QList<std::pair<qsizetype, qsizetype>> styleBlocks(const QString &text)
     return blocks;
 }
 
+// Whether the tag whose inner text this is is a META refresh, read as the
+// browser reads it: its CONTENT then names the page the browser goes to.
+bool isRefresh(QStringView inner)
+{
+    if (inner.size() < 5 || !sameNameIgnoringCase(inner.left(4), u"meta") || !inner.at(4).isSpace())
+        return false;
+    const QString tag = QLatin1Char('<') + inner.toString() + QLatin1Char('>');
+    const QList<HtmlToken> tokens = tokenizeHtml(tag);
+    return !tokens.isEmpty() && isRefreshTag(tag, tokens.first());
+}
+
 // Where each address of a srcset value stands, from the first position up
 // to the second, without its width or density.
 QList<std::pair<qsizetype, qsizetype>> srcsetSpans(const QString &value)
@@ -132,8 +143,12 @@ void forEachPageValue(const QString &text,
     forEachTag(text, [&](QStringView inner) {
         if (inner.isEmpty() || inner.front() == QLatin1Char('/') || inner.front() == QLatin1Char('!'))
             return;
+        const bool refresh = isRefresh(inner);
         for (const Attribute &a : tagAttributes(inner.toString())) {
-            if (a.name == QLatin1String("srcset")) {
+            if (refresh && a.name == QLatin1String("content")) {
+                if (const auto span = refreshAddress(a.value))
+                    f(a.name, a.value.mid(span->first, span->second - span->first), true);
+            } else if (a.name == QLatin1String("srcset")) {
                 for (const QString &address : srcsetAddresses(a.value))
                     f(a.name, address, true);
             } else if (a.name == style) {
@@ -454,6 +469,17 @@ QStringList Collector::linksOf(const QString &text, const QString &folder) const
         while (e < tag.size() && !isBlank(tag.at(e)))
             ++e;
         const QString name = tag.mid(k, e - k);
+        // The page a META refresh goes to is followed as a link is.
+        if (isRefresh(inner)) {
+            for (const Attribute &a : tagAttributes(tag))
+                if (a.name == QLatin1String("content"))
+                    if (const auto span = refreshAddress(a.value))
+                        if (const QString path = UrlToLocalPath(a.value.mid(span->first, span->second - span->first),
+                                                                folder, m_site);
+                            !path.isEmpty())
+                            links << path;
+            return;
+        }
         const bool frame = name.compare(QLatin1String("frame"), Qt::CaseInsensitive) == 0
                            || name.compare(QLatin1String("iframe"), Qt::CaseInsensitive) == 0;
         // Frame and inline-frame sources and hyperlinks are followed; "href" of any tag counts.
@@ -786,6 +812,7 @@ QString replacePageAddresses(const QString &text, const AddressReplacer &replace
         const QStringView inner = QStringView(text).mid(innerStart, innerEnd - innerStart);
         if (inner.isEmpty() || inner.front() == QLatin1Char('/') || inner.front() == QLatin1Char('!'))
             return;
+        const bool refresh = isRefresh(inner);
         for (const HtmlAttribute &a : readTagAttributes(inner)) {
             if (a.valueStart < 0)
                 continue;
@@ -796,7 +823,20 @@ QString replacePageAddresses(const QString &text, const AddressReplacer &replace
             const qsizetype from = innerStart + a.valueStart - (a.quote.isNull() ? 0 : 1);
             const qsizetype to = innerStart + a.valueEnd + (a.quote.isNull() || !a.closed ? 0 : 1);
             QString newValue;
-            if (a.name == QLatin1String("srcset")) {
+            if (refresh && a.name == QLatin1String("content")) {
+                const auto span = refreshAddress(value);
+                if (!span)
+                    continue;
+                const QString address = value.mid(span->first, span->second - span->first);
+                const std::optional<QString> path = replace(address, true);
+                if (!path)
+                    continue;
+                // A quote would end an address the content quotes.
+                QString written = *path;
+                written.replace(QLatin1Char('\''), QLatin1String("%27")).replace(QLatin1Char('"'), QLatin1String("%22"));
+                newValue = value.left(span->first) + written + address.mid(addressPathEnd(address))
+                           + value.mid(span->second);
+            } else if (a.name == QLatin1String("srcset")) {
                 QList<Edit> parts;
                 for (const auto &[start, end] : srcsetSpans(value)) {
                     const QString address = value.mid(start, end - start);

@@ -40,7 +40,8 @@ QString folderIndexPage(const QString &folder);
 const QStringList &folderIndexNames();
 
 // The attributes whose value is an address a browser loads or follows:
-// HREF, SRC, BACKGROUND, LOWSRC, DYNSRC and DATA (name lower-cased).
+// HREF, SRC, BACKGROUND, LOWSRC, DYNSRC, DATA, ACTION and POSTER
+// (isFileAddressAttribute; name lower-cased).
 bool isAddressAttribute(const QString &name);
 
 // One attribute of a tag: its name lower-cased and its value as the
@@ -83,7 +84,8 @@ QStringList srcsetAddresses(const QString &value);
 // (lower-cased) and whether a browser loads or follows it (address): each
 // value of the page's tags, but a srcset's addresses one by one and, for a
 // style attribute and a <style> block (both named "style"), the addresses
-// of their style sheet text. End tags and comments name nothing.
+// of their style sheet text, and for a META refresh the address of its
+// CONTENT (refreshAddress). End tags and comments name nothing.
 void forEachPageValue(const QString &text,
                       const std::function<void(const QString &name, const QString &value, bool address)> &f);
 

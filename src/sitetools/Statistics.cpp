@@ -10,51 +10,100 @@
 #include "core/base/Dispatcher.h"
 #include "documents/Documents.h"
 #include "documents/HtmlTokenizer.h"
+#include "documents/PageAddresses.h"
 #include "documents/Form1.h"
 #include "platform/RichEdit.h"
 #include "platform/TextCodec.h"
 
 namespace {
 
-const QString LinkStart = QStringLiteral("<a href=");
+bool isLink(const PageAddress &a)
+{
+    return a.place == PageAddressPlace::Attribute && a.attribute.name == QLatin1String("href")
+           && (a.tagName == QLatin1String("a") || a.tagName == QLatin1String("area"));
+}
+
+// An address the browser follows when asked to, rather than loads with the page.
+bool isFollowed(const PageAddress &a)
+{
+    return isLink(a) || a.place == PageAddressPlace::Refresh
+           || (a.place == PageAddressPlace::Attribute && a.attribute.name == QLatin1String("action"));
+}
+
+enum class PictureKind { None, Gif, Jpeg };
+
+PictureKind pictureKind(const QString &address)
+{
+    const QString path = addressPath(trimmedAddress(address)).toLower();
+    if (path.endsWith(QLatin1String(".gif")))
+        return PictureKind::Gif;
+    if (path.endsWith(QLatin1String(".jpg")) || path.endsWith(QLatin1String(".jpeg")))
+        return PictureKind::Jpeg;
+    return PictureKind::None;
+}
+
+void countPicture(DocStatistics &s, PictureKind kind)
+{
+    if (kind == PictureKind::Gif)
+        ++s.gifs;
+    else if (kind == PictureKind::Jpeg)
+        ++s.jpegs;
+}
 
 } // namespace
 
 DocStatistics CountDocStatistics(const QString &text)
 {
     DocStatistics s;
+    const QList<HtmlToken> tokens = tokenizeHtml(text);
+    // Forms: by lines, split at every line feed.
     const QString lower = text.toLower();
-    // Pictures, tables and forms: by lines, split at every line feed.
     qsizetype from = 0;
     while (from <= lower.size()) {
         qsizetype end = lower.indexOf(QLatin1Char('\n'), from);
         if (end < 0)
             end = lower.size();
-        const QStringView line = QStringView(lower).mid(from, end - from);
-        if (line.contains(u".gif\""))
-            ++s.gifs;
-        if (line.contains(u".jpg\""))
-            ++s.jpegs;
-        if (line.contains(u"</form"))
+        if (QStringView(lower).mid(from, end - from).contains(u"</form"))
             ++s.forms;
         from = end + 1;
     }
     // Tables: every TABLE start tag where a browser finds one, whatever
     // attributes it has (the table dialog writes "<TABLE WIDTH=100% BORDER=...>").
-    for (const HtmlToken &t : tokenizeHtml(text))
+    for (const HtmlToken &t : tokens)
         if (t.kind == HtmlTokenKind::StartTag && t.closed && sameNameIgnoringCase(tokenName(text, t), u"table"))
             ++s.tables;
-    // Links: each one once, by what follows its "<a href=".
-    for (qsizetype at = lower.indexOf(LinkStart); at >= 0; at = lower.indexOf(LinkStart, at + LinkStart.size())) {
-        const QStringView rest = QStringView(lower).mid(at + LinkStart.size());
-        ++s.allLinks;
-        if (rest.startsWith(u"\"#"))
-            ++s.localLinks;
-        else if (rest.startsWith(u"\"mailto:"))
-            ++s.mailLinks;
-        else
-            ++s.otherLinks;
-    }
+    // Pictures and links, each once.
+    struct Srcset {
+        int tag = -1;              // the tag's start
+        bool counted = false;      // its picture counted already
+    } srcset;
+    forEachPageAddress(text, tokens, [&](const PageAddress &a) {
+        if (isLink(a)) {
+            const QString address = trimmedAddress(a.address);
+            ++s.allLinks;
+            if (address.startsWith(QLatin1Char('#')))
+                ++s.localLinks;
+            else if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+                ++s.mailLinks;
+            else
+                ++s.otherLinks;
+            return;
+        }
+        if (isFollowed(a))
+            return;
+        if (a.place != PageAddressPlace::Srcset) {
+            countPicture(s, pictureKind(a.address));
+            return;
+        }
+        // The candidates are one picture in several sizes; the tag's SRC,
+        // when it has one, is that picture.
+        if (srcset.tag != a.tag.start)
+            srcset = Srcset{a.tag.start, tagHasAttribute(text, a.tag, u"src")};
+        if (!srcset.counted) {
+            srcset.counted = true;
+            countPicture(s, pictureKind(a.address));
+        }
+    });
     return s;
 }
 

@@ -7,14 +7,20 @@
 class QLabel;
 class QPushButton;
 
-// Counts of a document's text, as the statistics window shows them.
-// Pictures and forms are counted by lines: a line counts once for each
-// pattern it holds (".gif" or ".jpg" before a double quote, "</form"),
-// letter case ignored. Tables are counted one by one: every TABLE start tag
-// a browser finds, whatever its attributes. Links are counted one by
-// one: each "<a href=" is one link, and it is a link within the page
-// (followed by a double quote and "#"), a mail link (a double quote and
-// "mailto:") or another link, never two of these.
+// Counts of a document's text, as the statistics window shows them. The
+// page is read as a browser reads it (pageAddresses): every tag however it
+// is written (attributes in any order, quoted either way or not at all,
+// any letter case), none inside a comment or a script.
+// - Pictures are counted one by one: each address the page loads (not one
+//   it follows: the HREF of a link, a FORM's ACTION, a META refresh) whose
+//   file is a GIF (".gif") or a JPEG (".jpg", ".jpeg"); the candidates of a
+//   SRCSET are one picture, that of the tag's SRC when it has one.
+// - Links are counted one by one: each HREF of an A or AREA tag is one link,
+//   and it is a link within the page (its address begins with "#"), a mail
+//   link ("mailto:") or another link, never two of these.
+// - Tables: every TABLE start tag a browser finds, whatever its attributes.
+// - Forms by lines: a line counts once when it holds "</form", letter case
+//   ignored.
 struct DocStatistics {
     int gifs = 0;
     int jpegs = 0;

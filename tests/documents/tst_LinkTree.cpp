@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "documents/LinkTree.h"
+#include "support/HandWrittenPage.h"
 
 using namespace Qt::StringLiterals;
 using namespace LinkTree;
@@ -43,6 +44,7 @@ private Q_SLOTS:
         QDir().mkpath(site(u"empty"_s));
         QDir().mkpath(site(u"Sub/inner"_s));
         write(u"bilder och ljud/häst10.htm"_s, "h");
+        write(u"Hem/index.html"_s, "<a href=\"../page1.htm\">");
     }
 
     void parseTakesTheAttributeValue_data()
@@ -62,6 +64,19 @@ private Q_SLOTS:
         QTest::newRow("the word in text is no attribute") << u"see href here <a href=\"y.htm\">"_s
                                                           << QStringList{u"y.htm"_s};
         QTest::newRow("no closing quote") << u"<a href=\"a.htm>"_s << QStringList{};
+        // The tags a browser finds, written every way, and no others.
+        QTest::newRow("attributes in any order") << u"<a class=meny target=_top href='om.htm'>"_s
+                                                 << QStringList{u"om.htm"_s};
+        QTest::newRow("in a comment") << u"<!-- <a href=\"gammal.htm\"> --><a href=ny.htm>"_s
+                                      << QStringList{u"ny.htm"_s};
+        QTest::newRow("in a script") << u"<script>s = \"<a href='x.htm'>\";</script><a href=y.htm>"_s
+                                     << QStringList{u"y.htm"_s};
+        QTest::newRow("first of a repeated attribute") << u"<a href=a.htm HREF=b.htm>"_s << QStringList{u"a.htm"_s};
+        QTest::newRow("value with blanks around") << u"<a href=\" a.htm \">"_s << QStringList{u"a.htm"_s};
+        QTest::newRow("frame in a comment makes no frameset")
+            << u"<!-- <frame src=\"a.htm\"> --><a href=\"b.htm\">"_s << QStringList{u"b.htm"_s};
+        QTest::newRow("the word in text makes no frameset") << u"<p>frame src</p><a href=\"b.htm\">"_s
+                                                            << QStringList{u"b.htm"_s};
         QTest::newRow("several, in order") << u"<a href=\"1.htm\"><a href=\"2.htm\"><a href=\"1.htm\">"_s
                                            << QStringList{u"1.htm"_s, u"2.htm"_s, u"1.htm"_s};
         // A frameset page lists its frames only.
@@ -133,10 +148,21 @@ private Q_SLOTS:
                                                        << u"page1.htm?x=1"_s << int(FoundImage);
         QTest::newRow("parent folder") << u"../site/page1.htm"_s << u"page1.htm"_s << u"../site/page1.htm"_s
                                        << int(FoundImage);
-        QTest::newRow("folder with a file") << u"Sub"_s << u"Sub/"_s << u"Sub/"_s << int(FoundImage);
+        // A folder as a server answers it: written with "/", there when the
+        // folder is; without it, by its index page.
+        QTest::newRow("folder with a file, no index") << u"Sub"_s << u"Sub/"_s << u"Sub/"_s << int(MissingImage);
+        QTest::newRow("folder with a file, written with /") << u"Sub/"_s << u"Sub/"_s << u"Sub/"_s
+                                                            << int(FoundImage);
         QTest::newRow("folder without a file") << u"empty"_s << u"empty/"_s << u"empty/"_s << int(MissingImage);
+        QTest::newRow("empty folder, written with /") << u"empty/"_s << u"empty/"_s << u"empty/"_s
+                                                      << int(FoundImage);
         QTest::newRow("folder with only a folder") << u"Sub/inner/"_s << u"Sub/inner/"_s << u"Sub/inner/"_s
-                                                   << int(MissingImage);
+                                                   << int(FoundImage);
+        QTest::newRow("folder with an index") << u"Hem"_s << u"Hem/"_s << u"Hem/"_s << int(FoundImage);
+        QTest::newRow("folder with an index, written with /") << u"Hem/"_s << u"Hem/"_s << u"Hem/"_s
+                                                              << int(FoundImage);
+        QTest::newRow("missing folder, written with /") << u"nosuch/"_s << u"nosuch/"_s << u"nosuch/"_s
+                                                        << int(MissingImage);
         QTest::newRow("from the site's top") << u"/page1.htm"_s << u"page1.htm"_s << u"/page1.htm"_s
                                              << int(FoundImage);
         QTest::newRow("under a missing folder") << u"nosuch/x.htm"_s << u"nosuch/x.htm"_s << u"nosuch/x.htm"_s
@@ -156,7 +182,7 @@ private Q_SLOTS:
                                      << u"100%25%20r%C3%B6d%20%237.htm"_s << int(MissingImage);
         QTest::newRow("anchor after a name without a dot") << u"x#y.htm"_s << u"x/#y.htm"_s << u"x#y.htm"_s
                                                            << int(AnchorImage);
-        QTest::newRow("folder with a query") << u"Sub?a=1"_s << u"Sub/?a=1"_s << u"Sub?a=1"_s << int(FoundImage);
+        QTest::newRow("folder with a query") << u"Hem?a=1"_s << u"Hem/?a=1"_s << u"Hem?a=1"_s << int(FoundImage);
         QTest::newRow("backslash kept") << u"Sub\\deep.htm"_s << u"Sub/deep.htm"_s << u"Sub\\deep.htm"_s
                                         << int(FoundImage);
     }
@@ -293,6 +319,43 @@ private Q_SLOTS:
         }
         QCOMPARE(texts, (QStringList{u"Nyheter.htm"_s, u"Meny.htm"_s, u"kontakt.htm (heter Kontakt.htm på disken)"_s}));
         QCOMPARE(images, (QList<int>{FoundImage, FoundImage, MissingImage}));
+    }
+
+    // The tree of a hand-written page lists every link the browser can
+    // follow from it, found where the server has it.
+    void handWrittenPageAsTheBrowserRequestsIt()
+    {
+        QTemporaryDir root;
+        const QString folder = HandWrittenPage::write(root.path());
+        for (const bool all : {false, true}) {
+            // Each link as "address picture": the address as written, and
+            // the picture the browser's answer gives it.
+            QStringList browser;
+            for (const HandWrittenPage::Request &r : HandWrittenPage::requests({u"a href"_s})) {
+                int image = r.served ? FoundImage : MissingImage;
+                if (r.address.startsWith(u'#'))
+                    image = AnchorImage;
+                else if (r.address.startsWith(u"mailto:"_s))
+                    image = MailImage;
+                else if (r.address.startsWith(u"http:"_s))
+                    image = WebImage;
+                if (r.local || image == AnchorImage || all)
+                    browser << r.address + u' ' + QString::number(image);
+            }
+            Model m;
+            m.showAllLinks = all;
+            const int doc = m.addDocument(folder + u"/index.htm"_s, folder);
+            m.addLinks(doc, HandWrittenPage::text());
+            QStringList tree;
+            for (const int c : m.node(doc).children) {
+                QString shown = m.node(c).text;
+                // A folder written without its "/" is shown with it.
+                if (shown.endsWith(u'/') && !HandWrittenPage::text().contains(u'"' + shown + u'"'))
+                    shown.chop(1);
+                tree << shown + u' ' + QString::number(m.node(c).image);
+            }
+            QCOMPARE(tree, browser);
+        }
     }
 
     void unsavedPageResolvesAgainstTheGivenFolder()

@@ -29,6 +29,7 @@
 #include "support/BrowserReading.h"
 #include "support/ChosenNames.h"
 #include "support/DocumentCase.h"
+#include "support/HandWrittenPage.h"
 #include "support/MarkedText.h"
 #include "support/TestPictures.h"
 
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void editPicture();
     void soundOverview();
     void soundOverviewOfAnUnsavedDocument();
+    void overviewsOfAHandWrittenPage();
     void soundPlayback();
 
 private:
@@ -657,7 +659,31 @@ void TstSoundMedia::references_data()
                                       << QStringList{u"c.jpg"_s};
     QTest::newRow("repeats kept in order") << P << uR"(<IMG SRC="x.gif"><IMG SRC="y.gif"><IMG SRC="x.gif">)"_s
                                            << QStringList{u"x.gif"_s, u"y.gif"_s, u"x.gif"_s};
-    QTest::newRow("other attribute before SRC") << P << uR"(<IMG ALT="a" SRC="a.gif">)"_s << QStringList{};
+    // However the tag is written.
+    QTest::newRow("other attribute before SRC") << P << uR"(<IMG ALT="a" SRC="a.gif">)"_s << QStringList{u"a.gif"_s};
+    QTest::newRow("single quotes, any order") << P << uR"(<IMG alt='Ikon' src='ikon.gif'>)"_s
+                                              << QStringList{u"ikon.gif"_s};
+    QTest::newRow("unquoted") << P << uR"(<img class=foto alt=Borta src=borta.jpg>)"_s
+                              << QStringList{u"borta.jpg"_s};
+    QTest::newRow("two blanks and a line break") << P << u"<IMG  ALT=x\nSRC = \"a.gif\">"_s
+                                                 << QStringList{u"a.gif"_s};
+    QTest::newRow("as written") << P << uR"(<img src="b&aring;t%20ett.gif">)"_s
+                                << QStringList{u"b&aring;t%20ett.gif"_s};
+    QTest::newRow("first of a repeated attribute") << P << uR"(<img src=a.gif SRC=b.gif>)"_s
+                                                   << QStringList{u"a.gif"_s};
+    QTest::newRow("srcset candidates") << P << uR"(<img src=a.jpg srcset="a.jpg 1x, b.jpg 2x">)"_s
+                                       << QStringList{u"a.jpg"_s, u"a.jpg"_s, u"b.jpg"_s};
+    QTest::newRow("srcset of a picture element")
+        << P << uR"(<picture><source srcset="s&aring;l.jpg" media=x><img src=a.jpg></picture>)"_s
+        << QStringList{u"s&aring;l.jpg"_s, u"a.jpg"_s};
+    // What a browser reads as no picture.
+    QTest::newRow("in a comment or a script")
+        << P << uR"(<!-- <img src="k.gif"> --><script>document.write('<img src="s.gif">')</script><img src=a.gif>)"_s
+        << QStringList{u"a.gif"_s};
+    QTest::newRow("another attribute's value") << P << uR"(<img alt="bild.gif" title='x.jpg'>)"_s << QStringList{};
+    QTest::newRow("a link to a picture") << P << uR"(<a href="stor.jpg">Stor</a>)"_s << QStringList{};
+    QTest::newRow("sound, any order") << S << uR"(<bgsound loop=infinite src='ljud.wav'>)"_s
+                                      << QStringList{u"ljud.wav"_s};
     QTest::newRow("unclosed quote ends the scan") << P << uR"(<IMG SRC="a.gif"><IMG SRC="trasig.gif>)"_s
                                                   << QStringList{u"a.gif"_s};
     QTest::newRow("sound directly before >") << S << uR"(<BGSOUND SRC="a.wav"><BGSOUND SRC="b.mid">)"_s
@@ -827,6 +853,14 @@ void TstSoundMedia::findTag_data()
     QTest::newRow("sound") << S << uR"(<BGSOUND SRC="r.wav" LOOP=INFINITE>)"_s << u"r.wav"_s
                            << uR"(<BGSOUND SRC="r.wav" LOOP=INFINITE>)"_s;
     QTest::newRow("document path") << S << uR"(<BGSOUND SRC="r.wav">)"_s << u"/tmp/sida.htm"_s << QString();
+    QTest::newRow("any order, unquoted") << P << uR"(<P><img class=foto alt=Borta src=borta.jpg></P>)"_s
+                                         << u"borta.jpg"_s << uR"(<img class=foto alt=Borta src=borta.jpg>)"_s;
+    QTest::newRow("a srcset candidate") << P << uR"(<img src=a.jpg srcset="a.jpg 1x, b.jpg 2x">)"_s << u"b.jpg"_s
+                                        << uR"(<img src=a.jpg srcset="a.jpg 1x, b.jpg 2x">)"_s;
+    QTest::newRow("not in a comment") << P << uR"(<!-- <img src=a.gif> --><IMG ALT=x SRC=a.gif>)"_s << u"a.gif"_s
+                                      << uR"(<IMG ALT=x SRC=a.gif>)"_s;
+    QTest::newRow("sound, any order") << S << uR"(<bgsound loop=infinite src='ljud.wav'>)"_s << u"ljud.wav"_s
+                                      << uR"(<bgsound loop=infinite src='ljud.wav'>)"_s;
 }
 
 void TstSoundMedia::findTag()
@@ -1068,6 +1102,57 @@ void TstSoundMedia::soundOverviewOfAnUnsavedDocument()
     QDir::setCurrent(current);
     QVERIFY(v->SizeKb->text().isEmpty());
     QCOMPARE(state().WorkDir, work);
+}
+
+// "Granska bilder" and "Granska ljud" over a hand-written page list the
+// pictures and the sound the browser loads, each found where it is, and
+// "Gå till" finds the tag however it is written.
+void TstSoundMedia::overviewsOfAHandWrittenPage()
+{
+    QTemporaryDir root;
+    const QString folder = HandWrittenPage::write(root.path());
+    doc()->setCaption(folder + u"/index.htm"_s);
+    MarkedText::setUp(ed(), HandWrittenPage::text() + u"|"_s);
+    QStringList browser;
+    qint64 bytes = 0;
+    for (const HandWrittenPage::Request &r : HandWrittenPage::requests({u"img src"_s, u"img srcset"_s})) {
+        const QString label = MediaOverview::shownName(r.address) + (r.served ? QString() : MediaOverview::MissingRemark);
+        if (browser.contains(label))
+            continue;
+        browser << label;
+        if (r.served)
+            bytes += QFileInfo(folder + u'/' + r.address).size();
+    }
+    QCOMPARE(browser.size(), 6);
+    MarkedText::run(u"Granska bilder"_s);
+    ViewPics *pics = ViewPics::existing();
+    QVERIFY(pics);
+    QCOMPARE(pics->windowTitle(), u"6 olika bilder används i dokumentet"_s);
+    QTreeWidgetItem *top = pics->lst->topLevelItem(0);
+    QStringList labels;
+    for (int i = 0; i < top->childCount(); ++i)
+        labels << top->child(i)->text(0);
+    QCOMPARE(labels, browser);
+    QCOMPARE(pics->TotalBytes, bytes);
+    pics->lst_NodeClick(top->child(1));
+    pics->GoTill->click();
+    QCOMPARE(ed()->selText(), u"<img class=foto alt=Borta src=borta.jpg>"_s);
+
+    browser.clear();
+    for (const HandWrittenPage::Request &r : HandWrittenPage::requests({u"bgsound src"_s}))
+        browser << r.address;
+    MarkedText::run(u"Granska ljud"_s);
+    ViewSounds *snd = ViewSounds::existing();
+    QVERIFY(snd);
+    labels.clear();
+    top = snd->lst->topLevelItem(0);
+    for (int i = 0; i < top->childCount(); ++i)
+        labels << top->child(i)->text(0);
+    QCOMPARE(labels, browser);
+    snd->lst_NodeClick(top->child(0));
+    QCOMPARE(snd->SizeKb->text(), QString::number(QFileInfo(folder + u"/ljud.wav"_s).size()) + u" bytes"_s);
+    snd->GoTill->click();
+    QCOMPARE(ed()->selText(), u"<bgsound loop=infinite src='ljud.wav'>"_s);
 }
 
 void TstSoundMedia::soundPlayback()

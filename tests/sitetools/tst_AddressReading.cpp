@@ -13,6 +13,8 @@
 #include "sitetools/Publisher.h"
 #include "support/BrowserReading.h"
 #include "support/DocumentCase.h"
+#include "support/HandWrittenPage.h"
+#include "documents/PageAddresses.h"
 #include "support/TestEnv.h"
 
 using namespace Qt::StringLiterals;
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void toolsFindTheFileTheBrowserLoads_data();
     void toolsFindTheFileTheBrowserLoads();
     void convertedPageIsPublishedWhole();
+    void handWrittenPageIsReadOnce();
 
 private:
     DocumentCase m_case;
@@ -209,27 +212,31 @@ void TstAddressReading::toolsFindTheFileTheBrowserLoads_data()
     QTest::newRow("hexadecimal") << u"<IMG SRC=\"b&#xe5;t3.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("link") << u"<A HREF=\"v&auml;gen.htm\">v</A>"_s << u"href"_s << u"ct"_s;
     QTest::newRow("background") << u"<BODY BACKGROUND=\"h&ouml;st.jpg\">"_s << u"background"_s << u"c"_s;
+    QTest::newRow("attributes in any order") << u"<img class=foto alt='B&aring;t' src=b&aring;t6.gif>"_s
+                                             << u"src"_s << u"cp"_s;
+    QTest::newRow("link, attributes in any order") << u"<a class=x target=_top href='v&auml;g2.htm'>v</a>"_s
+                                                   << u"href"_s << u"ct"_s;
     QTest::newRow("&amp;") << u"<IMG SRC=\"a&amp;b.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("&#39; before a name") << u"<IMG SRC=\"c&#39;d.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("& written bare") << u"<IMG SRC=\"x&y.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("&copy before = in a query") << u"<A HREF=\"sida.htm?a=1&copy=2\">s</A>"_s << u"href"_s
                                                 << u"ct"_s;
     QTest::newRow("reference in a style attribute's url()")
-        << u"<DIV STYLE=\"background: url(&quot;m&ouml;nster.png&quot;)\">"_s << u"style"_s << QString();
+        << u"<DIV STYLE=\"background: url(&quot;m&ouml;nster.png&quot;)\">"_s << u"style"_s << u"c"_s;
     QTest::newRow("%20 in a folder") << u"<A HREF=\"bilder%20och%20ljud/h&auml;st10.htm\">h</A>"_s << u"href"_s
                                      << u"ct"_s;
-    QTest::newRow("unquoted") << u"<IMG SRC=b&aring;t5.gif ALT=b>"_s << u"src"_s << u"c"_s;
+    QTest::newRow("unquoted") << u"<IMG SRC=b&aring;t5.gif ALT=b>"_s << u"src"_s << u"cp"_s;
     QTest::newRow("% before a dot") << u"<IMG SRC=\"50%.png\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("link, % before a dot") << u"<A HREF=\"50%.png\">50</A>"_s << u"href"_s << u"ct"_s;
     QTest::newRow("page, % before a dot") << u"<A HREF=\"50%.htm\">50</A>"_s << u"href"_s << u"ct"_s;
     QTest::newRow("% before one hex digit") << u"<IMG SRC=\"p%4.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("% before no hex digit") << u"<IMG SRC=\"x%zz.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("% in a style attribute's url()") << u"<DIV STYLE=\"background: url(50%.png)\">"_s
-                                                     << u"style"_s << QString();
+                                                     << u"style"_s << u"c"_s;
     QTest::newRow("no-break space first") << u"<IMG SRC=\"&nbsp;y.gif\">"_s << u"src"_s << u"cp"_s;
     QTest::newRow("link, no-break space first") << u"<A HREF=\"&nbsp;y.htm\">y</A>"_s << u"href"_s << u"ct"_s;
     QTest::newRow("no-break space in a style attribute's url()")
-        << u"<DIV STYLE=\"background: url(&nbsp;m.png&nbsp;)\">"_s << u"style"_s << QString();
+        << u"<DIV STYLE=\"background: url(&nbsp;m.png&nbsp;)\">"_s << u"style"_s << u"c"_s;
 }
 
 void TstAddressReading::toolsFindTheFileTheBrowserLoads()
@@ -362,6 +369,42 @@ void TstAddressReading::convertedPageIsPublishedWhole()
     QVERIFY(loaded.contains(u"ö&b.gif"_s));
     QVERIFY2(publishedText.contains(u"SRC=\"extern/ö&amp;b.gif\""_s), qPrintable(publishedText));
     QVERIFY(!publishedText.contains(u"&amp;amp;"_s));
+}
+
+// The one reader gives every address of a hand-written page the browser
+// asks for, in its order, and the values of the tags are those the
+// browser-style reader of the tests reads.
+void TstAddressReading::handWrittenPageIsReadOnce()
+{
+    const QString text = HandWrittenPage::text();
+    QStringList read;
+    for (const PageAddress &a : pageAddresses(text)) {
+        QString where;
+        switch (a.place) {
+        case PageAddressPlace::Attribute: where = a.tagName + u' ' + a.attribute.name; break;
+        case PageAddressPlace::Srcset: where = a.tagName + u" srcset"_s; break;
+        case PageAddressPlace::Refresh: where = u"meta refresh"_s; break;
+        case PageAddressPlace::StyleAttribute: where = a.tagName + u" style"_s; break;
+        case PageAddressPlace::StyleElement:
+            where = text.mid(a.start, 4) == u"url("_s ? u"style url"_s : u"style @import"_s;
+            break;
+        }
+        read << where + u": "_s + a.address;
+    }
+    QStringList browser;
+    const QList<BrowserReading::StartTag> tags = BrowserReading::readStartTags(text);
+    for (const HandWrittenPage::Request &r : HandWrittenPage::requests()) {
+        browser << r.where + u": "_s + r.address;
+        const QStringList parts = r.where.split(u' ');
+        if (parts.at(1) == u"srcset"_s || parts.at(1) == u"style"_s || parts.at(0) == u"style"_s
+            || parts.at(0) == u"meta"_s)
+            continue;
+        bool seen = false;
+        for (const BrowserReading::StartTag &t : tags)
+            seen = seen || (t.name == parts.at(0) && t.value(parts.at(1)) == r.address);
+        QVERIFY2(seen, qPrintable(r.where + u": "_s + r.address));
+    }
+    QCOMPARE(read, browser);
 }
 
 QTEST_MAIN(TstAddressReading)

@@ -15,6 +15,7 @@
 #include "sitetools/DocumentChecks.h"
 #include "sitetools/SiteServices.h"
 #include "support/DocumentCase.h"
+#include "support/HandWrittenPage.h"
 #include "support/MarkedText.h"
 
 using namespace Qt::StringLiterals;
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void answerNoUnderlinesNothing();
     void noBrokenLinksNoMessage();
     void toolRunsTheCheckOnTheActiveDocument();
+    void handWrittenPageAsTheBrowserRequestsIt();
+    void handWrittenPageUnderlinesWhatIsBroken();
 
     void knownCodes_data();
     void knownCodes();
@@ -148,6 +151,9 @@ void TstDocumentChecks::initTestCase()
                              "under/ikon.gif", "handbok.pdf", "stil.css", "båt.gif", "med blank.gif"})
         writeBytes(site() + u'/' + QString::fromUtf8(name), "x");
     QDir().mkpath(site() + u"/mapp.htm"_s);   // a folder with a page's name is no page
+    // Folders a server answers with their index page, and one it cannot.
+    for (const char *name : {"hem/index.html", "hem2/index.htm", "utan/sida.htm", "sida2.htm/index.htm"})
+        writeBytes(site() + u'/' + QString::fromUtf8(name), "x");
 }
 
 void TstDocumentChecks::walk_data()
@@ -252,6 +258,42 @@ void TstDocumentChecks::linkCheckOverASite_data()
     // Names read as the browser asks for them.
     QTest::newRow("character reference") << u"<img src=\"b&aring;t.gif\">"_s << u"found"_s;
     QTest::newRow("percent escape") << u"<img src=\"med%20blank.gif\">"_s << u"found"_s;
+    // A drive of the writer's computer is no scheme: nothing on the web.
+    QTest::newRow("drive path") << u"<IMG SRC=\"C:\\Bilder\\bild.gif\">"_s << u"broken"_s;
+    QTest::newRow("drive path with /") << u"<img src=\"c:/bilder/bild.gif\">"_s << u"broken"_s;
+    QTest::newRow("drive path in a link") << u"<a href='D:\\webb\\sida.htm'>"_s << u"broken"_s;
+    // A folder without its "/": the server sends its index page.
+    QTest::newRow("folder with index.html, no /") << u"<a href=\"hem\">"_s << u"found"_s;
+    QTest::newRow("folder with index.htm, no /") << u"<a href=\"hem2\">"_s << u"found"_s;
+    QTest::newRow("up to a folder with an index") << u"<a href=\"under/../hem\">"_s << u"found"_s;
+    QTest::newRow("folder without an index, no /") << u"<a href=\"utan\">"_s << u"broken"_s;
+    QTest::newRow("folder with pages, no index, no /") << u"<a href=\"under\">"_s << u"broken"_s;
+    QTest::newRow("folder without an index, with /") << u"<a href=\"utan/\">"_s << u"found"_s;
+    QTest::newRow("index in another case") << u"<a href=\"Hem\">"_s << u"broken"_s;
+    QTest::newRow("folder named as a page, with an index") << u"<a href=\"sida2.htm\">"_s << u"found"_s;
+    // Every address a browser loads or follows.
+    QTest::newRow("form action") << u"<form method=post action=\"saknad.php\">"_s << u"broken"_s;
+    QTest::newRow("form action found") << u"<FORM ACTION=sida.htm METHOD=post>"_s << u"found"_s;
+    QTest::newRow("form posting to itself") << u"<form action=\"\">"_s << u"skipped"_s;
+    QTest::newRow("poster") << u"<video controls poster='saknad.jpg'>"_s << u"broken"_s;
+    QTest::newRow("srcset candidate") << u"<img srcset=\"saknad.gif 2x\">"_s << u"broken"_s;
+    QTest::newRow("srcset candidate found") << u"<source srcset=\"bild.gif\" media=x>"_s << u"found"_s;
+    QTest::newRow("meta refresh") << u"<meta http-equiv=\"refresh\" content=\"0; url=saknad.htm\">"_s
+                                  << u"broken"_s;
+    QTest::newRow("meta refresh found") << u"<META CONTENT='3;URL=sida.htm' HTTP-EQUIV=REFRESH>"_s << u"found"_s;
+    QTest::newRow("content of another meta") << u"<meta name=x content=\"0; url=saknad.htm\">"_s << u"skipped"_s;
+    QTest::newRow("url() in a style attribute") << u"<div style=\"background: url(saknad.gif)\">"_s
+                                                << u"broken"_s;
+    QTest::newRow("url() in a style attribute found") << u"<p style='color:red;background:url(\"bild.gif\")'>"_s
+                                                      << u"found"_s;
+    QTest::newRow("url() in a style element") << u"<style>p { background: url(saknad.gif) }</style>"_s
+                                              << u"broken"_s;
+    QTest::newRow("@import in a style element") << u"<STYLE>@import 'stil.css';</STYLE>"_s << u"found"_s;
+    QTest::newRow("@import of a missing sheet") << u"<style type=text/css>@import url(saknad.css);</style>"_s
+                                                << u"broken"_s;
+    QTest::newRow("comment of a style sheet") << u"<style>/* url(saknad.gif) */</style>"_s << u"skipped"_s;
+    QTest::newRow("web address in a style") << u"<style>p { background: url(http://x.se/a.gif) }</style>"_s
+                                            << u"skipped"_s;
     // What the browser reads as no tag loads nothing.
     QTest::newRow("in a comment") << u"<!-- <a href=\"borta.htm\"> -->"_s << u"skipped"_s;
     QTest::newRow("in a script") << u"<script>t='<img src=\"borta.gif\">';</script>"_s << u"skipped"_s;
@@ -272,6 +314,66 @@ void TstDocumentChecks::linkCheckOverASite()
     QCOMPARE(links.first().found, result == "found"_L1);
     QCOMPARE(links.first().pos, 8);
     QCOMPARE(DocChecks::brokenLinks(text, site()).size(), result == "broken"_L1 ? 1 : 0);
+}
+
+// The link check looks up every local address the browser asks for, and
+// calls broken exactly those the site does not have.
+void TstDocumentChecks::handWrittenPageAsTheBrowserRequestsIt()
+{
+    QTemporaryDir root;
+    const QString folder = HandWrittenPage::write(root.path());
+    QStringList browser;
+    for (const HandWrittenPage::Request &r : HandWrittenPage::requests())
+        if (r.local)
+            browser << r.address + (r.served ? u" finns"_s : u" saknas"_s);
+    QStringList checked;
+    for (const DocChecks::CheckedLink &l : DocChecks::checkLinks(HandWrittenPage::text(), folder))
+        checked << l.address + (l.found ? u" finns"_s : u" saknas"_s);
+    QCOMPARE(checked, browser);
+}
+
+// "Brutna länkar" over the page: the count of the message, and on Yes each
+// broken tag underlined, and in the STYLE element the url() that names the
+// missing picture; nothing else, in one undo step.
+void TstDocumentChecks::handWrittenPageUnderlinesWhatIsBroken()
+{
+    registerAllCommands();
+    QTemporaryDir root;
+    const QString folder = HandWrittenPage::write(root.path());
+    state().WorkDir = folder + u'/';
+    MarkedText::setUp(editor(), HandWrittenPage::text() + u"|"_s);
+    int broken = 0;
+    for (const HandWrittenPage::Request &r : HandWrittenPage::requests())
+        broken += r.local && !r.served;
+    QCOMPARE(broken, 8);
+    m_doc.prompts()->expect(u"innehåller brutna länkar"_s, Answer::Yes,
+                            u"Varning: 8 st brutna länkar finns i dokumentet"_s);
+    MarkedText::run(u"Brutna länkar"_s);
+    QVERIFY(m_doc.prompts()->allUsed());
+    const QString text = editor()->text();
+    QList<std::pair<int, int>> marked;
+    for (const QString &tag : {u"img class=foto alt=Borta src=borta.jpg"_s,
+                               u"img src=\"liten.jpg\" srcset=\"liten.jpg 1x, stor.jpg 2x\" alt=\"\""_s,
+                               u"A HREF=\"kontakt.htm\""_s, u"a href=\"../tom\""_s,
+                               u"form method=post action=\"skicka.php\""_s,
+                               u"video poster=affisch.jpg src=\"film.mp4\" controls"_s,
+                               u"img src=\"C:\\Bilder\\bild.gif\""_s}) {
+        const qsizetype at = text.indexOf(u'<' + tag + u'>');
+        QVERIFY2(at >= 0, qPrintable(tag));
+        marked.append({int(at) + 1, int(tag.size())});
+    }
+    const qsizetype url = text.indexOf(u"url(monster.png)"_s);
+    QVERIFY(url >= 0);
+    marked.append({int(url), 16});
+    for (int k = 0; k < int(text.size()); ++k) {
+        bool inside = false;
+        for (const auto &[start, length] : marked)
+            inside = inside || (k >= start && k < start + length);
+        QVERIFY2(underlinedAt(editor(), k) == inside, qPrintable(text.mid(k, 30)));
+    }
+    editor()->document()->undo();
+    for (int k = 0; k < editor()->textLength(); ++k)
+        QVERIFY(!underlinedAt(editor(), k));
 }
 
 void TstDocumentChecks::brokenLinksAreCountedAndUnderlinedOnYes()

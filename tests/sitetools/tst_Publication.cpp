@@ -8,6 +8,7 @@
 #include "dialogs/UrlBox.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
+#include "documents/PageAddresses.h"
 #include "documents/LinkTree.h"
 #include "documents/Form1.h"
 #include "media/PictureTags.h"
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void replacedAddressesReadAsWritten();
 
     void collectsTheSiteFollowingLinks();
+    void refreshFormAndPosterArePublished();
     void progressCanStopTheWalk();
     void unreadableLinkedDocumentIsSkipped();
     void collectsFolderLinksAndStyleSheetFiles();
@@ -450,6 +452,14 @@ void TstPublication::replacedAddressesReadAsWritten_data()
                                  << u"<style>"_s << QStringList{moved, moved, other} << QString();
     QTest::newRow("a value naming a file") << u"<PARAM NAME=\"film\" VALUE=\"../ute.gif\">"_s << u"value"_s
                                            << QStringList{moved} << QString();
+    QTest::newRow("meta refresh, quoted") << u"<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5; URL='../ute.gif#a'\">"_s
+                                          << u"content"_s << QStringList{moved} << u"#a"_s;
+    QTest::newRow("meta refresh, bare") << u"<meta content=0;url=../ute.gif http-equiv=refresh>"_s << u"content"_s
+                                        << QStringList{moved} << QString();
+    QTest::newRow("form action") << u"<FORM METHOD=post ACTION='../ute.gif'>"_s << u"action"_s << QStringList{moved}
+                                 << QString();
+    QTest::newRow("poster") << u"<VIDEO POSTER=../ute.gif CONTROLS>"_s << u"poster"_s << QStringList{moved}
+                            << QString();
 }
 
 // An address given a new place is written so that a browser reads exactly
@@ -481,6 +491,10 @@ void TstPublication::replacedAddressesReadAsWritten()
             values = Publication::srcsetAddresses(value);
         } else if (where == "style"_L1) {
             values = Publication::styleSheetAddresses(value);
+        } else if (where == "content"_L1) {
+            const auto span = refreshAddress(value);
+            QVERIFY(span);
+            values << value.mid(span->first, span->second - span->first);
         } else {
             values << value;
         }
@@ -502,6 +516,38 @@ void TstPublication::replacedAddressesReadAsWritten()
     QCOMPARE(Publication::replaceStyleSheetAddresses(u"@import 'a.css';\np { background: url(../ute.gif) }"_s,
                                                      [&replace](const QString &a) { return replace(a, true); }),
              u"@import 'a.css';\np { background: url(extern/a\\20 b\\26 c\\22 d\\27 e\\28 f\\29 ,g.gif) }"_s);
+}
+
+// The page a META refresh goes to is published and followed as a link is,
+// and so are a form's and a poster's files; the published page reaches them.
+void TstPublication::refreshFormAndPosterArePublished()
+{
+    QTemporaryDir dir;
+    const QString site = dir.path() + u"/sajt"_s;
+    const QString index = site + u"/index.htm"_s;
+    const QString text = u"<HEAD><meta content=\"3; URL='sidor/ny.htm'\" http-equiv=Refresh></HEAD>\n"
+                         u"<form method=post action=\"skicka.php\"></form><video poster=bilder/affisch.jpg></video>\n"
+                         u"<!-- <meta http-equiv=refresh content=\"0; url=gammal.htm\"> -->"_s;
+    writeTestFile(index, text.toUtf8());
+    writeTestFile(site + u"/sidor/ny.htm"_s, "<IMG SRC=\"ny.gif\">");
+    writeTestFile(site + u"/sidor/ny.gif"_s, "GIF89a");
+    writeTestFile(site + u"/skicka.php"_s, "<?php ?>");
+    writeTestFile(site + u"/bilder/affisch.jpg"_s, "jpg");
+    writeTestFile(site + u"/gammal.htm"_s, "x");
+    Publication::Collector c(site);
+    QVERIFY(c.ScanDocLinks(index, text));
+    QStringList sources = c.entries(ListKind::Documents);
+    QVERIFY2(sources.contains(site + u"/sidor/ny.htm"_s), qPrintable(sources.join(u", "_s)));
+    QVERIFY(sources.contains(site + u"/skicka.php"_s));
+    QVERIFY(c.entries(ListKind::Pictures).contains(site + u"/sidor/ny.gif"_s));
+    QVERIFY(c.entries(ListKind::Pictures).contains(site + u"/bilder/affisch.jpg"_s));
+    sources << c.entries(ListKind::Pictures);
+    const QString out = dir.path() + u"/ut"_s;
+    QVERIFY(QDir().mkpath(out));
+    const Publication::PublishResult r = Publication::publishFiles(sources, out, site);
+    QVERIFY(r.failures.isEmpty());
+    QVERIFY(QFileInfo(out + u"/sidor/ny.htm"_s).isFile());
+    QCOMPARE(Publication::checkPublishedPages(r, out, site), QList<Publication::AddressProblem>());
 }
 
 void TstPublication::collectsTheSiteFollowingLinks()

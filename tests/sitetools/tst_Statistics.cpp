@@ -7,6 +7,7 @@
 #include "platform/RichEdit.h"
 #include "sitetools/Statistics.h"
 #include "support/DocumentCase.h"
+#include "support/HandWrittenPage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,12 +65,40 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << Counts{0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("gif and jpeg on one line")
             << u"<IMG SRC=\"a.gif\"><IMG SRC=\"b.JPG\">"_s << Counts{1, 1, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("two gifs on one line count once") << u"<IMG SRC=\"a.gif\"> <IMG SRC=\"b.gif\">"_s
-                                                         << Counts{1, 0, 0, 0, 0, 0, 0, 0};
+        // Every picture counts, however many stand on a line.
+        QTest::newRow("two gifs on one line") << u"<IMG SRC=\"a.gif\"> <IMG SRC=\"b.gif\">"_s
+                                              << Counts{2, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("gifs on two lines") << u"<IMG SRC=\"a.gif\">\r\n<IMG SRC=\"b.GIF\">\n"_s
                                            << Counts{2, 0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("picture without quotes is not counted") << u"<IMG SRC=a.gif>"_s
-                                                               << Counts{0, 0, 0, 0, 0, 0, 0, 0};
+        // However the tag is written.
+        QTest::newRow("picture without quotes") << u"<IMG SRC=a.gif>"_s << Counts{1, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("attributes in any order and quoting")
+            << u"<IMG alt='Ikon' src=ikon.gif><img class=foto alt=Borta src=borta.jpg>"
+               u"<IMG SRC='sol.JPEG' ALT=\"Sol\"><a class=meny target=_top href='om.htm'>Om</a>"_s
+            << Counts{1, 2, 0, 0, 1, 0, 0, 1};
+        QTest::newRow("the same picture twice") << u"<img src=a.gif><img alt=x src=\"a.gif\">"_s
+                                                << Counts{2, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("address with a query") << u"<img src=\"a.gif?v=2\"><img src='b.jpg#x'>"_s
+                                              << Counts{1, 1, 0, 0, 0, 0, 0, 0};
+        // Every picture the page loads, in whatever tag or style.
+        QTest::newRow("page background") << u"<BODY BACKGROUND=\"bg.gif\" TEXT=navy>"_s
+                                         << Counts{1, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("picture of a style") << u"<div style=\"background:url('m.gif')\"><style>p{background:"
+                                               u"url(n.jpg)}</style>"_s
+                                            << Counts{1, 1, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("picture button and poster") << u"<input type=image src=knapp.gif><video poster=a.jpg>"_s
+                                                   << Counts{1, 1, 0, 0, 0, 0, 0, 0};
+        // A SRCSET offers one picture in several sizes.
+        QTest::newRow("srcset alone") << u"<img srcset=\"a.jpg 1x, b.jpg 2x\">"_s << Counts{0, 1, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("srcset beside src") << u"<img srcset=\"a.jpg 1x, b.jpg 2x\" src=a.gif>"_s
+                                           << Counts{1, 0, 0, 0, 0, 0, 0, 0};
+        // A link to a picture is a link; a name in the text is nothing.
+        QTest::newRow("link to a picture") << u"<a href=\"stor.jpg\">Stor</a> bild.gif\" och foto.jpg\""_s
+                                           << Counts{0, 0, 0, 0, 1, 0, 0, 1};
+        QTest::newRow("not what a browser reads")
+            << u"<!-- <img src=\"a.gif\"> <a href=\"b.htm\"> --><script>s='<img src=\"c.jpg\"><a href=d.htm>'"
+               u"</script><img src=\"e.gif\""_s
+            << Counts{0, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("link within the page") << u"<A HREF=\"#topp\">upp</A>"_s << Counts{0, 0, 0, 0, 1, 1, 0, 0};
         QTest::newRow("outside link") << u"<a href=\"http://www.exempel.se/\">w</a>"_s
                                       << Counts{0, 0, 0, 0, 1, 0, 0, 1};
@@ -85,6 +114,14 @@ private Q_SLOTS:
         QTest::newRow("anchor to another page is outside") << u"<A HREF=\"om.htm#slut\">s</A>"_s
                                                            << Counts{0, 0, 0, 0, 1, 0, 0, 1};
         QTest::newRow("a name is no link") << u"<A NAME=\"topp\">"_s << Counts{0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("links written every way")
+            << u"<a class=x target=_top href='om.htm'>o</a><A\nHREF=#topp>u</A><a title=\"E\" href=MAILTO:e@x.se>e</a>"
+               u"<a href = \" #mitt\">m</a>"_s
+            << Counts{0, 0, 0, 0, 4, 2, 1, 1};
+        QTest::newRow("image-map area") << u"<AREA SHAPE=rect COORDS=\"0,0,5,5\" HREF=\"a.htm\">"_s
+                                        << Counts{0, 0, 0, 0, 1, 0, 0, 1};
+        QTest::newRow("style sheet and form are no links")
+            << u"<link rel=stylesheet href=stil.css><form action=\"skicka.php\">"_s << Counts{0, 0, 0, 0, 0, 0, 0, 0};
         // Every TABLE start tag counts, whatever its attributes and however
         // many stand on a line; what a browser takes for no table does not.
         QTest::newRow("every table start tag")
@@ -153,6 +190,37 @@ private Q_SLOTS:
         box->Command1->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!StatistikBox::existing());
+    }
+
+    // "Dokumentinformation" over a hand-written page counts the pictures
+    // the browser loads and the links it can follow.
+    void handWrittenPageAsTheBrowserRequestsIt()
+    {
+        Counts browser{0, 0, 0, 1, 0, 0, 0, 0};   // no table; one form
+        for (const HandWrittenPage::Request &r : HandWrittenPage::requests()) {
+            if (r.where == u"a href"_s) {
+                ++browser[4];
+                if (r.address.startsWith(u'#'))
+                    ++browser[5];
+                else if (r.address.startsWith(u"mailto:"_s))
+                    ++browser[6];
+                else
+                    ++browser[7];
+            }
+            // The candidates of a SRCSET beside a SRC are that picture.
+            if (!r.loads || r.where == u"img srcset"_s)
+                continue;
+            if (r.address.endsWith(u".gif"_s))
+                ++browser[0];
+            else if (r.address.endsWith(u".jpg"_s))
+                ++browser[1];
+        }
+        QCOMPARE(browser, (Counts{4, 4, 0, 1, 8, 1, 1, 6}));
+        m_form->Text1->setText(HandWrittenPage::text());
+        ShowDocStatistics();
+        StatistikBox *box = StatistikBox::existing();
+        QVERIFY(box);
+        QCOMPARE(shown(box), browser);
     }
 
     void emptyDocumentShowsZeroBytesAndOneLine()

@@ -15,6 +15,10 @@
 // colouring done and once at once after opening, with the longest time the
 // program did not turn to its events meanwhile.
 //
+// Last, a 10 MB page opened with the link-structure page in view: when its
+// tree showed the page's links, and the longest time the program did not turn
+// to its events meanwhile (the window painted, the colouring going on).
+//
 // Each figure is given as wall-clock time and as the thread's own CPU time,
 // which other programs on the machine do not disturb. With BENCH_ROUNDS set
 // in the environment every pause of the idle colouring longer than 10 ms is
@@ -47,6 +51,8 @@
 #include "platform/HeapTuning.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
+#include "sidepanel/LinkStructurePage.h"
+#include "sidepanel/SidePanel.h"
 
 namespace {
 
@@ -304,6 +310,37 @@ Form1 *openTimed(const QString &path, const char *label, qsizetype bytes)
     return f;
 }
 
+// Opens a file with the link-structure page in view and prints when the page
+// showed its links, counted from the open, and the longest time the program
+// did not turn to its events from the window's first paint until then.
+void linkTreeTimed(const QString &path, const char *label)
+{
+    SidePanel *panel = sidePanel();
+    LinkStructurePage *page = panel ? panel->linkPage : nullptr;
+    if (!page)
+        return;
+    LoadDropbox(SidePanel::LinkStructure);
+    QElapsedTimer t;
+    t.start();
+    OpenDocument(path);
+    Form1 *f = ActiveDocument();
+    if (!f)
+        return;
+    f->Text1->viewport()->repaint();
+    QCoreApplication::processEvents();
+    const qint64 shown = t.nsecsElapsed();
+    LoopWatch watch;
+    while (page->isBuilding())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 tree = t.nsecsElapsed();
+    const qint64 longest = watch.stop();
+    std::printf("%-6s Dokumentstruktur %s: %d noder visade efter %7.1f ms (fönstret visat efter %7.1f ms); längsta tid "
+                "utan att programmet tog emot händelser därefter %6.1f ms\n",
+                label, page->isVisible() ? "i sikte" : "INTE i sikte", page->model().count(), ms(tree), ms(shown),
+                ms(longest));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -488,6 +525,11 @@ int main(int argc, char **argv)
             return 1;
         replaceAllTimed(h->Text1);
     }
+
+    CloseDocumentWindows(UnsavedChanges::Discard);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    linkTreeTimed(write(QStringLiteral("tio_mb_struktur.htm"), big), "10 MB");
 
     CloseDocumentWindows(UnsavedChanges::Discard);
     MDIForm1::destroyInstance();

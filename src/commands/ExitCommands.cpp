@@ -16,8 +16,9 @@ void registerExitCommands()
     Dispatcher::registerCommand(QStringLiteral("end"), [](CommandTool *) {
         BusyCursor busy;
         state().ChosenPath.clear();
-        // A document the user chose to keep keeps the program running, and
-        // windows are activated as before when the quiet goes.
+        // A document the user chose to keep keeps the program running; the
+        // window then left in front is activated when the quiet goes, as
+        // though the user had come to it.
         const QuietActivation quiet;
         Colorpalett::unload();
         // The normal shut-down: every document asks about its changes first.

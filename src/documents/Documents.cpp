@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "core/base/Preferences.h"
 #include "core/base/MainWindow.h"
@@ -33,6 +34,8 @@ void ResetDocumentSlots()
 
 namespace {
 bool activationOn = false;
+// The window in front when the outermost quiet began.
+QPointer<Form1> activeBeforeQuiet;
 }
 
 bool DocumentActivationOn()
@@ -48,12 +51,26 @@ void SetDocumentActivation(bool on)
 QuietActivation::QuietActivation()
     : m_was(activationOn)
 {
+    if (m_was)
+        activeBeforeQuiet = ActiveDocument();
     activationOn = false;
 }
 
 QuietActivation::~QuietActivation()
 {
     activationOn = m_was;
+    if (!m_was)
+        return;
+    // A close that stopped half-way (a question answered Avbryt) leaves
+    // another window in front than the one the quiet began with; its
+    // activation was passed over, so the working folder, the edited
+    // indicator and the pages that follow the active document still speak
+    // of a window that is gone. It is activated now.
+    Form1 *front = ActiveDocument();
+    const bool changed = front != activeBeforeQuiet.data();
+    activeBeforeQuiet.clear();
+    if (changed && front && !front->isUnloaded())
+        front->Form_Activate();
 }
 
 bool OpenDocumentForUser(const QString &path)

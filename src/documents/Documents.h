@@ -22,9 +22,9 @@ void ResetDocumentSlots();
 // main window has loaded; the main window turns it on at the end of its load.
 bool DocumentActivationOn();
 void SetDocumentActivation(bool on);
-// While one lives, activating a document window changes nothing: the
-// windows left while every document is closed without saving, or while the
-// program ends. Activation is as before when it goes.
+// While one lives, activating a document window changes nothing (all closed without saving, the program ending).
+// Activation is as before when it goes, and a window left in front that was not in front when it began (the
+// closing stopped half-way) is activated then.
 class QuietActivation {
 public:
     QuietActivation();

@@ -5,12 +5,20 @@
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
+#include "core/base/Preferences.h"
+#include "core/pickers/FolderBrowser.h"
+#include "media/Fotolista.h"
 #include "shell/MDIForm1.h"
 #include "shell/RegisterAll.h"
+#include "sidepanel/LinkStructurePage.h"
+#include "sidepanel/SidePanel.h"
+#include "support/BrowserReading.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestPictures.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "platform/AppPaths.h"
+#include "platform/CommandBar.h"
 #include "platform/RichEdit.h"
 #include "platform/Services.h"
 
@@ -110,6 +118,76 @@ private Q_SLOTS:
         QVERIFY(MDIForm1::existing()->isVisible());
         QVERIFY(DocWindows()[1]);
         QVERIFY(DocumentActivationOn());
+    }
+
+    // Ending the program, or closing every document, stops at the question
+    // about a changed new page: the saved page in front closed, the new page
+    // is left in front and is the active document in every way. A picture
+    // put in then is written for where the page will be, and its first save
+    // into another folder leaves an address that still leads to it.
+    void closingStoppedLeavesItsWindowActive_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("end") << QStringLiteral("end");
+        QTest::newRow("CloseAllDok") << QStringLiteral("CloseAllDok");
+    }
+
+    void closingStoppedLeavesItsWindowActive()
+    {
+        QFETCH(QString, command);
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(QStringLiteral("0"));
+        const QString standard = fx.env.file(QStringLiteral("Documents/Webbsidor"));
+        QVERIFY(QDir().mkpath(standard));
+        Prefs::StandKat.set(standard);
+        const QByteArray picture = TestPictures::gifBytes(12, 8);
+        const QString picturePath = fx.env.writeFile(QStringLiteral("pics/side.gif"), picture);
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("work/sida.htm"), "<html><body>sida</body></html>\r\n")));
+        Form1 *saved = ActiveDocument();
+        const int savedSlot = saved->Tag;
+        Form1 *fresh = NewDocument();
+        MainWindowFixture::type(fresh, QStringLiteral("Ny sida"));
+        MainWindowFixture::activate(saved);
+        QCOMPARE(QDir::cleanPath(state().WorkDir), fx.env.file(QStringLiteral("work")));
+        QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Ej redigerat"));
+
+        fx.env.prompts->expect(QStringLiteral("har ändrats"), Answer::Cancel, QStringLiteral("Bekräfta"));
+        run(command);
+        QVERIFY(fx.env.prompts->allUsed());
+        QVERIFY(!DocWindows()[savedSlot]);
+        QCOMPARE(ActiveDocument(), fresh);
+        QVERIFY(DocumentActivationOn());
+        QCOMPARE(fx.statusTool(QStringLiteral("DocRed"))->caption(), QStringLiteral("Redigerat"));
+        QCOMPARE(QDir::cleanPath(state().WorkDir), standard);
+        QCOMPARE(fx.pressedTips(), QStringList{fresh->Caption()});
+        LinkStructurePage *links = sidePanel()->linkPage;
+        QVERIFY(links->isVisible());
+        QCOMPARE(links->shownDocument(), fresh->Caption());
+        QTRY_VERIFY_WITH_TIMEOUT(!links->isBuilding(), 30000);
+
+        run(QStringLiteral("GIF-bild"));
+        Fotolista *f = Fotolista::existing();
+        QVERIFY(f);
+        QCOMPARE(QDir::cleanPath(f->Dir1->folder()), standard);
+        QVERIFY(f->Dir1->setFolder(QFileInfo(picturePath).absolutePath()));
+        QVERIFY(f->Dir1->selectFile(QStringLiteral("side.gif")));
+        f->Command3D3->click();
+
+        const QString target = fx.env.file(QStringLiteral("site/deep/ny.htm"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        fx.env.dialogs->saveResults << target;
+        run(QStringLiteral("Spara"));
+        QCOMPARE(fresh->Caption(), target);
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QStringList sources;
+        for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(QString::fromUtf8(written.readAll())))
+            if (t.name == QLatin1String("img"))
+                sources << t.value(QStringLiteral("src"));
+        QCOMPARE(sources.size(), 1);
+        QFile loaded(BrowserReading::resolvedFile(sources.first(), QFileInfo(target).absolutePath() + u'/'));
+        QVERIFY2(loaded.open(QIODevice::ReadOnly), qPrintable(sources.first()));
+        QCOMPARE(loaded.readAll(), picture);
     }
 
     void ftpCompanionMissing_data()

@@ -852,6 +852,9 @@ private Q_SLOTS:
         QCOMPARE(Services::settings().get(u"Recent Files"_s, u"RecentFile1"_s, QString()), m_folder + u"/Index.HTM"_s);
         QTreeWidgetItem *root = sidePanel()->linkPage->Tree->topLevelItem(0);
         QCOMPARE(root->child(0)->text(0), u"Index.HTM"_s);
+        // Its links are read beside the window's work.
+        QTRY_VERIFY_WITH_TIMEOUT(!sidePanel()->linkPage->isBuilding(), 30000);
+        root = sidePanel()->linkPage->Tree->topLevelItem(0);
         QCOMPARE(root->child(0)->child(0)->text(0), u"page.html"_s);
 
         prompts()->expect(u"som du försökte öppna är redan öppnat!"_s, Answer::OK);

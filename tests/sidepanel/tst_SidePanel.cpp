@@ -72,6 +72,10 @@ class TestSidePanel : public QObject {
 
     static LinkStructurePage *linkPage() { return sidePanel()->linkPage; }
 
+    // The links of the document shown are read beside the window's work:
+    // the tree is whole once that is done.
+    static void settle() { QTRY_VERIFY_WITH_TIMEOUT(!linkPage()->isBuilding(), 30000); }
+
     static QStringList childTexts(QTreeWidgetItem *item)
     {
         QStringList out;
@@ -105,6 +109,7 @@ class TestSidePanel : public QObject {
         Form1 *doc = ActiveDocument();
         if (doc)
             LoadTreeDocument(doc->Caption());
+        settle();
         return doc;
     }
 
@@ -339,11 +344,13 @@ private Q_SLOTS:
         // All links: the web address joins.
         linkPage()->Command28_Click();
         QCOMPARE(linkPage()->Command28->text(), u"Visa alla länkar"_s);
+        settle();
         QVERIFY(childTexts(docItem()).contains(u"http://www.exempel.se/"_s));
         QCOMPARE(LinkStructurePage::imageOf(childNamed(docItem(), u"http://www.exempel.se/"_s)),
                  int(LinkTree::WebImage));
         linkPage()->Command28_Click();
         QCOMPARE(linkPage()->Command28->text(), u"Visa dokument"_s);
+        settle();
         QVERIFY(!childTexts(docItem()).contains(u"http://www.exempel.se/"_s));
 
         // Closing the last document leaves only the root.
@@ -404,6 +411,7 @@ private Q_SLOTS:
         Form1 *index = openSite(fx, &site);
         QVERIFY(index);
         const auto shown = [] {
+            settle();
             QTreeWidgetItem *d = docItem();
             return d ? d->text(0) + u": "_s + childTexts(d).join(u", "_s) : QString();
         };
@@ -480,6 +488,7 @@ private Q_SLOTS:
         QCOMPARE(docItem()->text(0), u"om.htm"_s);
         MainWindowFixture::activate(DocWindows()[1]);
         QCOMPARE(docItem()->text(0), u"index.htm"_s);
+        settle();
 
         // A link within the page cannot be opened.
         fx.env.prompts->expect(u"Du har markerat en lokal länk"_s, Answer::OK, u"Lokal länk kan ej öppnas"_s);
@@ -523,6 +532,7 @@ private Q_SLOTS:
         write(site + u"/bilder och ljud/häst10.htm"_s, "<a href=\"../index.htm\">hem</a>");
         QVERIFY(OpenDocument(site + u"/index.htm"_s));
         LoadTreeDocument(ActiveDocument()->Caption());
+        settle();
         // Shown as the page writes them, opened where the browser finds them.
         QCOMPARE(childTexts(docItem()),
                  (QStringList{u"bilder%20och%20ljud/häst10.htm"_s, u"bilder%20och%20ljud/föl.htm"_s}));
@@ -539,6 +549,161 @@ private Q_SLOTS:
         linkPage()->Command23_Click();
         QCOMPARE(ActiveDocument()->Caption(), site + u"/bilder och ljud/föl.htm"_s);
         QVERIFY(!QFileInfo::exists(site + u"/bilder%20och%20ljud"_s));
+    }
+
+    // Out of view the tree is never built: neither an opened document nor an
+    // activated window reads its links, with the panel closed or another
+    // page shown. Brought into view, it is built for the active document.
+    void treeIsBuiltOnlyInView()
+    {
+        MainWindowWithEnv fx;
+        QString site;
+        Form1 *index = openSite(fx, &site);
+        QVERIFY(index);
+        run(u"98"_s);
+        const int builds = linkPage()->buildCount();
+
+        QVERIFY(OpenDocument(site + u"/om.htm"_s));
+        QVERIFY(sidePanel()->isHidden());
+        Form1 *om = ActiveDocument();
+        MainWindowFixture::activate(index);
+        MainWindowFixture::activate(om);
+        LoadTreeDocument(om->Caption());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!linkPage()->isBuilding());
+        QCOMPARE(linkPage()->buildCount(), builds);
+        QCOMPARE(linkPage()->shownDocument(), index->Caption());
+
+        run(u"89"_s);
+        QVERIFY(!linkPage()->isVisible());
+        MainWindowFixture::activate(index);
+        QCoreApplication::processEvents();
+        QVERIFY(!linkPage()->isBuilding());
+        QCOMPARE(linkPage()->buildCount(), builds);
+
+        // The page again, as the panel shows it: the active document's tree.
+        LoadDropbox(SidePanel::LinkStructure);
+        QVERIFY(linkPage()->isVisible());
+        QCOMPARE(linkPage()->shownDocument(), index->Caption());
+        settle();
+        QCOMPARE(linkPage()->buildCount(), builds + 1);
+        QCOMPARE(childTexts(docItem()).mid(0, 2), (QStringList{u"om.htm"_s, u"bilder/galleri.htm"_s}));
+
+        // In view, it follows the windows again.
+        MainWindowFixture::activate(om);
+        QCOMPARE(linkPage()->shownDocument(), om->Caption());
+        settle();
+        QCOMPARE(linkPage()->buildCount(), builds + 2);
+        QCOMPARE(childTexts(docItem()), QStringList{u"index.htm"_s});
+    }
+
+    // The document's node comes with its window; its links once the window
+    // has had its turn, from the text it holds then. A window brought
+    // forward before they came takes their place.
+    void linksComeAfterTheWindow()
+    {
+        MainWindowWithEnv fx;
+        QString site;
+        QVERIFY(openSite(fx, &site));
+        QVERIFY(OpenDocument(site + u"/om.htm"_s));
+        Form1 *om = ActiveDocument();
+        QCOMPARE(linkPage()->shownDocument(), om->Caption());
+        QVERIFY(linkPage()->isBuilding());
+        QCOMPARE(docItem()->text(0), u"om.htm"_s);
+        QCOMPARE(docItem()->childCount(), 0);
+        settle();
+        QCOMPARE(childTexts(docItem()), QStringList{u"index.htm"_s});
+
+        QVERIFY(OpenDocument(site + u"/bilder/galleri.htm"_s));
+        QVERIFY(linkPage()->isBuilding());
+        MainWindowFixture::activate(om);
+        MainWindowFixture::type(om, u"<a href=\"ny.htm\">ny</a>"_s);
+        MainWindowFixture::activate(DocWindows()[1]);
+        MainWindowFixture::activate(om);
+        settle();
+        QCOMPARE(linkPage()->shownDocument(), om->Caption());
+        QCOMPARE(childTexts(docItem()), (QStringList{u"index.htm"_s, u"ny.htm"_s}));
+        // Nothing of a build dropped on the way turns up later.
+        QTest::qWait(50);
+        QCOMPARE(linkPage()->shownDocument(), om->Caption());
+        QCOMPARE(linkPage()->Tree->topLevelItem(0)->childCount(), 1);
+    }
+
+    void treeFollowsItsDocumentThroughASave_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("unlocked") << false;
+        QTest::newRow("locked") << true;
+    }
+
+    // A new page saved for the first time keeps its tree under its name,
+    // locked or not, with its links found from its folder now; closed, its
+    // tree goes, also when the page is locked.
+    void treeFollowsItsDocumentThroughASave()
+    {
+        QFETCH(bool, locked);
+        MainWindowWithEnv fx;
+        const QString site = makeSite(fx.env);
+        Form1 *page = NewDocument();
+        MainWindowFixture::type(page, u"<a href=\"om.htm\">om</a>"_s);
+        LoadTreeDocument(page->Caption());
+        settle();
+        QCOMPARE(linkPage()->shownDocument(), page->Caption());
+        QCOMPARE(LinkStructurePage::imageOf(childNamed(docItem(), u"om.htm"_s)), int(LinkTree::MissingImage));
+        if (locked)
+            linkPage()->Command24_Click();
+
+        const QString target = site + u"/ny.htm"_s;
+        QVERIFY(SaveDocument(target, -1));
+        QCOMPARE(page->Caption(), target);
+        QCOMPARE(linkPage()->shownDocument(), target);
+        settle();
+        QCOMPARE(docItem()->text(0), u"ny.htm"_s);
+        QCOMPARE(LinkStructurePage::imageOf(childNamed(docItem(), u"om.htm"_s)), int(LinkTree::FoundImage));
+
+        // The document node's button opens it no more once it is closed: the tree is gone.
+        QVERIFY(OpenDocument(site + u"/om.htm"_s));
+        settle();
+        QCOMPARE(linkPage()->shownDocument(), locked ? target : site + u"/om.htm"_s);
+        MainWindowFixture::activate(page);
+        settle();
+        QVERIFY(MainWindowFixture::closeDoc(page));
+        settle();
+        if (locked) {
+            QCOMPARE(linkPage()->Tree->topLevelItem(0)->childCount(), 0);
+            QVERIFY(linkPage()->shownDocument().isEmpty());
+        } else {
+            QCOMPARE(linkPage()->shownDocument(), site + u"/om.htm"_s);
+        }
+    }
+
+    // Unlocked again, the tree is the active document's at once.
+    void unlockingShowsTheActiveDocument()
+    {
+        MainWindowWithEnv fx;
+        QString site;
+        Form1 *index = openSite(fx, &site);
+        QVERIFY(index);
+        linkPage()->Command24_Click();
+        QVERIFY(OpenDocument(site + u"/om.htm"_s));
+        settle();
+        QCOMPARE(linkPage()->shownDocument(), index->Caption());
+        linkPage()->Command24_Click();
+        QVERIFY(!linkPage()->isLocked());
+        QCOMPARE(linkPage()->shownDocument(), site + u"/om.htm"_s);
+        settle();
+        QCOMPARE(childTexts(docItem()), QStringList{u"index.htm"_s});
+        // Locked and unlocked over the document shown: its tree stays as it was walked.
+        QTreeWidgetItem *back = childNamed(docItem(), u"index.htm"_s);
+        linkPage()->Tree_NodeClick(back);
+        QVERIFY(back->childCount() > 0);
+        const int builds = linkPage()->buildCount();
+        linkPage()->Command24_Click();
+        linkPage()->Command24_Click();
+        QCOMPARE(linkPage()->buildCount(), builds);
+        QVERIFY(!linkPage()->isBuilding());
+        QVERIFY(childNamed(docItem(), u"index.htm"_s)->childCount() > 0);
     }
 };
 

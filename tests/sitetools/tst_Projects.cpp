@@ -432,6 +432,8 @@ void TstProjects::unreadableProjectIsReported()
 void TstProjects::openingOpensWhatExistsAndCountsWhatOpened()
 {
     MainWindowWithEnv fx;
+    // The link structure in view, where its tree is built.
+    LoadDropbox(SidePanel::LinkStructure);
     QTemporaryDir dir;
     writeTestFile(dir.path() + u"/Webb/Index.htm"_s, "<HTML>ett</HTML>");
     writeTestFile(dir.path() + u"/Webb/Om.htm"_s, "<HTML>om</HTML>");

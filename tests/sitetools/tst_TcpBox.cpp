@@ -2529,6 +2529,8 @@ private Q_SLOTS:
     void openTheFetchedPage()
     {
         MainWindowWithEnv fx;
+        // The link structure in view, where its tree is built.
+        LoadDropbox(SidePanel::LinkStructure);
         LocalServer server;
         TcpBox::showModeless();
         QPointer<TcpBox> box = TcpBox::instance();

@@ -6,14 +6,17 @@
 #include <QPointer>
 #include <QSet>
 #include <QTextCursor>
+#include <algorithm>
+#include <optional>
 
 #include "commands/AttributeValues.h"
 #include "core/base/Helpers.h"
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
+#include "documents/CssAddresses.h"
 #include "documents/Form1.h"
 #include "documents/HtmlTokenizer.h"
-#include "platform/AppPaths.h"
+#include "documents/PageAddresses.h"
 
 namespace AddressCarry {
 
@@ -66,9 +69,47 @@ bool hasOwnBase(const QString &text, const QList<HtmlToken> &tokens)
     return false;
 }
 
+// One piece of text to be written anew, [start, end) of the text it stands in.
+struct Piece {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString text;
+};
+
+// The text with the pieces, in text order and not overlapping, written in.
+QString withPieces(const QString &text, const QList<Piece> &pieces)
+{
+    QString out;
+    qsizetype at = 0;
+    for (const Piece &p : pieces) {
+        out += QStringView(text).mid(at, p.start - at);
+        out += p.text;
+        at = p.end;
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+// An address as a candidate of a SRCSET: a blank or a comma in it would end
+// it there, "%20" and "%2C" lead to the same file.
+QString asSrcsetCandidate(const QString &address)
+{
+    QString out = address;
+    return out.replace(QLatin1Char(' '), QLatin1String("%20")).replace(QLatin1Char(','), QLatin1String("%2C"));
+}
+
+// An address in a META refresh's content: a quote in it would end the
+// address where the browser reads one around it.
+QString asRefreshAddress(const QString &address)
+{
+    QString out = address;
+    return out.replace(QLatin1Char('\''), QLatin1String("%27")).replace(QLatin1Char('"'), QLatin1String("%22"));
+}
+
 } // namespace
 
-QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString &from, const QString &to)
+QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString &from, const QString &to,
+                                             WorkDirCopy copying)
 {
     QList<RichEdit::TextChange> changes;
     const QList<HtmlToken> tokens = tokenizeHtml(text);
@@ -81,79 +122,128 @@ QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString 
     // the place of the file those addresses want (the copy just made, or one
     // that was there already).
     QSet<QString> namedBare;
-    int shift = 0;
-    for (const HtmlToken &t : tokens) {
-        if (t.kind != HtmlTokenKind::StartTag || !t.closed)
-            continue;
-        for (const HtmlAttribute &a : tagAttributes(text, t)) {
-            if (!isFileAddressAttribute(a.name) || a.valueStart < 0 || !a.closed)
-                continue;
-            const QString address = trimmedAddress(a.value);
-            if (!isRelative(address))
-                continue;
-            const QString path = addressPath(address);
-            if (path.isEmpty())
-                continue;
-            const QString file = QDir::cleanPath(joinPath(from, path));
-            if (!QFileInfo(file).isFile())
-                continue;
-            const QString key = QFileInfo(file).canonicalFilePath();
-            auto known = nameOf.constFind(key);
-            if (known == nameOf.cend()) {
-                // Still reached from the new folder, perhaps the long way
-                // round (up from the old folder and down again, which holds
-                // only on this disk, not on a server whose top is the site):
-                // the file is named by the shortest way, never copied.
-                const QString there = QDir::cleanPath(joinPath(to, path));
-                const bool reached = QFileInfo(there).canonicalFilePath() == key;
-                const QString name = fileNamePart(file);
-                if (!reached && sameBytesAt(file, there)) {
-                    // A copy there already, which the address leads to as it stands.
-                    if (QDir::cleanPath(path) == fileNamePart(there))
-                        namedBare.insert(fileNamePart(there));
-                    continue;
-                }
-                const WorkDirCopy copy = namedBare.contains(name) ? WorkDirCopy::Never : WorkDirCopy::AsSet;
-                known = nameOf.insert(key, reached ? shortestWay(to, file)
-                                                   : CopyToFolder(to, folderPart(file), name, copy));
-                if (*known == name)
-                    namedBare.insert(name);
+    // The address that leads from `to` to the file address leads to from
+    // `from`, as a path; nothing when address is to stay as written.
+    const auto carriedPath = [&](const QString &address) -> std::optional<QString> {
+        if (!isRelative(address))
+            return std::nullopt;
+        const QString path = addressPath(address);
+        if (path.isEmpty())
+            return std::nullopt;
+        const QString file = QDir::cleanPath(joinPath(from, path));
+        if (!QFileInfo(file).isFile())
+            return std::nullopt;
+        const QString key = QFileInfo(file).canonicalFilePath();
+        auto known = nameOf.constFind(key);
+        if (known == nameOf.cend()) {
+            // Still reached from the new folder, perhaps the long way
+            // round (up from the old folder and down again, which holds
+            // only on this disk, not on a server whose top is the site):
+            // the file is named by the shortest way, never copied.
+            const QString there = QDir::cleanPath(joinPath(to, path));
+            const bool reached = QFileInfo(there).canonicalFilePath() == key;
+            const QString name = fileNamePart(file);
+            if (!reached && sameBytesAt(file, there)) {
+                // A copy there already, which the address leads to as it stands.
+                if (QDir::cleanPath(path) == fileNamePart(there))
+                    namedBare.insert(fileNamePart(there));
+                return std::nullopt;
             }
-            // Named so already, as the browser reads it: left as written.
-            if (*known == path)
-                continue;
-            const QString carried = fileAddress(*known) + address.mid(addressPathEnd(address));
-            if (carried == address)
-                continue;
-            // A quoted value is written anew with its quotes, a bare one
-            // bare where a browser still reads it whole.
-            qsizetype start = a.valueStart;
-            qsizetype end = a.valueEnd;
-            QString written;
-            if (a.quote.isNull()) {
-                written = attributeValue(carried);
-            } else {
-                if (start < 1 || end >= text.size() || text.at(start - 1) != a.quote || text.at(end) != a.quote)
-                    continue;
-                --start;
-                ++end;
-                written = quotedValue(carried);
-            }
-            changes.append({int(start) + shift, int(end - start), written});
-            shift += int(written.size() - (end - start));
+            const WorkDirCopy copy = namedBare.contains(name) ? WorkDirCopy::Never : copying;
+            known = nameOf.insert(key, reached ? shortestWay(to, file) : CopyToFolder(to, folderPart(file), name, copy));
+            if (*known == name)
+                namedBare.insert(name);
         }
+        // Named so already, as the browser reads it: left as written.
+        if (*known == path)
+            return std::nullopt;
+        return *known;
+    };
+
+    // What is written anew, in the page's text: an attribute's whole value
+    // (with all the addresses of a SRCSET or a STYLE carried in it at once)
+    // or an address of a STYLE element.
+    QList<Piece> pieces;
+    // The attribute being read and its carried parts, in its decoded value.
+    HtmlAttribute attribute;
+    QList<Piece> parts;
+    const auto writeAttribute = [&] {
+        if (parts.isEmpty())
+            return;
+        const QString value = withPieces(attribute.value, parts);
+        parts.clear();
+        // A quoted value is written anew with its quotes, a bare one
+        // bare where a browser still reads it whole.
+        qsizetype start = attribute.valueStart;
+        qsizetype end = attribute.valueEnd;
+        if (attribute.quote.isNull()) {
+            pieces.append({start, end, attributeValue(value)});
+            return;
+        }
+        if (start < 1 || end >= text.size() || text.at(start - 1) != attribute.quote || text.at(end) != attribute.quote)
+            return;
+        pieces.append({start - 1, end + 1, quotedValue(value)});
+    };
+
+    forEachPageAddress(text, tokens, [&](const PageAddress &a) {
+        const bool inAttribute = a.place != PageAddressPlace::StyleElement;
+        if (inAttribute && a.attribute.valueStart != attribute.valueStart) {
+            writeAttribute();
+            attribute = a.attribute;
+        }
+        if (inAttribute && !a.attribute.closed)
+            return;
+        const QString address = trimmedAddress(a.address);
+        const std::optional<QString> path = carriedPath(address);
+        if (!path)
+            return;
+        const QString rest = address.mid(addressPathEnd(address));
+        const QString carried = fileAddress(*path) + rest;
+        if (carried == address)
+            return;
+        switch (a.place) {
+        case PageAddressPlace::Attribute:
+            parts.append({a.start, a.end, carried});
+            break;
+        case PageAddressPlace::Srcset:
+            parts.append({a.start, a.end, asSrcsetCandidate(fileAddress(*path)) + rest});
+            break;
+        case PageAddressPlace::Refresh:
+            parts.append({a.start, a.end, asRefreshAddress(fileAddress(*path)) + rest});
+            break;
+        case PageAddressPlace::StyleAttribute:
+            parts.append({a.start, a.end, cssUrl(carried)});
+            break;
+        case PageAddressPlace::StyleElement:
+            pieces.append({a.start, a.end, cssUrl(carried)});
+            break;
+        }
+    });
+    writeAttribute();
+
+    std::sort(pieces.begin(), pieces.end(), [](const Piece &x, const Piece &y) { return x.start < y.start; });
+    qsizetype shift = 0;
+    for (const Piece &p : std::as_const(pieces)) {
+        changes.append({int(p.start + shift), int(p.end - p.start), p.text});
+        shift += p.text.size() - (p.end - p.start);
     }
     return changes;
+}
+
+QString carriedText(const QString &text, const QString &from, const QString &to, WorkDirCopy copying)
+{
+    QString out = text;
+    if (from.isEmpty() || to.isEmpty() || FolderBrowser::sameFolder(from, to))
+        return out;
+    for (const RichEdit::TextChange &c : carriedAddresses(text, from, to, copying))
+        out.replace(c.pos, c.length, c.text);
+    return out;
 }
 
 bool carryAddresses(Form1 *document, const QString &from, const QString &to)
 {
     QPointer<Form1> doc(document);
     if (!doc || !doc->Text1 || from.isEmpty() || to.isEmpty() || FolderBrowser::sameFolder(from, to))
-        return false;
-    // A template is no page of its folder: the pages made from it start in
-    // the standard folder, which its addresses are left written for.
-    if (FolderBrowser::sameFolder(to, AppPaths::path(QStringLiteral("mallar"))))
         return false;
     const QString text = doc->Text1->text();
     const QList<RichEdit::TextChange> changes = carriedAddresses(text, from, to);

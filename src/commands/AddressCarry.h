@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/info/CopyToWorkDir.h"
 #include "platform/RichEdit.h"
 
 class Form1;
@@ -21,27 +22,38 @@ class Form1;
 namespace AddressCarry {
 
 // The changes that carry the addresses of text, written for the folder
-// from, over to the folder to. An address counts when it stands in a
-// start tag a browser reads (HREF, SRC, BACKGROUND, LOWSRC, DYNSRC, DATA),
-// is relative (no scheme, not from the top of a disk or server) and leads to
-// an existing file from `from`. One that leads from `to` to the very file
-// is written the shortest way; one that leads from `to` to a copy of the
-// same bytes stays; any other gets the name CopyToFolder gives for `to`.
-// Each is written as fileAddress writes it, with its query and fragment
-// kept; an address already naming the file so, as the browser reads it,
+// from, over to the folder to. Every address the browser loads or follows
+// counts (forEachPageAddress: an address attribute, each SRCSET candidate,
+// a META refresh's address, url() and @import in STYLE attributes and
+// elements) when it is relative (no scheme, not from the top of a disk or
+// server) and leads to an existing file from `from`. One that leads from
+// `to` to the very file is written the shortest way; one that leads from
+// `to` to a copy of the same bytes stays; any other gets the name
+// CopyToFolder gives for `to` (copying as the setting says, or, with
+// WorkDirCopy::Never, named where it lies). Each is written as fileAddress
+// writes it, with its query and fragment kept, so that the browser reads it
+// where it stands: a SRCSET candidate with its blanks and commas as "%20"
+// and "%2C", an address in CSS as a url() (cssUrl). An attribute holding
+// several addresses is written anew once, whole, with all its carried
+// parts; an address already naming the file so, as the browser reads it,
 // stays as written. Each file is taken in (and asked about) once, and a
 // name in `to` that an address of the page now leads to bare is never
 // taken by another file of that name: that one is named where it lies,
 // without a question. Nothing for a page whose BASE names its own base
 // address. The changes come in text order, each at its position in the
 // text as the ones before it leave it (RichEdit::replaceEach).
-QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString &from, const QString &to);
+QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString &from, const QString &to,
+                                             WorkDirCopy copying = WorkDirCopy::AsSet);
+
+// The text with those changes made.
+QString carriedText(const QString &text, const QString &from, const QString &to,
+                    WorkDirCopy copying = WorkDirCopy::AsSet);
 
 // Carries the addresses of document over from the folder from to the
 // folder to, as one undo step; the caret and the selection stay where they
-// were. Nothing when the two are the same folder, nor for a page saved as a
-// template (pages made from it start in the standard folder). True when the
-// text changed.
+// were. Nothing when the two are the same folder. A page saved as a
+// template is carried as any other: the pages made from it read its
+// addresses from the template's folder. True when the text changed.
 bool carryAddresses(Form1 *document, const QString &from, const QString &to);
 
 } // namespace AddressCarry

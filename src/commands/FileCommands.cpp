@@ -120,8 +120,15 @@ void OpenTemplateDoc()
         // Read like any document, so a template in UTF-8 keeps its letters.
         const DocumentRead read = readDocumentFile(file);
         if (read.status == DocumentRead::Status::Ok) {
+            // The template's addresses are written for its own folder. The
+            // new page lives where every new page does until its first save
+            // (the standard folder, where the files put into it go), so they
+            // are carried there at once, naming the template's files where
+            // they lie: nothing copied, nothing asked, and the first save
+            // carries them on with the rest.
+            const QString text = AddressCarry::carriedText(read.text, folderPart(file), doc->workDir(), WorkDirCopy::Never);
             BeginColorCoding();
-            InsertTextColored(read.text);
+            InsertTextColored(text);
             EndColorCoding();
             TellPageColorsChanged();
         } else {

@@ -173,3 +173,17 @@ void forEachCssAddress(const QString &css,
         }
     }
 }
+
+QString cssUrl(const QString &address)
+{
+    QString out = QStringLiteral("url(");
+    for (const QChar c : address) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u == 0x7F || u == u'"' || u == u'\'' || u == u'(' || u == u')' || u == u'\\' || u == u'&'
+            || u == u'<' || u == u'>')
+            out += QLatin1Char('\\') + QString::number(uint(u), 16) + QLatin1Char(' ');
+        else
+            out += c;
+    }
+    return out + QLatin1Char(')');
+}

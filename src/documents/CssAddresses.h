@@ -10,3 +10,10 @@
 // sheet, a <style> block or a style attribute's value.
 void forEachCssAddress(const QString &css,
                        const std::function<void(const QString &address, qsizetype start, qsizetype end)> &f);
+
+// An address written into a style sheet as a browser is to read it back:
+// url() with the address bare, every character that would end it, quote it
+// or mean something to the page around it (a style attribute or a <style>
+// block: "&", "<", ">") written as a CSS escape ("a b.gif" becomes
+// "url(a\20 b.gif)").
+QString cssUrl(const QString &address);

@@ -767,23 +767,6 @@ QString applyEdits(const QString &text, QList<Edit> edits)
     return out;
 }
 
-// An address for a url() of a style sheet: bare, every character that would
-// end it, quote it or mean something to the page around it (a style
-// attribute or block) written as a CSS escape.
-QString cssUrl(const QString &address)
-{
-    QString out = QStringLiteral("url(");
-    for (const QChar c : address) {
-        const char16_t u = c.unicode();
-        if (u <= 0x20 || u == 0x7F || u == u'"' || u == u'\'' || u == u'(' || u == u')' || u == u'\\' || u == u'&'
-            || u == u'<' || u == u'>')
-            out += QLatin1Char('\\') + QString::number(uint(u), 16) + QLatin1Char(' ');
-        else
-            out += c;
-    }
-    return out + QLatin1Char(')');
-}
-
 using AddressReplacer = std::function<std::optional<QString>(const QString &value, bool address)>;
 
 // The edits that give the addresses of a style sheet's text their new form.

@@ -9,6 +9,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/base/Helpers.h"
+#include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
 #include "dialogs/UrlBox.h"
 #include "media/Fotolista.h"
@@ -17,6 +18,7 @@
 #include "shell/RegisterAll.h"
 #include "support/MainWindowFixture.h"
 #include "documents/Openmenu.h"
+#include "documents/DocumentFile.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/RecentFiles.h"
@@ -128,6 +130,159 @@ class TestFileCommands : public QObject {
         fx.env.dialogs->openResults << page;
         UrlBox::existing()->SSCommand1->click();
         UrlBox::existing()->Command3D4->click();
+    }
+
+
+    // ---- What a browser loads for a page, read its own way: every address
+    // attribute, each SRCSET candidate with its descriptor, a META refresh's
+    // address, url() and @import in STYLE attributes and elements, and what
+    // the style sheets named load from their own folders.
+
+    // A style sheet's text with its escapes read ("\28 " and "\(" are "(").
+    static QString cssUnescaped(const QString &s)
+    {
+        static const QRegularExpression escape(QStringLiteral("\\\\(?:([0-9a-fA-F]{1,6})[ \\t\\n]?|(.))"));
+        QString out;
+        qsizetype at = 0;
+        for (auto m = escape.globalMatch(s); m.hasNext();) {
+            const QRegularExpressionMatch e = m.next();
+            out += s.mid(at, e.capturedStart() - at);
+            if (e.capturedLength(1)) {
+                const char32_t code = e.captured(1).toUInt(nullptr, 16);
+                out += QString::fromUcs4(&code, 1);
+            } else {
+                out += e.captured(2);
+            }
+            at = e.capturedEnd();
+        }
+        return out + s.mid(at);
+    }
+
+    static QStringList cssAddressesOf(QString css)
+    {
+        static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression address(
+            QStringLiteral("@import\\s*(?:\"((?:[^\"\\\\]|\\\\.)*)\"|'((?:[^'\\\\]|\\\\.)*)')"
+                           "|\\burl\\(\\s*(?:\"((?:[^\"\\\\]|\\\\.)*)\"|'((?:[^'\\\\]|\\\\.)*)'|((?:[^)\\\\\\s]|\\\\[0-9a-fA-F]{1,6}\\s?|\\\\.)*))\\s*\\)"),
+            QRegularExpression::CaseInsensitiveOption);
+        css.replace(comment, QStringLiteral(" "));
+        QStringList out;
+        for (auto m = address.globalMatch(css); m.hasNext();) {
+            const QRegularExpressionMatch a = m.next();
+            for (int i = 1; i <= 5; ++i)
+                if (a.capturedStart(i) >= 0)
+                    out << cssUnescaped(a.captured(i));
+        }
+        return out;
+    }
+
+    // The candidates of a SRCSET by the browser's rules: address, descriptor.
+    static QList<std::pair<QString, QString>> srcsetOf(const QString &value)
+    {
+        QList<std::pair<QString, QString>> out;
+        qsizetype i = 0;
+        const qsizetype n = value.size();
+        while (i < n) {
+            while (i < n && (value.at(i).isSpace() || value.at(i) == u','))
+                ++i;
+            const qsizetype start = i;
+            while (i < n && !value.at(i).isSpace())
+                ++i;
+            QString address = value.mid(start, i - start);
+            QString descriptor;
+            if (address.endsWith(u',')) {
+                while (address.endsWith(u','))
+                    address.chop(1);
+            } else {
+                const qsizetype from = i;
+                while (i < n && value.at(i) != u',')
+                    ++i;
+                descriptor = value.mid(from, i - from).trimmed();
+            }
+            if (!address.isEmpty())
+                out.append({address, descriptor});
+        }
+        return out;
+    }
+
+    // The address of a META refresh's content.
+    static QString refreshOf(const QString &content)
+    {
+        static const QRegularExpression refresh(QStringLiteral("^\\s*[0-9.]+\\s*[;,]?\\s*(?:url\\s*=\\s*)?(['\"]?)(.*)$"),
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = refresh.match(content);
+        if (!m.hasMatch())
+            return QString();
+        QString address = m.captured(2);
+        if (!m.captured(1).isEmpty() && address.contains(m.captured(1)))
+            address = address.left(address.indexOf(m.captured(1)));
+        return address;
+    }
+
+    // Every address a browser requests for the page, in order.
+    static QStringList requestedBy(const QString &html)
+    {
+        static const QStringList addressAttributes{"href", "src", "background", "lowsrc", "dynsrc", "data", "action", "poster"};
+        static const QRegularExpression styleElement(QStringLiteral("<style\\b[^>]*>(.*?)</style"),
+                                                     QRegularExpression::CaseInsensitiveOption
+                                                         | QRegularExpression::DotMatchesEverythingOption);
+        QStringList out;
+        for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(html)) {
+            QStringList seen;
+            for (const auto &[name, value] : t.attributes) {
+                if (seen.contains(name))
+                    continue;
+                seen << name;
+                if (addressAttributes.contains(name)) {
+                    out << value;
+                } else if (name == QLatin1String("srcset")) {
+                    for (const auto &[address, descriptor] : srcsetOf(value))
+                        out << address << QStringLiteral("beskrivning:") + descriptor;
+                } else if (name == QLatin1String("style")) {
+                    out << cssAddressesOf(value);
+                } else if (name == QLatin1String("content") && t.name == QLatin1String("meta")
+                           && t.value(QStringLiteral("http-equiv")).compare(QLatin1String("refresh"), Qt::CaseInsensitive) == 0) {
+                    out << refreshOf(value);
+                }
+            }
+        }
+        for (auto m = styleElement.globalMatch(html); m.hasNext();)
+            out << cssAddressesOf(m.next().captured(1));
+        return out;
+    }
+
+    // What the browser gets for each of those addresses, read from the
+    // page's folder: a file's bytes (and, for a style sheet, what its own
+    // addresses load from its folder); an address that leads to no file
+    // here, as written.
+    static QStringList loadedBy(const QString &html, const QString &folder)
+    {
+        QStringList out;
+        for (const QString &address : requestedBy(html)) {
+            if (address.startsWith(QLatin1String("beskrivning:"))) {
+                out << address;
+                continue;
+            }
+            const QString file = BrowserReading::resolvedFile(address, folder);
+            if (file.isEmpty() || !QFileInfo(file).isFile()) {
+                out << QStringLiteral("ingen fil:") + address;
+                continue;
+            }
+            const QByteArray b = bytes(file);
+            out << QString::fromLatin1(b.toHex());
+            if (file.endsWith(QLatin1String(".css")))
+                for (const QString &inner : cssAddressesOf(QString::fromUtf8(b)))
+                    out << QString::fromLatin1(bytes(BrowserReading::resolvedFile(inner, folderPart(file))).toHex());
+        }
+        return out;
+    }
+
+    // The files of a folder, sorted.
+    static QStringList filesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
     }
 
 private Q_SLOTS:
@@ -556,26 +711,285 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(moved + QStringLiteral("bild.gif")));
     }
 
-    // Pages made from a template start in the standard folder: saved as a
-    // template, a new page keeps the addresses written for that folder, and
+    // A template is a page of its folder: saved as one, a page's addresses
+    // are carried there as any Save As carries them; with copying off
     // nothing is copied among the templates.
-    void templateKeepsItsAddresses()
+    void templateCarriesItsAddresses()
     {
         MainWindowWithEnv fx;
-        Prefs::AutoCopyYes.set(QStringLiteral("0"));
-        const QString standard = fx.env.file(QStringLiteral("nya"));
-        QVERIFY(QDir().mkpath(standard));
-        Prefs::StandKat.set(standard);
-        fx.env.writeFile(QStringLiteral("bilder/bild.gif"), TestPictures::gifBytes(3, 3));
+        useStandardFolder(fx, QStringLiteral("nya"), false);
+        const QString picture = fx.env.writeFile(QStringLiteral("bilder/bild.gif"), TestPictures::gifBytes(3, 3));
         Form1 *f = NewDocument();
-        const QString text = QStringLiteral("<IMG SRC=\"../bilder/bild.gif\">");
-        f->Text1->setText(text);
-        const QString target = AppPaths::path(QStringLiteral("mallar/med bild.htm"));
+        f->Text1->setText(QStringLiteral("<IMG SRC=\"../bilder/bild.gif\">"));
+        const QString templates = AppPaths::path(QStringLiteral("mallar/"));
+        const QString target = templates + QStringLiteral("med bild.htm");
         fx.env.dialogs->saveResults << target;
         run(QStringLiteral("SaveDokMall"));
         QCOMPARE(f->Caption(), target);
-        QCOMPARE(f->Text1->text(), text);
-        QVERIFY(!QFileInfo::exists(AppPaths::path(QStringLiteral("mallar/bild.gif"))));
+        QCOMPARE(addresses(f->Text1->text()), QStringList{shortestWay(templates, picture)});
+        QCOMPARE(loaded(f->Text1->text(), templates), QList<QByteArray>{bytes(picture)});
+        QVERIFY(!QFileInfo::exists(templates + QStringLiteral("bild.gif")));
+    }
+
+    // Save As into another folder carries every address a browser loads or
+    // follows, wherever it stands: SRCSET candidates (a blank or comma of a
+    // name written %20 and %2C), url() and @import in STYLE attributes and
+    // elements, a META refresh, a FORM's ACTION, a VIDEO's POSTER. Before
+    // the save from the old folder and after it from the new one, in the
+    // editor and in the file, every address leads the browser to the same
+    // bytes (a style sheet's own addresses too), every other address stays,
+    // and what else a value says is kept. One undo takes it all back.
+    void saveAsCarriesEveryAddressOfThePage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("kept");   // a value that must still stand in the page as the browser reads it
+        const QString srcset = QStringLiteral(
+            "<IMG SRC=\"bilder/a.gif\" SRCSET=\"bilder/a.gif 1x, bilder/stor%20bild.gif 2x,bilder/b,c.gif 3x, "
+            "http://example.org/c.gif 4x\" ALT=\"a\">\n<IMG SRCSET=bilder/b,c.gif>\n");
+        const QString styleAttribute = QStringLiteral(
+            "<DIV STYLE=\"background-image: url('bilder/stor bild.gif'), url(bilder/a.gif); font-family: &quot;Arial&quot;\">x</DIV>\n"
+            "<P STYLE='background: url(\"bilder/p&amp;q.gif\") no-repeat'>y</P>\n");
+        const QString styleElement = QStringLiteral(
+            "<STYLE TYPE=\"text/css\">\n@import \"tryck.css\";\n@import url(stil.css) screen;\n"
+            "body { background: url( bilder/bak.gif ) }\nh1 { background: url(\"bilder/p&q.gif\") } /* url(bilder/a.gif) */\n"
+            "h2 { background: url(http://example.org/bak.gif) }\n</STYLE>\n");
+        const QString refresh = QStringLiteral(
+            "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5; URL='sidor/nästa.htm'\">\n"
+            "<META CONTENT=\"0;url=sidor/n&auml;sta.htm#del\" HTTP-EQUIV=refresh>\n");
+        const QString formAndPoster = QStringLiteral(
+            "<FORM ACTION=\"cgi/skicka.cgi?x=1\" METHOD=post></FORM>\n<VIDEO POSTER=\"bilder/a.gif\" SRC=\"film/f.mp4\"></VIDEO>\n");
+        for (const bool copying : {false, true}) {
+            const QString how = copying ? QStringLiteral(", copying on") : QStringLiteral(", copying off");
+            QTest::addRow("srcset%s", qPrintable(how)) << srcset << QString();
+            QTest::addRow("style attribute%s", qPrintable(how)) << styleAttribute << QStringLiteral("no-repeat");
+            QTest::addRow("style element%s", qPrintable(how)) << styleElement << QString();
+            QTest::addRow("meta refresh%s", qPrintable(how)) << refresh << QString();
+            QTest::addRow("form action and poster%s", qPrintable(how)) << formAndPoster << QString();
+            QTest::addRow("all in one page%s", qPrintable(how))
+                << QStringLiteral("<HTML><HEAD>") + refresh + styleElement + QStringLiteral("</HEAD><BODY>") + srcset
+                       + styleAttribute + formAndPoster + QStringLiteral("</BODY></HTML>")
+                << QStringLiteral("font-family: \"Arial\"");
+        }
+    }
+
+    void saveAsCarriesEveryAddressOfThePage()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, kept);
+        const bool copying = QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("on"));
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(copying ? QStringLiteral("1") : QStringLiteral("0"));
+        fx.env.writeFile(QStringLiteral("web/site/bilder/a.gif"), TestPictures::gifBytes(12, 8));
+        fx.env.writeFile(QStringLiteral("web/site/bilder/stor bild.gif"), TestPictures::gifBytes(20, 10));
+        fx.env.writeFile(QStringLiteral("web/site/bilder/b,c.gif"), TestPictures::gifBytes(7, 7));
+        fx.env.writeFile(QStringLiteral("web/site/bilder/p&q.gif"), TestPictures::gifBytes(5, 6));
+        fx.env.writeFile(QStringLiteral("web/site/bilder/bak.gif"), TestPictures::gifBytes(3, 4));
+        fx.env.writeFile(QStringLiteral("web/site/sidor/nästa.htm"), "<html>n\xe4sta</html>");
+        fx.env.writeFile(QStringLiteral("web/site/stil.css"), "body { background: url(bilder/bak.gif) }\r\n");
+        fx.env.writeFile(QStringLiteral("web/site/tryck.css"), "p { background: url('bilder/a.gif') }\r\n");
+        fx.env.writeFile(QStringLiteral("web/site/cgi/skicka.cgi"), "#!/bin/sh\n");
+        fx.env.writeFile(QStringLiteral("web/site/film/f.mp4"), "film");
+        const QString site = fx.env.file(QStringLiteral("web/site/"));
+        const QString moved = fx.env.file(QStringLiteral("web/annan/"));
+        QVERIFY(QDir().mkpath(moved));
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("web/site/sida.htm"), page.toUtf8())));
+        Form1 *f = ActiveDocument();
+        QVERIFY(f);
+        const QString before = f->Text1->text();
+        const QStringList loads = loadedBy(before, site);
+        QVERIFY2(loads.size() - loads.filter(QStringLiteral("ingen fil:")).size() >= 2, qPrintable(loads.join(u'\n')));
+
+        const QString target = moved + QStringLiteral("sida.htm");
+        fx.env.dialogs->saveResults << target;
+        run(QStringLiteral("SparaNyttDok"));
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        QCOMPARE(f->Caption(), target);
+        const QString after = f->Text1->text();
+        QVERIFY(after != before);
+        QCOMPARE(loadedBy(after, moved), loads);
+        const DocumentRead written = readDocumentFile(target);
+        QCOMPARE(written.status, DocumentRead::Status::Ok);
+        QCOMPARE(loadedBy(written.text, moved), loads);
+        // Pages and style sheets are linked where they lie, never copied.
+        for (const QString name : {"nästa.htm", "stil.css", "tryck.css"})
+            QVERIFY2(!QFileInfo::exists(moved + name), qPrintable(name));
+        if (!kept.isEmpty()) {
+            QStringList values;
+            for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(after))
+                for (const auto &attribute : t.attributes)
+                    values << attribute.second;
+            QVERIFY2(!values.filter(kept).isEmpty(), qPrintable(values.join(u'\n')));
+        }
+        f->Text1->undo();
+        QCOMPARE(f->Text1->text(), before);
+    }
+
+    // One file named in SRC, SRCSET, a STYLE attribute and a STYLE element
+    // is one file: one question about the other file of its name in the new
+    // folder, and Nej names it where it lies in all four places.
+    void oneQuestionPerFileWhereverItStands()
+    {
+        MainWindowWithEnv fx;
+        Prefs::AutoCopyYes.set(QStringLiteral("1"));
+        const QByteArray picture = TestPictures::gifBytes(12, 8);
+        const QByteArray other = TestPictures::gifBytes(30, 20);
+        fx.env.writeFile(QStringLiteral("web/site/bilder/a.gif"), picture);
+        const QString moved = folderPart(fx.env.writeFile(QStringLiteral("web/annan/a.gif"), other));
+        const QString page = QStringLiteral(
+            "<STYLE>p { background: url(bilder/a.gif) }</STYLE>\n<IMG SRC=\"bilder/a.gif\" SRCSET=\"bilder/a.gif 2x\">\n"
+            "<DIV STYLE=\"background: url(bilder/a.gif)\">x</DIV>\n");
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("web/site/sida.htm"), page.toUtf8())));
+        Form1 *f = ActiveDocument();
+        fx.env.dialogs->saveResults << moved + QStringLiteral("sida.htm");
+        fx.env.prompts->expect(QStringLiteral("finns redan en annan fil med namnet a.gif"), Answer::No,
+                               QStringLiteral("Kopiera fil till arbetskatalog"));
+        run(QStringLiteral("SparaNyttDok"));
+        QVERIFY(fx.env.prompts->allUsed());
+        QCOMPARE(fx.env.prompts->shown.size(), 1);
+        const QString hex = QString::fromLatin1(picture.toHex());
+        QCOMPARE(loadedBy(f->Text1->text(), moved), (QStringList{hex, hex, QStringLiteral("beskrivning:2x"), hex, hex}));
+        QCOMPARE(bytes(moved + QStringLiteral("a.gif")), other);
+    }
+
+    // A page saved as a template ("mall-dokument"), a new page made from that
+    // template ("dokument-mall") and saved for the first time into another
+    // folder: the template read from its own folder, the new page before its
+    // first save from the folder it lives in, and the page saved, each
+    // leads the browser to the same files as the page it came from. Making
+    // the page copies nothing anywhere and leaves the working folder where
+    // every new page has it; a picture put in before the first save goes
+    // with the rest.
+    void pageFromTemplateLoadsWhereverItIsSaved_data()
+    {
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<bool>("insertPicture");
+        QTest::newRow("copying off") << false << false;
+        QTest::newRow("copying on") << true << false;
+        QTest::newRow("copying off, a picture put in") << false << true;
+        QTest::newRow("copying on, a picture put in") << true << true;
+    }
+
+    void pageFromTemplateLoadsWhereverItIsSaved()
+    {
+        QFETCH(bool, copying);
+        QFETCH(bool, insertPicture);
+        MainWindowWithEnv fx;
+        const QString standard = useStandardFolder(fx, QStringLiteral("nya"), copying) + u'/';
+        fx.env.writeFile(QStringLiteral("site/bilder/a.gif"), TestPictures::gifBytes(12, 8));
+        fx.env.writeFile(QStringLiteral("site/bilder/stor bild.gif"), TestPictures::gifBytes(20, 10));
+        fx.env.writeFile(QStringLiteral("site/bilder/bak.gif"), TestPictures::gifBytes(3, 4));
+        fx.env.writeFile(QStringLiteral("site/sidor/nästa.htm"), "<html>n\xe4sta</html>");
+        fx.env.writeFile(QStringLiteral("site/stil.css"), "body { background: url(bilder/bak.gif) }\r\n");
+        fx.env.writeFile(QStringLiteral("site/tryck.css"), "p { background: url('bilder/a.gif') }\r\n");
+        const QString photo = fx.env.writeFile(QStringLiteral("foton/foto.gif"), TestPictures::gifBytes(9, 9));
+        const QString site = fx.env.file(QStringLiteral("site/"));
+        const QString under = fx.env.file(QStringLiteral("site/under/"));
+        QVERIFY(QDir().mkpath(under));
+        const QString text = QStringLiteral(
+            "<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"stil.css\">\n"
+            "<STYLE>@import \"tryck.css\";\nh1 { background: url(bilder/bak.gif) }</STYLE></HEAD>\n"
+            "<BODY BACKGROUND=\"bilder/bak.gif\">\n"
+            "<IMG SRC=\"bilder/a.gif\" SRCSET=\"bilder/a.gif 1x, bilder/stor%20bild.gif 2x\">\n"
+            "<A HREF=\"sidor/nästa.htm\">nästa</A> <A HREF=\"index.htm\">hem</A> <A HREF=\"http://example.org/\">ute</A>\n"
+            "<DIV STYLE=\"background: url('bilder/stor bild.gif')\">x</DIV>\n</BODY></HTML>\n");
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("site/ny.htm"), text.toUtf8())));
+        Form1 *original = ActiveDocument();
+        QVERIFY(original);
+        const QStringList loads = loadedBy(text, site);
+        QCOMPARE(loads.filter(QStringLiteral("ingen fil:")),
+                 (QStringList{QStringLiteral("ingen fil:index.htm"), QStringLiteral("ingen fil:http://example.org/")}));
+
+        // Saved as a template: the template reads its files from its own folder.
+        const QString templates = AppPaths::path(QStringLiteral("mallar/"));
+        const QString templateFile = templates + QStringLiteral("med bilder.htm");
+        fx.env.dialogs->saveResults << templateFile;
+        run(QStringLiteral("SaveDokMall"));
+        QCOMPARE(original->Caption(), templateFile);
+        const DocumentRead templateText = readDocumentFile(templateFile);
+        QCOMPARE(templateText.status, DocumentRead::Status::Ok);
+        QCOMPARE(loadedBy(templateText.text, templates), loads);
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+
+        // A new page from it lives in the standard folder until its first
+        // save, its addresses read from there; making it copies nothing.
+        const QStringList templatesHeld = filesIn(templates);
+        const QStringList standardHeld = filesIn(standard);
+        fx.env.modal->driver = [](QDialog *d) {
+            if (auto *o = qobject_cast<Openmenu *>(d)) {
+                QVERIFY(o->clickEntry(QStringLiteral("med bilder.htm")));
+                o->Command5->click();
+            }
+        };
+        run(QStringLiteral("OpenDokmall"));
+        fx.env.modal->driver = nullptr;
+        Form1 *page = ActiveDocument();
+        QVERIFY(page && page != original);
+        QVERIFY(page->isNeverSaved());
+        QCOMPARE(state().WorkDir, Prefs::StandKat.get());
+        QCOMPARE(loadedBy(page->Text1->text(), standard), loads);
+        QCOMPARE(filesIn(templates), templatesHeld);
+        QCOMPARE(filesIn(standard), standardHeld);
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+
+        QStringList expected = loads;
+        if (insertPicture) {
+            page->Text1->setSelStart(page->Text1->text().indexOf(QStringLiteral("</BODY>")));
+            run(QStringLiteral("GIF-bild"));
+            Fotolista *fl = Fotolista::existing();
+            QVERIFY(fl);
+            QVERIFY(fl->Dir1->setFolder(QFileInfo(photo).absolutePath()));
+            QVERIFY(fl->Dir1->selectFile(QFileInfo(photo).fileName()));
+            fl->Command3D3->click();
+            // Among the tags, before what the STYLE block loads (listed last).
+            expected.insert(expected.size() - 3, QString::fromLatin1(bytes(photo).toHex()));
+            QCOMPARE(loadedBy(page->Text1->text(), standard), expected);
+        }
+
+        // The first save carries them on: every file loads in the folder the page is saved in.
+        const QString saved = under + QStringLiteral("ny5.htm");
+        fx.env.dialogs->saveResults << saved;
+        run(QStringLiteral("Spara"));
+        QCOMPARE(page->Caption(), saved);
+        QCOMPARE(loadedBy(page->Text1->text(), under), expected);
+        const DocumentRead written = readDocumentFile(saved);
+        QCOMPARE(written.status, DocumentRead::Status::Ok);
+        QCOMPARE(loadedBy(written.text, under), expected);
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        // Pages and style sheets are never copied, pictures only with copying on.
+        for (const QString name : {"nästa.htm", "stil.css", "tryck.css"}) {
+            QVERIFY2(!QFileInfo::exists(templates + name), qPrintable(name));
+            QVERIFY2(!QFileInfo::exists(under + name), qPrintable(name));
+        }
+        QCOMPARE(QFileInfo::exists(under + QStringLiteral("a.gif")), copying);
+        QCOMPARE(QFileInfo::exists(templates + QStringLiteral("a.gif")), copying);
+        // The template stays as it was written.
+        QCOMPARE(readDocumentFile(templateFile).text, templateText.text);
+    }
+
+    // The shipped templates name no file of their own folder: a page made
+    // from each holds the template's text as written ("index.htm" is the
+    // site's own start page, wherever the page is saved).
+    void shippedTemplatesMakePagesAsWritten()
+    {
+        MainWindowWithEnv fx;
+        const QString templates = AppPaths::path(QStringLiteral("mallar/"));
+        const QStringList names = filesIn(templates);
+        QVERIFY(names.size() >= 3);
+        for (const QString &name : names) {
+            fx.env.modal->driver = [&name](QDialog *d) {
+                if (auto *o = qobject_cast<Openmenu *>(d)) {
+                    QVERIFY(o->clickEntry(name));
+                    o->Command5->click();
+                }
+            };
+            run(QStringLiteral("OpenDokmall"));
+            fx.env.modal->driver = nullptr;
+            Form1 *page = ActiveDocument();
+            QVERIFY(page && page->isNeverSaved());
+            QCOMPARE(page->Text1->toRawText(), readDocumentFile(templates + name).text.replace(QStringLiteral("\r\n"),
+                                                                                           QStringLiteral("\n")));
+        }
+        QVERIFY(fx.env.prompts->shown.isEmpty());
     }
 
     // A save that writes nothing leaves the addresses as they were written

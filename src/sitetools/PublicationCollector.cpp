@@ -112,13 +112,6 @@ bool isRefresh(QStringView inner)
     return !tokens.isEmpty() && isRefreshTag(tag, tokens.first());
 }
 
-// Where each address of a srcset value stands, from the first position up
-// to the second, without its width or density.
-QList<std::pair<qsizetype, qsizetype>> srcsetSpans(const QString &value)
-{
-    return srcsetCandidates(value);
-}
-
 } // namespace
 
 QStringList styleSheetAddresses(const QString &css)
@@ -131,7 +124,7 @@ QStringList styleSheetAddresses(const QString &css)
 QStringList srcsetAddresses(const QString &value)
 {
     QStringList out;
-    for (const auto &[start, end] : srcsetSpans(value))
+    for (const auto &[start, end] : srcsetCandidates(value))
         out << value.mid(start, end - start);
     return out;
 }
@@ -821,7 +814,7 @@ QString replacePageAddresses(const QString &text, const AddressReplacer &replace
                            + value.mid(span->second);
             } else if (a.name == QLatin1String("srcset")) {
                 QList<Edit> parts;
-                for (const auto &[start, end] : srcsetSpans(value)) {
+                for (const auto &[start, end] : srcsetCandidates(value)) {
                     const QString address = value.mid(start, end - start);
                     const std::optional<QString> path = replace(address, true);
                     if (!path)

@@ -15,6 +15,7 @@
 #include "documents/FindReplace.h"
 #include "documents/Form1.h"
 #include "documents/HtmlTokenizer.h"
+#include "documents/PageAddresses.h"
 #include "platform/AppPaths.h"
 #include "platform/BusyCursor.h"
 #include "platform/RichEdit.h"
@@ -175,20 +176,20 @@ namespace {
 
 // Attributes whose values a browser matches by their exact letter case.
 // Addresses: a server that tells letter cases apart finds a file only by the
-// name as written. Names: an element's own (ID, NAME, CLASS) and those that
-// point at one (a label's FOR, the frame of a link's TARGET, a cell's
-// HEADERS, ...); kept with the addresses, a fragment and the name it points
-// at stay matched.
-bool keepsItsCase(const QString &name)
+// name as written; those the page loads are the shared reader's
+// (isFileAddressAttribute), these the others. Names: an element's own (ID,
+// NAME, CLASS) and those that point at one (a label's FOR, the frame of a
+// link's TARGET, a cell's HEADERS, ...); kept with the addresses, a fragment
+// and the name it points at stay matched. A name under a prefix is read by
+// its own part: "xlink:href" is an address as HREF is.
+bool keepsItsCase(QStringView name)
 {
     static const QStringList names{
-        QStringLiteral("href"),     QStringLiteral("src"),      QStringLiteral("background"),
-        QStringLiteral("action"),   QStringLiteral("usemap"),   QStringLiteral("dynsrc"),
-        QStringLiteral("lowsrc"),   QStringLiteral("codebase"), QStringLiteral("data"),
-        QStringLiteral("cite"),     QStringLiteral("longdesc"), QStringLiteral("poster"),
-        QStringLiteral("classid"),  QStringLiteral("archive"),  QStringLiteral("code"),
-        QStringLiteral("profile"),  QStringLiteral("manifest"), QStringLiteral("formaction"),
-        QStringLiteral("icon"),     QStringLiteral("srcset"),   QStringLiteral("pluginspage"),
+        QStringLiteral("usemap"),   QStringLiteral("codebase"), QStringLiteral("cite"),
+        QStringLiteral("longdesc"), QStringLiteral("classid"),  QStringLiteral("archive"),
+        QStringLiteral("code"),     QStringLiteral("profile"),  QStringLiteral("manifest"),
+        QStringLiteral("formaction"), QStringLiteral("icon"),   QStringLiteral("srcset"),
+        QStringLiteral("pluginspage"),
         QStringLiteral("id"),       QStringLiteral("name"),     QStringLiteral("class"),
         QStringLiteral("for"),      QStringLiteral("target"),   QStringLiteral("headers"),
         QStringLiteral("list"),     QStringLiteral("form"),     QStringLiteral("itemref"),
@@ -196,7 +197,42 @@ bool keepsItsCase(const QString &name)
         QStringLiteral("aria-describedby"),      QStringLiteral("aria-details"),
         QStringLiteral("aria-errormessage"),     QStringLiteral("aria-flowto"),
         QStringLiteral("aria-labelledby"),       QStringLiteral("aria-owns")};
-    return names.contains(name);
+    const QStringView own = name.mid(name.lastIndexOf(u':') + 1);
+    return isFileAddressAttribute(own) || names.contains(own);
+}
+
+// Whether the tag's VALUE is data the browser never shows but sends with
+// the form or hands to a script: an option's (its text is what the list
+// shows) and a hidden field's, a check box's or a radio button's. A server
+// or a script compares it, or loads it as an address, by its letters.
+bool valueIsData(QStringView element, const QList<HtmlAttribute> &attributes)
+{
+    if (sameNameIgnoringCase(element, u"option"))
+        return true;
+    if (!sameNameIgnoringCase(element, u"input"))
+        return false;
+    // Of a TYPE written twice the browser takes the first.
+    for (const HtmlAttribute &a : attributes)
+        if (a.name == QLatin1String("type"))
+            return sameNameIgnoringCase(a.value, u"hidden") || sameNameIgnoringCase(a.value, u"checkbox")
+                   || sameNameIgnoringCase(a.value, u"radio");
+    return false;
+}
+
+// SVG and MathML: their attribute values are read by their letters (path
+// data "M" and "m" go to different points, "userSpaceOnUse",
+// "xMidYMid", gradients and clips found by their IDs).
+bool isForeignRoot(QStringView element)
+{
+    return sameNameIgnoringCase(element, u"svg") || sameNameIgnoringCase(element, u"math");
+}
+
+// A server's directive in a comment ("<!--#include file=...-->", "#echo",
+// "#config"): the server reads it, names and file names by their letters,
+// before a browser ever sees the page.
+bool isServerDirective(QStringView text, const HtmlToken &t)
+{
+    return t.kind == HtmlTokenKind::Comment && text.mid(t.start, t.end - t.start).startsWith(u"<!--#");
 }
 
 // Where the address of a META refresh's content begins: after the delay
@@ -291,6 +327,12 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
         for (qsizetype i = qMax(from, start); i < qMin(to, end); ++i)
             keep[i - start] = true;
     };
+    const auto isKept = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = qMax(from, start); i < qMin(to, end); ++i)
+            if (keep[i - start])
+                return true;
+        return false;
+    };
     // A reference never runs over a line break: read from the line's start,
     // a region is read from there on, so one that begins before the
     // selection is seen whole.
@@ -300,7 +342,9 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
     // Character references where a browser reads them, by its rules for
     // text or for an attribute value. One wholly selected takes its letter
     // in the other case; the rest of them stay as written: "&ARING;" names
-    // no character, and one only partly selected is no letter to change.
+    // no character, and one only partly selected is no letter to change,
+    // nor is one within what keeps its case ("url(B&aring;t.gif)" names
+    // the file "Båt.gif").
     QList<ReferenceChange> changes;
     const auto readReferences = [&](qsizetype from, qsizetype to, bool inAttribute) {
         from = qMax(from, lineStart);
@@ -320,8 +364,9 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
                 ++i;
                 continue;
             }
+            const bool inKept = isKept(i, i + length);
             protect(i, i + length);
-            if (i >= start && i + length <= end) {
+            if (!inKept && i >= start && i + length <= end) {
                 const QString written = otherCaseReference(region.mid(i, length), upper);
                 if (!written.isEmpty())
                     changes.append({i, length, written});
@@ -330,6 +375,7 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
         }
     };
     QStringView element;   // the name of the last start tag
+    int foreignDepth = 0;     // how deep in SVG or MathML the last start tag stands
     qsizetype textFrom = 0;   // where the page's text between the tokens begins
     qsizetype textTo = text.size();
     for (const HtmlToken &t : tokenizeHtml(text)) {
@@ -339,10 +385,23 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
         }
         readReferences(textFrom, t.start, false);
         textFrom = t.end;
-        if (t.kind == HtmlTokenKind::StartTag)
+        bool foreign = foreignDepth > 0;   // this tag is SVG's or MathML's
+        if (t.kind == HtmlTokenKind::StartTag) {
             element = tokenName(text, t);
+            if (isForeignRoot(element)) {
+                foreign = true;
+                if (t.closed && text.at(t.end - 2) != u'/')
+                    ++foreignDepth;
+            }
+        } else if (t.kind == HtmlTokenKind::EndTag && foreignDepth > 0 && isForeignRoot(tokenName(text, t))) {
+            --foreignDepth;
+        }
         if (t.end <= start)
             continue;
+        if (isServerDirective(text, t)) {
+            protect(t.start, t.end);
+            continue;
+        }
         // TITLE and TEXTAREA read references as the text does; a comment's
         // are read so too, as the text it may hold for an old browser.
         if (t.kind == HtmlTokenKind::EscapableRawText || t.kind == HtmlTokenKind::Comment)
@@ -356,27 +415,26 @@ QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, 
         if (t.kind != HtmlTokenKind::StartTag)
             continue;
         const QList<HtmlAttribute> attributes = tagAttributes(text, t);
-        const bool refresh = sameNameIgnoringCase(element, u"meta")
-                             && std::any_of(attributes.cbegin(), attributes.cend(), [](const HtmlAttribute &a) {
-                                    return a.name == QLatin1String("http-equiv")
-                                           && sameNameIgnoringCase(a.value, u"refresh");
-                                });
+        const bool refresh = isRefreshTag(text, t);
+        const bool data = valueIsData(element, attributes);
         for (const HtmlAttribute &a : attributes) {
             if (a.valueStart < 0)
                 continue;
             const QStringView raw = text.mid(a.valueStart, a.valueEnd - a.valueStart);
-            // An event's value is a script.
-            if (keepsItsCase(a.name) || a.name.startsWith(QLatin1String("on"))) {
+            // An event's value is a script; a form's hidden data and SVG's
+            // values are read by their letters whole.
+            if (foreign || keepsItsCase(a.name) || a.name.startsWith(QLatin1String("on"))
+                || (data && a.name == QLatin1String("value"))) {
                 protect(a.valueStart, a.valueEnd);
                 continue;
             }
-            if (a.name == QLatin1String("style")) {
-                forEachCssAddress(raw.toString(), [&](const QString &, qsizetype from, qsizetype to) {
-                    protect(a.valueStart + from, a.valueStart + to);
-                });
-            } else if (refresh && a.name == QLatin1String("content")) {
+            // A url() finds its file or its element ("url(#Grad1)") by its
+            // letters, in a STYLE and in any other attribute alike.
+            forEachCssAddress(raw.toString(), [&](const QString &, qsizetype from, qsizetype to) {
+                protect(a.valueStart + from, a.valueStart + to);
+            });
+            if (refresh && a.name == QLatin1String("content"))
                 protect(a.valueStart + refreshAddressStart(raw), a.valueEnd);
-            }
             readReferences(a.valueStart, a.valueEnd, true);
         }
     }

@@ -70,15 +70,20 @@ QList<std::pair<int, int>> rawTextSpans(QStringView text);
 // are read as a browser reads them ("&nbsp" and "&auml" without ";" in the
 // text, "&aumlx" in an attribute value is text). What a browser would then
 // read differently stays as written: the values of attributes that hold
-// addresses (HREF, SRC, BACKGROUND, ACTION, USEMAP and the like: a server
-// that tells letter cases apart would not find the file), the addresses in a
-// STYLE attribute's url() and after a META refresh's delay; the values that
-// name an element or point at one (ID, NAME, CLASS, FOR, TARGET, HEADERS and
-// the like), so that "#topp" still finds ID="topp" and a map its NAME; a
-// <style> block, whose selectors name classes and IDs; and what runs as a
-// script, a <script> block and the value of an event attribute ("onload",
-// any name beginning with "on"), which name functions, elements and files
-// by their case.
+// addresses (HREF, SRC, BACKGROUND, ACTION, USEMAP and the like, under a
+// prefix too, "xlink:href": a server that tells letter cases apart would not
+// find the file), a url() in any attribute's value ("url(#Grad1)" in an SVG
+// FILL as in a STYLE) and the address after a META refresh's delay; the
+// values that name an element or point at one (ID, NAME, CLASS, FOR,
+// TARGET, HEADERS and the like), so that "#topp" still finds ID="topp" and a
+// map its NAME; a <style> block, whose selectors name classes and IDs; what
+// runs as a script, a <script> block and the value of an event attribute
+// ("onload", any name beginning with "on"), which name functions, elements
+// and files by their case; the VALUE a form sends or a script reads but the
+// page never shows, of an OPTION and of an INPUT of TYPE hidden, checkbox
+// or radio; every attribute value within SVG and MathML (path data,
+// "userSpaceOnUse"); and a server's directive, "<!--#include ...-->", whole.
+// Other comments change as text.
 QString changeCaseOfSelection(QStringView text, qsizetype start, qsizetype end, bool upper);
 
 // "å" "&aring;", "ä" "&auml;", "ö" "&ouml;", "Å" "&Aring;", "Ä" "&Auml;", "Ö" "&Ouml;".

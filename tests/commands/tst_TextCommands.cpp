@@ -9,6 +9,7 @@
 #include "core/base/Dispatcher.h"
 #include "commands/KonvertType.h"
 #include "shell/RegisterAll.h"
+#include "commands/SnippetCommands.h"
 #include "commands/TextCommands.h"
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
@@ -48,7 +49,8 @@ QString longPage(int lines)
 }
 
 // What a browser matches by exact letter case in a page: the in-page
-// pointers that find nothing (a fragment without its ID or anchor, a map
+// pointers that find nothing (a fragment without its ID or anchor, an SVG
+// reference, "xlink:href" or a url() in any attribute, without its ID, a map
 // without its NAME, a label without its element, a link without its frame,
 // a class its <style> block does not name) and every address it loads.
 struct CaseMatches {
@@ -69,6 +71,7 @@ CaseMatches caseMatches(const QString &page)
                                                QRegularExpression::CaseInsensitiveOption
                                                    | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression cssUrl(u"url\\(\\s*['\"]?([^'\")]*)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression elementUrl(u"url\\(\\s*['\"]?#([^'\")]*)"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression refreshUrl(u"^\\s*[\\d.]*\\s*[;,]?\\s*(?:url\\s*=\\s*)?['\"]?([^'\"]*)"_s,
                                                QRegularExpression::CaseInsensitiveOption);
     const auto urlsOf = [](const QString &css, QStringList &out) {
@@ -82,7 +85,9 @@ CaseMatches caseMatches(const QString &page)
     for (const StartTag &t : tags) {
         for (const auto &[name, value] : t.attributes) {
             bool matched = true;
-            if ((name == u"href"_s || name == u"usemap"_s) && value.startsWith(u'#')) {
+            // "#" alone is the top of the page.
+            if ((name == u"href"_s || name == u"usemap"_s || name == u"xlink:href"_s) && value.startsWith(u'#')
+                && value.size() > 1) {
                 const QString fragment = value.mid(1);
                 matched = name == u"usemap"_s ? named(fragment, u"name"_s, {u"map"_s})
                                               : named(fragment, u"id"_s, {}) || named(fragment, u"name"_s, {u"a"_s});
@@ -93,6 +98,8 @@ CaseMatches caseMatches(const QString &page)
             } else if (name == u"class"_s && !styleSheet.isEmpty()) {
                 matched = styleSheet.contains(u'.' + value);
             }
+            for (const QRegularExpressionMatch &m : elementUrl.globalMatch(value))
+                matched = matched && named(m.captured(1), u"id"_s, {});
             if (!matched)
                 found.unmatched << name + u'=' + value;
             if (name == u"href"_s || name == u"src"_s)
@@ -125,14 +132,43 @@ QStringList scriptsOf(const QString &page)
     return found;
 }
 
+// Whether a browser shows a tag's VALUE: on a button and in a text field.
+bool showsItsValue(const BrowserReading::StartTag &t)
+{
+    static const QStringList shownTypes{u""_s, u"text"_s, u"button"_s, u"submit"_s, u"reset"_s};
+    return t.name == u"input"_s && shownTypes.contains(t.value(u"type"_s).toLower());
+}
+
 // The values a browser shows of a page's tags: ALT, TITLE and a button's VALUE, as read.
 QStringList shownValuesOf(const QString &page)
 {
     QStringList found;
     for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(page))
         for (const auto &[name, value] : t.attributes)
-            if (name == u"alt"_s || name == u"title"_s || name == u"value"_s)
+            if (name == u"alt"_s || name == u"title"_s || (name == u"value"_s && showsItsValue(t)))
                 found << value;
+    return found;
+}
+
+// What a server or a script reads of a page but the reader never sees:
+// each server directive ("<!--#include ...-->") as written, the VALUE of
+// every option and of every other field that is not shown (hidden, check
+// box, radio button), and every attribute of inline SVG, all as read.
+QStringList readByServersAndScripts(const QString &page)
+{
+    static const QRegularExpression directive(u"<!--#.*?-->"_s, QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression svg(u"<svg\\b.*?</svg\\s*>"_s, QRegularExpression::CaseInsensitiveOption
+                                                                 | QRegularExpression::DotMatchesEverythingOption);
+    QStringList found;
+    for (const QRegularExpressionMatch &m : directive.globalMatch(page))
+        found << m.captured();
+    for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(page))
+        if (t.has(u"value"_s) && (t.name == u"option"_s || (t.name == u"input"_s && !showsItsValue(t))))
+            found << t.name + u" value="_s + t.value(u"value"_s);
+    for (const QRegularExpressionMatch &m : svg.globalMatch(page))
+        for (const BrowserReading::StartTag &t : BrowserReading::readStartTags(m.captured()))
+            for (const auto &[name, value] : t.attributes)
+                found << t.name + u' ' + name + u'=' + value;
     return found;
 }
 
@@ -795,6 +831,52 @@ private Q_SLOTS:
             << u"Versaler"_s << u"[x <img src=\"Bi]ld.gif\">"_s << u"[X <IMG SRC=\"Bi]ld.gif\">"_s;
         QTest::newRow("an address in the text is text")
             << u"Versaler"_s << u"[se href=bild.gif]"_s << u"[SE HREF=BILD.GIF]"_s;
+        // Read by a script or sent to a server, never shown: a letter of
+        // it changed is another value ("Bilder/Rulle2.gif" not found).
+        QTest::newRow("an option's value")
+            << u"Versaler"_s << u"[<option value=\"Bilder/Rulle2.gif\">Rulle tv&aring;</option>]"_s
+            << u"[<OPTION VALUE=\"Bilder/Rulle2.gif\">RULLE TV&Aring;</OPTION>]"_s;
+        QTest::newRow("values a form sends, lower")
+            << u"Gemener"_s
+            << u"[<INPUT TYPE=Hidden NAME=Steg VALUE=\"Steg2\"><INPUT TYPE=\"CHECKBOX\" VALUE=Ja>"
+               "<INPUT TYPE=radio VALUE='&Aring;sa'><INPUT TYPE=\"Text\" VALUE=\"Ditt Namn\"><INPUT VALUE=\"Ort\">]"_s
+            << u"[<input type=hidden name=Steg value=\"Steg2\"><input type=\"checkbox\" value=Ja>"
+               "<input type=radio value='&Aring;sa'><input type=\"text\" value=\"ditt namn\"><input value=\"ort\">]"_s;
+        // Of a TYPE written twice the browser takes the first: a text field, shown.
+        QTest::newRow("a field's type written twice")
+            << u"Versaler"_s << u"[<input type=\"text\" type=\"hidden\" value=\"Abc\">]"_s
+            << u"[<INPUT TYPE=\"TEXT\" TYPE=\"HIDDEN\" VALUE=\"ABC\">]"_s;
+        QTest::newRow("a server include")
+            << u"Versaler"_s << u"[Meny: <!--#include file=\"meny.inc\"--> och text]"_s
+            << u"[MENY: <!--#include file=\"meny.inc\"--> OCH TEXT]"_s;
+        QTest::newRow("a selection within a server include")
+            << u"Versaler"_s << u"<!--#include file=\"[meny].inc\"-->"_s << u"<!--#include file=\"[meny].inc\"-->"_s;
+        QTest::newRow("a comment is text")
+            << u"Versaler"_s << u"[<!-- Meny &ouml;verst --><!-- #include file=\"x.inc\" -->]"_s
+            << u"[<!-- MENY &Ouml;VERST --><!-- #INCLUDE FILE=\"X.INC\" -->]"_s;
+        // SVG shapes kept in a file of their own, to be included into a page's SVG.
+        QTest::newRow("references in any attribute")
+            << u"Versaler"_s
+            << u"[<rect fill=\"url(#Grad1) Red\" clip-path=\"url('#Klipp')\" stroke=\"Navy\">"
+               "<use xlink:href=\"#Prick\" xlink:title=\"En prick\">]"_s
+            << u"[<RECT FILL=\"url(#Grad1) RED\" CLIP-PATH=\"url('#Klipp')\" STROKE=\"NAVY\">"
+               "<USE XLINK:HREF=\"#Prick\" XLINK:TITLE=\"EN PRICK\">]"_s;
+        QTest::newRow("within SVG every value as written")
+            << u"Versaler"_s
+            << u"[<svg viewBox=\"0 0 9 9\"><path d=\"m1 1 l5 0 z\" stroke-linecap=\"round\"/>"
+               "<text x=\"1\">Hej</text></svg> Text <math><mi mathvariant=\"bold\">x</mi></math>]"_s
+            << u"[<SVG VIEWBOX=\"0 0 9 9\"><PATH D=\"m1 1 l5 0 z\" STROKE-LINECAP=\"round\"/>"
+               "<TEXT X=\"1\">HEJ</TEXT></SVG> TEXT <MATH><MI MATHVARIANT=\"bold\">X</MI></MATH>]"_s;
+        QTest::newRow("values after an SVG")
+            << u"Versaler"_s << u"<svg><circle r=\"1\"/></svg><svg/>[<img alt=\"Bild\" title=\"En\">]"_s
+            << u"<svg><circle r=\"1\"/></svg><svg/>[<IMG ALT=\"BILD\" TITLE=\"EN\">]"_s;
+        // The address reads "Båt.gif": in it the coded letter stays too.
+        QTest::newRow("a coded letter in an address")
+            << u"Versaler"_s
+            << u"[<p style=\"background:url(B&aring;t.gif)\" title=\"B&aring;t\">"
+               "<meta http-equiv=\"refresh\" content=\"0; url=B&aring;t.htm\">]"_s
+            << u"[<P STYLE=\"BACKGROUND:url(B&aring;t.gif)\" TITLE=\"B&Aring;T\">"
+               "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"0; url=B&aring;t.htm\">]"_s;
         QTest::newRow("code that grows beside one")
             << u"Versaler"_s << u"[ß&szlig;ß]"_s << u"[SS&szlig;SS]"_s;
     }
@@ -890,8 +972,11 @@ private Q_SLOTS:
 
     // A whole page in upper (lower) case, read back as a browser runs and
     // shows it: its scripts, and the values of its event attributes, are
-    // as they were, byte for byte; the text it shows, with the letters its
-    // character codes stand for, is the text it showed in the other case.
+    // as they were, byte for byte; so is what a server or a script reads
+    // (a server's directives, the values of options and hidden fields,
+    // inline SVG), and every SVG reference still finds its element; the
+    // text it shows, with the letters its character codes stand for, is
+    // the text it showed in the other case.
     void caseKeepsScriptsAndTurnsCodedLetters_data()
     {
         QTest::addColumn<QString>("tool");
@@ -948,6 +1033,82 @@ private Q_SLOTS:
                "<input type=\"button\" value=\"&Ouml;ppna\" onclick=\"visa('&ouml;')\">"_s
             << u"<IMG SRC=\"B&aring;t.gif\" ALT=\"EN B&Aring;T &Auml;R H&Auml;R\" TITLE=&AUMLX>"
                "<INPUT TYPE=\"BUTTON\" VALUE=\"&Ouml;PPNA\" ONCLICK=\"visa('&ouml;')\">"_s;
+        // The script loads the chosen option's value as a picture; the
+        // server compares the fields' values by their letters.
+        const QString options =
+            u"<form action=\"Svar.asp\">\n<select name=\"bild\" onchange=\"document.images.Rulle.src=this.value\">\n"
+            "<option value=\"Bilder/Rulle1.gif\" selected>Rulle ett</option>\n"
+            "<option value=\"Bilder/Rulle2.gif\">Rulle tv&aring;</option>\n"
+            "<option value=Bilder/R&aring;tt.gif>R&aring;tt</option>\n</select>\n"
+            "<img name=\"Rulle\" src=\"Bilder/Rulle1.gif\" alt=\"Vald bild\">\n"
+            "<input type=\"hidden\" name=\"steg\" value=\"Steg2\">\n"
+            "<input type=\"checkbox\" name=\"nyhet\" value=\"Ja\">Nyheter\n"
+            "<input type=\"radio\" name=\"svar\" value=\"&Aring;sa\">&Aring;sa\n"
+            "<input type=\"text\" name=\"namn\" value=\"Ditt namn\">\n"
+            "<input type=\"submit\" value=\"Skicka\">\n</form>"_s;
+        QTest::newRow("options a script loads and fields a server reads, upper")
+            << u"Versaler"_s << options
+            << u"<FORM ACTION=\"Svar.asp\">\n<SELECT NAME=\"bild\" ONCHANGE=\"document.images.Rulle.src=this.value\">\n"
+               "<OPTION VALUE=\"Bilder/Rulle1.gif\" SELECTED>RULLE ETT</OPTION>\n"
+               "<OPTION VALUE=\"Bilder/Rulle2.gif\">RULLE TV&Aring;</OPTION>\n"
+               "<OPTION VALUE=Bilder/R&aring;tt.gif>R&Aring;TT</OPTION>\n</SELECT>\n"
+               "<IMG NAME=\"Rulle\" SRC=\"Bilder/Rulle1.gif\" ALT=\"VALD BILD\">\n"
+               "<INPUT TYPE=\"HIDDEN\" NAME=\"steg\" VALUE=\"Steg2\">\n"
+               "<INPUT TYPE=\"CHECKBOX\" NAME=\"nyhet\" VALUE=\"Ja\">NYHETER\n"
+               "<INPUT TYPE=\"RADIO\" NAME=\"svar\" VALUE=\"&Aring;sa\">&Aring;SA\n"
+               "<INPUT TYPE=\"TEXT\" NAME=\"namn\" VALUE=\"DITT NAMN\">\n"
+               "<INPUT TYPE=\"SUBMIT\" VALUE=\"SKICKA\">\n</FORM>"_s;
+        QTest::newRow("options and fields written in capitals, lower")
+            << u"Gemener"_s
+            << u"<SELECT NAME=Lista><OPTION VALUE=\"SV\">SVENSKA<OPTION VALUE='En'>ENGELSKA</SELECT>"
+               "<INPUT TYPE=Hidden VALUE=\"ID-42\"><INPUT VALUE=\"SKRIV H&Auml;R\">"_s
+            << u"<select name=Lista><option value=\"SV\">svenska<option value='En'>engelska</select>"
+               "<input type=hidden value=\"ID-42\"><input value=\"skriv h&auml;r\">"_s;
+        // What "Infoga fil" writes, beside the other directives a server
+        // reads; a comment of the page's own is its text.
+        const QString included = u"<html><body>\n"_s + includeDirective(u"/site/Delar/meny.inc"_s)
+                                 + u"<!--#include virtual=\"/Delar/Fot.inc\" -->\n"
+                                   "<!--#config timefmt=\"%Y-%m-%d\" --><p>Uppdaterad <!--#echo var=\"LAST_MODIFIED\" --></p>\n"
+                                   "<!-- Meny &ouml;verst -->\n</body></html>"_s;
+        QTest::newRow("server includes, upper")
+            << u"Versaler"_s << included
+            << u"<HTML><BODY>\n<!--#include file=\"meny.inc\"-->\n<!--#include virtual=\"/Delar/Fot.inc\" -->\n"
+               "<!--#config timefmt=\"%Y-%m-%d\" --><P>UPPDATERAD <!--#echo var=\"LAST_MODIFIED\" --></P>\n"
+               "<!-- MENY &Ouml;VERST -->\n</BODY></HTML>"_s;
+        QTest::newRow("server includes written in capitals, lower")
+            << u"Gemener"_s << u"<P>MENY: <!--#INCLUDE FILE=\"MENY.INC\"--> SLUT</P>"_s
+            << u"<p>meny: <!--#INCLUDE FILE=\"MENY.INC\"--> slut</p>"_s;
+        const QString svg =
+            u"<p>Figur</p>\n<svg width=\"120\" height=\"60\" viewBox=\"0 0 120 60\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" preserveAspectRatio=\"xMidYMid meet\">\n"
+            "<defs><linearGradient id=\"Grad1\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" x2=\"120\">"
+            "<stop offset=\"0\" stop-color=\"Gold\"/><stop offset=\"1\" stop-color=\"Red\"/></linearGradient>\n"
+            "<clipPath id=\"Klipp\"><rect width=\"60\" height=\"60\"/></clipPath>\n"
+            "<circle id=\"Prick\" r=\"4\"/></defs>\n"
+            "<ellipse cx=\"60\" cy=\"30\" rx=\"50\" ry=\"25\" fill=\"url(#Grad1)\" clip-path=\"url(#Klipp)\"/>\n"
+            "<path d=\"M10 50 l20 -20 h30 z\" stroke=\"Navy\" fill=\"none\"/>\n"
+            "<use xlink:href=\"#Prick\" x=\"100\" y=\"10\"/><use href=\"#Prick\" x=\"110\" y=\"10\"/>\n"
+            "<text x=\"10\" y=\"20\">Figur &aring;tta</text>\n</svg>\n<p title=\"Slut\">Efter figuren</p>"_s;
+        QTest::newRow("inline SVG, upper")
+            << u"Versaler"_s << svg
+            << u"<P>FIGUR</P>\n<SVG WIDTH=\"120\" HEIGHT=\"60\" VIEWBOX=\"0 0 120 60\" "
+               "XMLNS:XLINK=\"http://www.w3.org/1999/xlink\" PRESERVEASPECTRATIO=\"xMidYMid meet\">\n"
+               "<DEFS><LINEARGRADIENT ID=\"Grad1\" GRADIENTUNITS=\"userSpaceOnUse\" X1=\"0\" X2=\"120\">"
+               "<STOP OFFSET=\"0\" STOP-COLOR=\"Gold\"/><STOP OFFSET=\"1\" STOP-COLOR=\"Red\"/></LINEARGRADIENT>\n"
+               "<CLIPPATH ID=\"Klipp\"><RECT WIDTH=\"60\" HEIGHT=\"60\"/></CLIPPATH>\n"
+               "<CIRCLE ID=\"Prick\" R=\"4\"/></DEFS>\n"
+               "<ELLIPSE CX=\"60\" CY=\"30\" RX=\"50\" RY=\"25\" FILL=\"url(#Grad1)\" CLIP-PATH=\"url(#Klipp)\"/>\n"
+               "<PATH D=\"M10 50 l20 -20 h30 z\" STROKE=\"Navy\" FILL=\"none\"/>\n"
+               "<USE XLINK:HREF=\"#Prick\" X=\"100\" Y=\"10\"/><USE HREF=\"#Prick\" X=\"110\" Y=\"10\"/>\n"
+               "<TEXT X=\"10\" Y=\"20\">FIGUR &Aring;TTA</TEXT>\n</SVG>\n<P TITLE=\"SLUT\">EFTER FIGUREN</P>"_s;
+        QTest::newRow("inline SVG, lower")
+            << u"Gemener"_s
+            << u"<SVG VIEWBOX=\"0 0 9 9\"><DEFS><PATTERN ID=\"Fyll\" PATTERNUNITS=\"userSpaceOnUse\"/></DEFS>"
+               "<PATH D=\"M1 1 L8 8 Z\" FILL=\"URL(#Fyll)\"/><TEXT>HEJ</TEXT></SVG>"
+               "<SVG/><IMG ALT=\"EFTER\" SRC=\"B.GIF\">"_s
+            << u"<svg viewbox=\"0 0 9 9\"><defs><pattern id=\"Fyll\" patternunits=\"userSpaceOnUse\"/></defs>"
+               "<path d=\"M1 1 L8 8 Z\" fill=\"URL(#Fyll)\"/><text>hej</text></svg>"
+               "<svg/><img alt=\"efter\" src=\"B.GIF\">"_s;
     }
 
     void caseKeepsScriptsAndTurnsCodedLetters()
@@ -971,7 +1132,10 @@ private Q_SLOTS:
         QCOMPARE(editor()->selStart(), 0);
         QCOMPARE(editor()->selLength(), editor()->textLength());
         QCOMPARE(scriptsOf(after), scriptsOf(page));
+        QCOMPARE(readByServersAndScripts(after), readByServersAndScripts(page));
         QCOMPARE(caseMatches(after).addresses, caseMatches(page).addresses);
+        QCOMPARE(caseMatches(page).unmatched, QStringList());
+        QCOMPARE(caseMatches(after).unmatched, QStringList());
         const QString seen = BrowserReading::readText(page);
         QCOMPARE(BrowserReading::readText(after), upper ? seen.toUpper() : seen.toLower());
         QCOMPARE(shownValuesOf(after), changed(shownValuesOf(page)));

@@ -127,6 +127,34 @@ QString schemeOf(const QString &target)
     return target.left(colon);
 }
 
+namespace {
+
+// "C:\Bilder\bild.gif" and "c:/bilder": a drive of a computer, which a URL
+// reader takes for a scheme of one letter.
+bool isDrivePath(const QString &address)
+{
+    return address.size() > 2 && address.at(1) == QLatin1Char(':') && address.at(0).unicode() < 128
+           && address.at(0).isLetter() && (address.at(2) == QLatin1Char('\\') || address.at(2) == QLatin1Char('/'));
+}
+
+} // namespace
+
+Reach reachOf(const QString &address)
+{
+    const QString a = trimmedAddress(address);
+    if (isDrivePath(a))
+        return Reach::ThisDisk;
+    const QString scheme = schemeOf(a);
+    if (scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
+        return Reach::ThisDisk;
+    if (!scheme.isEmpty())
+        return Reach::Elsewhere;
+    // "\" is read as "/" here too.
+    if (addressPath(a).startsWith(QLatin1Char('/')))
+        return Reach::Server;
+    return Reach::Site;
+}
+
 const PathResolver::Listing &PathResolver::listing(const QString &folder)
 {
     auto it = m_listings.find(folder);
@@ -236,16 +264,25 @@ bool PathResolver::holdsIndexPage(const QString &folder)
 bool classify(const QString &target, const QString &pageFile, const QString &folder, bool showAllLinks,
               PathResolver &resolver, Node &out)
 {
-    const QString scheme = schemeOf(target).toLower();
-    if (!scheme.isEmpty()) {
+    const Reach reach = reachOf(target);
+    if (reach != Reach::Site) {
+        // None of these names a file the program can find: the node is the
+        // address itself, with no file to read or open.
         int image = 0;
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("file"))
-            image = WebImage;
-        else if (scheme == QLatin1String("ftp"))
-            image = FtpImage;
-        else if (scheme == QLatin1String("mailto"))
-            image = MailImage;
-        if (!image || !showAllLinks)
+        if (reach == Reach::ThisDisk) {
+            // Broken wherever the page is served, as the link check says:
+            // listed with the missing local links.
+            image = MissingImage;
+        } else if (showAllLinks) {
+            const QString scheme = schemeOf(target).toLower();
+            if (reach == Reach::Server || scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+                image = WebImage;
+            else if (scheme == QLatin1String("ftp"))
+                image = FtpImage;
+            else if (scheme == QLatin1String("mailto"))
+                image = MailImage;
+        }
+        if (!image)
             return false;
         out = Node{};
         out.key = target;
@@ -258,7 +295,6 @@ bool classify(const QString &target, const QString &pageFile, const QString &fol
     // "bilder och ljud".
     QString path = addressPath(target);
     const QString suffix = target.mid(addressPathEnd(target));
-    const bool rootRelative = path.startsWith(QLatin1Char('/'));
     if (path.isEmpty() && suffix.isEmpty())
         path = QStringLiteral("/");
 
@@ -309,9 +345,7 @@ bool classify(const QString &target, const QString &pageFile, const QString &fol
             out.text += QStringLiteral(" (heter ") + QDir(folder).relativeFilePath(r.caseOnlyMatch)
                         + QStringLiteral(" på disken)");
     }
-    if (rootRelative)
-        out.image = exists ? FoundImage : MissingImage;
-    else if (target.contains(QLatin1Char('#')))
+    if (target.contains(QLatin1Char('#')))
         out.image = AnchorImage;
     else
         out.image = exists ? FoundImage : MissingImage;

@@ -38,6 +38,27 @@ QStringList linkTargets(const QString &text);
 // a local target.
 QString schemeOf(const QString &target);
 
+// Where an address of a page on a web server leads, as a browser there reads
+// it (address as the browser reads the value; blanks at either end count for
+// nothing). The link check and the link structure both go by it, so what one
+// looks up the other shows as found or missing, and what one passes over the
+// other does not call missing.
+enum class Reach {
+    // A file or folder from the page's folder on, or a place in the page
+    // itself ("#top", "?a=b"): what the program can look up.
+    Site,
+    // From the server's root ("/dok.pdf", "\dok.pdf") or on another server
+    // ("//example.com/a.gif"): outside what the program knows of the site.
+    Server,
+    // An address with a scheme a browser follows elsewhere ("http:", "mailto:", "data:").
+    Elsewhere,
+    // "file:" (any file: address) or a drive path ("C:\Bilder\bild.gif"):
+    // a file of the computer the page was written on, which no browser
+    // loads from a served page.
+    ThisDisk,
+};
+Reach reachOf(const QString &address);
+
 // Finds local files the way a case-sensitive web server would: every part of
 // the path must be spelt as on disk. A path that exists only when letter case
 // is ignored is not found; its spelling on disk is given beside it so the
@@ -90,7 +111,10 @@ struct Node {
 };
 
 // One link of the page pageFile (empty for a page never saved), whose links
-// resolve against folder; false when such a link is never listed. A local
+// resolve against folder; false when such a link is never listed. Read by
+// reachOf: a "file:" address or a drive path is always listed, as missing;
+// one from the server's root or another server is listed, like a web
+// address, only with all links shown, since no file here answers it. A local
 // target is looked up by the file the browser asks for (addressPath:
 // "#..." and "?..." cut off, "%xx" decoded); one whose last part has no dot
 // names a folder. As a server answers: a target ending in "/" is found when

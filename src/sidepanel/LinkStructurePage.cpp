@@ -323,8 +323,14 @@ void LinkStructurePage::readLinks()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, generation, model]() {
-                if (self)
-                    self->linksRead(generation, model);
+                const auto take = [self, generation, model] {
+                    if (self)
+                        self->linksRead(generation, model);
+                };
+                if (readTreeArrived)
+                    readTreeArrived(take);
+                else
+                    take();
             },
             Qt::QueuedConnection);
     });

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "documents/LinkTree.h"
 
@@ -56,6 +57,11 @@ public:
     // Trees built since the page was made (each one read from a window's
     // text or given to showDocument).
     int buildCount() const { return m_builds; }
+    // When set, a tree read on the worker is handed back through it on the
+    // window's thread, to be taken (take) when the holder chooses; a test
+    // holds one back so that a newer request overtakes it at a known point.
+    // Unset, it is taken at once.
+    static inline std::function<void(std::function<void()> take)> readTreeArrived;
 
     // The tree follows the active document, as the lock's tooltip promises,
     // except for a page opened from the tree itself: the user goes on

@@ -63,28 +63,20 @@ bool reaches(LinkTree::PathResolver &resolver, const LinkTree::PathResolver::Res
     return !r.isDir || resolver.holdsIndexPage(r.path);
 }
 
-// "C:\Bilder\bild.gif" and "c:/bilder": a drive of this computer, which a
-// URL reader takes for a scheme of one letter.
-bool isDrivePath(const QString &address)
-{
-    return address.size() > 2 && address.at(1) == QLatin1Char(':') && address.at(0).unicode() < 128
-           && address.at(0).isLetter() && (address.at(2) == QLatin1Char('\\') || address.at(2) == QLatin1Char('/'));
-}
-
 void look(LinkTree::PathResolver &resolver, const QString &folder, const QString &text, const PageAddress &a,
           QList<CheckedLink> &out)
 {
     const QString address = trimmedAddress(a.address);
-    const bool drive = isDrivePath(address);
-    // An address with a scheme ("http:", "data:") names no file of the site.
-    if (!drive && !LinkTree::schemeOf(address).isEmpty())
+    // An address with a scheme ("http:", "data:") names no file of the site;
+    // one from the web server's root or on another server lies outside what
+    // the program knows of it. A file of the writer's own computer is broken.
+    const LinkTree::Reach reach = LinkTree::reachOf(address);
+    if (reach == LinkTree::Reach::Elsewhere || reach == LinkTree::Reach::Server)
         return;
     // The path below the document's folder, as the browser reads the value.
     const QString relative = addressPath(address);
-    // Only an anchor or a query: a place in the document itself. From "/" on
-    // the address starts at the web server's root ("//" at another server),
-    // which the program cannot know.
-    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')))
+    // Only an anchor or a query: a place in the document itself.
+    if (relative.isEmpty())
         return;
     CheckedLink link;
     link.pos = a.tag.start;
@@ -100,7 +92,7 @@ void look(LinkTree::PathResolver &resolver, const QString &folder, const QString
         link.markStart = a.tag.start + 1;
         link.markLength = int(link.content.size());
     }
-    if (drive) {
+    if (reach == LinkTree::Reach::ThisDisk) {
         link.path = relative;
         out.append(link);
         return;

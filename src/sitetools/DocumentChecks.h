@@ -41,11 +41,13 @@ struct CheckedLink {
 // names a file (isFileAddressAttribute: HREF, SRC, ACTION, POSTER, ...),
 // every candidate of a SRCSET, the address of a META refresh and each url()
 // and @import of STYLE attributes and elements, in the tags a browser finds,
-// whatever the attribute order and quoting. Passed over: an address with a
-// scheme ("http:"), and one from the server's root ("/..." or "//..."),
-// which lies outside what the program knows of the site, and one of only
-// "#..." or "?...". A drive path ("C:\Bilder\bild.gif") is no scheme: a
-// browser on the web finds nothing there, so it is broken. A value is looked
+// whatever the attribute order and quoting. Where an address leads is read
+// as the link structure reads it (LinkTree::reachOf). Passed over: an
+// address with a scheme ("http:"), and one from the server's root ("/..."
+// or "//..."), which lies outside what the program knows of the site, and
+// one of only "#..." or "?...". A "file:" address or a drive path
+// ("C:\Bilder\bild.gif") names the writer's own disk: a browser on the web
+// loads nothing from there, so it is broken. A value is looked
 // up as the browser reads it: "b&aring;t.gif" is "båt.gif", "#..." and
 // "?..." are left out, "%xx" decoded, and "/" or "\" separate folders below
 // folder. An address ending in "/", "." or ".." names a folder, which must

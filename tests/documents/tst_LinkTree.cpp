@@ -119,6 +119,39 @@ private Q_SLOTS:
         QCOMPARE(schemeOf(target), scheme);
     }
 
+    void reach_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("reach");
+        const int site = int(Reach::Site), server = int(Reach::Server), elsewhere = int(Reach::Elsewhere),
+                  disk = int(Reach::ThisDisk);
+        QTest::newRow("file: on a drive") << u"file:///C:/Mina%20dokument/bild.jpg"_s << disk;
+        QTest::newRow("file: of a home folder") << u"file:///home/eva/bild.jpg"_s << disk;
+        QTest::newRow("file: in capitals") << u"FILE://server/delat/a.htm"_s << disk;
+        QTest::newRow("file: without slashes") << u"file:bild.gif"_s << disk;
+        QTest::newRow("drive path") << u"C:\\Bilder\\bild.gif"_s << disk;
+        QTest::newRow("drive path with /") << u"d:/webb/sida.htm"_s << disk;
+        QTest::newRow("server's root") << u"/dok.pdf"_s << server;
+        QTest::newRow("server's root with a backslash") << u"\\dok.pdf"_s << server;
+        QTest::newRow("blanks before the server's root") << u"  /dok.pdf"_s << server;
+        QTest::newRow("another server") << u"//example.com/a.gif"_s << server;
+        QTest::newRow("web") << u"http://www.x.se/a.htm"_s << elsewhere;
+        QTest::newRow("data") << u"data:image/gif;base64,R0lG"_s << elsewhere;
+        QTest::newRow("a scheme of one letter without a path") << u"c:bild.gif"_s << elsewhere;
+        QTest::newRow("the page's folder") << u"dok.pdf"_s << site;
+        QTest::newRow("a folder up") << u"../dok.pdf"_s << site;
+        QTest::newRow("colon after a slash") << u"sub/a:b.htm"_s << site;
+        QTest::newRow("a place in the page") << u"#topp"_s << site;
+        QTest::newRow("a query holding /") << u"?sida=/dok.pdf"_s << site;
+    }
+
+    void reach()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, reach);
+        QCOMPARE(int(reachOf(address)), reach);
+    }
+
     // Names resolve as a case-sensitive server resolves them. Keys are
     // absolute paths as written; the text shows the target, and the name on
     // disk where only letter case differs.
@@ -163,8 +196,6 @@ private Q_SLOTS:
                                                               << int(FoundImage);
         QTest::newRow("missing folder, written with /") << u"nosuch/"_s << u"nosuch/"_s << u"nosuch/"_s
                                                         << int(MissingImage);
-        QTest::newRow("from the site's top") << u"/page1.htm"_s << u"page1.htm"_s << u"/page1.htm"_s
-                                             << int(FoundImage);
         QTest::newRow("under a missing folder") << u"nosuch/x.htm"_s << u"nosuch/x.htm"_s << u"nosuch/x.htm"_s
                                                 << int(MissingImage);
         QTest::newRow("empty value") << QString() << u""_s << u"/"_s << int(FoundImage);
@@ -209,7 +240,15 @@ private Q_SLOTS:
         QTest::newRow("web, documents only") << u"http://www.x.se/a.htm"_s << false << 0;
         QTest::newRow("web") << u"http://www.x.se/a.htm"_s << true << int(WebImage);
         QTest::newRow("secure web") << u"https://www.x.se"_s << true << int(WebImage);
-        QTest::newRow("file") << u"file:///tmp/a.htm"_s << true << int(WebImage);
+        // A file of the writer's disk is missing wherever the page is served.
+        QTest::newRow("file") << u"file:///tmp/a.htm"_s << true << int(MissingImage);
+        QTest::newRow("file, documents only") << u"file:///C:/Mina%20dokument/a.htm"_s << false
+                                              << int(MissingImage);
+        QTest::newRow("drive path") << u"C:\\webb\\a.htm"_s << false << int(MissingImage);
+        // From the server's top, even a name the page's folder has: no file here answers it.
+        QTest::newRow("from the server's top, documents only") << u"/page1.htm"_s << false << 0;
+        QTest::newRow("from the server's top") << u"/page1.htm"_s << true << int(WebImage);
+        QTest::newRow("another server") << u"//example.com/page1.htm"_s << true << int(WebImage);
         QTest::newRow("ftp") << u"FTP://ftp.x.se/"_s << true << int(FtpImage);
         QTest::newRow("mail") << u"mailto:a@b.se"_s << true << int(MailImage);
         QTest::newRow("script") << u"javascript:go()"_s << true << 0;

@@ -65,6 +65,14 @@ void TstPageAddresses::addressesAsABrowserRequestsThem_data()
     QTest::newRow("content of another meta") << u"<meta name=x content=\"5; url=no.htm\">"_s << QString();
     QTest::newRow("comment, script and an unclosed tag")
         << u"<!-- <img src=c.gif> --><script>x='<img src=s.gif>'</script><img src=u.gif"_s << QString();
+    // Only a STYLE element's text is a style sheet: a script building CSS
+    // in a template string, or text shown as it stands, names no file.
+    QTest::newRow("script text is no style sheet")
+        << u"<script>el.style.background = `url(${b})`; s = \"@import 'x.css'\";</script><img src=efter.gif>"_s
+        << u"attr:img:efter.gif"_s;
+    QTest::newRow("text shown as it stands is no style sheet")
+        << u"<xmp>p { background: url(x.gif) }</xmp><style>p { background: url(s.gif) }</style>"_s
+        << u"style-el:style:s.gif"_s;
     QTest::newRow("a value that names no file") << u"<img title=\"bild.gif\" alt=x.gif>"_s << QString();
     QTest::newRow("markup for readers without scripts")
         << u"<noscript><img src=n.gif></noscript>"_s << u"attr:img:n.gif"_s;

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "core/base/Dispatcher.h"
 #include "core/base/AppState.h"
@@ -99,18 +101,24 @@ class TestSidePanel : public QObject {
         return root && root->childCount() ? root->child(0) : nullptr;
     }
 
-    Form1 *openSite(MainWindowWithEnv &fx, QString *sitePath = nullptr)
+    // Opens the page as the open command does, its tree asked for and built.
+    static Form1 *openWithTree(const QString &path)
     {
-        const QString site = makeSite(fx.env);
-        if (sitePath)
-            *sitePath = site;
-        if (!OpenDocument(site + u"/index.htm"_s))
+        if (!OpenDocument(path))
             return nullptr;
         Form1 *doc = ActiveDocument();
         if (doc)
             LoadTreeDocument(doc->Caption());
         settle();
         return doc;
+    }
+
+    Form1 *openSite(MainWindowWithEnv &fx, QString *sitePath = nullptr)
+    {
+        const QString site = makeSite(fx.env);
+        if (sitePath)
+            *sitePath = site;
+        return openWithTree(site + u"/index.htm"_s);
     }
 
 private Q_SLOTS:
@@ -530,9 +538,7 @@ private Q_SLOTS:
         write(site + u"/index.htm"_s, "<a href=\"bilder%20och%20ljud/h\xc3\xa4st10.htm\">h</a>\r\n"
                                       "<a href=\"bilder%20och%20ljud/f&ouml;l.htm\">f</a>\r\n");
         write(site + u"/bilder och ljud/häst10.htm"_s, "<a href=\"../index.htm\">hem</a>");
-        QVERIFY(OpenDocument(site + u"/index.htm"_s));
-        LoadTreeDocument(ActiveDocument()->Caption());
-        settle();
+        QVERIFY(openWithTree(site + u"/index.htm"_s));
         // Shown as the page writes them, opened where the browser finds them.
         QCOMPARE(childTexts(docItem()),
                  (QStringList{u"bilder%20och%20ljud/häst10.htm"_s, u"bilder%20och%20ljud/föl.htm"_s}));
@@ -628,6 +634,95 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(linkPage()->shownDocument(), om->Caption());
         QCOMPARE(linkPage()->Tree->topLevelItem(0)->childCount(), 1);
+    }
+
+    void overtakenBuildIsNeverApplied_data()
+    {
+        QTest::addColumn<QString>("newer");   // what asks for a newer tree
+        QTest::addColumn<QString>("tree");    // the tree shown in the end
+        QTest::newRow("another window") << u"window"_s << u"om.htm: index.htm"_s;
+        QTest::newRow("all links")
+            << u"all links"_s
+            << u"index.htm: om.htm, bilder/galleri.htm, saknas.htm, om.htm#slut, http://www.exempel.se/, #topp"_s;
+        QTest::newRow("the text changed")
+            << u"text"_s
+            << u"index.htm: om.htm, bilder/galleri.htm, saknas.htm, om.htm#slut, #topp, ny.htm"_s;
+    }
+
+    // A tree read for what was wanted before, handed in after a newer
+    // request was made, is never shown: the newer request's tree is.
+    void overtakenBuildIsNeverApplied()
+    {
+        QFETCH(QString, newer);
+        QFETCH(QString, tree);
+        MainWindowWithEnv fx;
+        QString site;
+        Form1 *index = openSite(fx, &site);
+        QVERIFY(index);
+        QVERIFY(OpenDocument(site + u"/om.htm"_s));
+        Form1 *om = ActiveDocument();
+        settle();
+
+        // Each tree read is held here until the test hands it in.
+        QList<std::function<void()>> held;
+        LinkStructurePage::readTreeArrived = [&held](std::function<void()> take) { held.append(std::move(take)); };
+        const auto unhook = qScopeGuard([] { LinkStructurePage::readTreeArrived = nullptr; });
+
+        MainWindowFixture::activate(index);
+        QCOMPARE(linkPage()->shownDocument(), index->Caption());
+        QTRY_COMPARE_WITH_TIMEOUT(held.size(), qsizetype(1), 30000);
+        if (newer == u"window"_s) {
+            MainWindowFixture::activate(om);
+        } else if (newer == u"all links"_s) {
+            linkPage()->Command28_Click();
+        } else {
+            MainWindowFixture::type(index, u"<a href=\"ny.htm\">ny</a>"_s);
+            run(u"93"_s);
+        }
+        QVERIFY(linkPage()->isBuilding());
+        // The older tree comes while the newer one is being read: dropped.
+        held.takeFirst()();
+        QCoreApplication::processEvents();
+        QVERIFY(linkPage()->isBuilding());
+        QCOMPARE(docItem()->childCount(), 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(held.size(), qsizetype(1), 30000);
+        held.takeFirst()();
+        settle();
+        QCOMPARE(docItem()->text(0) + u": "_s + childTexts(docItem()).join(u", "_s), tree);
+    }
+
+    // A link to a file of the writer's own disk is missing wherever the page
+    // is served, as the link check says: listed always, and neither read nor
+    // made into a page. One from the server's top is no file of the page's
+    // folder: listed only among all links, as a web address.
+    void linksOutsideTheSite()
+    {
+        MainWindowWithEnv fx;
+        const QString site = fx.env.root() + u"/webb"_s;
+        write(site + u"/index.htm"_s, "<a href=\"file:///C:/Mina%20dokument/sida.htm\">c</a>\r\n"
+                                      "<a href=\"/om.htm\">o</a>\r\n<a href=\"om.htm\">o</a>\r\n");
+        write(site + u"/om.htm"_s, "x");
+        QVERIFY(openWithTree(site + u"/index.htm"_s));
+        const QString disk = u"file:///C:/Mina%20dokument/sida.htm"_s;
+        QCOMPARE(childTexts(docItem()), (QStringList{disk, u"om.htm"_s}));
+        QTreeWidgetItem *item = childNamed(docItem(), disk);
+        QCOMPARE(LinkStructurePage::imageOf(item), int(LinkTree::MissingImage));
+
+        // Nothing to read (no question either), nothing to make.
+        linkPage()->Tree_NodeClick(item);
+        QCOMPARE(item->childCount(), 0);
+        const qsizetype windows = DocWindows().size();
+        linkPage()->Tree->setCurrentItem(item);
+        fx.env.prompts->expect(u"Markerat dokument kan ej öppnas..."_s, Answer::OK, u"Ogiltigt dokument"_s);
+        linkPage()->Command23_Click();
+        QVERIFY(fx.env.prompts->allUsed());
+        QCOMPARE(DocWindows().size(), windows);
+
+        linkPage()->Command28_Click();
+        settle();
+        QCOMPARE(childTexts(docItem()), (QStringList{disk, u"/om.htm"_s, u"om.htm"_s}));
+        QCOMPARE(LinkStructurePage::imageOf(childNamed(docItem(), u"/om.htm"_s)), int(LinkTree::WebImage));
     }
 
     void treeFollowsItsDocumentThroughASave_data()

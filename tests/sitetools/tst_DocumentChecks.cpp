@@ -6,6 +6,7 @@
 #include "core/settings/GlobSetup.h"
 #include "documents/Documents.h"
 #include "documents/Form1.h"
+#include "documents/LinkTree.h"
 #include "platform/AppPaths.h"
 #include "platform/ProgramWatch.h"
 #include "platform/RichEdit.h"
@@ -105,6 +106,8 @@ private Q_SLOTS:
     void walk();
     void linkCheckOverASite_data();
     void linkCheckOverASite();
+    void addressesOutsideTheSiteInBothTools_data();
+    void addressesOutsideTheSiteInBothTools();
     void brokenLinksAreCountedAndUnderlinedOnYes();
     void onlyTheBrokenTagsAreUnderlined();
     void caseOnlyMatchIsNamedInTheMessage();
@@ -262,6 +265,8 @@ void TstDocumentChecks::linkCheckOverASite_data()
     QTest::newRow("drive path") << u"<IMG SRC=\"C:\\Bilder\\bild.gif\">"_s << u"broken"_s;
     QTest::newRow("drive path with /") << u"<img src=\"c:/bilder/bild.gif\">"_s << u"broken"_s;
     QTest::newRow("drive path in a link") << u"<a href='D:\\webb\\sida.htm'>"_s << u"broken"_s;
+    QTest::newRow("picture on the writer's disk") << u"<img src=\"file:///C:/Mina%20dokument/bild.jpg\">"_s
+                                                  << u"broken"_s;
     // A folder without its "/": the server sends its index page.
     QTest::newRow("folder with index.html, no /") << u"<a href=\"hem\">"_s << u"found"_s;
     QTest::newRow("folder with index.htm, no /") << u"<a href=\"hem2\">"_s << u"found"_s;
@@ -314,6 +319,76 @@ void TstDocumentChecks::linkCheckOverASite()
     QCOMPARE(links.first().found, result == "found"_L1);
     QCOMPARE(links.first().pos, 8);
     QCOMPARE(DocChecks::brokenLinks(text, site()).size(), result == "broken"_L1 ? 1 : 0);
+}
+
+void TstDocumentChecks::addressesOutsideTheSiteInBothTools_data()
+{
+    // The link as written: "%SITE%" stands for the page's folder.
+    QTest::addColumn<QString>("href");
+    // The link check: "found", "broken" or "skipped".
+    QTest::addColumn<QString>("check");
+    // The picture of its node in "Dokumentstruktur", with documents shown
+    // and with all links shown (0: not listed), and the file the node reads
+    // and opens, in the page's folder (empty: none).
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<int>("all");
+    QTest::addColumn<QString>("file");
+
+    const int found = LinkTree::FoundImage, missing = LinkTree::MissingImage, web = LinkTree::WebImage;
+    // No browser loads a file of the disk from a served page.
+    QTest::newRow("file: on a drive") << u"file:///C:/Mina%20dokument/dok.pdf"_s << u"broken"_s << missing << missing
+                                      << QString();
+    QTest::newRow("file: of a home folder") << u"file:///home/eva/webb/sida.htm"_s << u"broken"_s << missing
+                                            << missing << QString();
+    QTest::newRow("file: naming a file the site has") << u"file://%SITE%/handbok.pdf"_s << u"broken"_s << missing
+                                                      << missing << QString();
+    QTest::newRow("file: in capitals, on a server share") << u"FILE://server/delat/sida.htm"_s << u"broken"_s
+                                                          << missing << missing << QString();
+    QTest::newRow("drive path") << u"C:\\Mina dokument\\sida.htm"_s << u"broken"_s << missing << missing
+                                << QString();
+    // From the server's top: not a file of the page's folder, whatever it holds.
+    QTest::newRow("server's root") << u"/dok.pdf"_s << u"skipped"_s << 0 << web << QString();
+    QTest::newRow("server's root, a name the folder has") << u"/handbok.pdf"_s << u"skipped"_s << 0 << web
+                                                          << QString();
+    QTest::newRow("server's root with a backslash") << u"\\sida.htm"_s << u"skipped"_s << 0 << web << QString();
+    QTest::newRow("another server") << u"//example.com/dok.pdf"_s << u"skipped"_s << 0 << web << QString();
+    QTest::newRow("web address") << u"http://example.com/dok.pdf"_s << u"skipped"_s << 0 << web << QString();
+    QTest::newRow("the page's folder") << u"handbok.pdf"_s << u"found"_s << found << found << u"handbok.pdf"_s;
+    QTest::newRow("missing from the page's folder") << u"dok.pdf"_s << u"broken"_s << missing << missing
+                                                    << u"dok.pdf"_s;
+}
+
+// What the link check calls broken the link structure shows as missing, and
+// what the check passes over the structure never calls missing.
+void TstDocumentChecks::addressesOutsideTheSiteInBothTools()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, check);
+    QFETCH(int, documents);
+    QFETCH(int, all);
+    QFETCH(QString, file);
+    href.replace(u"%SITE%"_s, site());
+    const QString text = u"<p><a href=\""_s + href + u"\">dok</a></p>"_s;
+
+    const QList<DocChecks::CheckedLink> links = DocChecks::checkLinks(text, site());
+    QVERIFY(links.size() <= 1);
+    QCOMPARE(links.isEmpty() ? u"skipped"_s : links.first().found ? u"found"_s : u"broken"_s, check);
+
+    for (const bool showAll : {false, true}) {
+        LinkTree::Model m;
+        m.showAllLinks = showAll;
+        const int doc = m.addDocument(site() + u"/index.htm"_s, site());
+        m.addLinks(doc, text);
+        const QList<int> children = m.node(doc).children;
+        const int image = showAll ? all : documents;
+        QCOMPARE(children.size(), image ? 1 : 0);
+        if (!image)
+            continue;
+        const LinkTree::Node &n = m.node(children.first());
+        QCOMPARE(n.text, href);
+        QCOMPARE(n.image, image);
+        QCOMPARE(n.file, file.isEmpty() ? QString() : site() + u'/' + file);
+    }
 }
 
 // The link check looks up every local address the browser asks for, and
@@ -416,6 +491,7 @@ void TstDocumentChecks::onlyTheBrokenTagsAreUnderlined()
         {u"<IMG SRC=\"bilder/borta.gif\" />"_s, true},
         {u"<img src=\"bild.gif\"/>"_s, false},
         {u"<A HREF=\"/p002.htm\">"_s, false},   // from the server's root: passed over
+        {u"<img src=\"file:///C:/Mina%20dokument/bild.jpg\">"_s, true},   // the writer's own disk
         {u"<A HREF=\"p001.htm\">"_s, false},
         // However the tag is written, and whatever kind of file it names.
         {u"<a class=\"nav\" href=\"saknad3.htm\">"_s, true},
@@ -445,7 +521,7 @@ void TstDocumentChecks::onlyTheBrokenTagsAreUnderlined()
     page += u"A HREF=\"P001.HTM\" och bilder/borta.gif|"_s;
     MarkedText::setUp(editor(), page);
     const int caret = editor()->selStart();
-    m_doc.prompts()->expect(u"innehåller brutna länkar"_s, Answer::Yes, u"Varning: 12 st brutna länkar"_s);
+    m_doc.prompts()->expect(u"innehåller brutna länkar"_s, Answer::Yes, u"Varning: 13 st brutna länkar"_s);
     CheckBrokenLinks(editor()->text(), u"index.htm"_s);
     QVERIFY(m_doc.prompts()->allUsed());
     for (qsizetype i = 0; i < tags.size(); ++i) {

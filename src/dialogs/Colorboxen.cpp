@@ -251,6 +251,142 @@ QList<TextEdit> colorEdits(QStringView text, const HtmlToken &body, const QList<
     return edits;
 }
 
+QString newBodyTag(const QList<QPair<Attribute, int>> &colors)
+{
+    // The colours added to a bare tag, as they would be to the page's own.
+    QString tag = QStringLiteral("<BODY>");
+    const QList<TextEdit> edits = colorEdits(tag, tokenizeHtml(tag).first(), colors);
+    for (qsizetype i = edits.size() - 1; i >= 0; --i)
+        tag.replace(edits.at(i).start, edits.at(i).length, edits.at(i).text);
+    return tag;
+}
+
+namespace {
+
+bool isNamed(QStringView text, const HtmlToken &t, std::initializer_list<QStringView> names)
+{
+    const QStringView name = tokenName(text, t);
+    return std::any_of(names.begin(), names.end(), [name](QStringView n) { return sameNameIgnoringCase(name, n); });
+}
+
+// What a browser keeps in the head, or reads there before the body starts.
+bool isHeadElement(QStringView text, const HtmlToken &t)
+{
+    return isNamed(text, t,
+                   {u"html", u"head", u"base", u"basefont", u"bgsound", u"link", u"meta", u"title", u"style",
+                    u"script", u"noscript", u"noframes", u"template"});
+}
+
+// Elements whose content stays out of the page's own flow, though the
+// tokenizer finds tags in it: a browser with scripts and frames reads it as
+// text (a TEMPLATE keeps it apart). No tag in there starts a body or a
+// frameset.
+bool holdsOnlyText(QStringView text, const HtmlToken &t)
+{
+    return isNamed(text, t, {u"noscript", u"noframes", u"noembed", u"iframe", u"template"});
+}
+
+// Content after which a FRAMESET no longer replaces the body a browser has
+// begun: these elements and any text that is not blank.
+bool endsFramesetChance(QStringView text, const HtmlToken &t)
+{
+    if (isNamed(text, t, {u"input"})) {
+        for (const HtmlAttribute &a : tagAttributes(text, t))
+            if (a.name == u"type")
+                return a.value.compare(u"hidden", Qt::CaseInsensitive) != 0;
+        return true;
+    }
+    return isNamed(text, t,
+                   {u"pre", u"listing", u"li", u"dd", u"dt", u"button", u"applet", u"marquee", u"object", u"table",
+                    u"area", u"br", u"embed", u"img", u"image", u"keygen", u"wbr", u"hr", u"textarea", u"xmp",
+                    u"iframe", u"select", u"body"});
+}
+
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isAsciiBlank);
+}
+
+// Past the line break that follows at, if one does.
+int afterLineBreak(QStringView text, qsizetype at)
+{
+    if (at < text.size() && text.at(at) == u'\r')
+        ++at;
+    if (at < text.size() && text.at(at) == u'\n')
+        ++at;
+    return int(at);
+}
+
+} // namespace
+
+PageStart readPageStart(QStringView text)
+{
+    PageStart page;
+    const QList<HtmlToken> tokens = tokenizeHtml(text);
+    bool headEnded = false;      // "</head>": the body goes right after it
+    bool bodyBegun = false;      // what follows is in the body; bodyAt stays
+    qsizetype previousEnd = 0;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const HtmlToken &t = tokens.at(i);
+        const bool blankBefore = isBlank(text.mid(previousEnd, t.start - previousEnd));
+        previousEnd = t.end;
+        // Text begins the body, and no frameset follows it; a tag the page
+        // ends inside of is dropped, and nothing goes in front of it.
+        if (!blankBefore || !t.closed)
+            return page;
+        const bool start = t.kind == HtmlTokenKind::StartTag;
+        if (start && holdsOnlyText(text, t)) {
+            // Passed whole, to its end tag.
+            qsizetype j = i + 1;
+            while (j < tokens.size()
+                   && !(tokens.at(j).kind == HtmlTokenKind::EndTag
+                        && sameNameIgnoringCase(tokenName(text, tokens.at(j)), tokenName(text, t))))
+                ++j;
+            if (j == tokens.size())
+                return page;
+            i = j;
+            previousEnd = tokens.at(j).end;
+            if (bodyBegun || headEnded || !isHeadElement(text, t)) {
+                if (endsFramesetChance(text, t))
+                    return page;
+                bodyBegun = true;
+            } else {
+                page.bodyAt = afterLineBreak(text, previousEnd);
+            }
+            continue;
+        }
+        if (start && isNamed(text, t, {u"frameset"})) {
+            page.frameset = true;
+            return page;
+        }
+        if (start && (isNamed(text, t, {u"body"}) || (bodyBegun && endsFramesetChance(text, t))))
+            return page;
+        if (bodyBegun)
+            continue;
+        const bool endTag = t.kind == HtmlTokenKind::EndTag;
+        if (endTag && isNamed(text, t, {u"head"})) {
+            if (!headEnded)
+                page.bodyAt = afterLineBreak(text, t.end);
+            headEnded = true;
+            continue;
+        }
+        // An end tag of the body or the page, a <BR>, or any element not of
+        // the head starts the body; a FRAMESET may still take its place.
+        const bool startsBody = start ? !isHeadElement(text, t)
+                                      : endTag && isNamed(text, t, {u"body", u"html", u"br"});
+        if (startsBody) {
+            bodyBegun = true;
+            if (endsFramesetChance(text, t))
+                return page;
+            continue;
+        }
+        if (!headEnded)
+            page.bodyAt = afterLineBreak(text, t.end);
+    }
+    // Blanks at the end change nothing; other text begins the body.
+    return page;
+}
+
 } // namespace BodyColors
 
 // ---------------------------------------------------------------------------
@@ -698,6 +834,19 @@ void Colorboxen::Command3D3_Click()
     std::optional<DocWriter> w = DocWriter::forActive();
     if (!w)
         return;
+    RichEdit *ed = w->editor();
+    const QString text = ed->text();
+    const BodyColors::PageStart page = BodyColors::readPageStart(text);
+    if (page.frameset) {
+        // A browser shows the frames' pages, never a body of this one: a
+        // BODY here would blank out the frames or show nowhere.
+        msgBox(QStringLiteral("Sida med ramar"),
+               QStringLiteral("Denna sida består av ramar (FRAMESET) och visar ingen text av sin egen, så färgerna "
+                              "skulle inte synas någonstans! Infoga färgerna i de sidor som visas i ramarna i "
+                              "stället."),
+               MsgIcon::Information, MsgButtons::OK);
+        return;
+    }
     if (foreColor(TxtColor) == backColor(ColorNum)) {
         st.DialogAnswer = msgBox(
             QStringLiteral("Varning"),
@@ -709,23 +858,24 @@ void Colorboxen::Command3D3_Click()
             return;
     }
 
-    RichEdit *ed = w->editor();
-    const QString text = ed->text();
-    if (const std::optional<HtmlToken> body = BodyColors::findBodyTag(text)) {
-        // The page's own tag takes the colours the user set, where they
-        // differ from what it names; all else in it stays as written.
-        const QList<BodyColors::Value> named = BodyColors::readTag(text, *body);
-        QList<QPair<BodyColors::Attribute, int>> colors;
-        for (const BodyColors::Attribute a : BodyColors::Attributes) {
-            if (!isChosen(a))
-                continue;
-            const int color = sampleColor(a);
-            const auto it = std::find_if(named.cbegin(), named.cend(),
-                                         [a](const BodyColors::Value &v) { return v.attribute == a; });
-            if (it != named.cend() && it->number == color)
-                continue;
-            colors.append({a, color});
-        }
+    const std::optional<HtmlToken> body = BodyColors::findBodyTag(text);
+    const QList<BodyColors::Value> named = body ? BodyColors::readTag(text, *body) : QList<BodyColors::Value>();
+    // Only the colours the user set, where they differ from what the page
+    // names: a colour nobody chose stays the browser's (or the page's) own.
+    QList<QPair<BodyColors::Attribute, int>> colors;
+    for (const BodyColors::Attribute a : BodyColors::Attributes) {
+        if (!isChosen(a))
+            continue;
+        const int color = sampleColor(a);
+        const auto it = std::find_if(named.cbegin(), named.cend(),
+                                     [a](const BodyColors::Value &v) { return v.attribute == a; });
+        if (it != named.cend() && it->number == color)
+            continue;
+        colors.append({a, color});
+    }
+
+    if (body) {
+        // The page's own tag takes them; all else in it stays as written.
         const QList<BodyColors::TextEdit> edits = BodyColors::colorEdits(text, *body, colors);
         if (!edits.isEmpty()) {
             DocWriter::Step step(*w);
@@ -734,40 +884,22 @@ void Colorboxen::Command3D3_Click()
                 w->write(PieceRole::Tag, edits.at(i).text);
             }
         }
-        m_newPage = false;
-        if (self)
-            unload();
-        return;
+    } else if (!colors.isEmpty()) {
+        // A new page goes on writing after the tag; without one the new-page
+        // procedure writes a plain BODY itself.
+        const QString line = BodyColors::newBodyTag(colors) + QLatin1Char('\n');
+        if (m_newPage) {
+            w->write(PieceRole::Tag, line);
+            w->keys(QStringLiteral("{DOWN 2}"));
+        } else {
+            ed->setFocus();
+            ed->setSelStart(page.bodyAt);
+            w->write(PieceRole::Tag, line);
+        }
     }
-
-    const QString line = PageText::bodyTag({backColor(ColorNum), foreColor(TxtColor), foreColor(LinkColor),
-                                             foreColor(VlinkColor), foreColor(AlinkColor)})
-                         + QLatin1Char('\n');
-    if (m_newPage) {
-        w->write(PieceRole::Tag, line);
-        w->keys(QStringLiteral("{DOWN 2}"));
-        m_newPage = false;
-    } else {
-        ed->setFocus();
-        ed->setSelStart(newBodyPosition(text));
-        w->write(PieceRole::Tag, line);
-    }
+    m_newPage = false;
     if (self)
         unload();
-}
-
-int Colorboxen::newBodyPosition(const QString &text)
-{
-    for (const HtmlToken &t : tokenizeHtml(text)) {
-        if (t.kind != HtmlTokenKind::EndTag || !t.closed || !sameNameIgnoringCase(tokenName(text, t), u"head"))
-            continue;
-        // After the end tag and its line break; never inside the text that follows.
-        int at = t.end;
-        if (at < text.size() && text.at(at) == QLatin1Char('\n'))
-            ++at;
-        return at;
-    }
-    return 0;
 }
 
 void Colorboxen::Command3D1_Click()

@@ -67,13 +67,32 @@ struct TextEdit {
 // written. In text order, not overlapping; made from the last, each leaves
 // the places of those before it as they were.
 QList<TextEdit> colorEdits(QStringView text, const HtmlToken &body, const QList<QPair<Attribute, int>> &colors);
+// A new BODY start tag naming these colours and no others, in upper case:
+// «<BODY BGCOLOR=#FFFFCC>» for a background alone.
+QString newBodyTag(const QList<QPair<Attribute, int>> &colors);
+
+// How a browser starts the body of a page, read from its beginning.
+struct PageStart {
+    // A FRAMESET takes the body's place: the page shows only its frames'
+    // pages, and colours of its own would show nowhere.
+    bool frameset = false;
+    // Where a BODY start tag of its own goes: after the head's end tag and
+    // its line break; without one, after everything a browser puts before
+    // the body (a DOCTYPE, comments, the HTML and HEAD start tags, TITLE,
+    // META, LINK, STYLE, SCRIPT and the like) and the line break after it.
+    // Never in front of the DOCTYPE, which would turn the page to quirks mode.
+    int bodyAt = 0;
+    bool operator==(const PageStart &) const = default;
+};
+PageStart readPageStart(QStringView text);
 
 } // namespace BodyColors
 
 // "Färger i hemsida": the five colours of a page (background, text, link,
 // active link, visited link) shown in a sample, kept as named sets in the
 // settings section "Colors", and written into the active document's BODY
-// start tag (a page without one gets one). While shown it follows the active document's colours.
+// start tag (a page without one gets one after its head; a frameset page
+// gets none). While shown it follows the active document's colours.
 // One default instance: made (and loaded) when it is first
 // shown or when ReadBodyColors first touches its samples, forgotten when it
 // closes.
@@ -157,8 +176,8 @@ public:
     // the dialog is shown, or being shown) and leaves its sample as it was.
     void applyBodyColors(const QList<BodyColors::Value> &values);
     // Whether the user set the sample (a picker or a stored set) since the
-    // page's colours were last read: only those are written into a page
-    // that has its own BODY tag.
+    // page's colours were last read: only those are written, into the
+    // page's own BODY tag or a new one.
     bool isChosen(BodyColors::Attribute attribute) const { return m_chosen[size_t(BodyColors::indexOf(attribute))]; }
 
 private:
@@ -174,9 +193,6 @@ private:
     void choose(BodyColors::Attribute attribute) { m_chosen[size_t(BodyColors::indexOf(attribute))] = true; }
     // Reads the active document again, telling about unreadable values.
     void readShown();
-    // Where a page without a BODY tag gets one: after the head's end tag
-    // and its line break, else at the start.
-    static int newBodyPosition(const QString &text);
     bool m_newPage = false;
     std::array<bool, BodyColors::AttributeCount> m_chosen{};
     // Set while the dialog is being shown: what it reads then is told.

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "core/base/AppState.h"
@@ -23,11 +24,27 @@
 
 namespace StyleCss {
 
+std::optional<QString> number(const QString &typed)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([+-]?)([0-9]*)(?:[.,]([0-9]*))?$"));
+    const QString t = typed.trimmed();
+    const QRegularExpressionMatch m = pattern.match(t);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return t.isEmpty() ? std::optional<QString>(QString()) : std::nullopt;
+    QString css = m.captured(1) + m.captured(2);
+    if (m.capturedLength(3) > 0)
+        css += QLatin1Char('.') + m.captured(3);
+    return css;
+}
+
 QString declarations(const StyleTemplates::Values &v)
 {
     // A number's unit alone sets nothing: the declaration needs its number.
-    auto measure = [](const QString &number, const QString &unit) {
-        return number.trimmed().isEmpty() ? QString() : QString(number + unit);
+    // One that is no number (the window refuses it; a template saved
+    // before may hold one) would be dropped by a browser all the same.
+    auto measure = [](const QString &typed, const QString &unit) {
+        const QString n = number(typed).value_or(QString());
+        return n.isEmpty() ? QString() : QString(n + unit);
     };
     // A browser reads a colour without its "#" only in quirks mode.
     auto color = [](const std::optional<int> &c) {
@@ -167,7 +184,10 @@ StyleCss::Form StyleInsert::chosenForm() const
 void StyleInsert::Command2_Click()
 {
     // The template dialog's values at this moment; a closed one counts as fresh.
-    const StyleSheet *sheet = StyleSheet::existing();
+    StyleSheet *sheet = StyleSheet::existing();
+    // A measure that is no number is shown at its field, not written.
+    if (sheet && !sheet->checkNumbers())
+        return;
     const StyleTemplates::Values values = sheet ? sheet->values() : StyleTemplates::defaults();
     const QString list = StyleCss::declarations(values);
     state().ChosenPath = list;

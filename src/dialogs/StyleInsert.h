@@ -22,10 +22,17 @@ namespace StyleCss {
 
 enum class Form { StyleElement = 1, Span = 2, Attribute = 3, RuleBody = 4 };
 
+// A number typed into a field as CSS writes it: blanks around it dropped,
+// a decimal comma (as a Swedish user types "14,5") written as a point, a
+// point with no digit after it left out. Nothing when the text is no
+// number: digits with at most one decimal sign and an optional sign in
+// front. An empty text stays empty.
+std::optional<QString> number(const QString &typed);
 // The declarations the values set, of twelve in a fixed order, each
-// "property: value; ", the last one included; a number and its unit
-// joined, colours as "#" and six hex digits. An empty value, a unit without
-// its number and a colour the template does not set are left out.
+// "property: value; ", the last one included; a number (as number()
+// writes it) and its unit joined, colours as "#" and six hex digits. An
+// empty value, a unit without its number, a measure that is no number and
+// a colour the template does not set are left out.
 QString declarations(const StyleTemplates::Values &v);
 // The pieces of one form for a declaration list; the STYLE element holds
 // it as the rule of the page's BODY. The SPAN element goes

@@ -409,6 +409,31 @@ void StyleSheet::setValues(const StyleTemplates::Values &v)
     setTextColor(v.text);
 }
 
+bool StyleSheet::checkNumbers()
+{
+    const QPair<QLineEdit *, QString> fields[] = {{Text4, QStringLiteral("Storlek")},
+                                                  {Text5, QStringLiteral("Inledande")},
+                                                  {Text6, QStringLiteral("Indrag")},
+                                                  {Text7, QStringLiteral("Vä-marginal")},
+                                                  {Text8, QStringLiteral("Hö-marginal")}};
+    for (const auto &[field, label] : fields) {
+        if (StyleCss::number(field->text()))
+            continue;
+        QPointer<StyleSheet> self(this);
+        msgBox(QStringLiteral("Ogiltigt tal"),
+               label + QStringLiteral(" måste vara ett tal, till exempel 12 eller 14,5! \"") + field->text()
+                   + QStringLiteral("\" är inget tal. Skriv bara talet i rutan och välj enheten i listan bredvid."),
+               MsgIcon::Exclamation, MsgButtons::OK);
+        if (self) {
+            activateWindow();
+            field->setFocus();
+            field->selectAll();
+        }
+        return false;
+    }
+    return true;
+}
+
 void StyleSheet::GetSavedStyles()
 {
     {
@@ -450,6 +475,8 @@ void StyleSheet::Command1_Click()
                MsgIcon::Exclamation, MsgButtons::OK);
         return;
     }
+    if (!checkNumbers())
+        return;
     QPointer<StyleSheet> self(this);
     AppState &st = state();
     st.DialogAnswer = Answer::Yes;

@@ -85,6 +85,12 @@ public:
     StyleTemplates::Values values() const;
     void setValues(const StyleTemplates::Values &v);
 
+    // Whether the measure fields (Storlek, Inledande, Indrag, Vä-marginal,
+    // Hö-marginal) each hold a number (StyleCss::number) or nothing. The
+    // first that holds something else is told, saying why, and gets the
+    // focus with its text selected: then nothing may be saved or written.
+    bool checkNumbers();
+
     // Colour samples: the sample's background is the colour; nothing when
     // the template sets no colour (the sample then says "ingen").
     std::optional<int> textColor() const { return m_textColor; }

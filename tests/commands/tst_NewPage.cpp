@@ -7,6 +7,7 @@
 #include "core/base/AppState.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
+#include "core/pickers/Pickers.h"
 #include "dialogs/Colorboxen.h"
 #include "documents/ColorCoding.h"
 #include "documents/Documents.h"
@@ -166,6 +167,7 @@ void TstNewPage::init()
     auto prompts = std::make_unique<RecordingPrompts>();
     m_prompts = prompts.get();
     Services::setPrompts(std::move(prompts));
+    Services::settings().removeSection(u"Colors"_s);
     for (const char *key : {"ChkCreateNew", "MyTitle", "DefOpenValuesAuthor", "DefOpenValuesDescription",
                             "DefOpenValuesKeywords", "SidFotLocation", "AddLogoYes", "SidfotLogo", "SidfotUrl",
                             "SidFotText", "MyMailLink"})
@@ -184,6 +186,7 @@ void TstNewPage::init()
 void TstNewPage::cleanup()
 {
     m_doc.env()->modal->driver = nullptr;
+    Colorpalett::unload();
     Colorboxen::destroyInstance();
     m_doc.closeDocuments();
 }
@@ -480,11 +483,9 @@ void TstNewPage::pageColoursDialog()
         QVERIFY(b);
         ++shown;
         modeWhileShown = b->isNewPageMode();
-        Colorboxen::setBackColor(b->ColorNum, 0xFFFFFF);
-        Colorboxen::setForeColor(b->TxtColor, 0);
-        Colorboxen::setForeColor(b->LinkColor, 0xFF0000);
-        Colorboxen::setForeColor(b->VlinkColor, 0x800080);
-        Colorboxen::setForeColor(b->AlinkColor, 0x0000FF);
+        // The user shows a stored set: all five colours chosen.
+        Services::settings().set(u"Colors"_s, u"Klassisk"_s, u"16777215,0,16711680,255,8388736"_s);
+        b->GetSavedColors();
         if (how == u"insert")
             b->Command3D3->click();
         else if (how == u"cancel")
@@ -510,21 +511,28 @@ void TstNewPage::coloursDialogOpenForAnotherDocument()
     other->Text1->setText(u"<BODY BGCOLOR=#000000>\n<p>annan</p>"_s);
     Colorboxen::showModeless();
     QVERIFY(Colorboxen::isLoaded());
+    QString pick = u"FFFF00"_s;
     m_doc.env()->modal->driver = [&](QDialog *d) {
+        if (auto *p = qobject_cast<Colorpalett *>(d)) {
+            p->HtmlColor1->clickColor(pick);
+            p->Command2->click();
+            return;
+        }
         auto *b = qobject_cast<Colorboxen *>(d);
         QVERIFY(b);
-        Colorboxen::setForeColor(b->TxtColor, 0x008000);
+        pick = u"008000"_s;
+        b->TxtFärg->click();
         b->Command3D3->click();
     };
+    // A background picked for the other document, not inserted there.
+    Colorboxen::existing()->BgFärg->click();
     scriptPage(u"Min sida"_s, Answer::Yes);
     Form1 *page = makePage();
     QVERIFY(page);
     QCOMPARE(other->Text1->text(), u"<BODY BGCOLOR=#000000>\n<p>annan</p>"_s);
-    // The new page had no colours to read: the samples started from a new
-    // page's own, not from the other document's.
-    QCOMPARE(page->Text1->text(),
-             pageHead() + u"<BODY BGCOLOR=#FFFFFF TEXT=#008000 LINK=#0000FF VLINK=#800080 ALINK=#00FFFF>\n"_s
-                 + WritingArea + PageEnd);
+    // The new page had no colours to read: the dialog started afresh, so
+    // neither the other document's colours nor the one picked for it go in.
+    QCOMPARE(page->Text1->text(), pageHead() + u"<BODY TEXT=#008000>\n"_s + WritingArea + PageEnd);
 }
 
 void TstNewPage::logoCopiedIntoWorkingFolder_data()

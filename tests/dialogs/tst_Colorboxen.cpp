@@ -6,6 +6,8 @@
 #include "core/pickers/Pickers.h"
 #include "commands/NewPage.h"
 #include "dialogs/Colorboxen.h"
+#include "dialogs/FramesetWriter.h"
+#include "documents/DocWriter.h"
 #include "documents/ColorCoding.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,6 +71,16 @@ void setClassic(Colorboxen *b)
     Colorboxen::setForeColor(b->VlinkColor, Purple);
 }
 
+// The same colours as the user chooses them, with a stored set: all five
+// are chosen, so all five are written.
+void chooseClassic(Colorboxen *b)
+{
+    Services::settings().set(QStringLiteral("Colors"), QStringLiteral("Klassisk"),
+                             QStringLiteral("16777215,0,16711680,255,8388736"));
+    b->GetSavedColors();
+    b->Command2_Click();
+}
+
 // The BODY start tags of a page as a browser's tokenizer finds them.
 QList<BrowserReading::StartTag> bodyTags(const QString &html)
 {
@@ -76,6 +88,10 @@ QList<BrowserReading::StartTag> bodyTags(const QString &html)
     tags.removeIf([](const BrowserReading::StartTag &t) { return t.name != QLatin1String("body"); });
     return tags;
 }
+
+// The attribute each picker button sets; ALinkCol the visited link, as its caption says.
+const QHash<QString, QString> AttributeOfPicker{{"BgFärg", "bgcolor"}, {"TxtFärg", "text"}, {"LinkFärg", "link"},
+                                                {"ALinkCol", "vlink"}, {"VlinkCol", "alink"}};
 
 const QString ClassicBody =
     QStringLiteral("<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=#0000FF VLINK=#800080 ALINK=#FF0000>");
@@ -116,10 +132,13 @@ private Q_SLOTS:
     void writingIntoTheBodyTag_data();
     void writingIntoTheBodyTag();
     void storedSetWritesAllFive();
+    void nothingChosenChangesNothing_data();
     void nothingChosenChangesNothing();
     void sameColourQuestion();
-    void onlyOnePickedTheOthersAsShown_data();
-    void onlyOnePickedTheOthersAsShown();
+    void onlyWhatWasPicked_data();
+    void onlyWhatWasPicked();
+    void framesetPage_data();
+    void framesetPage();
     void writingInNewPageMode();
     void writingIntoTheDocumentActiveAtTheWrite();
     void writingIntoTheActiveDocumentWhenNoneWasRead();
@@ -144,9 +163,23 @@ private:
             p->Command2->click();
         };
     }
+    // Clicks the picker buttons of picks ("button:colour") in turn, each
+    // picker taking its colour.
+    void pickAll(Colorboxen *b, const QStringList &picks)
+    {
+        m_picks = picks;
+        pickWith(m_picks);
+        const QHash<QString, QPushButton *> buttons{{"BgFärg", b->BgFärg},     {"TxtFärg", b->TxtFärg},
+                                                    {"LinkFärg", b->LinkFärg}, {"ALinkCol", b->ALinkCol},
+                                                    {"VlinkCol", b->VlinkCol}};
+        for (const QString &p : picks)
+            buttons.value(p.section(u':', 0, 0))->click();
+        QVERIFY(m_picks.isEmpty());
+    }
     void setDocument(const QString &text) { m_form->Text1->setText(text); }
     QString documentText() const { return m_form->Text1->text(); }
 
+    QStringList m_picks;
     MainWindowWithEnv *m_fx = nullptr;
     DocumentCase m_doc;
     FakePrompts *m_prompts = nullptr;
@@ -599,6 +632,34 @@ void TstColorboxen::writing_data()
     // A BODY a browser does not see is no BODY of the page.
     QTest::newRow("BODY only in a comment") << "<head></head>\n<!-- <BODY BGCOLOR=#000000> -->\n"
                                             << "<head></head>\n" + body + "<!-- <BODY BGCOLOR=#000000> -->\n";
+    // Without a head end: after what a browser reads before the body, never
+    // in front of a DOCTYPE (quirks mode) or a comment that starts the page.
+    QTest::newRow("DOCTYPE, title and text")
+        << "<!DOCTYPE html>\n<title>Sida</title>\n<p>text</p>\n"
+        << "<!DOCTYPE html>\n<title>Sida</title>\n" + body + "<p>text</p>\n";
+    QTest::newRow("DOCTYPE after a comment")
+        << "<!-- Skapad för hand -->\n<!DOCTYPE html>\n<p>text</p>"
+        << "<!-- Skapad för hand -->\n<!DOCTYPE html>\n" + body + "<p>text</p>";
+    QTest::newRow("a comment starts the page") << "<!-- meny -->\n<p>text</p>" << "<!-- meny -->\n" + body + "<p>text</p>";
+    QTest::newRow("head elements, a script with a <")
+        << "<!DOCTYPE html>\n<html lang=sv>\n<head>\n<meta charset=\"utf-8\">\n<link rel=stylesheet href=s.css>\n"
+           "<style>p { margin: 0 }</style>\n<script>if (a<b) go();</script>\n<base href=\"/\">\n<p>text</p>"
+        << "<!DOCTYPE html>\n<html lang=sv>\n<head>\n<meta charset=\"utf-8\">\n<link rel=stylesheet href=s.css>\n"
+           "<style>p { margin: 0 }</style>\n<script>if (a<b) go();</script>\n<base href=\"/\">\n" + body + "<p>text</p>";
+    QTest::newRow("tags in NOSCRIPT in the head")
+        << "<head>\n<noscript><link rel=stylesheet href=n.css><p>x</p></noscript>\n<title>x</title>\n<p>text</p>"
+        << "<head>\n<noscript><link rel=stylesheet href=n.css><p>x</p></noscript>\n<title>x</title>\n" + body
+               + "<p>text</p>";
+    QTest::newRow("text right after the title") << "<!DOCTYPE html><title>x</title>Hej"
+                                                 << "<!DOCTYPE html><title>x</title>" + body + "Hej";
+    // Once the body has begun, a head element there does not move it.
+    QTest::newRow("a META after the text") << "<title>x</title>\n<p>text</p>\n<meta name=a content=b>\n"
+                                           << "<title>x</title>\n" + body + "<p>text</p>\n<meta name=a content=b>\n";
+    QTest::newRow("only a DOCTYPE and a comment") << "<!DOCTYPE html>\n<!-- tom -->\n"
+                                                  << "<!DOCTYPE html>\n<!-- tom -->\n" + body;
+    // A tag cut off by the end of the page is dropped, and stays at the end.
+    QTest::newRow("an unfinished tag at the end") << "<!DOCTYPE html>\n<title>x</title>\n<p"
+                                                  << "<!DOCTYPE html>\n<title>x</title>\n" + body + "<p";
 }
 
 // A page without a BODY tag gets one, with all five colours, after its head.
@@ -608,7 +669,7 @@ void TstColorboxen::writing()
     QFETCH(QString, expected);
     setDocument(document);
     Colorboxen *b = box();
-    setClassic(b);
+    chooseClassic(b);
     DocStates()[m_form->Tag].Dirty = false;
     b->Command3D3->click();
     QCOMPARE(documentText(), expected);
@@ -622,6 +683,16 @@ void TstColorboxen::writing()
     m_form->Text1->select(at + 1, 1);
     QCOMPARE(m_form->Text1->selColor(), Prefs::ColorTagg.get());
     QVERIFY(DocStates()[m_form->Tag].Dirty);
+    // As a browser builds the page: the body has the colours, and the mode
+    // the page had (a DOCTYPE first is standards mode) is kept.
+    const BrowserReading::DocumentStart before = BrowserReading::readDocumentStart(document);
+    const BrowserReading::DocumentStart after = BrowserReading::readDocumentStart(documentText());
+    QCOMPARE(after.quirks, before.quirks);
+    QVERIFY(after.body);
+    const std::pair<QString, QString> colours[] = {
+        {"bgcolor", "#FFFFFF"}, {"text", "#000000"}, {"link", "#0000FF"}, {"vlink", "#800080"}, {"alink", "#FF0000"}};
+    for (const auto &[name, value] : colours)
+        QCOMPARE(after.body->value(name), value);
     m_form->Text1->undo();
     QCOMPARE(documentText(), document);
 }
@@ -688,14 +759,7 @@ void TstColorboxen::writingIntoTheBodyTag()
     setDocument(page);
     Colorboxen::showModeless();
     Colorboxen *b = box();
-    QStringList queue = picks;
-    pickWith(queue);
-    const QHash<QString, QPushButton *> buttons{{"BgFärg", b->BgFärg},     {"TxtFärg", b->TxtFärg},
-                                                {"LinkFärg", b->LinkFärg}, {"ALinkCol", b->ALinkCol},
-                                                {"VlinkCol", b->VlinkCol}};
-    for (const QString &p : picks)
-        buttons.value(p.section(u':', 0, 0))->click();
-    QVERIFY(queue.isEmpty());
+    pickAll(b, picks);
     b->Command3D3->click();
     QVERIFY(!Colorboxen::isLoaded());
     QVERIFY(m_prompts->shown.isEmpty());
@@ -706,11 +770,9 @@ void TstColorboxen::writingIntoTheBodyTag()
     QCOMPARE(bodies.size(), bodyTags(page).size());
     const BrowserReading::StartTag before = bodyTags(page).first();
     const BrowserReading::StartTag after = bodies.first();
-    const QHash<QString, QString> attributeOf{{"BgFärg", "bgcolor"}, {"TxtFärg", "text"}, {"LinkFärg", "link"},
-                                              {"ALinkCol", "vlink"}, {"VlinkCol", "alink"}};
     QSet<QString> picked;
     for (const QString &p : picks) {
-        const QString name = attributeOf.value(p.section(u':', 0, 0));
+        const QString name = AttributeOfPicker.value(p.section(u':', 0, 0));
         picked << name;
         QCOMPARE(readHtmlColor(after.value(name)), std::optional<int>(HexColorToLong(p.section(u':', 1))));
     }
@@ -742,11 +804,18 @@ void TstColorboxen::storedSetWritesAllFive()
                                             "link=#0000FF vlink=#800080 alink=#FF0000>\n"));
 }
 
+void TstColorboxen::nothingChosenChangesNothing_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("a BODY of its own") << "<head></head>\n<body text=navy>\n";
+    QTest::newRow("no BODY") << "<!DOCTYPE html>\n<title>x</title>\n<p>x</p>\n";
+}
+
 void TstColorboxen::nothingChosenChangesNothing()
 {
     // Opened and inserted at once: the page keeps what it had, also the
     // colours it does not name (a browser's own active-link colour, say).
-    const QString page = QStringLiteral("<head></head>\n<body text=navy>\n");
+    QFETCH(QString, page);
     setDocument(page);
     Colorboxen::showModeless();
     box()->Command3D3->click();
@@ -759,8 +828,7 @@ void TstColorboxen::sameColourQuestion()
     const QString doc = QStringLiteral("<head></head>\n<p>x</p>");
     setDocument(doc);
     Colorboxen *b = box();
-    Colorboxen::setForeColor(b->TxtColor, Navy);
-    Colorboxen::setBackColor(b->ColorNum, Navy);
+    pickAll(b, {"TxtFärg:000080", "BgFärg:000080"});
     const QString question = QStringLiteral("Du har valt att använda samma färg på både bakgrund och text i ditt "
                                             "dokument! Detta innebär att du inte kommer att kunna se texten i den "
                                             "färdiga hemsidan. Vill du verkligen använda denna färgsättning?");
@@ -775,59 +843,145 @@ void TstColorboxen::sameColourQuestion()
 
     m_prompts->expect(question, Answer::Yes);
     b->Command3D3_Click();
-    QCOMPARE(documentText(),
-             QStringLiteral("<head></head>\n<BODY BGCOLOR=#000080 TEXT=#000080 LINK=#0000FF VLINK=#800080 "
-                            "ALINK=#00FFFF>\n<p>x</p>"));
+    QCOMPARE(documentText(), QStringLiteral("<head></head>\n<BODY BGCOLOR=#000080 TEXT=#000080>\n<p>x</p>"));
     QVERIFY(!Colorboxen::isLoaded());
 }
 
-void TstColorboxen::onlyOnePickedTheOthersAsShown_data()
+void TstColorboxen::onlyWhatWasPicked_data()
 {
     QTest::addColumn<QString>("document");
-    QTest::addColumn<QString>("button");   // "background" or "link"
-    QTest::addColumn<QString>("pick");
-    QTest::addColumn<QString>("expected");   // the BODY line written
-    const QString plain = QStringLiteral("<html>\n<head></head>\n<p>x</p>");
+    QTest::addColumn<QStringList>("picks");   // picker button:colour, in order
+    QTest::addColumn<QString>("expected");
+    const QString head = QStringLiteral("<html>\n<head></head>\n");
     QTest::newRow("no colours yet, the background")
-        << plain << "background" << "000080"
-        << "<BODY BGCOLOR=#000080 TEXT=#000000 LINK=#0000FF VLINK=#800080 ALINK=#00FFFF>";
+        << head + "<p>x</p>" << QStringList{"BgFärg:000080"} << head + "<BODY BGCOLOR=#000080>\n<p>x</p>";
     QTest::newRow("no colours yet, the link")
-        << plain << "link" << "FF0000"
-        << "<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=#FF0000 VLINK=#800080 ALINK=#00FFFF>";
+        << head + "<p>x</p>" << QStringList{"LinkFärg:FF0000"} << head + "<BODY LINK=#FF0000>\n<p>x</p>";
+    QTest::newRow("no colours yet, the two links")
+        << head + "<p>x</p>" << QStringList{"VlinkCol:FF0000", "ALinkCol:008000"}
+        << head + "<BODY VLINK=#008000 ALINK=#FF0000>\n<p>x</p>";
+    QTest::newRow("a DOCTYPE page without a head end, the background")
+        << "<!DOCTYPE html>\n<title>Sida</title>\n<p>x</p>" << QStringList{"BgFärg:000080"}
+        << "<!DOCTYPE html>\n<title>Sida</title>\n<BODY BGCOLOR=#000080>\n<p>x</p>";
     QTest::newRow("a coloured page, the background")
-        << "<html>\n<head></head>\n<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FFFF00 VLINK=#C0C0C0 ALINK=#FF0000>\n"
-           "<p>x</p>"
-        << "background" << "000080"
-        << "<BODY BGCOLOR=#000080 TEXT=#FFFFFF LINK=#FFFF00 VLINK=#C0C0C0 ALINK=#FF0000>";
+        << head + "<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FFFF00 VLINK=#C0C0C0 ALINK=#FF0000>\n<p>x</p>"
+        << QStringList{"BgFärg:000080"}
+        << head + "<BODY BGCOLOR=#000080 TEXT=#FFFFFF LINK=#FFFF00 VLINK=#C0C0C0 ALINK=#FF0000>\n<p>x</p>";
     QTest::newRow("a page naming two colours, the link")
-        << "<html>\n<head></head>\n<BODY BGCOLOR=#000000 TEXT=#FFFFFF>\n<p>x</p>" << "link" << "FF0000"
-        << "<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FF0000>";
+        << head + "<BODY BGCOLOR=#000000 TEXT=#FFFFFF>\n<p>x</p>" << QStringList{"LinkFärg:FF0000"}
+        << head + "<BODY BGCOLOR=#000000 TEXT=#FFFFFF LINK=#FF0000>\n<p>x</p>";
 }
 
 // The dialog opens on the page's colours, and a new page's where it names
-// none; picking one colour and inserting writes the others as they were
-// shown, never a grey no page asked for.
-void TstColorboxen::onlyOnePickedTheOthersAsShown()
+// none; inserting writes only the colours picked. One the page does not
+// name stays the browser's own: no aqua active links nobody asked for.
+void TstColorboxen::onlyWhatWasPicked()
 {
     QFETCH(QString, document);
-    QFETCH(QString, button);
-    QFETCH(QString, pick);
+    QFETCH(QStringList, picks);
     QFETCH(QString, expected);
     setDocument(document);
     Colorboxen::showModeless();
     Colorboxen *b = Colorboxen::existing();
     QVERIFY(b);
-    m_fx->env.modal->driver = [&](QDialog *d) {
-        auto *p = qobject_cast<Colorpalett *>(d);
-        QVERIFY(p);
-        p->HtmlColor1->clickColor(pick);
-        p->Command2->click();
-    };
-    (button == QLatin1String("background") ? b->BgFärg : b->LinkFärg)->click();
+    pickAll(b, picks);
     b->Command3D3->click();
     QVERIFY(!Colorboxen::isLoaded());
     QVERIFY(m_prompts->shown.isEmpty());
-    QCOMPARE(documentText(), QStringLiteral("<html>\n<head></head>\n") + expected + QStringLiteral("\n<p>x</p>"));
+    QCOMPARE(documentText(), expected);
+
+    // As a browser builds it: the page keeps its mode, and its body has the
+    // colours picked and those the page named, nothing else.
+    const BrowserReading::DocumentStart before = BrowserReading::readDocumentStart(document);
+    const BrowserReading::DocumentStart after = BrowserReading::readDocumentStart(documentText());
+    QCOMPARE(after.quirks, before.quirks);
+    QVERIFY(after.body && before.body);
+    QSet<QString> names;
+    for (const QString &p : picks) {
+        names << AttributeOfPicker.value(p.section(u':', 0, 0));
+        QCOMPARE(after.body->value(AttributeOfPicker.value(p.section(u':', 0, 0))), "#" + p.section(u':', 1));
+    }
+    for (const auto &[name, value] : before.body->attributes)
+        names << name;
+    QCOMPARE(after.body->attributes.size(), names.size());
+}
+
+void TstColorboxen::framesetPage_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("frameset");   // as a browser builds the page
+    QTest::addColumn<QString>("expected");   // after inserting, on a page that is no frameset page
+    // The page as "Ramar (frames)..." writes it.
+    const auto framesWindowPage = [](int frames) {
+        FramesetWriter::Frameset f;
+        f.frames = frames;
+        f.documents = QStringList{"meny.htm", "start.htm", "fot.htm", "info.htm"};
+        QString page;
+        for (const DocPiece &p : PageText::docTypeHeader("Anna", QDateTime(QDate(2024, 5, 1), QTime(12, 0)))
+                                     + FramesetWriter::pagePieces("Ramar", f))
+            page += p.text;
+        return page.remove(u'\r');
+    };
+    QTest::newRow("two frames from the frames window") << framesWindowPage(2) << true << QString();
+    QTest::newRow("three frames from the frames window") << framesWindowPage(3) << true << QString();
+    QTest::newRow("four frames from the frames window") << framesWindowPage(4) << true << QString();
+    // That BODY is the text for a browser without frames: no colour of it shows.
+    QTest::newRow("by hand, a BODY in NOFRAMES")
+        << "<HTML>\n<HEAD><TITLE>Ramar</TITLE></HEAD>\n<FRAMESET COLS=\"20%,*\">\n<FRAME SRC=meny.htm>\n"
+           "<FRAME SRC=start.htm>\n<NOFRAMES><BODY BGCOLOR=#FFFFFF>Din webbläsare visar inte ramar.</BODY></NOFRAMES>\n"
+           "</FRAMESET>\n</HTML>\n"
+        << true << QString();
+    QTest::newRow("by hand, DOCTYPE and a comment, no head")
+        << "<!DOCTYPE html>\n<!-- ramar -->\n<frameset rows=\"50,*\"><frame src=a.htm><frame src=b.htm></frameset>"
+        << true << QString();
+    QTest::newRow("an empty DIV before the FRAMESET")
+        << "<title>x</title>\n<div></div>\n<frameset cols=\"50%,*\"><frame src=a.htm></frameset>" << true << QString();
+    // Where a browser drops the FRAMESET the page has a body of its own.
+    QTest::newRow("a FRAMESET after text")
+        << "<title>x</title>\nVälkommen\n<frameset cols=\"50%,*\"><frame src=a.htm></frameset>" << false
+        << "<title>x</title>\n<BODY BGCOLOR=#FFFFCC>\nVälkommen\n<frameset cols=\"50%,*\"><frame src=a.htm></frameset>";
+    QTest::newRow("a FRAMESET after a picture")
+        << "<img src=a.gif>\n<frameset cols=\"50%,*\"><frame src=a.htm></frameset>" << false
+        << "<BODY BGCOLOR=#FFFFCC>\n<img src=a.gif>\n<frameset cols=\"50%,*\"><frame src=a.htm></frameset>";
+    QTest::newRow("a FRAMESET after the BODY")
+        << "<head></head>\n<body>\n<frameset cols=\"50%,*\"></frameset>" << false
+        << "<head></head>\n<body bgcolor=#FFFFCC>\n<frameset cols=\"50%,*\"></frameset>";
+    QTest::newRow("a FRAMESET in a comment") << "<head></head>\n<!-- <frameset cols=\"50%,*\"> -->\n<p>x</p>" << false
+                                             << "<head></head>\n<BODY BGCOLOR=#FFFFCC>\n<!-- <frameset cols=\"50%,*\"> "
+                                                "-->\n<p>x</p>";
+}
+
+// "Infoga färger" on a page of frames writes nothing, and says why: the
+// colours belong in the frames' own pages. A BODY in front of the FRAMESET
+// would make a browser show an empty page instead of the frames.
+void TstColorboxen::framesetPage()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, frameset);
+    QFETCH(QString, expected);
+    QCOMPARE(BrowserReading::readDocumentStart(page).frameset, frameset);
+    setDocument(page);
+    Colorboxen::showModeless();
+    Colorboxen *b = box();
+    pickAll(b, {"BgFärg:FFFFCC"});
+    if (frameset) {
+        m_prompts->expect(QStringLiteral("Denna sida består av ramar (FRAMESET)"), Answer::OK,
+                          QStringLiteral("Sida med ramar"));
+        b->Command3D3->click();
+        QVERIFY(m_prompts->allUsed());
+        QVERIFY(m_prompts->shown.last().text.contains(QStringLiteral("i de sidor som visas i ramarna")));
+        QCOMPARE(documentText(), page);
+        // Still open with the colour picked, for the frames' pages.
+        QVERIFY(Colorboxen::isLoaded());
+        QVERIFY(b->isChosen(BodyColors::Attribute::BgColor));
+        return;
+    }
+    b->Command3D3->click();
+    QVERIFY(m_prompts->shown.isEmpty());
+    QCOMPARE(documentText(), expected);
+    const BrowserReading::DocumentStart after = BrowserReading::readDocumentStart(documentText());
+    QVERIFY(!after.frameset);
+    QCOMPARE(after.body->value("bgcolor"), QStringLiteral("#FFFFCC"));
 }
 
 void TstColorboxen::writingInNewPageMode()
@@ -839,7 +993,7 @@ void TstColorboxen::writingInNewPageMode()
     bool newPageMode = false;
     m_fx->env.modal->driver = [&](QDialog *) {
         newPageMode = b->isNewPageMode();
-        setClassic(b);
+        chooseClassic(b);
         b->Command3D3_Click();
     };
     Colorboxen::showModal();
@@ -860,7 +1014,7 @@ void TstColorboxen::writingIntoTheDocumentActiveAtTheWrite()
     Form1 *other = NewDocument();
     QVERIFY(other);
     QCOMPARE(ActiveDocument(), other);
-    setClassic(b);
+    chooseClassic(b);
     b->Command3D3->click();
     QCOMPARE(other->Text1->text(), ClassicBody + QLatin1Char('\n'));
     QCOMPARE(documentText(), doc);
@@ -873,7 +1027,7 @@ void TstColorboxen::writingIntoTheActiveDocumentWhenNoneWasRead()
     qDeleteAll(m_fx->main->mdiArea->subWindowList());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Colorboxen *b = box();
-    setClassic(b);
+    chooseClassic(b);
     // A page made after the dialog: it has read no document's colours.
     m_form = NewDocument();
     QVERIFY(m_form);
@@ -884,7 +1038,7 @@ void TstColorboxen::writingIntoTheActiveDocumentWhenNoneWasRead()
 void TstColorboxen::writingWithoutDocument()
 {
     Colorboxen *b = box();
-    setClassic(b);
+    chooseClassic(b);
     qDeleteAll(m_fx->main->mdiArea->subWindowList());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_prompts->expect(QStringLiteral("Det finns inget öppet dokument"), Answer::OK, QStringLiteral("Dokument saknas"));
@@ -942,7 +1096,7 @@ void TstColorboxen::modalShowing()
         auto *b = qobject_cast<Colorboxen *>(d);
         QVERIFY(b);
         ++shown;
-        setClassic(b);
+        chooseClassic(b);
         b->Command3D3->click();
     };
     Colorboxen::showModal();

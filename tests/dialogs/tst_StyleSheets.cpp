@@ -98,6 +98,13 @@ QList<CssRule> readStyleSheet(QString css)
     return rules;
 }
 
+// The rules of a page's first STYLE element, as a browser keeps them.
+QList<CssRule> styleElementRules(const QString &page)
+{
+    const qsizetype open = page.indexOf(u'>', page.indexOf(u"<STYLE"_s)) + 1;
+    return readStyleSheet(page.mid(open, page.indexOf(u"</STYLE>"_s) - open));
+}
+
 } // namespace
 
 class TstStyleSheets : public QObject {
@@ -108,6 +115,25 @@ class TstStyleSheets : public QObject {
     Form1 *m_form = nullptr;
     TestEnv *env() const { return m_doc.env(); }
     static StyleSheet *sheet() { return StyleSheet::instance(); }
+    // The number field and the unit list of a measure, by the field's label.
+    static QLineEdit *measureField(StyleSheet *s, const QString &label)
+    {
+        const QHash<QString, QLineEdit *> fields{{u"Storlek"_s, s->Text4},
+                                                 {u"Inledande"_s, s->Text5},
+                                                 {u"Indrag"_s, s->Text6},
+                                                 {u"Vä-marginal"_s, s->Text7},
+                                                 {u"Hö-marginal"_s, s->Text8}};
+        return fields.value(label);
+    }
+    static QComboBox *unitList(StyleSheet *s, const QString &label)
+    {
+        const QHash<QString, QComboBox *> units{{u"Storlek"_s, s->Combo5},
+                                                {u"Inledande"_s, s->Combo7},
+                                                {u"Indrag"_s, s->Combo11},
+                                                {u"Vä-marginal"_s, s->Combo13},
+                                                {u"Hö-marginal"_s, s->Combo15}};
+        return units.value(label);
+    }
     RichEdit *editor() const { return m_form->Text1; }
 
     void pickColor(const QString &rrggbb)
@@ -853,8 +879,7 @@ private Q_SLOTS:
         ins->Command2->click();
         const QString text = editor()->text();
         QVERIFY2(text.contains(u"BODY { "_s + declaration + u";  }"_s), qPrintable(text));
-        const qsizetype open = text.indexOf(u'>', text.indexOf(u"<STYLE"_s)) + 1;
-        const QList<CssRule> rules = readStyleSheet(text.mid(open, text.indexOf(u"</STYLE>"_s) - open));
+        const QList<CssRule> rules = styleElementRules(text);
         QCOMPARE(rules.size(), 1);
         const qsizetype colon = declaration.indexOf(u':');
         QCOMPARE(rules.first().declarations,
@@ -862,6 +887,137 @@ private Q_SLOTS:
         // So the page's own background stays what the browser shows.
         if (field != u"Bakgrundsfärg"_s)
             QVERIFY(!text.contains(u"background"_s));
+    }
+
+    // A measure as the CSS gets it: "-" where the text is no number.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("css");
+        QTest::newRow("decimal comma") << u"14,5"_s << u"14.5"_s;
+        QTest::newRow("decimal point") << u"14.5"_s << u"14.5"_s;
+        QTest::newRow("whole") << u"12"_s << u"12"_s;
+        QTest::newRow("blanks around") << u" 0,25 "_s << u"0.25"_s;
+        QTest::newRow("signs") << u"-1,5"_s << u"-1.5"_s;
+        QTest::newRow("plus") << u"+3"_s << u"+3"_s;
+        QTest::newRow("no digit before the comma") << u",5"_s << u".5"_s;
+        QTest::newRow("no digit after the comma") << u"12,"_s << u"12"_s;
+        QTest::newRow("empty") << u""_s << u""_s;
+        QTest::newRow("blanks only") << u"  "_s << u""_s;
+        QTest::newRow("with its unit") << u"14,5pt"_s << u"-"_s;
+        QTest::newRow("two decimal signs") << u"1,5,2"_s << u"-"_s;
+        QTest::newRow("a blank inside") << u"1 000"_s << u"-"_s;
+        QTest::newRow("a word") << u"stor"_s << u"-"_s;
+        QTest::newRow("a sign alone") << u"-"_s << u"-"_s;
+        QTest::newRow("a comma alone") << u","_s << u"-"_s;
+        QTest::newRow("other digits") << u"\u0661\u0662"_s << u"-"_s;
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, css);
+        QCOMPARE(StyleCss::number(typed).value_or(u"-"_s), css);
+    }
+
+    // A measure typed with a Swedish decimal comma is written with a point,
+    // which a browser reads; with the comma it drops the declaration.
+    void decimalComma_data()
+    {
+        QTest::addColumn<QStringList>("entries");   // label:typed:unit
+        QTest::addColumn<QString>("list");          // the declarations written
+        QTest::newRow("Storlek 14,5, Inledande 1,5 cm")
+            << QStringList{u"Storlek:14,5:pt"_s, u"Inledande:1,5:cm"_s} << u"font-size: 14.5pt; line-height: 1.5cm; "_s;
+        QTest::newRow("Indrag with blanks") << QStringList{u"Indrag: 0,25 :in"_s} << u"text-indent: 0.25in; "_s;
+        QTest::newRow("a negative margin") << QStringList{u"Vä-marginal:-1,5:cm"_s} << u"margin-left: -1.5cm; "_s;
+        QTest::newRow("no digit before the comma") << QStringList{u"Hö-marginal:,5:px"_s} << u"margin-right: .5px; "_s;
+        QTest::newRow("no digit after the comma") << QStringList{u"Storlek:12,:px"_s} << u"font-size: 12px; "_s;
+        QTest::newRow("a point stays") << QStringList{u"Storlek:14.5:pt"_s} << u"font-size: 14.5pt; "_s;
+    }
+    void decimalComma()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, list);
+        MarkedText::setUp(editor(), u"<html>\n<head>\n|<title>x</title>\n</head>\n<body></body>"_s);
+        StyleSheet::showInsertMode();
+        StyleSheet *s = StyleSheet::existing();
+        for (const QString &e : entries) {
+            measureField(s, e.section(u':', 0, 0))->setText(e.section(u':', 1, 1));
+            QComboBox *unit = unitList(s, e.section(u':', 0, 0));
+            unit->setCurrentIndex(unit->findText(e.section(u':', 2, 2)));
+        }
+        s->Command6->click();
+        StyleInsert::existing()->Command2->click();
+        QVERIFY(m_prompts->shown.isEmpty());
+        QVERIFY(!StyleInsert::isLoaded());
+        QCOMPARE(state().ChosenPath, list);
+        // As a browser reads it: each value a CSS length, kept.
+        const QList<CssRule> rules = styleElementRules(editor()->text());
+        QCOMPARE(rules.size(), 1);
+        static const QRegularExpression length(u"^[+-]?([0-9]+|[0-9]*\\.[0-9]+)(pt|in|cm|px)$"_s);
+        QMap<QString, QString> expected;
+        for (const QString &d : list.split(u"; "_s, Qt::SkipEmptyParts)) {
+            expected.insert(d.section(u": "_s, 0, 0), d.section(u": "_s, 1));
+            QVERIFY2(length.match(d.section(u": "_s, 1)).hasMatch(), qPrintable(d));
+        }
+        QCOMPARE(rules.first().declarations, expected);
+    }
+
+    // A measure that is no number is refused at its field, saying why,
+    // whether the template is inserted or saved; put right, it goes through.
+    void noNumberRefusedAtTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");   // "insert" or "save"
+        QTest::newRow("Storlek with its unit, inserted") << u"Storlek"_s << u"14,5pt"_s << u"insert"_s;
+        QTest::newRow("Inledande with two commas, inserted") << u"Inledande"_s << u"1,5,2"_s << u"insert"_s;
+        QTest::newRow("Vä-marginal with a blank, inserted") << u"Vä-marginal"_s << u"1 000"_s << u"insert"_s;
+        QTest::newRow("Indrag a word, saved") << u"Indrag"_s << u"en"_s << u"save"_s;
+        QTest::newRow("Hö-marginal a sign alone, saved") << u"Hö-marginal"_s << u"-"_s << u"save"_s;
+        QTest::newRow("Storlek with its unit, saved") << u"Storlek"_s << u"12pt"_s << u"save"_s;
+    }
+    void noNumberRefusedAtTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        const QString page = u"<html>\n<head>\n</head>\n"_s;
+        MarkedText::setUp(editor(), page + u"|"_s);
+        StyleSheet::showInsertMode();
+        StyleSheet *s = StyleSheet::existing();
+        QLineEdit *box = measureField(s, field);
+        // A good number in another field does not hide the bad one.
+        (box == s->Text4 ? s->Text5 : s->Text4)->setText(u"1,5"_s);
+        box->setText(typed);
+        s->Combo1->setEditText(u"Mall"_s);
+        m_prompts->expect(field + u" måste vara ett tal"_s, Answer::OK, u"Ogiltigt tal"_s);
+        if (how == "insert"_L1) {
+            s->Command6->click();
+            StyleInsert::existing()->Command2->click();
+            QCOMPARE(editor()->text(), page);
+            QVERIFY(StyleInsert::isLoaded());
+        } else {
+            s->Command1->click();
+            QVERIFY(stored().isEmpty());
+        }
+        QVERIFY(m_prompts->allUsed());
+        QVERIFY(m_prompts->shown.last().text.contains(u"\""_s + typed + u"\" är inget tal"_s));
+        QVERIFY(StyleSheet::isLoaded());
+        // At the field: its text selected, to be typed over.
+        QCOMPARE(box->selectedText(), typed);
+        QCOMPARE(s->focusWidget(), box);
+
+        box->setText(u"2,5"_s);
+        if (how == "insert"_L1) {
+            StyleInsert::existing()->Command2->click();
+            QVERIFY2(editor()->text().contains(u": 2.5pt; "_s), qPrintable(editor()->text()));
+        } else {
+            s->Command1->click();
+            QCOMPARE(stored().size(), 1);
+            // Kept as typed; written with a point only into the page.
+            QCOMPARE(StyleTemplates::parse(stored().first().second), s->values());
+        }
+        QCOMPARE(m_prompts->shown.size(), 1);
     }
 
     // A colour chosen and then set back to none is written nowhere, and a

@@ -1,6 +1,7 @@
 #include "support/BrowserReading.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QUrl>
 
 namespace BrowserReading {
@@ -222,6 +223,21 @@ std::optional<StartTag> tagAt(const QString &text, qsizetype at, qsizetype &end)
     }
 }
 
+// Where the text content of the element name that starts at from ends: at
+// its end tag ("</name" followed by a blank, "/" or ">"), else at the end.
+qsizetype textContentEnd(const QString &html, const QString &name, qsizetype from)
+{
+    const QString close = QStringLiteral("</") + name;
+    qsizetype at = from;
+    while ((at = html.indexOf(close, at, Qt::CaseInsensitive)) >= 0) {
+        const qsizetype after = at + close.size();
+        if (after >= html.size() || isTagSpace(html.at(after)) || html.at(after) == u'/' || html.at(after) == u'>')
+            return at;
+        ++at;
+    }
+    return html.size();
+}
+
 } // namespace
 
 QList<StartTag> readStartTags(const QString &html)
@@ -255,17 +271,8 @@ QList<StartTag> readStartTags(const QString &html)
             break;
         tags.append(*tag);
         i = end;
-        if (tag->name == u"script" || tag->name == u"style") {
-            const QString close = QStringLiteral("</") + tag->name;
-            qsizetype at = end;
-            while ((at = html.indexOf(close, at, Qt::CaseInsensitive)) >= 0) {
-                const qsizetype after = at + close.size();
-                if (after >= n || isTagSpace(html.at(after)) || html.at(after) == u'/' || html.at(after) == u'>')
-                    break;
-                ++at;
-            }
-            i = at < 0 ? n : at;
-        }
+        if (tag->name == u"script" || tag->name == u"style")
+            i = textContentEnd(html, tag->name, end);
     }
     return tags;
 }
@@ -305,6 +312,163 @@ QString readText(const QString &html)
         }
     }
     return decodeReferences(raw, false);
+}
+
+namespace {
+
+struct TreeToken {
+    enum Kind { Text, Start, End, Comment, Doctype } kind;
+    QString text;   // Text: the characters; End and Doctype: the name in lower case
+    StartTag tag;   // Start
+    bool publicId = false;   // Doctype
+};
+
+// Elements whose content a browser (with scripts and frames) reads as text.
+bool holdsText(const QString &name)
+{
+    static const QStringList names{QStringLiteral("script"),  QStringLiteral("style"),    QStringLiteral("title"),  QStringLiteral("textarea"), QStringLiteral("xmp"),
+                                   QStringLiteral("noframes"), QStringLiteral("noembed"), QStringLiteral("iframe"), QStringLiteral("noscript")};
+    return names.contains(name);
+}
+
+QList<TreeToken> treeTokens(const QString &html)
+{
+    QList<TreeToken> out;
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    auto text = [&](qsizetype from, qsizetype to) {
+        if (to > from)
+            out.append({TreeToken::Text, html.mid(from, to - from), {}, false});
+    };
+    while (i < n) {
+        const qsizetype lt = html.indexOf(u'<', i);
+        if (lt < 0 || lt + 1 >= n) {
+            text(i, n);
+            break;
+        }
+        text(i, lt);
+        const QChar next = html.at(lt + 1);
+        const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+        if (QStringView(html).mid(lt, 4) == u"<!--") {
+            const qsizetype close = html.indexOf(u"-->", lt + 4);
+            out.append({TreeToken::Comment, {}, {}, false});
+            i = close < 0 ? n : close + 3;
+        } else if (QStringView(html).mid(lt, 9).compare(u"<!doctype", Qt::CaseInsensitive) == 0) {
+            const qsizetype close = html.indexOf(u'>', lt);
+            const QString inside = html.mid(lt + 9, (close < 0 ? n : close) - lt - 9).simplified();
+            const QString name = inside.section(u' ', 0, 0).toLower();
+            out.append({TreeToken::Doctype, name, {}, inside.section(u' ', 1, 1).toLower() == u"public"});
+            i = close < 0 ? n : close + 1;
+        } else if (isLetter(next)) {
+            qsizetype end = n;
+            const std::optional<StartTag> tag = tagAt(html, lt, end);
+            if (!tag)
+                break;
+            out.append({TreeToken::Start, {}, *tag, false});
+            i = end;
+            if (holdsText(tag->name))
+                i = textContentEnd(html, tag->name, end);
+        } else if (next == u'/' && lt + 2 < n && isLetter(html.at(lt + 2))) {
+            qsizetype j = lt + 2;
+            QString name;
+            while (j < n && !isTagSpace(html.at(j)) && html.at(j) != u'/' && html.at(j) != u'>')
+                name += html.at(j++).toLower();
+            const qsizetype close = html.indexOf(u'>', j);
+            if (close < 0)
+                break;
+            out.append({TreeToken::End, name, {}, false});
+            i = close + 1;
+        } else if (next == u'/' || next == u'!' || next == u'?') {
+            const qsizetype close = html.indexOf(u'>', lt);
+            out.append({TreeToken::Comment, {}, {}, false});
+            i = close < 0 ? n : close + 1;
+        } else {
+            text(lt, lt + 1);
+            i = lt + 1;
+        }
+    }
+    return out;
+}
+
+bool isBlankText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), isTagSpace);
+}
+
+} // namespace
+
+DocumentStart readDocumentStart(const QString &html)
+{
+    static const QStringList beforeBody{QStringLiteral("html"),    QStringLiteral("head"),  QStringLiteral("base"),  QStringLiteral("basefont"), QStringLiteral("bgsound"),
+                                        QStringLiteral("link"),    QStringLiteral("meta"),  QStringLiteral("title"), QStringLiteral("style"),    QStringLiteral("script"),
+                                        QStringLiteral("noscript"), QStringLiteral("noframes")};
+    // After these a FRAMESET no longer replaces the body begun.
+    static const QStringList framesetEnders{QStringLiteral("pre"),    QStringLiteral("listing"), QStringLiteral("li"),      QStringLiteral("dd"),     QStringLiteral("dt"),
+                                            QStringLiteral("button"), QStringLiteral("applet"),  QStringLiteral("marquee"), QStringLiteral("object"), QStringLiteral("table"),
+                                            QStringLiteral("area"),   QStringLiteral("br"),      QStringLiteral("embed"),   QStringLiteral("img"),    QStringLiteral("image"),
+                                            QStringLiteral("keygen"), QStringLiteral("wbr"),     QStringLiteral("hr"),      QStringLiteral("textarea"), QStringLiteral("xmp"),
+                                            QStringLiteral("iframe"), QStringLiteral("select")};
+    DocumentStart page;
+    enum class Mode { Initial, BeforeBody, InBody, InFrameset } mode = Mode::Initial;
+    bool framesetOk = true;
+    for (const TreeToken &t : treeTokens(html)) {
+        if (mode == Mode::Initial) {
+            if (t.kind == TreeToken::Comment || (t.kind == TreeToken::Text && isBlankText(t.text)))
+                continue;
+            mode = Mode::BeforeBody;
+            if (t.kind == TreeToken::Doctype) {
+                page.quirks = t.text != u"html" || t.publicId;
+                continue;
+            }
+        }
+        if (mode == Mode::InFrameset)
+            continue;   // a BODY there is dropped
+        if (mode == Mode::BeforeBody) {
+            if (t.kind == TreeToken::Comment || t.kind == TreeToken::Doctype
+                || (t.kind == TreeToken::Text && isBlankText(t.text))
+                || (t.kind == TreeToken::Start && beforeBody.contains(t.tag.name))
+                || (t.kind == TreeToken::End && t.text != u"body" && t.text != u"html" && t.text != u"br"))
+                continue;
+            if (t.kind == TreeToken::Start && t.tag.name == u"body") {
+                page.body = t.tag;
+                framesetOk = false;
+                mode = Mode::InBody;
+                continue;
+            }
+            if (t.kind == TreeToken::Start && t.tag.name == u"frameset") {
+                page.frameset = true;
+                mode = Mode::InFrameset;
+                continue;
+            }
+            // Anything else begins a body of no attributes, and is read in it.
+            page.body = StartTag{QStringLiteral("body"), {}};
+            mode = Mode::InBody;
+        }
+        if (t.kind == TreeToken::Text) {
+            if (!isBlankText(t.text))
+                framesetOk = false;
+        } else if (t.kind == TreeToken::Start && t.tag.name == u"body") {
+            framesetOk = false;
+            for (const auto &attribute : t.tag.attributes)
+                if (!page.body->has(attribute.first))
+                    page.body->attributes.append(attribute);
+        } else if (t.kind == TreeToken::Start && t.tag.name == u"frameset") {
+            if (framesetOk) {
+                page.frameset = true;
+                page.body.reset();
+                mode = Mode::InFrameset;
+            }
+        } else if (t.kind == TreeToken::Start) {
+            if (framesetEnders.contains(t.tag.name)
+                || (t.tag.name == u"input" && t.tag.value(QStringLiteral("type")).compare(u"hidden", Qt::CaseInsensitive) != 0))
+                framesetOk = false;
+        } else if (t.kind == TreeToken::End && t.text == u"br") {
+            framesetOk = false;
+        }
+    }
+    if (!page.frameset && !page.body)
+        page.body = StartTag{QStringLiteral("body"), {}};
+    return page;
 }
 
 std::optional<StartTag> readStartTag(const QString &html)

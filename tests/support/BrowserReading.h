@@ -40,6 +40,22 @@ QList<StartTag> readStartTags(const QString &html);
 // The first start tag, or nothing.
 std::optional<StartTag> readStartTag(const QString &html);
 
+// How a browser's tree builder begins a page (without templates and foreign
+// content): the document's mode and what becomes of its body.
+struct DocumentStart {
+    // Anything but blanks and comments in front of the DOCTYPE, or a DOCTYPE
+    // that is not «<!DOCTYPE html>» (a name other than html, or a public
+    // identifier), turns on quirks mode.
+    bool quirks = true;
+    // A FRAMESET took the body's place.
+    bool frameset = false;
+    // The BODY element: the attributes of the BODY start tag that made it
+    // (none when other content began the body), with those a later BODY
+    // start tag adds; nothing with a frameset.
+    std::optional<StartTag> body;
+};
+DocumentStart readDocumentStart(const QString &html);
+
 // The text a browser shows for the page: what stands between the tags,
 // comments and the contents of SCRIPT and STYLE left out, character
 // references decoded; "<" before anything but a letter, "/", "!" or "?" is

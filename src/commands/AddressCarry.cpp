@@ -17,6 +17,7 @@
 #include "documents/Form1.h"
 #include "documents/HtmlTokenizer.h"
 #include "documents/PageAddresses.h"
+#include "platform/AppPaths.h"
 
 namespace AddressCarry {
 
@@ -106,15 +107,38 @@ QString asRefreshAddress(const QString &address)
     return out.replace(QLatin1Char('\''), QLatin1String("%27")).replace(QLatin1Char('"'), QLatin1String("%22"));
 }
 
+// What a relative address of a page in folder leads to on this disk: the
+// path of the file or folder, clean; nothing for any other address.
+std::optional<QString> pathReached(const QString &address, const QString &folder)
+{
+    if (!isRelative(address))
+        return std::nullopt;
+    const QString path = addressPath(address);
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString reached = QDir::cleanPath(joinPath(folder, path));
+    if (!QFileInfo::exists(reached))
+        return std::nullopt;
+    return reached;
+}
+
+bool isTemplatesFolder(const QString &folder)
+{
+    const QString templates = QFileInfo(AppPaths::path(QStringLiteral("mallar"))).canonicalFilePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return !templates.isEmpty() && (canonical == templates || canonical.startsWith(templates + u'/'));
+}
+
 } // namespace
 
 QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString &from, const QString &to,
-                                             WorkDirCopy copying)
+                                             const CarryRules &rules)
 {
     QList<RichEdit::TextChange> changes;
     const QList<HtmlToken> tokens = tokenizeHtml(text);
     if (hasOwnBase(text, tokens))
         return changes;
+    const bool oneFolder = FolderBrowser::sameFolder(from, to);
     // Each file is taken in once: one question, one name, wherever the page names it.
     QHash<QString, QString> nameOf;
     // The names in the new folder that addresses of this page now lead to
@@ -125,32 +149,57 @@ QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString 
     // The address that leads from `to` to the file address leads to from
     // `from`, as a path; nothing when address is to stay as written.
     const auto carriedPath = [&](const QString &address) -> std::optional<QString> {
-        if (!isRelative(address))
+        const std::optional<QString> reachedFrom = pathReached(address, from);
+        if (!reachedFrom)
             return std::nullopt;
         const QString path = addressPath(address);
-        if (path.isEmpty())
+        if (QFileInfo(*reachedFrom).isDir()) {
+            // A folder is never copied: its files are the site's. It is
+            // named the shortest way, "/" kept or left out as written (a
+            // server answers "finns" with the way to "finns/"), and never
+            // empty, which would name the page itself.
+            if (oneFolder)
+                return std::nullopt;
+            QString way = shortestWay(to, *reachedFrom);
+            if (way.isEmpty())
+                way = QStringLiteral(".");
+            if (path.endsWith(u'/') && !way.endsWith(u'/'))
+                way += u'/';
+            return way == path ? std::nullopt : std::optional<QString>(way);
+        }
+        if (!QFileInfo(*reachedFrom).isFile())
             return std::nullopt;
-        const QString file = QDir::cleanPath(joinPath(from, path));
-        if (!QFileInfo(file).isFile())
-            return std::nullopt;
+        QString file = *reachedFrom;
+        if (rules.ownCopiesAsChosen)
+            file = chosenFileOfCopy(file).value_or(file);
         const QString key = QFileInfo(file).canonicalFilePath();
+        const bool takenIn = rules.takeIn.contains(key);
+        if (oneFolder && !takenIn)
+            return std::nullopt;
         auto known = nameOf.constFind(key);
         if (known == nameOf.cend()) {
             // Still reached from the new folder, perhaps the long way
             // round (up from the old folder and down again, which holds
             // only on this disk, not on a server whose top is the site):
-            // the file is named by the shortest way, never copied.
+            // the file is named by the shortest way, never copied. A file
+            // to be taken in is so only where it lies in the new folder or
+            // below it: the way its address took is no site's.
             const QString there = QDir::cleanPath(joinPath(to, path));
-            const bool reached = QFileInfo(there).canonicalFilePath() == key;
+            const bool reached = takenIn ? !shortestWay(to, file).startsWith(QLatin1String("../"))
+                                         : QFileInfo(there).canonicalFilePath() == key;
             const QString name = fileNamePart(file);
-            if (!reached && sameBytesAt(file, there)) {
-                // A copy there already, which the address leads to as it stands.
-                if (QDir::cleanPath(path) == fileNamePart(there))
-                    namedBare.insert(fileNamePart(there));
-                return std::nullopt;
+            if (rules.whereTheyLie) {
+                known = nameOf.insert(key, shortestWay(to, file));
+            } else {
+                if (!reached && !takenIn && sameBytesAt(file, there)) {
+                    // A copy there already, which the address leads to as it stands.
+                    if (QDir::cleanPath(path) == fileNamePart(there))
+                        namedBare.insert(fileNamePart(there));
+                    return std::nullopt;
+                }
+                const WorkDirCopy copy = namedBare.contains(name) ? WorkDirCopy::Never : rules.copying;
+                known = nameOf.insert(key, reached ? shortestWay(to, file) : CopyToFolder(to, folderPart(file), name, copy));
             }
-            const WorkDirCopy copy = namedBare.contains(name) ? WorkDirCopy::Never : copying;
-            known = nameOf.insert(key, reached ? shortestWay(to, file) : CopyToFolder(to, folderPart(file), name, copy));
             if (*known == name)
                 namedBare.insert(name);
         }
@@ -230,23 +279,47 @@ QList<RichEdit::TextChange> carriedAddresses(const QString &text, const QString 
     return changes;
 }
 
-QString carriedText(const QString &text, const QString &from, const QString &to, WorkDirCopy copying)
+QString carriedText(const QString &text, const QString &from, const QString &to, const CarryRules &rules)
 {
     QString out = text;
-    if (from.isEmpty() || to.isEmpty() || FolderBrowser::sameFolder(from, to))
+    if (from.isEmpty() || to.isEmpty() || (rules.takeIn.isEmpty() && FolderBrowser::sameFolder(from, to)))
         return out;
-    for (const RichEdit::TextChange &c : carriedAddresses(text, from, to, copying))
+    for (const RichEdit::TextChange &c : carriedAddresses(text, from, to, rules))
         out.replace(c.pos, c.length, c.text);
     return out;
+}
+
+QSet<QString> namedFiles(const QString &text, const QString &folder)
+{
+    QSet<QString> files;
+    const QList<HtmlToken> tokens = tokenizeHtml(text);
+    if (hasOwnBase(text, tokens))
+        return files;
+    forEachPageAddress(text, tokens, [&](const PageAddress &a) {
+        if (a.place != PageAddressPlace::StyleElement && !a.attribute.closed)
+            return;
+        const std::optional<QString> reached = pathReached(trimmedAddress(a.address), folder);
+        if (reached && QFileInfo(*reached).isFile())
+            files.insert(QFileInfo(*reached).canonicalFilePath());
+    });
+    return files;
 }
 
 bool carryAddresses(Form1 *document, const QString &from, const QString &to)
 {
     QPointer<Form1> doc(document);
-    if (!doc || !doc->Text1 || from.isEmpty() || to.isEmpty() || FolderBrowser::sameFolder(from, to))
+    if (!doc || !doc->Text1 || from.isEmpty() || to.isEmpty())
+        return false;
+    CarryRules rules;
+    if (doc->isNeverSaved()) {
+        rules.ownCopiesAsChosen = true;
+        rules.takeIn = doc->templateFiles;
+    }
+    rules.whereTheyLie = isTemplatesFolder(to);
+    if (rules.takeIn.isEmpty() && FolderBrowser::sameFolder(from, to))
         return false;
     const QString text = doc->Text1->text();
-    const QList<RichEdit::TextChange> changes = carriedAddresses(text, from, to);
+    const QList<RichEdit::TextChange> changes = carriedAddresses(text, from, to, rules);
     // The questions about files of the same name may have closed the window
     // or let its text change: the positions are the old text's.
     if (!doc || !doc->Text1 || changes.isEmpty() || doc->Text1->text() != text)

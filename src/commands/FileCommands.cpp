@@ -124,9 +124,12 @@ void OpenTemplateDoc()
             // new page lives where every new page does until its first save
             // (the standard folder, where the files put into it go), so they
             // are carried there at once, naming the template's files where
-            // they lie: nothing copied, nothing asked, and the first save
-            // carries them on with the rest.
-            const QString text = AddressCarry::carriedText(read.text, folderPart(file), doc->workDir(), WorkDirCopy::Never);
+            // they lie: nothing copied, nothing asked. Its first save takes
+            // them in, wherever it goes.
+            AddressCarry::CarryRules whereTheyLie;
+            whereTheyLie.whereTheyLie = true;
+            const QString text = AddressCarry::carriedText(read.text, folderPart(file), doc->workDir(), whereTheyLie);
+            doc->templateFiles = AddressCarry::namedFiles(read.text, folderPart(file));
             BeginColorCoding();
             InsertTextColored(text);
             EndColorCoding();

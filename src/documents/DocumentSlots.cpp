@@ -195,6 +195,7 @@ Form1 *NewDocument()
     form->setCaption(caption);
     form->format = DocumentFormat{};
     form->diskStamp = FileStamp{};
+    form->templateFiles.clear();
     form->StartTid->setText(StartTimeText());
     DocStates()[slot].Dirty = false;
     ShowDocWindow(form);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -41,6 +42,12 @@ public:
     // The file as it was last read or written here; a save over it first
     // checks whether another program has changed it since.
     FileStamp diskStamp;
+    // The files named by the template a new page was made from (canonical
+    // paths). A template names them where the user keeps them; the page's
+    // first save takes them in as Save As takes a file it no longer reaches
+    // (copied into the page's folder with copying on), also into the
+    // standard folder the page waits in.
+    QSet<QString> templateFiles;
 
     // "Dokument:" and the slot for a document never saved, else its full path.
     QString Caption() const;

@@ -118,7 +118,7 @@ class TestFileCommands : public QObject {
 
     // A picture put in with "GIF-bild" and a page linked with the link
     // dialog's file button, as the user does it.
-    static void insertPictureAndPage(MainWindowWithEnv &fx, const QString &picture, const QString &page)
+    static void insertPicture(const QString &picture)
     {
         run(QStringLiteral("GIF-bild"));
         Fotolista *f = Fotolista::existing();
@@ -126,6 +126,11 @@ class TestFileCommands : public QObject {
         QVERIFY(f->Dir1->setFolder(QFileInfo(picture).absolutePath()));
         QVERIFY(f->Dir1->selectFile(QFileInfo(picture).fileName()));
         f->Command3D3->click();
+    }
+
+    static void insertPictureAndPage(MainWindowWithEnv &fx, const QString &picture, const QString &page)
+    {
+        insertPicture(picture);
         UrlBox::showModeless();
         fx.env.dialogs->openResults << page;
         UrlBox::existing()->SSCommand1->click();
@@ -283,6 +288,35 @@ class TestFileCommands : public QObject {
     static QStringList filesIn(const QString &folder)
     {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    // Where a browser goes for each address, read from the page's folder:
+    // the canonical path of the file or folder, with the "/" a folder's
+    // address ends in (a server answers a folder's name without it with the
+    // way to the folder with it); an address that leads nowhere, as written.
+    static QStringList placesOf(const QStringList &addresses, const QString &folder)
+    {
+        QStringList out;
+        for (const QString &address : addresses) {
+            const QString target = BrowserReading::resolvedFile(address, folder);
+            const QString canonical = QFileInfo(target).canonicalFilePath();
+            out << (canonical.isEmpty() ? QStringLiteral("ingenstans:") + address
+                                        : canonical + (target.endsWith(u'/') ? QStringLiteral("/") : QString()));
+        }
+        return out;
+    }
+
+    // Opens the template name as a new page with "dokument-mall".
+    static void pageFromTemplate(MainWindowWithEnv &fx, const QString &name)
+    {
+        fx.env.modal->driver = [name](QDialog *d) {
+            if (auto *o = qobject_cast<Openmenu *>(d)) {
+                QVERIFY(o->clickEntry(name));
+                o->Command5->click();
+            }
+        };
+        run(QStringLiteral("OpenDokmall"));
+        fx.env.modal->driver = nullptr;
     }
 
 private Q_SLOTS:
@@ -444,8 +478,9 @@ private Q_SLOTS:
     // file's bytes, before the save from the old folder and after it from
     // the new one, in the editor and in the file written. A picture goes
     // through the same copy as when it was put in (the copy named bare, or
-    // the way to it where it lies); a page is linked where it lies. One undo
-    // takes the whole carrying back.
+    // the way to it where it lies; for a new page the way to the picture
+    // chosen, not to the copy in the standard folder it waited in); a page
+    // is linked where it lies. One undo takes the whole carrying back.
     void saveIntoAnotherFolderCarriesTheAddresses_data()
     {
         QTest::addColumn<QString>("how");        // "new" page from the standard folder, or "saved" page saved elsewhere
@@ -455,7 +490,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("src");        // the picture's address after the save
         QTest::newRow("new page, copying on") << "new" << true << "nothing" << 0 << "bild.gif";
         QTest::newRow("new page, another bild.gif there, Nej")
-            << "new" << true << "other" << int(Answer::No) << "../../nya/bild.gif";
+            << "new" << true << "other" << int(Answer::No) << "../../bilder/bild.gif";
         QTest::newRow("new page, another bild.gif there, Ja") << "new" << true << "other" << int(Answer::Yes) << "bild.gif";
         QTest::newRow("new page, the same picture there") << "new" << true << "same" << 0 << "bild.gif";
         QTest::newRow("new page, copying off") << "new" << false << "nothing" << 0 << "../../bilder/bild.gif";
@@ -711,24 +746,98 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(moved + QStringLiteral("bild.gif")));
     }
 
-    // A template is a page of its folder: saved as one, a page's addresses
-    // are carried there as any Save As carries them; with copying off
-    // nothing is copied among the templates.
-    void templateCarriesItsAddresses()
+    // Links to folders, with their "/" or without, saved under a new name
+    // into a folder below, beside, above, or the one a link names: each
+    // leads the browser to the folder it led to, its "/" kept or left out
+    // as written, and nothing of a folder is copied, with copying on.
+    void folderLinksAreCarried_data()
     {
+        QTest::addColumn<QString>("into");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a folder below") << QStringLiteral("site/sidor/arkiv")
+                                        << QStringList{"../../", "../under/", "../../finns", "../../finns/",
+                                                       "../../finns/index.htm"};
+        QTest::newRow("a folder beside") << QStringLiteral("site/andra")
+                                         << QStringList{"../", "../sidor/under/", "../finns", "../finns/",
+                                                        "../finns/index.htm"};
+        QTest::newRow("the folder above") << QStringLiteral("site")
+                                          << QStringList{"./", "sidor/under/", "finns", "finns/", "finns/index.htm"};
+        QTest::newRow("the folder a link names")
+            << QStringLiteral("site/sidor/under")
+            << QStringList{"../../", "./", "../../finns", "../../finns/", "../../finns/index.htm"};
+    }
+
+    void folderLinksAreCarried()
+    {
+        QFETCH(QString, into);
+        QFETCH(QStringList, expected);
         MainWindowWithEnv fx;
-        useStandardFolder(fx, QStringLiteral("nya"), false);
+        Prefs::AutoCopyYes.set(QStringLiteral("1"));
+        fx.env.writeFile(QStringLiteral("site/finns/index.htm"), "<html>finns</html>");
+        fx.env.writeFile(QStringLiteral("site/sidor/under/sida.htm"), "<html>under</html>");
+        QVERIFY(QDir().mkpath(fx.env.file(QStringLiteral("site/sidor/arkiv"))));
+        QVERIFY(QDir().mkpath(fx.env.file(QStringLiteral("site/andra"))));
+        const QString text = QStringLiteral(
+            "<A HREF=\"../\">Hem</A> <A HREF=\"under/\">Under</A> <A HREF=\"../finns\">Finns</A>\n"
+            "<META HTTP-EQUIV=\"refresh\" CONTENT=\"5; URL=../finns/\">\n<A HREF=\"../finns/index.htm\">Fil</A>\n");
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("site/sidor/lank.htm"), text.toUtf8())));
+        Form1 *f = ActiveDocument();
+        QVERIFY(f);
+        const QStringList places = placesOf(requestedBy(text), fx.env.file(QStringLiteral("site/sidor/")));
+        QVERIFY(places.filter(QStringLiteral("ingenstans:")).isEmpty());
+        const QString folder = fx.env.file(into) + u'/';
+        const QStringList held = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+
+        fx.env.dialogs->saveResults << folder + QStringLiteral("lank.htm");
+        run(QStringLiteral("SparaNyttDok"));
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        QCOMPARE(f->Caption(), folder + QStringLiteral("lank.htm"));
+        QCOMPARE(requestedBy(f->Text1->text()), expected);
+        QCOMPARE(placesOf(requestedBy(f->Text1->text()), folder), places);
+        const DocumentRead written = readDocumentFile(folder + QStringLiteral("lank.htm"));
+        QCOMPARE(written.status, DocumentRead::Status::Ok);
+        QCOMPARE(placesOf(requestedBy(written.text), folder), places);
+        QStringList after = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        QVERIFY(after.removeOne(QStringLiteral("lank.htm")));
+        QCOMPARE(after, held);
+    }
+
+    // A template names the files where the user keeps them, also with
+    // copying on, and also where a copy of the same bytes lies among the
+    // templates already: nothing is copied into the templates folder.
+    void templateNamesFilesWhereTheyLie_data()
+    {
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<bool>("sameBytesThere");
+        QTest::newRow("copying off") << false << false;
+        QTest::newRow("copying on") << true << false;
+        QTest::newRow("copying on, the same bytes among the templates") << true << true;
+    }
+
+    void templateNamesFilesWhereTheyLie()
+    {
+        QFETCH(bool, copying);
+        QFETCH(bool, sameBytesThere);
+        MainWindowWithEnv fx;
+        useStandardFolder(fx, QStringLiteral("nya"), copying);
         const QString picture = fx.env.writeFile(QStringLiteral("bilder/bild.gif"), TestPictures::gifBytes(3, 3));
+        const QString templates = AppPaths::path(QStringLiteral("mallar/"));
+        if (sameBytesThere)
+            QVERIFY(TestPictures::writeBytes(templates + QStringLiteral("bild.gif"), bytes(picture)));
+        const QStringList held = filesIn(templates);
         Form1 *f = NewDocument();
         f->Text1->setText(QStringLiteral("<IMG SRC=\"../bilder/bild.gif\">"));
-        const QString templates = AppPaths::path(QStringLiteral("mallar/"));
         const QString target = templates + QStringLiteral("med bild.htm");
         fx.env.dialogs->saveResults << target;
         run(QStringLiteral("SaveDokMall"));
+        QVERIFY(fx.env.prompts->shown.isEmpty());
         QCOMPARE(f->Caption(), target);
         QCOMPARE(addresses(f->Text1->text()), QStringList{shortestWay(templates, picture)});
-        QCOMPARE(loaded(f->Text1->text(), templates), QList<QByteArray>{bytes(picture)});
-        QVERIFY(!QFileInfo::exists(templates + QStringLiteral("bild.gif")));
+        QCOMPARE(placesOf(addresses(QString::fromLatin1(bytes(target))), templates),
+                 QStringList{QFileInfo(picture).canonicalFilePath()});
+        QStringList now = filesIn(templates);
+        QVERIFY(now.removeOne(QStringLiteral("med bild.htm")));
+        QCOMPARE(now, held);
     }
 
     // Save As into another folder carries every address a browser loads or
@@ -961,9 +1070,162 @@ private Q_SLOTS:
             QVERIFY2(!QFileInfo::exists(under + name), qPrintable(name));
         }
         QCOMPARE(QFileInfo::exists(under + QStringLiteral("a.gif")), copying);
-        QCOMPARE(QFileInfo::exists(templates + QStringLiteral("a.gif")), copying);
+        QVERIFY(!QFileInfo::exists(templates + QStringLiteral("a.gif")));
         // The template stays as it was written.
         QCOMPARE(readDocumentFile(templateFile).text, templateText.text);
+    }
+
+    // A page of a site saved as a template with copying on; a page made from
+    // that template and saved for the first time, with copying on or off,
+    // into the standard folder it was made in or into the site. Each
+    // picture leads the browser to the picture of the site: copied into
+    // the page's folder with copying on, named where it lies with copying
+    // off, and named where it lies in the page's folder or below it. No
+    // address leads into the templates folder, and nothing is copied there.
+    void pageFromTemplateTakesItsPicturesAtItsFirstSave_data()
+    {
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<QString>("into");          // the folder of the first save
+        QTest::addColumn<QStringList>("expected");  // the pictures' addresses after it
+        QTest::addColumn<QStringList>("leadTo");    // the files they lead to
+        QTest::newRow("standard folder, copying on")
+            << true << QStringLiteral("nya") << QStringList{"bak.gif", "a.gif"} << QStringList{"nya/bak.gif", "nya/a.gif"};
+        QTest::newRow("standard folder, copying off")
+            << false << QStringLiteral("nya") << QStringList{"../site/bilder/bak.gif", "../site/bilder/a.gif"}
+            << QStringList{"site/bilder/bak.gif", "site/bilder/a.gif"};
+        QTest::newRow("a folder of the site, copying on")
+            << true << QStringLiteral("site/under4") << QStringList{"bak.gif", "a.gif"}
+            << QStringList{"site/under4/bak.gif", "site/under4/a.gif"};
+        QTest::newRow("a folder of the site, copying off")
+            << false << QStringLiteral("site/under4") << QStringList{"../bilder/bak.gif", "../bilder/a.gif"}
+            << QStringList{"site/bilder/bak.gif", "site/bilder/a.gif"};
+        QTest::newRow("the site's own folder, copying on")
+            << true << QStringLiteral("site") << QStringList{"bilder/bak.gif", "bilder/a.gif"}
+            << QStringList{"site/bilder/bak.gif", "site/bilder/a.gif"};
+        QTest::newRow("the site's own folder, copying off")
+            << false << QStringLiteral("site") << QStringList{"bilder/bak.gif", "bilder/a.gif"}
+            << QStringList{"site/bilder/bak.gif", "site/bilder/a.gif"};
+    }
+
+    void pageFromTemplateTakesItsPicturesAtItsFirstSave()
+    {
+        QFETCH(bool, copying);
+        QFETCH(QString, into);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, leadTo);
+        MainWindowWithEnv fx;
+        const QString standard = useStandardFolder(fx, QStringLiteral("nya"), true) + u'/';
+        const QByteArray picture = TestPictures::gifBytes(12, 8);
+        const QByteArray background = TestPictures::gifBytes(3, 4);
+        fx.env.writeFile(QStringLiteral("site/bilder/a.gif"), picture);
+        fx.env.writeFile(QStringLiteral("site/bilder/bak.gif"), background);
+        QVERIFY(QDir().mkpath(fx.env.file(QStringLiteral("site/under4"))));
+        const QString text = QStringLiteral("<HTML><BODY BACKGROUND=\"bilder/bak.gif\">\n<IMG SRC=\"bilder/a.gif\">\n</BODY></HTML>\n");
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("site/ny.htm"), text.toUtf8())));
+        const QString templates = AppPaths::path(QStringLiteral("mallar/"));
+        const QStringList templatesHeld = filesIn(templates);
+        fx.env.dialogs->saveResults << templates + QStringLiteral("egen.htm");
+        run(QStringLiteral("SaveDokMall"));
+        const DocumentRead templateText = readDocumentFile(templates + QStringLiteral("egen.htm"));
+        QCOMPARE(templateText.status, DocumentRead::Status::Ok);
+        QCOMPARE(placesOf(requestedBy(templateText.text), templates),
+                 placesOf(requestedBy(text), fx.env.file(QStringLiteral("site/"))));
+        const QStringList filesInTemplates = filesIn(templates);
+        QStringList now = filesInTemplates;
+        QVERIFY(now.removeOne(QStringLiteral("egen.htm")));
+        QCOMPARE(now, templatesHeld);
+
+        Prefs::AutoCopyYes.set(copying ? QStringLiteral("1") : QStringLiteral("0"));
+        const QStringList standardHeld = filesIn(standard);
+        pageFromTemplate(fx, QStringLiteral("egen.htm"));
+        Form1 *page = ActiveDocument();
+        QVERIFY(page && page->isNeverSaved());
+        QCOMPARE(filesIn(standard), standardHeld);
+
+        const QString folder = fx.env.file(into) + u'/';
+        fx.env.dialogs->saveResults << folder + QStringLiteral("sida.htm");
+        run(QStringLiteral("Spara"));
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        QCOMPARE(page->Caption(), folder + QStringLiteral("sida.htm"));
+        QCOMPARE(requestedBy(page->Text1->text()), expected);
+        QStringList files;
+        for (const QString &file : leadTo)
+            files << QFileInfo(fx.env.file(file)).canonicalFilePath();
+        QCOMPARE(placesOf(expected, folder), files);
+        const DocumentRead written = readDocumentFile(folder + QStringLiteral("sida.htm"));
+        QCOMPARE(placesOf(requestedBy(written.text), folder), files);
+        QCOMPARE(loadedBy(written.text, folder),
+                 (QStringList{QString::fromLatin1(background.toHex()), QString::fromLatin1(picture.toHex())}));
+        QCOMPARE(filesIn(templates), filesInTemplates);
+        QCOMPARE(readDocumentFile(templates + QStringLiteral("egen.htm")).text, templateText.text);
+    }
+
+    // A new page with two pictures of one name: the first put in is copied
+    // into the standard folder, the second, put in front of it, would take
+    // that copy's place and is named where it lies. At the page's first
+    // save the program's copy stands for the picture the user chose: each
+    // address leads the browser to the picture chosen, none into the
+    // standard folder the page only waited in, and nothing is asked.
+    void firstSaveTakesTheChosenFileForTheProgramsCopy_data()
+    {
+        QTest::addColumn<bool>("copyFirst");       // the program's copy stands first in the page
+        QTest::addColumn<bool>("copyingAtSave");
+        QTest::addColumn<QString>("into");
+        QTest::addColumn<QStringList>("expected"); // the addresses in the page's order
+        QTest::addColumn<QStringList>("chosen");   // the pictures they lead to, in that order
+        QTest::newRow("the copy first") << true << true << QStringLiteral("site/d1/d2")
+                                        << QStringList{"bild.gif", "../../../foton/c/bild.gif"}
+                                        << QStringList{"foton/a/bild.gif", "foton/c/bild.gif"};
+        QTest::newRow("the other picture first") << false << true << QStringLiteral("site/d1/d2")
+                                                 << QStringList{"bild.gif", "../../../foton/a/bild.gif"}
+                                                 << QStringList{"foton/c/bild.gif", "foton/a/bild.gif"};
+        QTest::newRow("copying turned off before the save")
+            << true << false << QStringLiteral("site/d1/d2")
+            << QStringList{"../../../foton/a/bild.gif", "../../../foton/c/bild.gif"}
+            << QStringList{"foton/a/bild.gif", "foton/c/bild.gif"};
+        QTest::newRow("saved into the standard folder")
+            << true << true << QStringLiteral("Documents/Webbsidor")
+            << QStringList{"bild.gif", "../../foton/c/bild.gif"}
+            << QStringList{"Documents/Webbsidor/bild.gif", "foton/c/bild.gif"};
+    }
+
+    void firstSaveTakesTheChosenFileForTheProgramsCopy()
+    {
+        QFETCH(bool, copyFirst);
+        QFETCH(bool, copyingAtSave);
+        QFETCH(QString, into);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, chosen);
+        MainWindowWithEnv fx;
+        const QString standard = useStandardFolder(fx, QStringLiteral("Documents/Webbsidor"), true) + u'/';
+        const QString a = fx.env.writeFile(QStringLiteral("foton/a/bild.gif"), TestPictures::gifBytes(12, 8));
+        const QString c = fx.env.writeFile(QStringLiteral("foton/c/bild.gif"), TestPictures::gifBytes(30, 20));
+        QVERIFY(QDir().mkpath(fx.env.file(QStringLiteral("site/d1/d2"))));
+        Form1 *f = NewDocument();
+        QVERIFY(f);
+        insertPicture(a);
+        QCOMPARE(addresses(f->Text1->text()), QStringList{QStringLiteral("bild.gif")});
+        QCOMPARE(bytes(standard + QStringLiteral("bild.gif")), bytes(a));
+        f->Text1->setSelStart(copyFirst ? int(f->Text1->text().size()) : 0);
+        insertPicture(c);
+        QCOMPARE(addresses(f->Text1->text()).size(), 2);
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+
+        Prefs::AutoCopyYes.set(copyingAtSave ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString folder = fx.env.file(into) + u'/';
+        fx.env.dialogs->saveResults << folder + QStringLiteral("sida.htm");
+        run(QStringLiteral("Spara"));
+        QVERIFY(fx.env.prompts->shown.isEmpty());
+        QCOMPARE(f->Caption(), folder + QStringLiteral("sida.htm"));
+        QCOMPARE(addresses(f->Text1->text()), expected);
+        QList<QByteArray> chosenBytes;
+        for (const QString &file : chosen)
+            chosenBytes << bytes(fx.env.file(file));
+        QCOMPARE(loaded(f->Text1->text(), folder), chosenBytes);
+        QCOMPARE(loaded(QString::fromUtf8(bytes(folder + QStringLiteral("sida.htm"))), folder), chosenBytes);
+        if (folder != standard)
+            for (const QString &place : placesOf(addresses(f->Text1->text()), folder))
+                QVERIFY2(!place.startsWith(QFileInfo(standard).canonicalFilePath()), qPrintable(place));
     }
 
     // The shipped templates name no file of their own folder: a page made

@@ -109,6 +109,8 @@ private Q_SLOTS:
     void copyToWorkDirLeavesItsOwnCopiesAlone_data();
     void copyToWorkDirLeavesItsOwnCopiesAlone();
     void copyToWorkDirSurvivesFailures();
+    void copiesKnowTheChosenFile_data();
+    void copiesKnowTheChosenFile();
     void copyShowsTheStatusWindowForBigFiles_data();
     void copyShowsTheStatusWindowForBigFiles();
     void comparingBigFilesShowsThatItWorks_data();
@@ -738,6 +740,56 @@ void TestHelpers::copyToWorkDirLeavesItsOwnCopiesAlone()
     QCOMPARE(readAll(copy), bytesOf[copyHolds]);
     QCOMPARE(QDir(env.file("webb")).entryList(QDir::Files | QDir::Hidden), QStringList{"bild.gif"});
     QVERIFY(!StatBox::existing());
+}
+
+// A copy the program made stands for the file the user chose while it is
+// as the program wrote it and that file is still there; any other file of
+// the folder stands for itself.
+void TestHelpers::copiesKnowTheChosenFile_data()
+{
+    QTest::addColumn<QString>("after");     // what happens after the copy is made
+    QTest::addColumn<QString>("asked");     // the file asked about, in the working folder
+    QTest::addColumn<QString>("expected");  // the chosen file, or "" for none
+    QTest::newRow("the copy") << "nothing" << "bild.gif" << "sommar/bild.gif";
+    QTest::newRow("the copy by another way") << "link" << "bild.gif" << "sommar/bild.gif";
+    QTest::newRow("the chosen file changed since") << "source changed" << "bild.gif" << "sommar/bild.gif";
+    QTest::newRow("the user's file put in its place") << "user's file" << "bild.gif" << "";
+    QTest::newRow("the chosen file removed") << "source removed" << "bild.gif" << "";
+    QTest::newRow("the copy removed") << "copy removed" << "bild.gif" << "";
+    QTest::newRow("a file the program did not copy") << "nothing" << "egen.gif" << "";
+    QTest::newRow("the same bytes there already") << "nothing" << "samma.gif" << "";
+}
+
+void TestHelpers::copiesKnowTheChosenFile()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, asked);
+    QFETCH(QString, expected);
+    TestEnv env(false);
+    env.writeFile("sommar/bild.gif", "GIF89a sommar");
+    env.writeFile("sommar/samma.gif", "GIF89a samma");
+    env.writeFile("webb/samma.gif", "GIF89a samma");
+    env.writeFile("webb/egen.gif", "GIF89a egen");
+    Prefs::AutoCopyYes.set(QStringLiteral("1"));
+    state().WorkDir = env.file("webb/");
+    QCOMPARE(CopyToWorkDir(env.file("sommar/"), "bild.gif"), QString("bild.gif"));
+    QCOMPARE(CopyToWorkDir(env.file("sommar/"), "samma.gif"), QString("samma.gif"));
+    QString folder = env.file("webb/");
+    if (after == "link") {
+        QVERIFY(QFile::link(env.file("webb"), env.file("genväg")));
+        folder = env.file("genväg/");
+    } else if (after == "source changed") {
+        env.writeFile("sommar/bild.gif", "GIF89a sommar, ändrad");
+    } else if (after == "user's file") {
+        env.writeFile("webb/bild.gif", "GIF89a användarens egen");
+    } else if (after == "source removed") {
+        QVERIFY(QFile::remove(env.file("sommar/bild.gif")));
+    } else if (after == "copy removed") {
+        QVERIFY(QFile::remove(env.file("webb/bild.gif")));
+    }
+    const std::optional<QString> chosen = chosenFileOfCopy(folder + asked);
+    QCOMPARE(chosen.value_or(QString()),
+             expected.isEmpty() ? QString() : QFileInfo(env.file(expected)).canonicalFilePath());
 }
 
 void TestHelpers::copyToWorkDirSurvivesFailures()

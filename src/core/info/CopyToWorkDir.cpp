@@ -55,18 +55,26 @@ void rememberOwnCopy(const QString &target, const QFileInfo &src)
     ownCopies().insert(made.canonicalFilePath(), {src.canonicalFilePath(), made.size(), made.lastModified()});
 }
 
+// The file the program's own copy at dst was made from, while the copy
+// stands as the program wrote it.
+std::optional<QString> ownCopySource(const QFileInfo &dst)
+{
+    const auto it = ownCopies().constFind(dst.canonicalFilePath());
+    if (it == ownCopies().cend())
+        return std::nullopt;
+    if (it->size != dst.size() || it->modified != dst.lastModified()) {
+        ownCopies().erase(it);
+        return std::nullopt;
+    }
+    return it->source;
+}
+
 // The program's own copy of another file than src stands at dst, as the
 // program wrote it.
 bool ownCopyOfAnother(const QFileInfo &src, const QFileInfo &dst)
 {
-    const auto it = ownCopies().constFind(dst.canonicalFilePath());
-    if (it == ownCopies().cend())
-        return false;
-    if (it->size != dst.size() || it->modified != dst.lastModified()) {
-        ownCopies().erase(it);
-        return false;
-    }
-    return it->source != src.canonicalFilePath();
+    const std::optional<QString> source = ownCopySource(dst);
+    return source && *source != src.canonicalFilePath();
 }
 
 // Whether two files of the same size hold the same bytes. Reading two big
@@ -211,4 +219,15 @@ QString CopyToFolder(const QString &workDir, const QString &sourceFolder, const 
     }
     HideStatus();
     return verdict == Verdict::Keep ? shortestWay(workDir, source) : fileName;
+}
+
+std::optional<QString> chosenFileOfCopy(const QString &path)
+{
+    const QFileInfo copy(path);
+    if (!copy.isFile())
+        return std::nullopt;
+    const std::optional<QString> source = ownCopySource(copy);
+    if (!source || !QFileInfo(*source).isFile())
+        return std::nullopt;
+    return source;
 }

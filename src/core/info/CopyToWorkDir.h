@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Whether a copy into the working folder or the way to the file where it
 // lies: AsSet follows the setting "AutoCopyYes", Never copies nothing (a
@@ -48,3 +49,9 @@ bool isNamedWhereItLies(const QString &fileName);
 // into another folder). An empty workDir copies nothing and gives fileName.
 [[nodiscard]] QString CopyToFolder(const QString &workDir, const QString &sourceFolder, const QString &fileName,
                                    WorkDirCopy copy = WorkDirCopy::AsSet);
+
+// The file the user chose that this program copied to path during this run,
+// while the copy stands as the program wrote it and the chosen file is still
+// there; nothing for any other file. A page that names such a copy in the
+// folder it waits in names, for the user, the file chosen.
+[[nodiscard]] std::optional<QString> chosenFileOfCopy(const QString &path);

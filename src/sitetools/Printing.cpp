@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -62,9 +63,31 @@ qreal textRowHeight(QPrinter &printer)
 
 } // namespace
 
-qreal PrintTabWidth(const PrintMeasure &plain)
+QString PrintTabSample()
 {
-    return PrintTabSpaces * plain(QStringLiteral(" "));
+    return QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+}
+
+qreal EditorTabCharacters(const QPlainTextEdit &editor)
+{
+    // The editor lays its lines out on its viewport, in that device's metrics.
+    const QString sample = PrintTabSample();
+    const qreal sampleWidth = QFontMetricsF(editor.font(), editor.viewport()).horizontalAdvance(sample);
+    if (sampleWidth <= 0)
+        return 0;
+    return editor.tabStopDistance() / (sampleWidth / sample.size());
+}
+
+qreal StandardTabCharacters()
+{
+    const RichEdit editor;
+    return EditorTabCharacters(editor);
+}
+
+qreal PrintTabWidth(const PrintMeasure &plain, qreal tabCharacters)
+{
+    const QString sample = PrintTabSample();
+    return tabCharacters * plain(sample) / sample.size();
 }
 
 QList<PrintRun> PrintRuns(const QString &line, const PrintMeasure &plain, qreal tabWidth)
@@ -188,11 +211,11 @@ PrintMeasure plainMeasure(QPrinter &printer)
 
 } // namespace
 
-PrintMeasure PrintLineMeasure(QPrinter &printer)
+PrintMeasure PrintLineMeasure(QPrinter &printer, qreal tabCharacters)
 {
     // Measured as the line is drawn: its runs between tabs, each where its tab stop puts it.
     const PrintMeasure plain = plainMeasure(printer);
-    const qreal tabWidth = PrintTabWidth(plain);
+    const qreal tabWidth = PrintTabWidth(plain, tabCharacters);
     return [plain, tabWidth](const QString &line) {
         const QList<PrintRun> runs = PrintRuns(line, plain, tabWidth);
         const PrintRun &last = runs.last();
@@ -227,9 +250,10 @@ int PrintLinesPerPageFor(QPrinter &printer)
     return int(qMin<qreal>(PrintLinesPerPage, std::floor(room / row + FitSlack)));
 }
 
-QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text)
+QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text, qreal tabCharacters)
 {
-    return PaginateText(text, PrintLineMeasure(printer), PrintLineWidth(printer), PrintLinesPerPageFor(printer));
+    return PaginateText(text, PrintLineMeasure(printer, tabCharacters), PrintLineWidth(printer),
+                        PrintLinesPerPageFor(printer));
 }
 
 QList<int> PrintPageSequence(int pageCount, int fromPage, int toPage, bool reverse, int copies, bool collate)
@@ -262,7 +286,7 @@ QList<int> PrintPageSequenceFor(const QPrinter &printer, int pageCount)
 }
 
 bool PrintPagesTo(QPrinter &printer, const QList<QStringList> &pages, const QList<int> &sequence,
-                  const QString &caption)
+                  const QString &caption, qreal tabCharacters)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -280,7 +304,7 @@ bool PrintPagesTo(QPrinter &printer, const QList<QStringList> &pages, const QLis
     const qreal valueX = headMetrics.horizontalAdvance(QString(30, QLatin1Char(' ')));
     const QDateTime now = Services::clock().now();
     const PrintMeasure plain = plainMeasure(printer);
-    const qreal tabWidth = PrintTabWidth(plain);
+    const qreal tabWidth = PrintTabWidth(plain, tabCharacters);
     QPen rule(Qt::black);
     rule.setWidthF(qMax<qreal>(1.0, printer.resolution() / 72.0));
 
@@ -331,7 +355,8 @@ QString PrintFileProposal(const QString &name)
     return QDir(QDir::homePath()).filePath(file);
 }
 
-void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer, const QString &fileName)
+void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer, const QString &fileName,
+                    qreal tabCharacters)
 {
     const std::optional<PrintPages> asked = Services::fileDialogs().print(printer, QStringLiteral("Skriv ut"), fileName);
     if (!asked)
@@ -354,10 +379,10 @@ void PrintTextPages(const QString &text, const QString &caption, QPrinter &print
     }
     BusyCursor busy;
     ShowStatus(QStringLiteral("Skriver ut dokument, vänta..."));
-    const QList<QStringList> pages = PaginateTextFor(printer, text);
+    const QList<QStringList> pages = PaginateTextFor(printer, text, tabCharacters);
     const QList<int> sequence = PrintPageSequenceFor(printer, int(pages.size()));
     // A range past the end prints nothing, so no empty file or sheet is made.
-    const bool ok = sequence.isEmpty() || PrintPagesTo(printer, pages, sequence, caption);
+    const bool ok = sequence.isEmpty() || PrintPagesTo(printer, pages, sequence, caption, tabCharacters);
     HideStatus();
     busy.end();
     if (sequence.isEmpty()) {
@@ -375,13 +400,40 @@ void PrintTextPages(const QString &text, const QString &caption, QPrinter &print
                MsgIcon::Exclamation, MsgButtons::OK);
 }
 
-void PrintTextPages(const QString &text, const QString &caption, const QString &fileName)
+namespace {
+
+QPrinter *s_sessionPrinter = nullptr;
+
+// One printer for the whole session: what was chosen in the print dialog
+// and under its "Egenskaper" (the printer, paper, orientation, margins)
+// is where the next print starts. Gone with the application, before the
+// print support it uses.
+QPrinter &sessionPrinter()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    if (!s_sessionPrinter) {
+        s_sessionPrinter = new QPrinter(QPrinter::HighResolution);
+        qAddPostRoutine([] {
+            delete s_sessionPrinter;
+            s_sessionPrinter = nullptr;
+        });
+    }
+    return *s_sessionPrinter;
+}
+
+} // namespace
+
+void PrintTextPages(const QString &text, const QString &caption, const QString &fileName, qreal tabCharacters)
+{
+    QPrinter &printer = sessionPrinter();
+    // The pages and the copies asked for belong to one print, not to the next
+    // document's.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    printer.setCopyCount(1);
     // The job's name in the printer queue; a full path here would also become
     // part of Qt's own output-file proposal.
     printer.setDocName(QFileInfo(caption).fileName());
-    PrintTextPages(text, caption, printer, fileName);
+    PrintTextPages(text, caption, printer, fileName, tabCharacters);
 }
 
 void PrintDocument()
@@ -393,7 +445,8 @@ void PrintDocument()
                MsgButtons::OK);
         return;
     }
-    PrintTextPages(text, form->Caption(), PrintFileProposal(ProposedNameAs(form, QStringLiteral(".pdf"))));
+    PrintTextPages(text, form->Caption(), PrintFileProposal(ProposedNameAs(form, QStringLiteral(".pdf"))),
+                   EditorTabCharacters(*form->Text1));
 }
 
 void registerPrintCommands()

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QPlainTextEdit;
 class QPrinter;
 
 // Printing a document's text: pages of 60 lines under a header naming the
@@ -13,11 +14,10 @@ class QPrinter;
 // row keeps the print font's full line spacing), a line longer than the page
 // takes cut into printed lines of at most 110 characters (as the reader
 // counts characters) and no wider than the page, each cut where the first of
-// the two limits falls. A tab moves on to the next stop, every eight spaces'
-// width of the print font.
+// the two limits falls. A tab moves on to the next stop, where the editor
+// puts its stops, so columns lined up with tabs on screen stay lined up.
 constexpr int PrintLinesPerPage = 60;
 constexpr int PrintMaxLineLength = 110;
-constexpr int PrintTabSpaces = 8;
 
 // The width a line takes when it is printed.
 using PrintMeasure = std::function<qreal(const QString &)>;
@@ -27,8 +27,19 @@ struct PrintRun {
     qreal x = 0;
     QString text;
 };
-// The distance between tab stops: eight spaces by plain, the measure of a text without tabs.
-qreal PrintTabWidth(const PrintMeasure &plain);
+// Text that stands for a font's characters in general. The editor's tab
+// stop is carried to paper as a number of this text's average characters,
+// so text that reaches a stop in the editor's font reaches the same stop in
+// the print font, whatever their sizes and the resolutions they are drawn in.
+QString PrintTabSample();
+// The distance between the editor's tab stops in average characters of its
+// own font, measured as it lays out its text.
+qreal EditorTabCharacters(const QPlainTextEdit &editor);
+// The same for the document editor as it starts out.
+qreal StandardTabCharacters();
+// The distance between tab stops on paper: tabCharacters average characters
+// of the sample by plain, the measure of a text without tabs.
+qreal PrintTabWidth(const PrintMeasure &plain, qreal tabCharacters);
 // The line's runs between its tabs, each placed where its tab stop puts it
 // (the next stop after the text before it); a line ending in a tab ends in
 // an empty run at the stop it reaches.
@@ -63,8 +74,9 @@ QList<int> PrintPageSequence(int pageCount, int fromPage, int toPage, bool rever
 QList<int> PrintPageSequenceFor(const QPrinter &printer, int pageCount);
 
 // How the printing code measures a text line on this printer (its tabs
-// laid out), and the width it has for one.
-PrintMeasure PrintLineMeasure(QPrinter &printer);
+// laid out every tabCharacters, as EditorTabCharacters tells them), and
+// the width it has for one.
+PrintMeasure PrintLineMeasure(QPrinter &printer, qreal tabCharacters = StandardTabCharacters());
 qreal PrintLineWidth(QPrinter &printer);
 // How many text lines a page of this printer holds under its header, every
 // row the print font's line spacing from the next: 60, or fewer on a page
@@ -72,7 +84,8 @@ qreal PrintLineWidth(QPrinter &printer);
 // even one fits.
 int PrintLinesPerPageFor(QPrinter &printer);
 // The pages as they print on this printer.
-QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text);
+QList<QStringList> PaginateTextFor(QPrinter &printer, const QString &text,
+                                   qreal tabCharacters = StandardTabCharacters());
 // The header's four label lines ("Dokument:", "Datum:", "Tid:", "Sida:") and their values.
 QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, const QDateTime &now);
 // The same as printed on this printer: a name wider than the header has
@@ -80,7 +93,9 @@ QList<QPair<QString, QString>> PrintHeaderFields(const QString &name, int page, 
 QList<QPair<QString, QString>> PrintHeaderFieldsFor(QPrinter &printer, const QString &name, int page,
                                                     const QDateTime &now);
 
-// Hands the active document's text to printing; an empty document is refused.
+// Hands the active document's text to printing, its tabs as its editor
+// lays them out, on the printer of the session; an empty document is
+// refused.
 void PrintDocument();
 // The tools "Print" and "Skriv ut".
 void registerPrintCommands();
@@ -91,13 +106,14 @@ void registerPrintCommands();
 QString PrintFileProposal(const QString &name);
 
 // Shows the print dialog for the printer and prints; nothing on Cancel.
-// fileName is what a print to a file proposes. Pages asked for backwards
+// fileName is what a print to a file proposes; tabCharacters where the
+// editor the text comes from puts its tab stops. Pages asked for backwards
 // ("from 5 to 3"), past the end, or a page with no room for a line are
 // told and nothing is printed.
 void PrintTextPages(const QString &text, const QString &caption, QPrinter &printer,
-                    const QString &fileName = QString());
+                    const QString &fileName = QString(), qreal tabCharacters = StandardTabCharacters());
 // Prints pages (as PaginateTextFor gives them) on a printer that is already
 // set up, in the order sequence names them, each under the header of its
 // own page number; false when the printer could not be started.
 bool PrintPagesTo(QPrinter &printer, const QList<QStringList> &pages, const QList<int> &sequence,
-                  const QString &caption);
+                  const QString &caption, qreal tabCharacters = StandardTabCharacters());

@@ -1,3 +1,4 @@
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -10,12 +11,18 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "documents/Documents.h"
+#include "documents/Form1.h"
 #include "platform/FileDialogs.h"
+#include "platform/RichEdit.h"
 #include "sitetools/Printing.h"
 #include "sitetools/SiteServices.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 using namespace Qt::StringLiterals;
@@ -48,6 +55,17 @@ int pdfPageCount(const QString &path)
     for (auto it = page.globalMatch(data); it.hasNext(); it.next())
         ++n;
     return n;
+}
+
+// The size of the PDF file's first page, in points.
+QSizeF pdfPageSize(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 // What a print queue's printer answers: it makes the copies itself. Its
 // paper, resolution and choices start as the PDF printer's it replaces.
@@ -100,7 +118,8 @@ private:
 
 // A printer to a PDF file (its resolution, page and choices) whose pages are
 // recorded instead of written: every text drawn, where and how wide, in what
-// font and whether clipped, as the program draws it on that paint device.
+// font and whether clipped, and every line drawn, as the program draws them
+// on that paint device.
 // One made with MakesCopies answers as a print queue does.
 class RecordingPrinter : public QPrinter {
 public:
@@ -130,6 +149,17 @@ public:
         return true;
     }
     const QList<Text> &texts() const { return m_engine.texts; }
+    // The lines drawn across a sheet (the header's rules): where each stands, top to bottom.
+    QList<qreal> rulesOf(int sheet) const
+    {
+        QList<qreal> ys;
+        for (const auto &[at, line] : m_engine.lines) {
+            if (at == sheet)
+                ys << line.y1();
+        }
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    }
     int sheets() const { return m_engine.texts.isEmpty() ? 0 : m_engine.sheet + 1; }
     // Each sheet's page number in its header ("Sida:") and its first text line.
     QList<QPair<int, QString>> headedSheets() const
@@ -168,12 +198,18 @@ private:
         {
             sheet = 0;
             texts.clear();
+            lines.clear();
             return true;
         }
         bool end() override { return true; }
         void updateState(const QPaintEngineState &) override {}
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF *drawn, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                lines.append({sheet, drawn[i]});
+        }
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
             texts.append({sheet, p, item.width(), item.text(), item.font(), painter()->hasClipping()});
@@ -181,6 +217,7 @@ private:
         Type type() const override { return QPaintEngine::User; }
         int sheet = 0;
         QList<Text> texts;
+        QList<QPair<int, QLineF>> lines;
     };
     mutable Engine m_engine;
     OwnCopiesEngine m_ownCopies;
@@ -232,6 +269,66 @@ QList<Row> rowsOf(QPrinter &printer, const QList<RecordingPrinter::Text> &texts,
     }
     return rows.values();
 }
+
+// Lines of tab-separated text for the editor: each "{s}" becomes letters
+// reaching s of the editor's tab stop in its own font (0.85: most of the
+// way to the first stop, 1.3: past it), so the columns stand where the
+// pattern says whatever the fonts.
+QString fillToStops(const QString &pattern, const RichEdit &editor)
+{
+    const QFontMetricsF fm(editor.font(), editor.viewport());
+    static const QRegularExpression share(QStringLiteral("\\{([0-9.]+)\\}"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = share.globalMatch(pattern); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += pattern.mid(from, m.capturedStart() - from);
+        const qreal reach = m.captured(1).toDouble() * editor.tabStopDistance();
+        QString letters;
+        for (int i = 0; fm.horizontalAdvance(letters + QChar(u'a' + i % 26)) <= reach; ++i)
+            letters += QChar(u'a' + i % 26);
+        out += letters;
+        from = m.capturedEnd();
+    }
+    return out + pattern.mid(from);
+}
+
+// Where each run of text between tabs starts, line by line, from the
+// line's start, as the editor lays it out; empty when a line wraps.
+QList<QList<qreal>> editorColumns(RichEdit &editor)
+{
+    QList<QList<qreal>> columns;
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+        editor.document()->documentLayout()->blockBoundingRect(block);   // laid out if it was not
+        if (block.layout()->lineCount() != 1)
+            return {};
+        const QTextLine line = block.layout()->lineAt(0);
+        const QString text = block.text();
+        QList<qreal> starts;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) != u'\t' && (i == 0 || text.at(i - 1) == u'\t'))
+                starts << line.cursorToX(int(i)) - line.cursorToX(0);
+        }
+        columns << starts;
+    }
+    return columns;
+}
+
+// The same on the first sheet, as printed: where each text of a line starts, line by line.
+QList<QList<qreal>> printedColumns(const QList<RecordingPrinter::Text> &texts)
+{
+    QMap<qreal, QList<qreal>> lines;
+    for (const RecordingPrinter::Text &t : texts) {
+        if (t.sheet == 0 && !t.font.bold())
+            lines[t.at.y()] << t.at.x();
+    }
+    QList<QList<qreal>> columns;
+    for (QList<qreal> starts : std::as_const(lines)) {
+        std::sort(starts.begin(), starts.end());
+        columns << starts;
+    }
+    return columns;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Choices)
@@ -250,6 +347,7 @@ private Q_SLOTS:
         m_env->prompts->shown.clear();
         m_env->dialogs->titles.clear();
         m_env->dialogs->printChoices.clear();
+        m_env->dialogs->printOpened.clear();
     }
     void pagination_data()
     {
@@ -454,7 +552,7 @@ private Q_SLOTS:
     }
 
     // Where the runs of a line between its tabs print: each tab moves on to
-    // the next stop, every eight spaces ("x" one unit wide, the stops every 8).
+    // the next stop ("x" one unit wide, the stops every 8 characters).
     void tabStops_data()
     {
         QTest::addColumn<QString>("line");
@@ -475,10 +573,10 @@ private Q_SLOTS:
         QFETCH(QList<qreal>, starts);
         QFETCH(QStringList, texts);
         const PrintMeasure units = [](const QString &t) { return qreal(t.size()); };
-        QCOMPARE(PrintTabWidth(units), 8.0);
+        QCOMPARE(PrintTabWidth(units, 8), 8.0);
         QList<qreal> x;
         QStringList t;
-        for (const PrintRun &run : PrintRuns(line, units, PrintTabWidth(units))) {
+        for (const PrintRun &run : PrintRuns(line, units, PrintTabWidth(units, 8))) {
             x << run.x;
             t << run.text;
         }
@@ -495,11 +593,11 @@ private Q_SLOTS:
         toA4Pdf(printer, m_env->file(QStringLiteral("tabbar.pdf")));
         const PrintMeasure measure = PrintLineMeasure(printer);
         const qreal width = PrintLineWidth(printer);
-        const qreal space = measure(u" "_s);
-        QVERIFY(space > 0);
-        // A tab is eight spaces of the print font, at any resolution.
-        QVERIFY(qAbs(measure(u"\t"_s) - 8 * space) < 0.01);
-        QVERIFY(qAbs(measure(u"\t\tx"_s) - (16 * space + measure(u"x"_s))) < 0.01);
+        // A tab reaches the editor's stop in the print font, at any resolution.
+        const qreal tab = PrintTabWidth(measure, StandardTabCharacters());
+        QVERIFY(tab > 0);
+        QVERIFY(qAbs(measure(u"\t"_s) - tab) < 0.01);
+        QVERIFY(qAbs(measure(u"\t\tx"_s) - (2 * tab + measure(u"x"_s))) < 0.01);
         const QString smiley = QString::fromUcs4(U"\U0001F600");
         const QString indented = u"\t\t<td>cell</td>"_s;
         const QString tabs(44, u'\t');
@@ -511,10 +609,9 @@ private Q_SLOTS:
         QCOMPARE(printed.at(0), u"<tr>"_s);
         QCOMPARE(printed.at(1), indented);
         // 44 tabs reach 44 stops: as many lines as that width needs, not one a tab.
-        const int stopsPerLine = int(std::floor(width / (8 * space)));
-        QVERIFY(stopsPerLine > 0);
+        const int stopsPerLine = int(std::floor(width / tab));
+        QVERIFY2(stopsPerLine >= 4, qPrintable(QString::number(stopsPerLine)));
         const int tabLines = (44 + stopsPerLine - 1) / stopsPerLine;
-        QVERIFY2(tabLines <= 2, qPrintable(QString::number(tabLines)));
         QCOMPARE(printed.mid(2, tabLines).join(QString()), tabs);
         const QStringList emojiLines = printed.mid(2 + tabLines, printed.size() - 3 - tabLines);
         QCOMPARE(emojiLines.join(QString()), emoji);
@@ -539,20 +636,22 @@ private Q_SLOTS:
         QVERIFY(m_env->prompts->shown.isEmpty());
     }
 
-    // Where a tab-indented word lands on the paper: at the stop eight spaces
-    // of the print font reach on the printer's own paint device, as the same
-    // eight spaces typed out put it (a stop measured with the screen's
-    // metrics lands a fraction of that from the edge).
+    // Where a tab-indented word lands on the paper: at the stop the editor's
+    // tab reaches, in characters of the print font as they are drawn on the
+    // printer's own paint device (a stop measured with the screen's metrics
+    // lands a fraction of that from the edge).
     void tabbedWordsLandOnTheStops()
     {
         RecordingPrinter printer;
+        const QString sample = PrintTabSample();
         m_env->dialogs->printResults << true;
-        PrintTextPages(u"        ord\nord\n\tord\nab\tord\n\t\tord\nabcdefghijklmnopq\tord"_s, u"tabb.htm"_s,
+        PrintTextPages(sample + u"\nord\n\tord\nab\tord\n\t\tord\nabcdefghijklmnopqrstuvwxyz\tord"_s, u"tabb.htm"_s,
                        printer);
         const QList<qreal> ends = printer.lineEnds();
         QCOMPARE(ends.size(), 6);
         const qreal word = ends.at(1);
-        const qreal stop = ends.at(0) - word;   // eight spaces as drawn
+        // The editor's stop in characters as drawn.
+        const qreal stop = StandardTabCharacters() * ends.at(0) / sample.size();
         QVERIFY(stop > word / 3);
         // The word's start, in stops from the edge: one tab, text short of
         // the first stop, two tabs, text past the first stop (on to the
@@ -563,6 +662,66 @@ private Q_SLOTS:
             const qreal expected = word + stops.at(i) * stop;
             QVERIFY2(qAbs(ends.at(i + 2) - expected) <= stop / 50,
                      qPrintable(QStringLiteral("line %1 ends at %2, not %3").arg(i + 3).arg(ends.at(i + 2)).arg(expected)));
+        }
+    }
+
+    // Columns lined up with tabs in the editor stay lined up on paper, and
+    // columns apart stay apart in the same order: a tab reaches on paper
+    // the stop it reaches in the editor, though the texts before it differ
+    // in length. "{s}" is text reaching s of the editor's tab stop.
+    void tabbedColumnsStayLinedUp_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<qreal>("tabDistance");   // the editor's, in pixels; 0: as it starts out
+        QTest::newRow("one column after texts of every length") << u"{0.1}\tB\n{0.45}\tB\n{0.85}\tB\n\tB"_s << 0.0;
+        QTest::newRow("two columns") << u"{0.2}\t{0.8}\tC\n{0.7}\t{0.15}\tC\n\t\tC\n{0.5}\t\tC"_s << 0.0;
+        QTest::newRow("text past a stop takes a tab fewer") << u"{1.3}\tC\n{0.3}\t\tC\n{1.8}\tC\n\t\tC"_s << 0.0;
+        QTest::newRow("indentation and text reach one stop")
+            << u"\t\t\t<td>\n{2.5}\t<td>\n{0.6}\t{0.6}\t{0.6}\t<td>\n{1.4}\t\t<td>"_s << 0.0;
+        QTest::newRow("the editor's stops closer") << u"{0.2}\t\tB\n{0.85}\t\tB\n{1.5}\tB\n\t\tB"_s << 40.0;
+    }
+    void tabbedColumnsStayLinedUp()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(qreal, tabDistance);
+        RichEdit editor;
+        editor.resize(2000, 400);
+        if (tabDistance > 0)
+            editor.setTabStopDistance(tabDistance);
+        const QString text = fillToStops(pattern, editor);
+        editor.setText(text);
+        const QList<QList<qreal>> inEditor = editorColumns(editor);
+        QCOMPARE(inEditor.size(), pattern.count(u'\n') + 1);
+        // The pattern's last column is lined up in the editor.
+        for (const QList<qreal> &line : inEditor)
+            QVERIFY2(qAbs(line.last() - inEditor.first().last()) < 0.5, qPrintable(text));
+
+        RecordingPrinter printer;
+        m_env->dialogs->printResults << true;
+        PrintTextPages(text, u"kolumner.htm"_s, printer, QString(), EditorTabCharacters(editor));
+        const QList<QList<qreal>> onPaper = printedColumns(printer.texts());
+        QCOMPARE(onPaper.size(), inEditor.size());
+        struct Start {
+            qreal editor, paper;
+            QString where;
+        };
+        QList<Start> starts;
+        for (qsizetype line = 0; line < inEditor.size(); ++line) {
+            QCOMPARE(onPaper.at(line).size(), inEditor.at(line).size());
+            for (qsizetype column = 0; column < inEditor.at(line).size(); ++column)
+                starts.append({inEditor.at(line).at(column), onPaper.at(line).at(column),
+                               QStringLiteral("line %1, column %2").arg(line + 1).arg(column + 1)});
+        }
+        const qreal paperStop = onPaper.first().last() / std::round(inEditor.first().last() / editor.tabStopDistance());
+        for (const Start &a : std::as_const(starts)) {
+            for (const Start &b : std::as_const(starts)) {
+                const QString pair = a.where + u" and "_s + b.where;
+                if (qAbs(a.editor - b.editor) < 0.5)
+                    QVERIFY2(qAbs(a.paper - b.paper) < paperStop / 1000, qPrintable(pair + u" apart on paper"_s));
+                else
+                    QVERIFY2((a.paper < b.paper) == (a.editor < b.editor) && qAbs(a.paper - b.paper) > paperStop / 10,
+                             qPrintable(pair + u" lined up or swapped on paper"_s));
+            }
         }
     }
 
@@ -717,6 +876,55 @@ private Q_SLOTS:
         }
     }
 
+    // Below each of the header's two rules one empty line of the header font
+    // stands before the next printed row, on every sheet and paper: the
+    // labels start a line below the first, the text a line below the second.
+    void emptyLineBelowEachRule_data()
+    {
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<int>("rule");   // 0: the first, above the labels; 1: the second, above the text
+        const Paper a5Landscape{QPageSize::A5, QPageLayout::Landscape, 10};
+        QTest::newRow("A4, above the labels") << Paper{} << 0;
+        QTest::newRow("A4, above the text") << Paper{} << 1;
+        QTest::newRow("A5 landscape, above the labels") << a5Landscape << 0;
+        QTest::newRow("A5 landscape, above the text") << a5Landscape << 1;
+    }
+    void emptyLineBelowEachRule()
+    {
+        QFETCH(Paper, paper);
+        QFETCH(int, rule);
+        RecordingPrinter printer;
+        setPaper(printer, paper);
+        const int perPage = PrintLinesPerPageFor(printer);
+        QVERIFY(perPage >= 1);
+        m_env->dialogs->printResults << true;
+        PrintTextPages(lines(perPage + 1), u"/webb/regler.htm"_s, printer);
+        QCOMPARE(printer.sheets(), 2);
+        for (int sheet = 0; sheet < printer.sheets(); ++sheet) {
+            const QList<qreal> rules = printer.rulesOf(sheet);
+            QCOMPARE(rules.size(), 2);
+            const qreal ruleY = rules.at(rule);
+            // The top of the first row below the rule, and a line of the header font.
+            qreal next = std::numeric_limits<qreal>::max();
+            qreal headerLine = 0;
+            for (const RecordingPrinter::Text &t : printer.texts()) {
+                if (t.sheet != sheet)
+                    continue;
+                const QFontMetricsF fm(t.font, &printer);
+                if (t.font.bold())
+                    headerLine = fm.lineSpacing();
+                if (t.at.y() - fm.ascent() > ruleY)
+                    next = qMin(next, t.at.y() - fm.ascent());
+            }
+            QVERIFY(headerLine > 0);
+            const qreal gap = next - ruleY;
+            QVERIFY2(gap >= headerLine - 1e-6 && gap < 2 * headerLine,
+                     qPrintable(QStringLiteral("sheet %1: the next row %2 header lines below the rule")
+                                    .arg(sheet + 1)
+                                    .arg(gap / headerLine)));
+        }
+    }
+
     // A page with no room for even one line under its header prints nothing
     // and says why.
     void pageTooSmallIsTold()
@@ -847,6 +1055,54 @@ private Q_SLOTS:
         // 130 lines and one of 300 characters (three printed lines): 60, 60 and 13.
         QCOMPARE(pdfPageCount(pdf), 3);
         QVERIFY(env.prompts->shown.isEmpty());
+    }
+
+    // The paper, orientation and margins chosen under "Egenskaper" are where
+    // the next print of the session starts, and it comes out on them; the
+    // pages and copies asked for were for the first print alone.
+    void printerKeptForTheSession_data()
+    {
+        QTest::addColumn<Paper>("paper");
+        using O = QPageLayout::Orientation;
+        QTest::newRow("A5 landscape, 20 mm margins") << Paper{QPageSize::A5, O::Landscape, 20};
+        QTest::newRow("Letter, 10 mm margins") << Paper{QPageSize::Letter, O::Portrait, 10};
+        QTest::newRow("A4 landscape") << Paper{QPageSize::A4, O::Landscape, 15};
+        QTest::newRow("A3, no margins") << Paper{QPageSize::A3, O::Portrait, 0};
+    }
+    void printerKeptForTheSession()
+    {
+        QFETCH(Paper, paper);
+        MainWindowFixture window({.show = false, .activate = false, .statusTools = {}});
+        Form1 *form = NewDocument();
+        QVERIFY(form);
+        form->Text1->setText(lines(3));
+        QPrinter chosen(QPrinter::HighResolution);
+        setPaper(chosen, paper);
+        const QPageLayout layout = chosen.pageLayout();
+        const QString first = m_env->file(QStringLiteral("forsta.pdf"));
+        const QString second = m_env->file(QStringLiteral("andra.pdf"));
+        Choices firstChoice{1, 1, 2};
+        firstChoice.paper = layout;
+        firstChoice.outputFile = first;
+        Choices secondChoice;
+        secondChoice.outputFile = second;
+        m_env->dialogs->printChoices << firstChoice << secondChoice;
+        m_env->dialogs->printResults << true << true;
+        PrintDocument();
+        PrintDocument();
+        QVERIFY(m_env->prompts->shown.isEmpty());
+        QCOMPARE(m_env->dialogs->printOpened.size(), 2);
+        const Choices opened = m_env->dialogs->printOpened.at(1);
+        QVERIFY(opened.paper);
+        QCOMPARE(opened.paper->pageSize().id(), paper.size);
+        QCOMPARE(opened.paper->orientation(), paper.orientation);
+        QVERIFY2(opened.paper->isEquivalentTo(layout),
+                 qPrintable(QStringLiteral("margins %1 mm").arg(opened.paper->margins(QPageLayout::Millimeter).left())));
+        QCOMPARE(opened.fromPage, 0);
+        QCOMPARE(opened.copies, 1);
+        const QSizeF page = layout.fullRectPoints().size();
+        QCOMPARE(pdfPageSize(first).toSize(), page.toSize());
+        QCOMPARE(pdfPageSize(second).toSize(), page.toSize());
     }
 
     void cancelPrintsNothing()

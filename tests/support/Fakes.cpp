@@ -120,6 +120,10 @@ std::optional<PrintPages> FakeFileDialogs::print(QPrinter &printer, const QStrin
 {
     titles << title;
     printFiles << fileName;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    printOpened.append({range ? printer.fromPage() : 0, range ? printer.toPage() : 0, printer.copyCount(),
+                        printer.collateCopies(), printer.pageOrder() == QPrinter::LastPageFirst,
+                        printer.pageLayout(), printer.outputFileName()});
     if (!takeOrFail(printResults, "print dialog", false))
         return std::nullopt;
     if (printChoices.isEmpty()) {
@@ -128,6 +132,12 @@ std::optional<PrintPages> FakeFileDialogs::print(QPrinter &printer, const QStrin
         return PrintPages{};
     }
     const PrintChoices choice = printChoices.takeFirst();
+    if (!choice.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(choice.outputFile);
+    }
+    if (choice.paper)
+        printer.setPageLayout(*choice.paper);
     if (choice.fromPage > 0) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(choice.fromPage, qMax(choice.fromPage, choice.toPage));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QPageLayout>
 #include <QPair>
 #include <QStringList>
 #include <functional>
@@ -66,8 +67,12 @@ public:
         int copies = 1;                   // "Kopior"
         bool collate = true;              // "Sortera"
         bool reverse = false;             // "Omvänd ordning"
+        // Paper, orientation and margins as set under "Egenskaper"; none: left as they are.
+        std::optional<QPageLayout> paper{};
+        QString outputFile{};             // a print to this PDF file; empty: the printer's own output
     };
     QList<PrintChoices> printChoices;     // for the next accepted print dialogs; none: the printer's own
+    QList<PrintChoices> printOpened;      // what the printer held as each print dialog opened
     std::optional<PrintPages> print(QPrinter &printer, const QString &title, const QString &fileName) override;
 };
 

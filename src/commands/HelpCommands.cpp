@@ -106,15 +106,12 @@ void registerHelpCommands()
     Dispatcher::registerCommand(QStringLiteral("Hjälp om knappar"), startWhatIsThis);
     Dispatcher::registerCommand(QStringLiteral("HelpAbout"), startWhatIsThis);
     Dispatcher::registerCommand(QStringLiteral("Inställningar"), [](CommandTool *) {
-        GlobSetup *dlg = GlobSetup::instance();
-        dlg->show();
-        dlg->raise();
+        GlobSetup::instance()->showInFront();
         QCoreApplication::processEvents();
     });
     Dispatcher::registerCommand(QStringLiteral("EditMenuButtons"), [](CommandTool *) {
         GlobSetup *dlg = GlobSetup::instance();
-        dlg->show();
-        dlg->raise();
+        dlg->showInFront();
         dlg->showBox(12);
         dlg->SetupMenuBox();
     });

@@ -210,8 +210,7 @@ void InsertEgenKnapp(int n)
            MsgIcon::Exclamation);
     GlobSetup *dlg = GlobSetup::instance();
     dlg->showBox(12);
-    dlg->show();
-    dlg->raise();
+    dlg->showInFront();
 }
 
 void registerOwnButtonCommands()

@@ -225,6 +225,22 @@ public:
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
 
+    // Escape while a value is being typed hands the value in, then goes on
+    // as the wizard's own Escape: what the user typed is thrown away only
+    // after the wizard's question, never by the cell's own undoing.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            m_wizard->reject();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override
     {
@@ -646,6 +662,17 @@ void CodeWizard::Command1_Click()
 void CodeWizard::Command2_Click()
 {
     close();
+}
+
+std::optional<DiscardQuestion> CodeWizard::discardQuestion() const
+{
+    for (const WizardTag::Row &row : GridData) {
+        if (!row.value.isEmpty())
+            return DiscardQuestion{QStringLiteral("STÄNG KODGUIDEN"),
+                                   QStringLiteral("Attributens värden har inte infogats i dokumentet.\n\n"
+                                                  "Vill du stänga Kodguiden och radera värdena?")};
+    }
+    return std::nullopt;
 }
 
 void CodeWizard::Command3_Click()

@@ -115,6 +115,8 @@ public:
 
 
 protected:
+    // Escape: with values filled in, only after the user agrees to lose them.
+    std::optional<DiscardQuestion> discardQuestion() const override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -636,20 +636,13 @@ bool Tablebox::hasFilledCells() const
     return false;
 }
 
-void Tablebox::reject()
+std::optional<DiscardQuestion> Tablebox::discardQuestion() const
 {
-    // Escape is quickly pressed, also meant for something else: what the
-    // user typed into the cells is not thrown away without a word.
-    if (hasFilledCells()) {
-        QPointer<Tablebox> self(this);
-        const int answer = msgBox(QStringLiteral("STÄNG KOLUMN-MENY"),
-                                  QStringLiteral("Tabellens celler innehåller text som inte har infogats i dokumentet."
-                                                 "\n\nVill du stänga menyn och radera texten?"),
-                                  MsgIcon::Question, MsgButtons::YesNo, Answer::No);
-        if (!self || answer != Answer::Yes)
-            return;
-    }
-    DefaultDialog::reject();
+    if (!hasFilledCells())
+        return std::nullopt;
+    return DiscardQuestion{QStringLiteral("STÄNG KOLUMN-MENY"),
+                           QStringLiteral("Tabellens celler innehåller text som inte har infogats i dokumentet."
+                                          "\n\nVill du stänga menyn och radera texten?")};
 }
 
 void Tablebox::Command28_Click()

@@ -107,8 +107,9 @@ public:
     void Command2_Click();
     void Command3_Click();
 
+protected:
     // Escape: with cells filled in, only after the user agrees to lose them.
-    void reject() override;
+    std::optional<DiscardQuestion> discardQuestion() const override;
 
 private:
     Tablebox();

@@ -131,6 +131,10 @@ void Form1::Form_Activate()
     else
         SetDocNotEdited();
     SelectDocTab(Caption());
+    // The editor's focus cannot be relied on to show the rows: it may come
+    // while the window left behind is still the active one, or not at all
+    // while another window of the program is in front.
+    ShowRowCount();
     Q_EMIT DocumentEvents::instance().activated(this);
 }
 

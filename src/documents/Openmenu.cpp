@@ -357,9 +357,10 @@ void Openmenu::Form_Load()
 {
     setNarrow(false);
     movePil(4320);
-    m_sortColumn = ColName;
-    m_sortOrder = Qt::AscendingOrder;
-    m_currentSortEntry = 0;
+    // The list's menu shows from the start what the list is: the detailed
+    // view, sorted by name from A to Z.
+    mnuView_Click(1);
+    mnuOrder_Click(ColName);
     const int w = WideListTwips / TwipsPerPixel;
     // Name and type take the most room; the date needs room for a long format.
     detailView->setColumnWidth(ColName, w * 17 / 60);   // widened to the names by each listing

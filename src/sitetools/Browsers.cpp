@@ -273,8 +273,7 @@ bool PreviewInNetscape(const QString &file, bool inNewWindow)
                MsgIcon::Exclamation, MsgButtons::OK);
         GlobSetup *dlg = GlobSetup::instance();
         dlg->showBox(BrowserPage);
-        dlg->show();
-        dlg->raise();
+        dlg->showInFront();
         QCoreApplication::processEvents();
         return false;
     }

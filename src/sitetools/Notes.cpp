@@ -247,8 +247,7 @@ void ChkNotesEnabled()
         return;
     GlobSetup *dlg = GlobSetup::instance();
     dlg->showBox(OtherSettingsPage);
-    dlg->show();
-    dlg->raise();
+    dlg->showInFront();
     dlg->ShowRemind->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/Dispatcher.h"
+#include "core/base/MainWindow.h"
 #include "documents/Documents.h"
 #include "documents/HtmlTokenizer.h"
 #include "documents/PageAddresses.h"
@@ -115,7 +116,10 @@ QString FormatStatNumber(qint64 value)
     return locale.toString(value);
 }
 
+// Owned by the main window: a click on the main window leaves the counts
+// in front of it, not hidden behind.
 StatistikBox::StatistikBox()
+    : DefaultWindow(mainWindow())
 {
     setObjectName(QStringLiteral("StatistikBox"));
     setWindowTitle(QStringLiteral("Dokumentstatistik"));
@@ -201,6 +205,8 @@ void ShowDocStatistics()
     box->showCounts(CountDocStatistics(text), doc->Text1->lineCount(), length);
     box->show();
     box->raise();
+    // Also when it was open already: the keys go to it, not to the page.
+    box->activateWindow();
     QCoreApplication::processEvents();
 }
 

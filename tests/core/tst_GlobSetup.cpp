@@ -9,13 +9,21 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "commands/BarCommands.h"
 #include "core/base/AppState.h"
+#include "core/base/Dispatcher.h"
+#include "core/base/MainWindow.h"
 #include "core/base/Preferences.h"
 #include "core/settings/GlobSetup.h"
+#include "documents/Form1.h"
 #include "shell/MDIForm1.h"
 #include "core/pickers/Pickers.h"
 #include "platform/AppPaths.h"
 #include "platform/CommandBar.h"
+#include "platform/RichEdit.h"
+#include "sitetools/Browsers.h"
+#include "sitetools/Notes.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -486,6 +494,69 @@ private Q_SLOTS:
         GlobSetup *d = GlobSetup::instance();
         QCOMPARE(d->TipsYes->isChecked(), yes);
         QCOMPARE(d->TipsNo->isChecked(), !yes);
+    }
+
+    // However it is shown, the dialog is a window of the main window's (a
+    // click into the page leaves it in front), and shown again while open it
+    // comes forward with the keys: what the user types goes into it, not
+    // into the page.
+    void shownAgainItTakesTheKeys_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("again");
+        QTest::newRow("Inställningar") << "Inställningar" << "Inställningar";
+        QTest::newRow("EditMenuButtons") << "EditMenuButtons" << "EditMenuButtons";
+        QTest::newRow("notes switched off") << "notes" << "notes";
+        QTest::newRow("browser path typed, not applied") << "Inställningar" << "browser";
+    }
+    void shownAgainItTakesTheKeys()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, again);
+        registerHelpCommands();
+        MainWindowWithEnv fx;
+        store().set(Def, QStringLiteral("SkipPathNS"), QStringLiteral("Yes"));
+        store().set(Def, QStringLiteral("ShowReminder"), QStringLiteral("0"));
+        QWidget *main = mainWindow();
+        Form1 *doc = NewDocument();
+        const auto show = [&](const QString &way) {
+            if (way == QLatin1String("notes")) {
+                fx.env.prompts->expect(QStringLiteral("Egna anteckningar"), Answer::Yes);
+                ChkNotesEnabled();
+            } else if (way == QLatin1String("browser")) {
+                fx.env.prompts->expect(QStringLiteral("Programfil för webläsaren ej angivet"), Answer::OK);
+                PreviewInNetscape(fx.env.file(QStringLiteral("sida.htm")), false);
+            } else {
+                const CommandHandler h = Dispatcher::handler(way);
+                QVERIFY(h);
+                h(nullptr);
+            }
+            QVERIFY(fx.env.prompts->allUsed());
+        };
+
+        show(first);
+        GlobSetup *d = GlobSetup::existing();
+        QVERIFY(d && d->isVisible());
+        QVERIFY(d->isWindow());
+        QCOMPARE(d->parentWidget(), main);
+        QCOMPARE(d->windowHandle()->transientParent(), main->windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
+        if (again == QLatin1String("browser"))
+            d->PathNS->setText(QStringLiteral("/usr/bin/webblasare"));
+
+        // The user clicks into the page: the dialog stays, the main window's.
+        main->activateWindow();
+        doc->Text1->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), main);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->windowHandle()->transientParent(), main->windowHandle());
+
+        show(again);
+        QCOMPARE(GlobSetup::existing(), d);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
+        QCOMPARE(QGuiApplication::focusWindow(), d->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_X);
+        QCOMPARE(doc->Text1->text(), QString());
     }
 
     // The close box, Escape and "Avbryt" apply nothing of what was changed.

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void wizardStaysOverTheMainWindow();
     void writesIntoTheActiveDocument();
     void cancelWritesNothing();
+    void escapeAsksBeforeValuesAreLost_data();
+    void escapeAsksBeforeValuesAreLost();
     void editingTheLibraryReadsItAgain();
     void editingWithoutAnEditorUsesTheOwnEditor();
 
@@ -1086,6 +1088,73 @@ void TstTagLibraryDialogs::cancelWritesNothing()
     w->SubAttribs_Click(1, QStringLiteral("_blank"));
     w->Command2->click();
     QVERIFY(!CodeWizard::isLoaded());
+    QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x|y"));
+}
+
+// Escape, quickly pressed and often meant for something else, throws away
+// what the user filled in only after asking, as the table dialog does.
+void TstTagLibraryDialogs::escapeAsksBeforeValuesAreLost_data()
+{
+    QTest::addColumn<QString>("filled");   // none, typed (handed in), typing (editor still open), chosen
+    QTest::addColumn<int>("answer");        // 0: no question
+    QTest::addColumn<QString>("kept");      // the TITLE or CLASS value left; empty: the wizard closed
+    QTest::newRow("nothing filled in") << "none" << 0 << QString();
+    QTest::newRow("typed value, Nej") << "typed" << int(Answer::No) << "Sida";
+    QTest::newRow("typed value, Ja") << "typed" << int(Answer::Yes) << QString();
+    QTest::newRow("value being typed, Nej") << "typing" << int(Answer::No) << "Sida";
+    QTest::newRow("value being typed, Ja") << "typing" << int(Answer::Yes) << QString();
+    QTest::newRow("value from the list, Nej") << "chosen" << int(Answer::No) << "rubrik";
+}
+
+void TstTagLibraryDialogs::escapeAsksBeforeValuesAreLost()
+{
+    QFETCH(QString, filled);
+    QFETCH(int, answer);
+    QFETCH(QString, kept);
+    CodeWizard *w = wizardOnTheTitle();
+    QVERIFY(w);
+    int row = 1;
+    if (filled == QLatin1String("chosen")) {
+        row = 0;
+        w->SubAttribs_Click(0, QStringLiteral("rubrik"));
+        w->DBGrid1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w->DBGrid1);
+    } else if (filled != QLatin1String("none")) {
+        for (const QChar c : QStringLiteral("Sida"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QVERIFY(QApplication::focusWidget() != w->DBGrid1);   // the value's editor
+        if (filled == QLatin1String("typed")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), w->DBGrid1);
+        }
+    }
+    const QString question = QStringLiteral("Attributens värden har inte infogats i dokumentet.");
+    if (answer)
+        m_prompts->expect(question, answer, QStringLiteral("STÄNG KODGUIDEN"));
+    // As the platform gives it: with its control character.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Escape, QString(QChar(0x1b)),
+                        Qt::NoModifier);
+    QCoreApplication::processEvents();
+    if (answer) {
+        QCOMPARE(m_prompts->shown.size(), 1);
+        const MessageRequest r = m_prompts->shown.last();
+        QCOMPARE(r.text, question + QStringLiteral("\n\nVill du stänga Kodguiden och radera värdena?"));
+        QCOMPARE(r.icon, MsgIcon::Question);
+        QCOMPARE(r.buttons, MsgButtons::YesNo);
+        QCOMPARE(r.defaultButton, int(Answer::No));
+    } else {
+        QVERIFY(m_prompts->shown.isEmpty());
+    }
+    if (kept.isEmpty()) {
+        QTRY_VERIFY(!CodeWizard::isLoaded());
+    } else {
+        QCOMPARE(CodeWizard::existing(), w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->GridData.at(row).value, kept);
+        QCOMPARE(w->DBGrid1->item(row, 1)->text(), kept);
+    }
+    // Closed or kept, nothing went into the document.
     QCOMPARE(MarkedText::marked(editor()), QStringLiteral("x|y"));
 }
 

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "commands/BarCommands.h"
 #include "core/base/AppState.h"
 #include "shell/MDIForm1.h"
 #include "documents/ColorCoding.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void minimisedDocumentsAreAskedAboutToo();
     void rowCount();
     void openedFileShowsItsRows();
+    void rowCountFollowsTheSwitch_data();
+    void rowCountFollowsTheSwitch();
     void statusBandForgetsTheLastDocument_data();
     void statusBandForgetsTheLastDocument();
     void editedIndicatorSpeaksOfTheActiveDocument_data();
@@ -437,6 +440,65 @@ void TestDocumentSlots::openedFileShowsItsRows()
     QVERIFY(OpenDocument(path));
     QCoreApplication::processEvents();
     QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(), QStringLiteral("Rad: 1 / 8"));
+}
+
+// However the user goes to another document, the row display tells of the
+// document now in front, before any key moves its caret; also when the
+// switch is made while another window of the program is the active one (the
+// editor then gets no focus event to show its rows by).
+void TestDocumentSlots::rowCountFollowsTheSwitch_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("fromOtherWindow");
+    QTest::newRow("document band") << "band" << false;
+    QTest::newRow("document band, from another window") << "band" << true;
+    QTest::newRow("window chosen, from another window") << "window" << true;
+    QTest::newRow("next window, from another window") << "next" << true;
+}
+
+void TestDocumentSlots::rowCountFollowsTheSwitch()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, fromOtherWindow);
+    registerFileCommands();
+    MainWindowWithEnv fx;
+    Form1 *a = NewDocument();
+    a->Text1->setText(QStringLiteral("1\n2\n3"));
+    a->Text1->setSelStart(2);
+    Form1 *b = NewDocument();
+    b->Text1->setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    b->Text1->setSelStart(b->Text1->textLength());
+    QTRY_COMPARE(QApplication::focusWidget(), b->Text1);
+    ShowRowCount();
+    CommandTool *rows = fx.statusTool(QStringLiteral("RowCount"));
+    QCOMPARE(rows->caption(), QStringLiteral("Rad: 7 / 7"));
+    QWidget other;
+    if (fromOtherWindow) {
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+    }
+
+    const auto switchTo = [&](Form1 *f) {
+        if (way == QLatin1String("band")) {
+            CommandTool *tool = nullptr;
+            for (CommandTool *t : fx.docBand()->tools())
+                if (t->id() == f->Tag)
+                    tool = t;
+            QVERIFY(tool);
+            tool->click();
+        } else if (way == QLatin1String("window")) {
+            MainWindowWithEnv::activate(f);
+        } else {
+            fx.main->mdiArea->activateNextSubWindow();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(ActiveDocument(), f);
+    };
+    switchTo(a);
+    QCOMPARE(rows->caption(), QStringLiteral("Rad: 2 / 3"));
+    switchTo(b);
+    QCOMPARE(rows->caption(), QStringLiteral("Rad: 7 / 7"));
 }
 
 // However the last window goes, the status band no longer tells of it.

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void sizesAndDatesSortAsValues();
     void headerClicksAndOrderMenu();
     void orderEntriesDoWhatTheySay();
+    void menuMarksWhatTheListShows_data();
+    void menuMarksWhatTheListShows();
     void favouriteFolder();
 
     void openReturnsTheRealName();
@@ -457,7 +459,7 @@ void tst_Openmenu::viewButtons()
     QCOMPARE(dlg.pilLeftTwips(), 4320);
     QVERIFY(!dlg.listNarrowed());
     QCOMPARE(dlg.ListView1->currentWidget(), static_cast<QWidget *>(dlg.detailView));
-    QVERIFY(!dlg.mnuView[0]->isChecked() && !dlg.mnuView[1]->isChecked());
+    QVERIFY(!dlg.mnuView[0]->isChecked() && dlg.mnuView[1]->isChecked());
     QCOMPARE(dlg.ListView1->width(), 6555 / 15);
     QCOMPARE(dlg.Command1->toolTip(), QStringLiteral("Lista..."));
     QCOMPARE(dlg.Command6->toolTip(), QStringLiteral("Förhandsgranska bildklipp för dokument..."));
@@ -532,7 +534,8 @@ void tst_Openmenu::headerClicksAndOrderMenu()
     QVERIFY(dlg.Dir1->setFolder(m_site));
     QCOMPARE(dlg.sortColumn(), int(Openmenu::ColName));
     QCOMPARE(dlg.currentSortEntry(), 0);
-    for (QAction *a : {dlg.mnuSortAZ, dlg.mnuSortZA, dlg.mnuOrder[0], dlg.mnuOrder[1], dlg.mnuOrder[2], dlg.mnuOrder[3]})
+    QVERIFY(dlg.mnuSortAZ->isChecked() && dlg.mnuOrder[0]->isChecked());
+    for (QAction *a : {dlg.mnuSortZA, dlg.mnuOrder[1], dlg.mnuOrder[2], dlg.mnuOrder[3]})
         QVERIFY(!a->isChecked());
 
     dlg.ListView1_ColumnClick(Openmenu::ColSize);
@@ -603,6 +606,52 @@ void tst_Openmenu::orderEntriesDoWhatTheySay()
     QTRY_VERIFY(!dlg.mnuOptions->isVisible());
     QVERIFY(descending->isChecked() && !ascending->isChecked());
     QCOMPARE(dlg.entries(), (QStringList{"tio.htm", "nio.htm", "Index.HTM", "gamla.htm"}));
+}
+
+// The list's menu marks the view, the order and the sort column the list
+// shows, from the moment the dialog opens; every opening starts afresh.
+void tst_Openmenu::menuMarksWhatTheListShows_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QStringList>("order");   // the entries, when the row knows them
+    const QStringList byName{"gamla.htm", "Index.HTM", "nio.htm", "tio.htm"};
+    QTest::newRow("as opened") << "" << QStringList{"Detaljerad lista", "Stigande sortering", "Filnamn"} << byName;
+    QTest::newRow("plain list") << "list" << QStringList{"Lista", "Stigande sortering", "Filnamn"} << byName;
+    QTest::newRow("size header") << "header"
+                                 << QStringList{"Detaljerad lista", "Fallande sortering", "Storlek"} << QStringList{};
+    QTest::newRow("opened again after a sort")
+        << "again" << QStringList{"Detaljerad lista", "Stigande sortering", "Filnamn"} << byName;
+}
+
+void tst_Openmenu::menuMarksWhatTheListShows()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, marked);
+    QFETCH(QStringList, order);
+    if (step == QLatin1String("again"))
+        runDialog(m_site, [](Openmenu *d) {
+            d->ListView1_ColumnClick(Openmenu::ColSize);
+            d->Exit->click();
+        });
+    QStringList got;
+    QStringList entries;
+    runDialog(m_site, [&](Openmenu *d) {
+        if (step == QLatin1String("list"))
+            d->Command1_Click();
+        else if (step == QLatin1String("header"))
+            d->ListView1_ColumnClick(Openmenu::ColSize);
+        QList<QAction *> actions = d->mnuOptions->actions();
+        actions << d->zzmnuOrderBy->actions();
+        for (QAction *a : std::as_const(actions))
+            if (a->isChecked())
+                got << a->text().remove(QLatin1Char('&'));
+        entries = d->entries();
+        d->Exit->click();
+    });
+    QCOMPARE(got, marked);
+    if (!order.isEmpty())
+        QCOMPARE(entries, order);
 }
 
 void tst_Openmenu::favouriteFolder()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/base/MainWindow.h"
 #include "dialogs/TableWriter.h"
 #include "documents/DocWriter.h"
 #include "documents/Documents.h"
@@ -269,6 +270,44 @@ private Q_SLOTS:
         QVERIFY(!StatistikBox::existing());
         ShowDocStatistics();
         QCOMPARE(StatistikBox::existing()->Timestamp->text(), u"2026-12-14 09:00"_s);
+    }
+
+    // The window is the main window's: a click into a page leaves it in
+    // front, and asked for again it comes forward with the keys, also for
+    // another document.
+    void shownAgainItTakesTheKeys_data()
+    {
+        QTest::addColumn<bool>("otherDocument");
+        QTest::newRow("same document") << false;
+        QTest::newRow("another document") << true;
+    }
+    void shownAgainItTakesTheKeys()
+    {
+        QFETCH(bool, otherDocument);
+        QWidget *main = mainWindow();
+        QVERIFY(main);
+        ShowDocStatistics();
+        StatistikBox *box = StatistikBox::existing();
+        QVERIFY(box && box->isVisible());
+        QVERIFY(box->isWindow());
+        QCOMPARE(box->parentWidget(), main);
+        QCOMPARE(box->windowHandle()->transientParent(), main->windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box));
+
+        Form1 *doc = otherDocument ? m_doc.freshDocument() : m_form;
+        QVERIFY(doc);
+        main->activateWindow();
+        doc->Text1->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), main);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->windowHandle()->transientParent(), main->windowHandle());
+
+        ShowDocStatistics();
+        QCOMPARE(StatistikBox::existing(), box);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(box));
+        QCOMPARE(QGuiApplication::focusWindow(), box->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_X);
+        QCOMPARE(doc->Text1->text(), QString());
     }
 
     void withoutDocumentNothingShows()

@@ -207,10 +207,21 @@ QIcon buttonsIcon()
 }
 } // namespace
 
+// Owned by the main window: a click on the main window leaves the settings
+// in front of it, not hidden behind.
 GlobSetup::GlobSetup()
+    : DefaultDialog(mainWindow())
 {
     setWindowTitle(QStringLiteral("Inställningar i Orbelune"));
     createControls();
+}
+
+void GlobSetup::showInFront()
+{
+    show();
+    raise();
+    // Also when it was open already: what the user types next is for the settings.
+    activateWindow();
 }
 
 GlobSetup::~GlobSetup() = default;

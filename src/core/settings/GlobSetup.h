@@ -100,6 +100,8 @@ public:
     void GetFile(const QString &title, const QString &fileName, const QString &filter, QLineEdit *target,
                  const QString &initialFolder);
 
+    // Shows the dialog without blocking, in front and with the keys.
+    void showInFront();
     // Brings page Box(index) to the front (the tree's selection stays).
     void showBox(int index);
     int frontBox() const;

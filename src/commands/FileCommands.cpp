@@ -134,6 +134,8 @@ void OpenTemplateDoc()
             InsertTextColored(text);
             EndColorCoding();
             TellPageColorsChanged();
+            // The window showed its rows while still empty.
+            ShowRowCount();
         } else {
             msgBox(QStringLiteral("Fil saknas"), QStringLiteral("Dokumentmallen ") + file + QStringLiteral(" kunde inte läsas. ") + read.reason,
                    MsgIcon::Exclamation, MsgButtons::OK);

@@ -1250,6 +1250,11 @@ private Q_SLOTS:
             QVERIFY(page && page->isNeverSaved());
             QCOMPARE(page->Text1->toRawText(), readDocumentFile(templates + name).text.replace(QStringLiteral("\r\n"),
                                                                                            QStringLiteral("\n")));
+            // The status bar tells the rows of the page made, not of the
+            // empty window it was made in.
+            QCOMPARE(fx.statusTool(QStringLiteral("RowCount"))->caption(),
+                     QStringLiteral("Rad: %1 / %2").arg(page->Text1->caretLine()).arg(page->Text1->lineCount()));
+            QVERIFY(page->Text1->lineCount() > 1);
         }
         QVERIFY(fx.env.prompts->shown.isEmpty());
     }

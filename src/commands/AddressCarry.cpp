@@ -14,10 +14,10 @@
 #include "core/info/CopyToWorkDir.h"
 #include "core/pickers/FolderBrowser.h"
 #include "documents/CssAddresses.h"
+#include "documents/Documents.h"
 #include "documents/Form1.h"
 #include "documents/HtmlTokenizer.h"
 #include "documents/PageAddresses.h"
-#include "platform/AppPaths.h"
 
 namespace AddressCarry {
 
@@ -120,13 +120,6 @@ std::optional<QString> pathReached(const QString &address, const QString &folder
     if (!QFileInfo::exists(reached))
         return std::nullopt;
     return reached;
-}
-
-bool isTemplatesFolder(const QString &folder)
-{
-    const QString templates = QFileInfo(AppPaths::path(QStringLiteral("mallar"))).canonicalFilePath();
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return !templates.isEmpty() && (canonical == templates || canonical.startsWith(templates + u'/'));
 }
 
 } // namespace

@@ -90,6 +90,8 @@ void UserChoseActiveDocument();
 // A command read text into the active document or wrote a colour into it:
 // the rooms that read the page colours are told.
 void TellPageColorsChanged();
+// Whether folder is the program's template folder "mallar" or lies in it.
+bool isTemplatesFolder(const QString &folder);
 QString GetSaveAsName(QString &defaultName);
 // The name a save under another type proposes (extension ".rtf"): a saved
 // document's path, a new document's given name or its title, with the

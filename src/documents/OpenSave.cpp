@@ -284,8 +284,11 @@ const Pref<QString> LastDocumentFolder{DefaultSectionName, "LastDocumentFolder",
 void rememberDocumentFolder(const QString &path)
 {
     const QString folder = folderPart(path);
-    // A project opens many documents from one folder: written once.
-    if (!folder.isEmpty() && LastDocumentFolder.stored() != folder)
+    // The template folder is the program's own, hidden in its installation:
+    // a page saved there as a template leaves the user's own folder the one
+    // new pages are saved in. A project opens many documents from one
+    // folder: written once.
+    if (!folder.isEmpty() && LastDocumentFolder.stored() != folder && !isTemplatesFolder(folder))
         LastDocumentFolder.set(folder);
 }
 
@@ -302,6 +305,13 @@ QString saveDialogFolder(const Form1 *form)
 }
 
 } // namespace
+
+bool isTemplatesFolder(const QString &folder)
+{
+    const QString templates = QFileInfo(AppPaths::path(QStringLiteral("mallar"))).canonicalFilePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return !templates.isEmpty() && (canonical == templates || canonical.startsWith(templates + u'/'));
+}
 
 bool OpenDocument(const QString &path)
 {

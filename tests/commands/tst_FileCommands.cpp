@@ -840,6 +840,24 @@ private Q_SLOTS:
         QCOMPARE(now, held);
     }
 
+    // The template folder is the program's own: a page saved there as a
+    // template does not make it the folder a new page is offered to be saved
+    // in; the folder last worked in stays.
+    void newPageIsNotOfferedTheTemplateFolder()
+    {
+        MainWindowWithEnv fx;
+        useStandardFolder(fx, QStringLiteral("nya"), false);
+        QVERIFY(OpenDocument(fx.env.writeFile(QStringLiteral("site/ny.htm"), "<P>ny</P>")));
+        const QString site = QFileInfo(fx.env.file(QStringLiteral("site/ny.htm"))).absolutePath() + u'/';
+        fx.env.dialogs->saveResults << AppPaths::path(QStringLiteral("mallar/min mall.htm"));
+        run(QStringLiteral("SaveDokMall"));
+        QVERIFY(QFileInfo::exists(AppPaths::path(QStringLiteral("mallar/min mall.htm"))));
+        NewDocument();
+        fx.env.dialogs->saveResults << std::optional<QString>();
+        run(QStringLiteral("SparaNyttDok"));
+        QCOMPARE(fx.env.dialogs->requests.last().startDir, site);
+    }
+
     // Save As into another folder carries every address a browser loads or
     // follows, wherever it stands: SRCSET candidates (a blank or comma of a
     // name written %20 and %2C), url() and @import in STYLE attributes and

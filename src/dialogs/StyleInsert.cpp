@@ -146,6 +146,8 @@ StyleInsert::StyleInsert()
     Command1 = new QPushButton(QStringLiteral("&Avbryt"), this);
     Command2->setAutoDefault(false);
     Command1->setAutoDefault(false);
+    // Enter takes the form chosen, as OK does.
+    Command2->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Command2);

@@ -933,6 +933,20 @@ private Q_SLOTS:
         QTest::newRow("no digit after the comma") << QStringList{u"Storlek:12,:px"_s} << u"font-size: 12px; "_s;
         QTest::newRow("a point stays") << QStringList{u"Storlek:14.5:pt"_s} << u"font-size: 14.5pt; "_s;
     }
+    // Enter in the type window is its OK, as in the program's other dialogs.
+    void enterInsertsTheChosenForm()
+    {
+        MarkedText::setUp(editor(), u"<html>\n<head>\n|<title>x</title>\n</head>\n<body></body>"_s);
+        StyleSheet::showInsertMode();
+        StyleSheet *s = StyleSheet::existing();
+        measureField(s, u"Storlek"_s)->setText(u"12"_s);
+        s->Command6->click();
+        StyleInsert *ins = StyleInsert::existing();
+        QVERIFY(ins && ins->isVisible());
+        QTest::keyClick(ins, Qt::Key_Return);
+        QVERIFY(!StyleInsert::isLoaded());
+        QCOMPARE(state().ChosenPath, u"font-size: 12pt; "_s);
+    }
     void decimalComma()
     {
         QFETCH(QStringList, entries);
